@@ -1,0 +1,51 @@
+// Case-insensitive look-ups over TinyXML: element and attribute names match without regard to ASCII
+// letter case, values come back as wide strings decoded from UTF-8. Every XML reader uses these.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <tinyxml.h>
+
+// Loads a document from a wide game path (backslashes, any letter case) and remembers the path as the
+// document's value; false for a missing file and for malformed XML alike. Nothing is logged.
+bool LoadXmlFile(TiXmlDocument& doc, const std::wstring& path);
+
+// The first child element whose name equals `name` ignoring ASCII case; null if none.
+const TiXmlElement* FirstChildElementUpper(const TiXmlNode* node, const char* name);
+TiXmlElement* FirstChildElementUpper(TiXmlNode* node, const char* name);
+
+// With a null previous child: the first child element of that name; otherwise the next following sibling
+// element of that name; null at the end.
+const TiXmlElement* IterateChildrenElementUpper(const TiXmlNode* node, const char* name,
+                                                const TiXmlNode* previous);
+TiXmlElement* IterateChildrenElementUpper(TiXmlNode* node, const char* name, TiXmlNode* previous);
+
+// As above over all child nodes whose value matches.
+const TiXmlNode* IterateChildrenUpper(const TiXmlNode* node, const char* name, const TiXmlNode* previous);
+TiXmlNode* IterateChildrenUpper(TiXmlNode* node, const char* name, TiXmlNode* previous);
+
+// Every child element regardless of name, in document order.
+const TiXmlElement* IterateChildrenElement(const TiXmlNode* node, const TiXmlNode* previous);
+TiXmlElement* IterateChildrenElement(TiXmlNode* node, TiXmlNode* previous);
+
+// The attribute whose name equals `name` ignoring ASCII case; null when absent.
+const TiXmlAttribute* FindUpper(const TiXmlElement* element, const char* name);
+
+// Values decoded from UTF-8 (an element's value is its tag name).
+std::wstring ValueUtf8(const TiXmlAttribute* attribute);
+std::wstring ValueUtf8(const TiXmlNode* node);
+
+// Decimal number in the C locale; text without a number gives 0.
+float FloatValue(const TiXmlAttribute* attribute);
+// Decimal, or hexadecimal with a 0x prefix.
+uint32_t DwordValue(const TiXmlAttribute* attribute);
+// AARRGGBB in hexadecimal (optional 0x or # prefix), the ARGB order of the drawing code; a plain decimal
+// number is taken as it is.
+uint32_t ColorValue(const TiXmlAttribute* attribute);
+
+// Optional attributes: when found, converted into `out` and true; when absent, `out` keeps its default.
+bool ReadAttributeUpper(const TiXmlElement* element, const char* name, std::wstring& out);
+bool ReadAttributeUpper(const TiXmlElement* element, const char* name, int& out);
+bool ReadAttributeUpper(const TiXmlElement* element, const char* name, float& out);
+bool ReadAttributeUpper(const TiXmlElement* element, const char* name, uint32_t& out);
+bool ReadAttributeUpper(const TiXmlElement* element, const char* name, bool& out);

@@ -1,0 +1,3 @@
+// Umbrella header of the engine's math types.
+#pragma once
+#include <dvkmath/dvkmath.h>

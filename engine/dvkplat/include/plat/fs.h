@@ -1,0 +1,56 @@
+// Game paths on a case-sensitive disk: backslashes become slashes and every component is matched
+// without regard to letter case (an exact-case match preferred), with cached folder listings.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::fs
+{
+
+// Turns a game path into a native one: '\' to '/', "./" components dropped. No disk access.
+std::filesystem::path ToNative(std::wstring_view path);
+
+// The existing file or folder the game path names, relative paths from the working folder;
+// nullopt when any component does not resolve.
+std::optional<std::filesystem::path> Resolve(std::wstring_view path);
+
+// Like Resolve, but trying each alternative extension (".png", ...) when the name itself is missing.
+std::optional<std::filesystem::path> ResolveWithExtensions(std::wstring_view path,
+                                                           const std::vector<std::wstring>& extensions);
+
+// Where a write of the game path goes: the existing folders resolved without regard to case, the last
+// component spelled as given unless a file of that name in another case already exists.
+std::filesystem::path ResolveForWrite(std::wstring_view path);
+
+// _wfopen through the resolver: read modes resolve, write and append modes use ResolveForWrite.
+FILE* fopen(const wchar_t* path, const wchar_t* mode);
+
+bool Exists(std::wstring_view path);
+bool IsDirectory(std::wstring_view path);
+// Creates one folder level (the parent must exist); true when it exists afterwards.
+bool MakeDir(std::wstring_view path);
+bool Delete(std::wstring_view path);
+bool Rename(std::wstring_view from, std::wstring_view to);
+
+// Names (not paths) of the files in a folder matching a Windows wildcard ('*', '?') without regard to
+// case; folders skipped; sorted by name.
+std::vector<std::wstring> FindFiles(std::wstring_view dir, std::wstring_view pattern);
+
+bool ReadFile(std::wstring_view path, std::string& bytes);
+// Writes through a temporary file in the same folder, flushed, then renamed over the old file:
+// a failed write leaves the previous file as it was.
+bool WriteFileAtomic(std::wstring_view path, std::string_view bytes);
+
+// Forgets the cached folder listings (changes made through this module invalidate them already).
+void InvalidateCache();
+
+// The per-user application-data folder: $XDG_DATA_HOME when set and absolute, else ~/.local/share,
+// created with its parents when `create` is set.
+std::wstring GetAppDataDir(bool create = true);
+
+} // namespace plat::fs

@@ -1,0 +1,34 @@
+// Process helpers: the executable's path, the working folder, thread pinning and the one-instance lock.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace plat
+{
+
+std::wstring GetExePath();
+std::wstring GetExeDir();
+std::wstring GetCurrentDir();
+bool SetCurrentDir(std::wstring_view dir);
+
+// Pins the calling thread to the first processor; failures are ignored; skipped when DVK_NO_AFFINITY=1.
+void PinThreadToFirstCpu();
+
+// An flock on a lock file named after `key`; a second holder fails. DVK_ALLOW_MULTI=1 always succeeds.
+class SingleInstanceLock
+{
+public:
+    explicit SingleInstanceLock(std::wstring_view key);
+    ~SingleInstanceLock();
+    SingleInstanceLock(const SingleInstanceLock&) = delete;
+    SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
+
+    bool Acquired() const { return mAcquired; }
+
+private:
+    int mFd = -1;
+    bool mAcquired = false;
+};
+
+} // namespace plat

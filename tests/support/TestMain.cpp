@@ -1,0 +1,16 @@
+// Test entry point: every test program runs headless and isolated from the player's files.
+#include <gtest/gtest.h>
+#include <plat/SanitizerDefaults.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("DVK_HEADLESS", "1", 0);
+    setenv("DVK_ALLOW_MULTI", "1", 0);
+    setenv("DVK_NO_AFFINITY", "1", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
