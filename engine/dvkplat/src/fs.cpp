@@ -1,0 +1,527 @@
+// Game-path resolver: backslash paths in any letter case matched against a case-sensitive disk.
+#include "plat/fs.h"
+
+#include "plat/wstr.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace plat::fs
+{
+namespace
+{
+
+namespace sfs = std::filesystem;
+
+// Case folding of a name: ASCII plus the upper-case letters of Latin-1, Greek and Cyrillic.
+wchar_t FoldChar(wchar_t c)
+{
+    if (c >= L'A' && c <= L'Z')
+        return c + 32;
+    if (c < 0x80)
+        return c;
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
+        (c >= 0x410 && c <= 0x42F))
+        return c + 32;
+    if (c >= 0x400 && c <= 0x40F)
+        return c + 80;
+    return c;
+}
+
+std::string FoldName(std::string_view utf8)
+{
+    std::wstring wide = Utf8ToWide(utf8);
+    for (wchar_t& c : wide)
+        c = FoldChar(c);
+    return WideToUtf8(wide);
+}
+
+// One folder's entries: the first name in byte order for each folded name.
+struct SListing
+{
+    struct timespec mtime {};
+    time_t readAt = 0;
+    std::unordered_map<std::string, std::string> byFolded;
+};
+
+struct SCache
+{
+    std::mutex mutex;
+    std::unordered_map<std::string, SListing> listings;
+};
+
+SCache& Cache()
+{
+    static SCache cache;
+    return cache;
+}
+
+bool StatPath(const std::string& path, struct stat& st)
+{
+    return ::stat(path.empty() ? "." : path.c_str(), &st) == 0;
+}
+
+bool ReadListing(const std::string& dir, SListing& listing)
+{
+    DIR* handle = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!handle)
+        return false;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(handle))
+    {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    ::closedir(handle);
+    std::sort(names.begin(), names.end());
+    listing.byFolded.clear();
+    for (const std::string& name : names)
+        listing.byFolded.emplace(FoldName(name), name);
+    listing.readAt = ::time(nullptr);
+    return true;
+}
+
+// The absolute folder a listing is kept under, so a change of working folder never reuses it wrongly.
+std::string CacheKey(const std::string& dir)
+{
+    if (!dir.empty() && dir[0] == '/')
+        return dir;
+    char buffer[4096];
+    const char* cwd = ::getcwd(buffer, sizeof buffer);
+    std::string key = cwd ? cwd : "";
+    if (!dir.empty())
+        key += "/" + dir;
+    return key;
+}
+
+// The entry of `dir` whose name equals `name` without regard to case; empty when there is none.
+std::string FindFolded(const std::string& dir, const std::string& name)
+{
+    struct stat st {};
+    if (!StatPath(dir, st) || !S_ISDIR(st.st_mode))
+        return {};
+    const std::string folded = FoldName(name);
+    SCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    SListing& listing = cache.listings[CacheKey(dir)];
+    const bool stale = listing.readAt == 0 || listing.mtime.tv_sec != st.st_mtim.tv_sec ||
+                       listing.mtime.tv_nsec != st.st_mtim.tv_nsec;
+    if (stale)
+    {
+        if (!ReadListing(dir, listing))
+            return {};
+        listing.mtime = st.st_mtim;
+    }
+    auto found = listing.byFolded.find(folded);
+    // A listing read within the folder's timestamp granularity may miss an entry made just after it.
+    if (found == listing.byFolded.end() && !stale && listing.readAt <= st.st_mtim.tv_sec + 1)
+    {
+        if (ReadListing(dir, listing))
+            found = listing.byFolded.find(folded);
+    }
+    return found == listing.byFolded.end() ? std::string() : found->second;
+}
+
+std::string Join(const std::string& dir, const std::string& name)
+{
+    if (dir.empty())
+        return name;
+    if (dir.back() == '/')
+        return dir + name;
+    return dir + "/" + name;
+}
+
+// The components of a native path and whether it starts at the root.
+struct SSplit
+{
+    bool absolute = false;
+    std::vector<std::string> parts;
+};
+
+SSplit Split(std::wstring_view path)
+{
+    SSplit split;
+    const std::string native = ToNative(path).string();
+    split.absolute = !native.empty() && native[0] == '/';
+    size_t start = 0;
+    while (start <= native.size())
+    {
+        size_t end = native.find('/', start);
+        if (end == std::string::npos)
+            end = native.size();
+        if (end > start)
+            split.parts.emplace_back(native.substr(start, end - start));
+        start = end + 1;
+    }
+    return split;
+}
+
+// Resolves the components [0, count) of the split path; false when one of them does not exist.
+bool ResolveParts(const SSplit& split, size_t count, std::string& out)
+{
+    out = split.absolute ? "/" : "";
+    for (size_t i = 0; i < count; ++i)
+    {
+        const std::string& part = split.parts[i];
+        struct stat st {};
+        const std::string exact = Join(out, part);
+        if (part == ".." || StatPath(exact, st))
+        {
+            out = exact;
+            continue;
+        }
+        const std::string other = FindFolded(out, part);
+        if (other.empty())
+            return false;
+        out = Join(out, other);
+    }
+    return true;
+}
+
+void InvalidateFolderOf(const sfs::path& path)
+{
+    SCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    const std::string parent = path.parent_path().string();
+    cache.listings.erase(CacheKey(parent == "/" ? "/" : parent));
+}
+
+std::string NarrowMode(const wchar_t* mode)
+{
+    std::string narrow;
+    for (const wchar_t* m = mode; *m; ++m)
+        if (*m != L't' && *m < 0x80)
+            narrow += static_cast<char>(*m);
+    return narrow;
+}
+
+// Windows wildcard match ('*' any run, '?' one character) on folded wide names.
+bool WildcardMatch(std::wstring_view name, std::wstring_view pattern)
+{
+    size_t n = 0, p = 0, starP = std::wstring_view::npos, starN = 0;
+    while (n < name.size())
+    {
+        if (p < pattern.size() && (pattern[p] == L'?' || FoldChar(pattern[p]) == FoldChar(name[n])))
+        {
+            ++n;
+            ++p;
+        }
+        else if (p < pattern.size() && pattern[p] == L'*')
+        {
+            starP = p++;
+            starN = n;
+        }
+        else if (starP != std::wstring_view::npos)
+        {
+            p = starP + 1;
+            n = ++starN;
+        }
+        else
+            return false;
+    }
+    while (p < pattern.size() && pattern[p] == L'*')
+        ++p;
+    // "*.*" matches names without a dot too, as on Windows.
+    return p == pattern.size() || pattern.substr(p) == L".*";
+}
+
+std::string HomeDir()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
+        return pw->pw_dir;
+    return "/tmp";
+}
+
+} // namespace
+
+sfs::path ToNative(std::wstring_view path)
+{
+    // A C string ends at its first zero; the rest of the text is not part of the name.
+    const size_t nul = path.find(L'\0');
+    if (nul != std::wstring_view::npos)
+        path = path.substr(0, nul);
+    std::string utf8 = WideToUtf8(path);
+    std::replace(utf8.begin(), utf8.end(), '\\', '/');
+    std::string out;
+    out.reserve(utf8.size());
+    if (!utf8.empty() && utf8[0] == '/')
+        out = "/";
+    size_t start = 0;
+    while (start <= utf8.size())
+    {
+        size_t end = utf8.find('/', start);
+        if (end == std::string::npos)
+            end = utf8.size();
+        const std::string_view part(utf8.data() + start, end - start);
+        if (!part.empty() && part != ".")
+        {
+            if (!out.empty() && out.back() != '/')
+                out += '/';
+            out += part;
+        }
+        start = end + 1;
+    }
+    if (out.empty() && !utf8.empty())
+        out = ".";
+    return out;
+}
+
+std::optional<sfs::path> Resolve(std::wstring_view path)
+{
+    try
+    {
+        const SSplit split = Split(path);
+        if (split.parts.empty() && !split.absolute)
+        {
+            if (ToNative(path).empty())
+                return std::nullopt;
+            return sfs::path(".");
+        }
+        std::string out;
+        if (!ResolveParts(split, split.parts.size(), out))
+            return std::nullopt;
+        struct stat st {};
+        if (!StatPath(out, st))
+            return std::nullopt;
+        return sfs::path(out);
+    }
+    catch (...)
+    {
+        return std::nullopt;
+    }
+}
+
+std::optional<sfs::path> ResolveWithExtensions(std::wstring_view path, const std::vector<std::wstring>& extensions)
+{
+    if (auto found = Resolve(path))
+        return found;
+    std::wstring stem(path.substr(0, std::min(path.find(L'\0'), path.size())));
+    const size_t slash = stem.find_last_of(L"\\/");
+    const size_t dot = stem.rfind(L'.');
+    if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash))
+        stem.resize(dot);
+    for (const std::wstring& ext : extensions)
+        if (auto found = Resolve(stem + ext))
+            return found;
+    return std::nullopt;
+}
+
+sfs::path ResolveForWrite(std::wstring_view path)
+{
+    try
+    {
+        const SSplit split = Split(path);
+        if (split.parts.empty())
+            return ToNative(path);
+        std::string out = split.absolute ? "/" : "";
+        size_t done = split.parts.size() - 1;
+        // The longest leading run of existing folders is matched; the rest is spelled as given.
+        while (done > 0 && !ResolveParts(split, done, out))
+            --done;
+        if (done == 0)
+            out = split.absolute ? "/" : "";
+        for (size_t i = done; i < split.parts.size(); ++i)
+        {
+            const std::string& part = split.parts[i];
+            struct stat st {};
+            std::string name = part;
+            if (i + 1 == split.parts.size() && part != ".." && !StatPath(Join(out, part), st))
+            {
+                const std::string other = FindFolded(out, part);
+                if (!other.empty())
+                    name = other;
+            }
+            out = Join(out, name);
+        }
+        return out;
+    }
+    catch (...)
+    {
+        return {};
+    }
+}
+
+FILE* fopen(const wchar_t* path, const wchar_t* mode)
+{
+    if (!path || !mode || !*mode)
+        return nullptr;
+    const std::string narrowMode = NarrowMode(mode);
+    if (narrowMode.empty())
+        return nullptr;
+    if (narrowMode[0] == 'r')
+    {
+        const auto resolved = Resolve(path);
+        if (!resolved)
+        {
+            errno = ENOENT;
+            return nullptr;
+        }
+        return std::fopen(resolved->c_str(), narrowMode.c_str());
+    }
+    const sfs::path target = ResolveForWrite(path);
+    if (target.empty())
+        return nullptr;
+    FILE* file = std::fopen(target.c_str(), narrowMode.c_str());
+    if (file)
+        InvalidateFolderOf(target);
+    return file;
+}
+
+bool Exists(std::wstring_view path)
+{
+    return Resolve(path).has_value();
+}
+
+bool IsDirectory(std::wstring_view path)
+{
+    const auto resolved = Resolve(path);
+    struct stat st {};
+    return resolved && StatPath(resolved->string(), st) && S_ISDIR(st.st_mode);
+}
+
+bool MakeDir(std::wstring_view path)
+{
+    if (IsDirectory(path))
+        return true;
+    const sfs::path target = ResolveForWrite(path);
+    if (target.empty())
+        return false;
+    ::mkdir(target.c_str(), 0755);
+    InvalidateFolderOf(target);
+    struct stat st {};
+    return StatPath(target.string(), st) && S_ISDIR(st.st_mode);
+}
+
+bool Delete(std::wstring_view path)
+{
+    const auto resolved = Resolve(path);
+    if (!resolved)
+        return false;
+    const bool removed = std::remove(resolved->c_str()) == 0;
+    InvalidateFolderOf(*resolved);
+    return removed;
+}
+
+bool Rename(std::wstring_view from, std::wstring_view to)
+{
+    const auto source = Resolve(from);
+    if (!source)
+        return false;
+    const sfs::path target = ResolveForWrite(to);
+    if (target.empty())
+        return false;
+    const bool renamed = std::rename(source->c_str(), target.c_str()) == 0;
+    InvalidateFolderOf(*source);
+    InvalidateFolderOf(target);
+    return renamed;
+}
+
+std::vector<std::wstring> FindFiles(std::wstring_view dir, std::wstring_view pattern)
+{
+    std::vector<std::wstring> names;
+    const auto folder = Resolve(dir.empty() ? std::wstring_view(L".") : dir);
+    if (!folder)
+        return names;
+    DIR* handle = ::opendir(folder->c_str());
+    if (!handle)
+        return names;
+    while (const dirent* entry = ::readdir(handle))
+    {
+        const std::string name = entry->d_name;
+        struct stat st {};
+        if (name == "." || name == ".." || !StatPath(Join(folder->string(), name), st) || S_ISDIR(st.st_mode))
+            continue;
+        std::wstring wide = Utf8ToWide(name);
+        if (WildcardMatch(wide, pattern))
+            names.push_back(std::move(wide));
+    }
+    ::closedir(handle);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool ReadFile(std::wstring_view path, std::string& bytes)
+{
+    bytes.clear();
+    const auto resolved = Resolve(path);
+    if (!resolved)
+        return false;
+    FILE* file = std::fopen(resolved->c_str(), "rb");
+    if (!file)
+        return false;
+    char buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, got);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+bool WriteFileAtomic(std::wstring_view path, std::string_view bytes)
+{
+    const sfs::path target = ResolveForWrite(path);
+    if (target.empty())
+        return false;
+    std::string temp = target.string() + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    struct stat old {};
+    const mode_t umaskValue = ::umask(0);
+    ::umask(umaskValue);
+    ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0644 & ~umaskValue));
+    bool ok = true;
+    for (size_t written = 0; ok && written < bytes.size();)
+    {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            written += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    InvalidateFolderOf(target);
+    return ok;
+}
+
+void InvalidateCache()
+{
+    SCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    cache.listings.clear();
+}
+
+std::wstring GetAppDataDir(bool create)
+{
+    std::string dir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        dir = xdg;
+    else
+        dir = HomeDir() + "/.local/share";
+    if (create)
+    {
+        std::error_code ec;
+        sfs::create_directories(dir, ec);
+    }
+    return Utf8ToWide(dir);
+}
+
+} // namespace plat::fs
