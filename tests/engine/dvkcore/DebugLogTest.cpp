@@ -1,0 +1,130 @@
+// The debug log: the three-call report, the HTML rows, reports made before the log opens, the mirror.
+#include <dvkcore/DebugLog.h>
+#include <plat/wstr.h>
+
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+
+#include <thread>
+
+using namespace dvkcore;
+using dvktest::TempDir;
+
+namespace
+{
+
+class DebugLogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ClearLogReports(); }
+    void TearDown() override
+    {
+        ReleaseDebugSystem();
+        SetLogMirrorToStderr(false);
+    }
+
+    std::string OpenLog()
+    {
+        const std::wstring folder = plat::Utf8ToWide(mDir.Path().string());
+        EXPECT_EQ(InitDebugSystem(folder.c_str(), L"log.html"), 0);
+        return mDir.Read("log.html");
+    }
+
+    TempDir mDir;
+};
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+TEST_F(DebugLogTest, ThreeCallReportIsWrittenWithLevelAndSourcePosition)
+{
+    OpenLog();
+    InitError(L"No find xml file %s.", L"Data\\Level\\Back_001.xml");
+    ErrorAddFileAndLine(L".\\Source\\Levels\\BaseBack.cpp", 91);
+    AddDebugError();
+    InitError(L"Count %d", 7);
+    ErrorAddFileAndLine(".\\Source\\main.cpp", 12);
+    AddDebugWarning();
+    // Each row is flushed: the file holds it while the log is still open.
+    const std::string log = mDir.Read("log.html");
+    EXPECT_NE(log.find("<tr class=\"Error\">"), std::string::npos);
+    EXPECT_NE(log.find("<td>No find xml file Data\\Level\\Back_001.xml.</td>"), std::string::npos);
+    EXPECT_NE(log.find("<td>.\\Source\\Levels\\BaseBack.cpp</td><td>91</td>"), std::string::npos);
+    EXPECT_NE(log.find("<tr class=\"Warning\">"), std::string::npos);
+    EXPECT_NE(log.find("<td>Count 7</td>"), std::string::npos);
+
+    const auto reports = GetLogReports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].level, ELogLevel::Error);
+    EXPECT_EQ(reports[0].line, 91);
+    EXPECT_EQ(reports[1].source, L".\\Source\\main.cpp");
+}
+
+TEST_F(DebugLogTest, ReportsBeforeTheLogOpensAreWrittenWhenItOpens)
+{
+    ReleaseDebugSystem();
+    Report(ELogLevel::Info, L"early.cpp", 3, L"early %s", L"bird");
+    const std::string log = OpenLog();
+    EXPECT_NE(log.find("<td>early bird</td>"), std::string::npos);
+    EXPECT_NE(log.find("<tr class=\"Info\">"), std::string::npos);
+    // Written once: a second opening does not repeat it.
+    const std::string again = OpenLog();
+    EXPECT_EQ(again.find("early bird"), std::string::npos);
+}
+
+TEST_F(DebugLogTest, MessagesAreHtmlEscaped)
+{
+    OpenLog();
+    Report(ELogLevel::Error, L"<src>", 1, L"%s", L"<script>&\"x\"");
+    const std::string log = mDir.Read("log.html");
+    EXPECT_EQ(log.find("<script>"), std::string::npos);
+    EXPECT_NE(log.find("&lt;script&gt;&amp;&quot;x&quot;"), std::string::npos);
+    EXPECT_NE(log.find("&lt;src&gt;"), std::string::npos);
+}
+
+TEST_F(DebugLogTest, OpeningInAMissingFolderFailsAndKeepsTheReports)
+{
+    EXPECT_LT(InitDebugSystem(L"/nonexistent-folder\\sub", L"log.html"), 0);
+    EXPECT_LT(InitDebugSystem(nullptr, L"log.html"), 0);
+    Report(ELogLevel::Warning, L"kept.cpp", 1, L"kept");
+    EXPECT_NE(OpenLog().find("<td>kept</td>"), std::string::npos);
+}
+
+TEST_F(DebugLogTest, MirrorWritesOneLinePerReportToStderr)
+{
+    SetLogMirrorToStderr(true);
+    ::testing::internal::CaptureStderr();
+    Report(ELogLevel::Error, L".\\Source\\Levels\\BaseBack", 91, L"No find xml file %s.", L"a.xml");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "E .\\Source\\Levels\\BaseBack:91 No find xml file a.xml.\n");
+}
+
+TEST_F(DebugLogTest, ReportsFromSeveralThreadsStayWhole)
+{
+    OpenLog();
+    auto worker = [](const wchar_t* who) {
+        for (int i = 0; i < 200; ++i)
+        {
+            InitError(L"%s %d", who, i);
+            ErrorAddFileAndLine(who, i);
+            AddDebugInfo();
+        }
+    };
+    std::thread a(worker, L"alpha");
+    std::thread b(worker, L"beta");
+    a.join();
+    b.join();
+    const std::string log = mDir.Read("log.html");
+    EXPECT_EQ(Count(log, "<td>alpha "), 200u);
+    EXPECT_EQ(Count(log, "<td>beta "), 200u);
+    for (const SLogReport& report : GetLogReports())
+        EXPECT_EQ(report.message.substr(0, report.source.size()), report.source);
+}
