@@ -27,6 +27,9 @@ public:
     // The file a game path names: from the working folder, then the search folders of `kind`
     // (0: none), then the packs, in insertion order.
     std::optional<std::filesystem::path> Find(std::wstring_view path, int kind = 0) const;
+    // Like Find, trying each alternative extension (".png", ...) in every place when the name is missing.
+    std::optional<std::filesystem::path> Find(std::wstring_view path, int kind,
+                                              const std::vector<std::wstring>& extensions) const;
     const std::vector<std::wstring>& GetPaths(int kind) const;
     const std::vector<std::wstring>& GetPacks() const { return mPacks; }
 
