@@ -4,11 +4,34 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+
 #include <tinyxml.h>
 
-// Loads a document from a wide game path (backslashes, any letter case) and remembers the path as the
-// document's value; false for a missing file and for malformed XML alike. Nothing is logged.
-bool LoadXmlFile(TiXmlDocument& doc, const std::wstring& path);
+// Loads a document from a wide game path (backslashes, any letter case, relative to the working folder)
+// and remembers the path (UTF-8) as the document's value; the parser detects the encoding unless told
+// otherwise. False for a missing file and for malformed XML alike; either is logged as an error naming
+// the file (and, for malformed XML, TinyXML's description with the row and column).
+bool LoadXmlFile(TiXmlDocument& doc, const std::wstring& path,
+                 TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
+
+// A TinyXML document made from a wide path, loaded through the game's path resolver.
+class CXmlDocument : public TiXmlDocument
+{
+public:
+    CXmlDocument() = default;
+    explicit CXmlDocument(std::wstring path) : mWidePath(std::move(path)) {}
+
+    // Loads the remembered path.
+    bool LoadFile(TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
+    // Remembers `path`, then loads it.
+    bool LoadFile(const std::wstring& path, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
+
+    const std::wstring& GetWidePath() const { return mWidePath; }
+
+private:
+    std::wstring mWidePath;
+};
 
 // The first child element whose name equals `name` ignoring ASCII case; null if none.
 const TiXmlElement* FirstChildElementUpper(const TiXmlNode* node, const char* name);
@@ -37,13 +60,14 @@ std::wstring ValueUtf8(const TiXmlNode* node);
 
 // Decimal number in the C locale; text without a number gives 0.
 float FloatValue(const TiXmlAttribute* attribute);
-// Decimal, or hexadecimal with a 0x prefix.
+// Decimal, or hexadecimal with a 0x prefix; a negative decimal wraps as in C; text without a number gives 0.
 uint32_t DwordValue(const TiXmlAttribute* attribute);
-// AARRGGBB in hexadecimal (optional 0x or # prefix), the ARGB order of the drawing code; a plain decimal
-// number is taken as it is.
+// AARRGGBB in hexadecimal (optional 0x or # prefix), the ARGB order of the drawing code; six digits
+// (RRGGBB) are opaque. Text that is not a hexadecimal number gives 0.
 uint32_t ColorValue(const TiXmlAttribute* attribute);
 
 // Optional attributes: when found, converted into `out` and true; when absent, `out` keeps its default.
+// Integers read as IntValue does; a bool is "true" (any case) or a nonzero integer.
 bool ReadAttributeUpper(const TiXmlElement* element, const char* name, std::wstring& out);
 bool ReadAttributeUpper(const TiXmlElement* element, const char* name, int& out);
 bool ReadAttributeUpper(const TiXmlElement* element, const char* name, float& out);
