@@ -15,11 +15,13 @@ bool SetCurrentDir(std::wstring_view dir);
 // Pins the calling thread to the first processor; failures are ignored; skipped when DVK_NO_AFFINITY=1.
 void PinThreadToFirstCpu();
 
-// An flock on a lock file named after `key`; a second holder fails. DVK_ALLOW_MULTI=1 always succeeds.
+// An flock on a lock file named after a hash of `key`, in `folder` (a game path) or, when that is empty,
+// in $XDG_RUNTIME_DIR (else /tmp); a second holder fails until the first is destroyed.
+// DVK_ALLOW_MULTI=1 always succeeds without a file.
 class SingleInstanceLock
 {
 public:
-    explicit SingleInstanceLock(std::wstring_view key);
+    explicit SingleInstanceLock(std::wstring_view key, std::wstring_view folder = {});
     ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock&) = delete;
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;

@@ -1,0 +1,127 @@
+// Process helpers over /proc, getcwd/chdir, pthread affinity and flock.
+#include "plat/process.h"
+
+#include "plat/fs.h"
+#include "plat/wstr.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
+
+namespace plat
+{
+namespace
+{
+
+bool EnvSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value && std::strcmp(value, "0") != 0;
+}
+
+// The lock file's name never carries the key's text, so a title cannot steer where the file goes.
+std::string LockFileName(std::wstring_view key, std::wstring_view folder)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : WideToUtf8(key) + '\n' + WideToUtf8(folder))
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    char name[40];
+    std::snprintf(name, sizeof name, "dvk-%016llx.lock", static_cast<unsigned long long>(hash));
+    return name;
+}
+
+std::string LockFolder(std::wstring_view folder)
+{
+    if (!folder.empty())
+        return fs::ResolveForWrite(folder).string();
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
+        return runtime;
+    return "/tmp";
+}
+
+} // namespace
+
+std::wstring GetExePath()
+{
+    std::vector<char> buffer(4096);
+    for (;;)
+    {
+        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0)
+            return {};
+        if (static_cast<size_t>(n) < buffer.size())
+            return Utf8ToWide(std::string_view(buffer.data(), static_cast<size_t>(n)));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::wstring GetExeDir()
+{
+    const std::wstring path = GetExePath();
+    const size_t slash = path.rfind(L'/');
+    if (slash == std::wstring::npos)
+        return {};
+    return slash == 0 ? std::wstring(L"/") : path.substr(0, slash);
+}
+
+std::wstring GetCurrentDir()
+{
+    std::vector<char> buffer(4096);
+    while (!::getcwd(buffer.data(), buffer.size()))
+    {
+        if (errno != ERANGE)
+            return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    return Utf8ToWide(buffer.data());
+}
+
+bool SetCurrentDir(std::wstring_view dir)
+{
+    const auto resolved = fs::Resolve(dir);
+    return resolved && ::chdir(resolved->c_str()) == 0;
+}
+
+void PinThreadToFirstCpu()
+{
+    if (EnvSet("DVK_NO_AFFINITY"))
+        return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(0, &set);
+    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
+SingleInstanceLock::SingleInstanceLock(std::wstring_view key, std::wstring_view folder)
+{
+    if (EnvSet("DVK_ALLOW_MULTI"))
+    {
+        mAcquired = true;
+        return;
+    }
+    const std::string path = LockFolder(folder) + "/" + LockFileName(key, folder);
+    mFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (mFd < 0)
+        return;
+    mAcquired = ::flock(mFd, LOCK_EX | LOCK_NB) == 0;
+    if (!mAcquired)
+    {
+        ::close(mFd);
+        mFd = -1;
+    }
+}
+
+SingleInstanceLock::~SingleInstanceLock()
+{
+    if (mFd >= 0)
+        ::close(mFd);
+}
+
+} // namespace plat
