@@ -1,0 +1,7 @@
+// The engine core: every public header of dvkcore.
+#pragma once
+
+#include "dvkcore/DebugLog.h"
+#include "dvkcore/FileSystem.h"
+#include "dvkcore/Timer.h"
+#include "dvkcore/XmlAccess.h"

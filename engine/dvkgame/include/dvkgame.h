@@ -1,0 +1,6 @@
+// The engine game layer: every public header of dvkgame (and the core it builds on).
+#pragma once
+
+#include "dvkcore.h"
+
+#include "dvkgame/TextManager.h"

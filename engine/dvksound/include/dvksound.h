@@ -1,0 +1,2 @@
+// The engine sound layer: every public header of dvksound.
+#pragma once
