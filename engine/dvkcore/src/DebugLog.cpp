@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 namespace dvkcore
@@ -49,7 +50,7 @@ bool MirrorFromEnvironment()
 struct SLogState
 {
     std::mutex mutex;
-    CHtmlLogFile file;
+    std::unique_ptr<CHtmlLogFile> file;
     std::deque<SLogReport> reports;
     std::deque<SLogReport> unwritten;
     size_t droppedUnwritten = 0;
@@ -118,8 +119,8 @@ void Commit(ELogLevel level)
     std::lock_guard lock(state.mutex);
     if (state.mirror)
         MirrorToStderr(report);
-    if (state.file.IsOpen())
-        state.file.Write(report);
+    if (state.file)
+        state.file->Write(report);
     else
     {
         state.unwritten.push_back(report);
@@ -143,13 +144,21 @@ void WriteUnwritten(SLogState& state)
         note.level = ELogLevel::Warning;
         note.message = plat::WFormat(L"%u earlier reports were dropped before the log opened.",
                                      static_cast<unsigned>(state.droppedUnwritten));
-        state.file.Write(note);
+        state.file->Write(note);
         state.droppedUnwritten = 0;
     }
     for (const SLogReport& report : state.unwritten)
-        state.file.Write(report);
+        state.file->Write(report);
     state.unwritten.clear();
 }
+
+void ResolverWarning(const std::wstring& message)
+{
+    Report(ELogLevel::Warning, L".\\engine\\dvkplat\\fs.cpp", 0, L"%s", message.c_str());
+}
+
+// The resolver's warnings reach the log from the start of the program.
+[[maybe_unused]] const bool kResolverWarningsLogged = (plat::fs::SetWarningSink(&ResolverWarning), true);
 
 } // namespace
 
@@ -158,10 +167,17 @@ int InitDebugSystem(const wchar_t* folder, const wchar_t* file)
     if (!folder || !file || !*file)
         return E_FAIL;
     SLogState& state = State();
-    std::lock_guard lock(state.mutex);
-    state.file.Close();
-    if (!state.file.Open(folder, file, L"Debug log"))
+    {
+        // The previous log is closed first: it may be the same file.
+        std::lock_guard lock(state.mutex);
+        state.file.reset();
+    }
+    // Opened outside the lock: resolving the path may itself report.
+    auto log = std::make_unique<CHtmlLogFile>();
+    if (!log->Open(folder, file, L"Debug log"))
         return E_FAIL;
+    std::lock_guard lock(state.mutex);
+    state.file = std::move(log);
     WriteUnwritten(state);
     return 0;
 }
@@ -170,7 +186,7 @@ void ReleaseDebugSystem()
 {
     SLogState& state = State();
     std::lock_guard lock(state.mutex);
-    state.file.Close();
+    state.file.reset();
 }
 
 void InitError(const wchar_t* format, ...)

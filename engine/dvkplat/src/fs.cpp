@@ -4,6 +4,7 @@
 #include "plat/wstr.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace plat::fs
 {
@@ -51,13 +53,17 @@ struct SListing
     struct timespec mtime {};
     time_t readAt = 0;
     std::unordered_map<std::string, std::string> byFolded;
+    std::unordered_set<std::string> ambiguous; // folded names shared by several entries
 };
 
 struct SCache
 {
     std::mutex mutex;
     std::unordered_map<std::string, SListing> listings;
+    std::unordered_set<std::string> warned; // folder + folded name, warned about once
 };
+
+constinit std::atomic<WarningSink> gWarningSink{nullptr};
 
 SCache& Cache()
 {
@@ -85,8 +91,13 @@ bool ReadListing(const std::string& dir, SListing& listing)
     ::closedir(handle);
     std::sort(names.begin(), names.end());
     listing.byFolded.clear();
+    listing.ambiguous.clear();
     for (const std::string& name : names)
-        listing.byFolded.emplace(FoldName(name), name);
+    {
+        std::string folded = FoldName(name);
+        if (!listing.byFolded.emplace(folded, name).second)
+            listing.ambiguous.insert(std::move(folded));
+    }
     listing.readAt = ::time(nullptr);
     return true;
 }
@@ -105,15 +116,16 @@ std::string CacheKey(const std::string& dir)
 }
 
 // The entry of `dir` whose name equals `name` without regard to case; empty when there is none.
-std::string FindFolded(const std::string& dir, const std::string& name)
+// `warning` is set the first time the choice was between entries that differ only in case.
+std::string FindFoldedLocked(const std::string& dir, const std::string& name, std::wstring& warning)
 {
     struct stat st {};
     if (!StatPath(dir, st) || !S_ISDIR(st.st_mode))
         return {};
     const std::string folded = FoldName(name);
     SCache& cache = Cache();
-    std::lock_guard lock(cache.mutex);
-    SListing& listing = cache.listings[CacheKey(dir)];
+    const std::string key = CacheKey(dir);
+    SListing& listing = cache.listings[key];
     const bool stale = listing.readAt == 0 || listing.mtime.tv_sec != st.st_mtim.tv_sec ||
                        listing.mtime.tv_nsec != st.st_mtim.tv_nsec;
     if (stale)
@@ -129,7 +141,25 @@ std::string FindFolded(const std::string& dir, const std::string& name)
         if (ReadListing(dir, listing))
             found = listing.byFolded.find(folded);
     }
-    return found == listing.byFolded.end() ? std::string() : found->second;
+    if (found == listing.byFolded.end())
+        return {};
+    if (listing.ambiguous.count(folded) && cache.warned.insert(key + "/" + folded).second)
+        warning = Utf8ToWide("Names in folder " + key + " differ only in case; " + name + " resolves to " +
+                             found->second + ".");
+    return found->second;
+}
+
+std::string FindFolded(const std::string& dir, const std::string& name)
+{
+    std::wstring warning;
+    std::string found;
+    {
+        std::lock_guard lock(Cache().mutex);
+        found = FindFoldedLocked(dir, name, warning);
+    }
+    if (const WarningSink sink = gWarningSink.load(); sink && !warning.empty())
+        sink(warning);
+    return found;
 }
 
 std::string Join(const std::string& dir, const std::string& name)
@@ -500,6 +530,11 @@ bool WriteFileAtomic(std::wstring_view path, std::string_view bytes)
         ::unlink(temp.c_str());
     InvalidateFolderOf(target);
     return ok;
+}
+
+void SetWarningSink(WarningSink sink)
+{
+    gWarningSink.store(sink);
 }
 
 void InvalidateCache()

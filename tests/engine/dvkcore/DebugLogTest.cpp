@@ -1,5 +1,6 @@
 // The debug log: the three-call report, the HTML rows, reports made before the log opens, the mirror.
 #include <dvkcore/DebugLog.h>
+#include <plat/fs.h>
 #include <plat/wstr.h>
 
 #include <gtest/gtest.h>
@@ -75,9 +76,25 @@ TEST_F(DebugLogTest, ReportsBeforeTheLogOpensAreWrittenWhenItOpens)
     const std::string log = OpenLog();
     EXPECT_NE(log.find("<td>early bird</td>"), std::string::npos);
     EXPECT_NE(log.find("<tr class=\"Info\">"), std::string::npos);
-    // Written once: a second opening does not repeat it.
+    // Written once: a second opening does not repeat it, and the first log's end does not land in it.
     const std::string again = OpenLog();
     EXPECT_EQ(again.find("early bird"), std::string::npos);
+    EXPECT_EQ(again.find("</table>"), std::string::npos);
+    ReleaseDebugSystem();
+    const std::string closed = mDir.Read("log.html");
+    EXPECT_EQ(closed.find("</table>"), closed.rfind("</table>"));
+}
+
+TEST_F(DebugLogTest, ResolverWarningsReachTheLog)
+{
+    mDir.Write("Amb/x.txt", "");
+    mDir.Write("Amb/X.txt", "");
+    OpenLog();
+    dvktest::ScopedCwd cwd(mDir.Path());
+    EXPECT_TRUE(plat::fs::Resolve(L"amb\\x.TXT"));
+    const std::string log = mDir.Read("log.html");
+    EXPECT_NE(log.find("differ only in case"), std::string::npos);
+    EXPECT_NE(log.find("<tr class=\"Warning\">"), std::string::npos);
 }
 
 TEST_F(DebugLogTest, MessagesAreHtmlEscaped)

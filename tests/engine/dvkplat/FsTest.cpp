@@ -68,6 +68,31 @@ TEST_F(FsTest, PrefersTheExactCaseWhenNamesDifferOnlyInCase)
     EXPECT_EQ(other->string(), "Dir/FILE.txt");
 }
 
+namespace
+{
+std::vector<std::wstring> gWarnings;
+void CollectWarning(const std::wstring& message)
+{
+    gWarnings.push_back(message);
+}
+} // namespace
+
+TEST_F(FsTest, AChoiceBetweenNamesThatDifferOnlyInCaseIsWarnedAboutOnce)
+{
+    mDir.Write("Amb/x.txt", "");
+    mDir.Write("Amb/X.txt", "");
+    mDir.Write("Amb/Single.txt", "");
+    gWarnings.clear();
+    fs::SetWarningSink(&CollectWarning);
+    EXPECT_TRUE(fs::Resolve(L"amb\\x.TXT"));
+    EXPECT_TRUE(fs::Resolve(L"AMB\\x.Txt"));
+    EXPECT_TRUE(fs::Resolve(L"amb\\single.txt"));
+    EXPECT_TRUE(fs::Resolve(L"Amb\\x.txt"));
+    fs::SetWarningSink(nullptr);
+    ASSERT_EQ(gWarnings.size(), 1u);
+    EXPECT_NE(gWarnings[0].find(L"X.txt"), std::wstring::npos);
+}
+
 TEST_F(FsTest, MissingComponentsAreNotFound)
 {
     mDir.Write("Data/a.txt", "x");

@@ -46,6 +46,11 @@ bool ReadFile(std::wstring_view path, std::string& bytes);
 // a failed write leaves the previous file as it was.
 bool WriteFileAtomic(std::wstring_view path, std::string_view bytes);
 
+// Receives the resolver's warnings (once per folder and name: entries that differ only in case, none
+// spelled as asked); the debug log installs itself here. Called outside the resolver's lock.
+using WarningSink = void (*)(const std::wstring& message);
+void SetWarningSink(WarningSink sink);
+
 // Forgets the cached folder listings (changes made through this module invalidate them already).
 void InvalidateCache();
 
