@@ -1,0 +1,142 @@
+// The silent back end's timing on a clock, and the SDL2_mixer back end on the dummy audio driver.
+#include <dvksound/SoundBackend.h>
+#include <dvksound/SoundFile.h>
+#include <dvksound/SoundLog.h>
+
+#include <TempDir.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+
+std::filesystem::path WriteTone(const dvktest::TempDir& dir, const char* name, float seconds)
+{
+    dvksound::SToneDesc tone;
+    tone.seconds = seconds;
+    const auto path = dir.Path() / name;
+    EXPECT_TRUE(dvksound::WriteToneWav(path, tone));
+    return path;
+}
+
+// Polls until the voice has stopped or the time runs out.
+bool WaitUntilStopped(const dvksound::CSoundBackend& backend, int voice, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (backend.IsPlaying(voice))
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+} // namespace
+
+class NullBackendTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        backend = dvksound::CreateNullBackend([this] { return now; });
+        halfSecond = backend->LoadSample(WriteTone(dir, "half.wav", 0.5f));
+        ASSERT_GT(halfSecond, 0);
+    }
+
+    dvktest::TempDir dir;
+    double now = 10.0;
+    std::unique_ptr<dvksound::CSoundBackend> backend;
+    int halfSecond = -1;
+};
+
+TEST_F(NullBackendTest, OneShotEndsAfterItsLength)
+{
+    EXPECT_NEAR(backend->GetSampleLength(halfSecond), 0.5, 1e-6);
+    const int voice = backend->Play(halfSecond, false, 0.0, 1.0f);
+    ASSERT_GT(voice, 0);
+    now += 0.49;
+    EXPECT_TRUE(backend->IsPlaying(voice));
+    now += 0.02;
+    EXPECT_FALSE(backend->IsPlaying(voice));
+}
+
+TEST_F(NullBackendTest, LoopPlaysUntilStoppedAndFadesOut)
+{
+    const int voice = backend->Play(halfSecond, true, 0.0, 1.0f);
+    now += 60.0;
+    EXPECT_TRUE(backend->IsPlaying(voice));
+    backend->Stop(voice, 2.0);
+    EXPECT_TRUE(backend->IsFadingOut(voice));
+    now += 1.99;
+    EXPECT_TRUE(backend->IsPlaying(voice));
+    now += 0.02;
+    EXPECT_FALSE(backend->IsPlaying(voice));
+}
+
+TEST_F(NullBackendTest, PauseHoldsThePosition)
+{
+    const int voice = backend->Play(halfSecond, false, 0.0, 1.0f);
+    now += 0.3;
+    backend->Pause(voice);
+    now += 5.0;
+    EXPECT_TRUE(backend->IsPlaying(voice));
+    backend->Resume(voice);
+    now += 0.19;
+    EXPECT_TRUE(backend->IsPlaying(voice));
+    now += 0.02;
+    EXPECT_FALSE(backend->IsPlaying(voice));
+}
+
+TEST_F(NullBackendTest, VoicesAreNeverReusedAndMissingFilesFail)
+{
+    const int first = backend->Play(halfSecond, false, 0.0, 1.0f);
+    backend->Stop(first, 0.0);
+    const int second = backend->Play(halfSecond, false, 0.0, 1.0f);
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(backend->IsPlaying(first));
+    EXPECT_TRUE(backend->IsPlaying(second));
+
+    dvksound::ClearSoundLogReports();
+    EXPECT_LT(backend->LoadSample(dir.Path() / "none.wav"), 0);
+    EXPECT_LT(backend->Play(999, false, 0.0, 1.0f), 0);
+    ASSERT_FALSE(dvksound::GetSoundLogReports().empty());
+    EXPECT_NE(dvksound::GetSoundLogReports().back().message.find(L"none.wav"), std::wstring::npos);
+}
+
+TEST(MixerBackend, PlaysOnTheDummyDriver)
+{
+    dvktest::TempDir dir;
+    auto backend = dvksound::CreateMixerBackend();
+    ASSERT_TRUE(backend) << "the dummy audio driver should open";
+    const int shortTone = backend->LoadSample(WriteTone(dir, "short.wav", 0.1f));
+    ASSERT_GT(shortTone, 0);
+    EXPECT_EQ(backend->LoadSample(dir.Path() / "short.wav"), shortTone) << "one chunk per file";
+    EXPECT_NEAR(backend->GetSampleLength(shortTone), 0.1, 0.01);
+
+    const int once = backend->Play(shortTone, false, 0.0, 0.5f);
+    ASSERT_GT(once, 0);
+    EXPECT_TRUE(backend->IsPlaying(once));
+    EXPECT_TRUE(WaitUntilStopped(*backend, once, 5.0));
+
+    const int loop = backend->Play(shortTone, true, 0.05, 1.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(backend->IsPlaying(loop));
+    backend->Stop(loop, 0.1);
+    EXPECT_TRUE(backend->IsFadingOut(loop));
+    EXPECT_TRUE(WaitUntilStopped(*backend, loop, 5.0));
+}
+
+TEST(MixerBackend, ReportsUndecodableFiles)
+{
+    dvktest::TempDir dir;
+    auto backend = dvksound::CreateMixerBackend();
+    ASSERT_TRUE(backend);
+    dvksound::ClearSoundLogReports();
+    EXPECT_LT(backend->LoadSample(dir.Write("bad.wav", "RIFF garbage")), 0);
+    EXPECT_LT(backend->LoadSample(dir.Path() / "missing.ogg"), 0);
+    EXPECT_EQ(dvksound::GetSoundLogReports().size(), 2u);
+}
