@@ -1,0 +1,41 @@
+// The program's configuration record, filled once from Data\config.xml at start-up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct SSubFontConfig
+{
+    std::wstring mFileFont;
+    std::wstring mFileEffect;
+    std::wstring mFileMetrik;
+};
+
+// A plain font (mFontName empty, the three files used directly) or a named font made of sub-fonts.
+struct SFontConfig
+{
+    std::wstring mFileFont;
+    std::wstring mFileEffect;
+    std::wstring mFileMetrik;
+    std::wstring mFontName;
+    std::vector<SSubFontConfig> mSubFonts;
+};
+
+struct SAppConfig
+{
+    std::wstring mSaveDir;
+    std::vector<std::wstring> mTexturePaths;
+    std::vector<std::wstring> mModelPaths;
+    std::vector<std::wstring> mSoundPaths;
+    std::vector<std::wstring> mDataFiles;
+    std::vector<std::wstring> mTextFiles;
+    std::vector<std::wstring> mRenderSettingFiles; // at most one entry
+    std::vector<SFontConfig> mFonts;
+};
+
+extern SAppConfig gAppConfig;
+extern int gCheatOn;
+
+// Reads the configuration file into gAppConfig and gCheatOn; false when the file cannot be parsed
+// (reported) or has no `Config` root (not reported).
+bool LoadConfig(const std::wstring& path);

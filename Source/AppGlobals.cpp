@@ -1,0 +1,8 @@
+// Storage of the start-up paths and flags.
+#include "AppGlobals.h"
+
+std::wstring gSaveRoot;
+std::wstring gStartDirectory;
+std::wstring gWindowTitle;
+std::wstring gIniFileName;
+int gInitializing = 0;
