@@ -13,6 +13,8 @@ namespace
 {
 
 constexpr double kNever = std::numeric_limits<double>::infinity();
+// Clocks are sums of frame times: a sound of 0.5 s has ended after 25 frames of 0.02 s.
+constexpr double kTimeSlack = 1e-6;
 
 class CNullBackend final : public CSoundBackend
 {
@@ -83,9 +85,9 @@ public:
             return false;
         const SVoice& v = it->second;
         const double now = v.pausedAt >= 0.0 ? v.pausedAt : Now();
-        if (now >= v.fadeEnd)
+        if (now >= v.fadeEnd - kTimeSlack)
             return false;
-        return v.loop || now - v.start - v.pausedTotal < v.length;
+        return v.loop || now - v.start - v.pausedTotal < v.length - kTimeSlack;
     }
 
     bool IsFadingOut(int voice) const override
