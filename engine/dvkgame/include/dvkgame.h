@@ -3,4 +3,7 @@
 
 #include "dvkcore.h"
 
+#include "dvkgame/GManagerAmbientSound.h"
+#include "dvkgame/GManagerSound.h"
+#include "dvkgame/GameSoundSystem.h"
 #include "dvkgame/TextManager.h"
