@@ -51,7 +51,8 @@ std::string FoldName(std::string_view utf8)
 struct SListing
 {
     struct timespec mtime {};
-    time_t readAt = 0;
+    double readAt = 0.0; // wall-clock seconds
+
     std::unordered_map<std::string, std::string> byFolded;
     std::unordered_set<std::string> ambiguous; // folded names shared by several entries
 };
@@ -64,6 +65,9 @@ struct SCache
 };
 
 constinit std::atomic<WarningSink> gWarningSink{nullptr};
+
+// Seconds beyond a folder's change time after which a listing surely holds every entry of that time.
+constexpr double kTimestampSlack = 0.05;
 
 SCache& Cache()
 {
@@ -98,7 +102,9 @@ bool ReadListing(const std::string& dir, SListing& listing)
         if (!listing.byFolded.emplace(folded, name).second)
             listing.ambiguous.insert(std::move(folded));
     }
-    listing.readAt = ::time(nullptr);
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    listing.readAt = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
     return true;
 }
 
@@ -126,7 +132,7 @@ std::string FindFoldedLocked(const std::string& dir, const std::string& name, st
     SCache& cache = Cache();
     const std::string key = CacheKey(dir);
     SListing& listing = cache.listings[key];
-    const bool stale = listing.readAt == 0 || listing.mtime.tv_sec != st.st_mtim.tv_sec ||
+    const bool stale = listing.readAt == 0.0 || listing.mtime.tv_sec != st.st_mtim.tv_sec ||
                        listing.mtime.tv_nsec != st.st_mtim.tv_nsec;
     if (stale)
     {
@@ -135,8 +141,10 @@ std::string FindFoldedLocked(const std::string& dir, const std::string& name, st
         listing.mtime = st.st_mtim;
     }
     auto found = listing.byFolded.find(folded);
-    // A listing read within the folder's timestamp granularity may miss an entry made just after it.
-    if (found == listing.byFolded.end() && !stale && listing.readAt <= st.st_mtim.tv_sec + 1)
+    // Folder times come from a coarse clock: a listing read within a few ticks of the folder's last
+    // change may miss an entry made just after it under the same time stamp.
+    const double changedAt = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
+    if (found == listing.byFolded.end() && !stale && listing.readAt < changedAt + kTimestampSlack)
     {
         if (ReadListing(dir, listing))
             found = listing.byFolded.find(folded);

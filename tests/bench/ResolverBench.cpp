@@ -1,0 +1,64 @@
+// Resolver speed: exact-case paths, paths in another case (cached listings) and misses, in a large folder.
+#include <plat/fs.h>
+
+#include <benchmark/benchmark.h>
+
+#include "TempDir.h"
+
+#include <string>
+
+namespace
+{
+
+constexpr int kFiles = 2000;
+
+struct STree
+{
+    dvktest::TempDir dir;
+    STree()
+    {
+        for (int i = 0; i < kFiles; ++i)
+            dir.Write("Data/Textures/Tex_" + std::to_string(i) + ".png", "");
+    }
+};
+
+const STree& Tree()
+{
+    static const STree tree;
+    return tree;
+}
+
+void Run(benchmark::State& state, const std::wstring& prefix, const std::wstring& ext)
+{
+    dvktest::ScopedCwd cwd(Tree().dir.Path());
+    int i = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(plat::fs::Resolve(prefix + std::to_wstring(i) + ext));
+        i = (i + 1) % kFiles;
+    }
+}
+
+void BM_ResolveExactCase(benchmark::State& state)
+{
+    Run(state, L"Data\\Textures\\Tex_", L".png");
+}
+
+void BM_ResolveOtherCase(benchmark::State& state)
+{
+    Run(state, L"DATA\\textures\\TEX_", L".PNG");
+}
+
+void BM_ResolveMissing(benchmark::State& state)
+{
+    Run(state, L"data\\textures\\tex_", L".tga");
+}
+
+} // namespace
+
+BENCHMARK(BM_ResolveExactCase);
+BENCHMARK(BM_ResolveOtherCase);
+BENCHMARK(BM_ResolveMissing);
+
+// Its own entry point: the test support library also holds one (the GoogleTest main).
+BENCHMARK_MAIN();
