@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
+
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <thread>
 
@@ -63,4 +66,18 @@ TEST_F(TimerTest, InvalidStepsMeanTheRealClock)
         CTimer::SetFixedStep(step);
         EXPECT_EQ(CTimer::GetFixedStep(), 0.0f) << step;
     }
+}
+
+TEST(TimerEnvironment, FixedStepComesFromDvkFixedDt)
+{
+    // A fresh process, so the step is read from the environment at its first use.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    dvktest::ScopedEnv step("DVK_FIXED_DT", "0.125");
+    EXPECT_EXIT(
+        {
+            CTimer timer;
+            const bool fixed = CTimer::GetFixedStep() == 0.125f && timer.GetElapsedTime() == 0.125f;
+            std::exit(fixed ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
