@@ -2,6 +2,7 @@
 // sound volumes, pause, and harmless calls without a device.
 #include <dvkgame/GameSoundSystem.h>
 #include <dvksound/SoundLog.h>
+#include <plat/wstr.h>
 
 #include "SoundFixture.h"
 
@@ -231,4 +232,21 @@ TEST(GameSoundSystem, WithoutADeviceEveryCallIsHarmless)
     sound.Release();
     EXPECT_TRUE(sound.IsSoundStopped(L"AS_Wind"));
     EXPECT_EQ(sound.PlaySound(L"AS_Wind", 0.0f, 1), 0);
+}
+
+TEST(GameSoundSystem, DemoSoundListLoadsEverySound)
+{
+    dvktest::ScopedEnv nullAudio("DVK_AUDIO", "null");
+    CGameSoundSystem sound;
+    ASSERT_EQ(sound.Init(4), 1);
+    sound.AddPath(L"Data\\Sounds");
+    dvksound::ClearSoundLogReports();
+    int calls = 0;
+    ASSERT_EQ(sound.LoadSounds(L"Data\\Sounds\\Sounds.xml", [&] { ++calls; }), 1);
+    EXPECT_GT(calls, 100);
+    EXPECT_EQ(calls, sound.GetSoundCount());
+    for (const auto& report : dvksound::GetSoundLogReports())
+        EXPECT_EQ(report.level, dvkcore::ELogLevel::Info) << plat::WideToUtf8(report.message);
+    for (const wchar_t* name : {L"I_Click", L"Music_Menu", L"AS_Peshera", L"Minigame_Win", L"22_Nagrevanie_7"})
+        EXPECT_GT(sound.GetSoundLength(name), 0.0) << plat::WideToUtf8(name);
 }
