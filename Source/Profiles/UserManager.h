@@ -1,0 +1,47 @@
+// The users manager: every player profile known to the game and its file Users\<name>.dat in the save root.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Profiles/UserInfo.h"
+
+class CUserManager
+{
+  public:
+    CUserManager();
+    // Writes every profile once more.
+    ~CUserManager();
+    CUserManager(const CUserManager&) = delete;
+    CUserManager& operator=(const CUserManager&) = delete;
+
+    int Load();
+    // Replaces the list with the profiles read from the Users folder; unreadable files are skipped and kept.
+    void LoadAll();
+    void SaveAll();
+    void WriteUserFile(const SUserInfo& user);
+    // Deletes Save\<name>.sav.
+    void DeleteSaveFile(const SUserInfo& user);
+
+    // Names compare without regard to the case of ASCII letters only.
+    int HasUser(std::wstring_view name) const;
+    // Index of the first match with a copy in `out`; -1 (out unchanged) when there is none.
+    int FindUser(std::wstring_view name, SUserInfo& out) const;
+    // 1 with a copy in `out`; 0 for an index outside the list.
+    int GetUser(int index, SUserInfo& out) const;
+    void GetUserNames(std::vector<std::wstring>& names) const;
+    // Appends a copy and deletes a left-over Save\<name>.sav; writes no profile file.
+    int AddUser(const SUserInfo& user);
+    // Adds or replaces (by name, adopting the given letter case), then writes the file.
+    void SaveUser(const SUserInfo& user);
+    // Removes the first profile of that name and its files.
+    void DeleteUser(std::wstring_view name);
+
+    std::vector<SUserInfo> mUsers;
+
+  private:
+    int IndexOf(std::wstring_view name) const;
+};
+
+extern CUserManager* gUserManager;

@@ -1,0 +1,323 @@
+// The users manager in a temporary save root: case rule, replacing saves, unsafe names, failed writes,
+// unreadable files and the working folder.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "AppGlobals.h"
+#include "Profiles/UserManager.h"
+#include "TempDir.h"
+#include "plat/fs.h"
+#include "plat/wstr.h"
+
+namespace
+{
+
+namespace sfs = std::filesystem;
+
+SUserInfo Profile(const std::wstring& name, int32_t tips = 1)
+{
+    SUserInfo user;
+    user.mName = name;
+    user.Reset();
+    user.mTips = tips;
+    return user;
+}
+
+// Every regular file below `dir`, relative to it, sorted.
+std::vector<std::string> FilesBelow(const sfs::path& dir)
+{
+    std::vector<std::string> files;
+    if (sfs::exists(dir))
+        for (const auto& entry : sfs::recursive_directory_iterator(dir))
+            if (entry.is_regular_file())
+                files.push_back(sfs::relative(entry.path(), dir).generic_string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string ReadBytes(const sfs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class UserManagerTest : public ::testing::Test
+{
+  protected:
+    UserManagerTest()
+        : mEnv("XDG_DATA_HOME", (mTemp.Path() / "data").c_str()), mCwd(mWork.Path()), mOldRoot(gSaveRoot)
+    {
+        sfs::create_directories(Root());
+        gSaveRoot = plat::Utf8ToWide(Root().string());
+        plat::fs::InvalidateCache();
+    }
+    ~UserManagerTest() override
+    {
+        gSaveRoot = mOldRoot;
+        EXPECT_EQ(sfs::current_path(), mWork.Path()) << "the working folder changed";
+        EXPECT_TRUE(FilesBelow(mWork.Path()).empty()) << "a file reached the working folder";
+    }
+
+    sfs::path Root() const { return mTemp.Path() / "data" / "Game"; }
+    sfs::path Users() const { return Root() / "Users"; }
+    std::vector<std::string> UserFiles() const { return FilesBelow(Users()); }
+
+    // A manager that loads what is on disk now.
+    std::unique_ptr<CUserManager> Reload()
+    {
+        plat::fs::InvalidateCache();
+        auto manager = std::make_unique<CUserManager>();
+        manager->Load();
+        return manager;
+    }
+
+    // Writes profiles through a manager of their own, as an earlier run of the game would.
+    void SaveOnDisk(std::initializer_list<const wchar_t*> names)
+    {
+        CUserManager manager;
+        manager.Load();
+        for (const wchar_t* name : names)
+            manager.SaveUser(Profile(name));
+    }
+
+    dvktest::TempDir mTemp;
+    dvktest::TempDir mWork;
+    dvktest::ScopedEnv mEnv;
+    dvktest::ScopedCwd mCwd;
+    std::wstring mOldRoot;
+};
+
+TEST_F(UserManagerTest, LoadWithoutUsersFolderCreatesIt)
+{
+    CUserManager manager;
+    EXPECT_EQ(manager.Load(), 1);
+    EXPECT_TRUE(sfs::is_directory(Users()));
+    SUserInfo out = Profile(L"untouched");
+    EXPECT_EQ(manager.GetUser(0, out), 0);
+    EXPECT_EQ(manager.GetUser(-1, out), 0);
+    EXPECT_EQ(out.mName, L"untouched");
+}
+
+TEST_F(UserManagerTest, NamesIgnoreOnlyAsciiCase)
+{
+    {
+        CUserManager manager;
+        manager.Load();
+        manager.SaveUser(Profile(L"Bob"));
+        manager.SaveUser(Profile(L"Ren\u00e9"));
+        manager.SaveUser(Profile(L"REN\u00c9"));
+        EXPECT_EQ(manager.HasUser(L"bOB"), 1);
+        EXPECT_EQ(manager.HasUser(L"ren\u00e9"), 1);
+        EXPECT_EQ(manager.HasUser(L"ren\u00c9"), 1);
+        EXPECT_EQ(manager.HasUser(L"Bobby"), 0);
+        SUserInfo out;
+        EXPECT_EQ(manager.FindUser(L"BOB", out), 0);
+        EXPECT_EQ(out.mName, L"Bob");
+        EXPECT_EQ(manager.FindUser(L"REN\u00e9", out), 1);
+        EXPECT_EQ(out.mName, L"Ren\u00e9");
+        EXPECT_EQ(manager.FindUser(L"nobody", out), -1);
+        EXPECT_EQ(out.mName, L"Ren\u00e9");
+    }
+    EXPECT_EQ(UserFiles().size(), 3u); // e and E with an accent are different letters here
+    std::vector<std::wstring> names;
+    Reload()->GetUserNames(names);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Bob", L"REN\u00c9", L"Ren\u00e9"}));
+}
+
+TEST_F(UserManagerTest, SaveUserReplacesAndAdoptsTheNewCase)
+{
+    CUserManager manager;
+    manager.Load();
+    manager.SaveUser(Profile(L"bob", 1));
+    manager.SaveUser(Profile(L"BOB", 0));
+    ASSERT_EQ(manager.mUsers.size(), 1u);
+    EXPECT_EQ(manager.mUsers[0].mName, L"BOB");
+    ASSERT_EQ(UserFiles().size(), 1u);
+    EXPECT_TRUE(plat::IEqualsAscii(plat::Utf8ToWide(UserFiles()[0]), L"bob.dat"));
+
+    auto loaded = Reload();
+    ASSERT_EQ(loaded->mUsers.size(), 1u);
+    EXPECT_EQ(loaded->mUsers[0].mName, L"BOB");
+    EXPECT_EQ(loaded->mUsers[0].mTips, 0);
+}
+
+TEST_F(UserManagerTest, ExistingFileOfAnotherCaseIsReplaced)
+{
+    SaveOnDisk({L"bob"});
+    auto manager = Reload();
+    manager->SaveUser(Profile(L"BOB", 0));
+    ASSERT_EQ(UserFiles().size(), 1u);
+    EXPECT_EQ(Reload()->mUsers.at(0).mName, L"BOB");
+}
+
+TEST_F(UserManagerTest, UnsafeNamesNeverReachTheDisk)
+{
+    const wchar_t* const names[] = {L"a/b", L"..\\..\\evil", L"c:d", L"/abs", L"x\\"};
+    {
+        CUserManager manager;
+        manager.Load();
+        for (const wchar_t* name : names)
+        {
+            manager.SaveUser(Profile(name));
+            manager.WriteUserFile(Profile(name));
+        }
+        EXPECT_EQ(manager.mUsers.size(), std::size(names));
+        manager.SaveAll();
+        for (const wchar_t* name : names)
+            manager.DeleteUser(name);
+        EXPECT_TRUE(manager.mUsers.empty());
+    }
+    EXPECT_TRUE(FilesBelow(mTemp.Path()).empty());
+}
+
+TEST_F(UserManagerTest, FailedWriteKeepsTheOldFile)
+{
+    CUserManager manager;
+    manager.Load();
+    manager.SaveUser(Profile(L"bob", 1));
+    const std::string before = ReadBytes(Users() / "bob.dat");
+    ASSERT_FALSE(before.empty());
+
+    SUserInfo bigger = Profile(L"bob", 0);
+    bigger.mStepName = L"a step that is never saved";
+    {
+        // Files may not grow beyond 16 bytes: every write of the profile fails, also as root.
+        struct rlimit old
+        {
+        };
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 16;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        manager.SaveUser(bigger);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    EXPECT_EQ(manager.mUsers.at(0).mTips, 0); // the list holds the new state
+    EXPECT_EQ(ReadBytes(Users() / "bob.dat"), before);
+    EXPECT_EQ(UserFiles(), std::vector<std::string>{"bob.dat"});
+    auto loaded = Reload();
+    ASSERT_EQ(loaded->mUsers.size(), 1u);
+    EXPECT_EQ(loaded->mUsers[0].mTips, 1);
+}
+
+TEST_F(UserManagerTest, UnreadableFilesAreSkippedAndKept)
+{
+    SaveOnDisk({L"good", L"old"});
+    std::string good = ReadBytes(Users() / "good.dat");
+    std::string old = ReadBytes(Users() / "old.dat");
+    old[0] = 4; // an older version
+    const std::string truncated = good.substr(0, good.size() - 1);
+    const std::string foreign = "<xml>not a profile</xml>";
+    std::ofstream(Users() / "old.dat", std::ios::binary) << old;
+    std::ofstream(Users() / "cut.dat", std::ios::binary) << truncated;
+    std::ofstream(Users() / "foreign.dat", std::ios::binary) << foreign;
+    std::ofstream(Users() / "empty.dat", std::ios::binary);
+    sfs::create_directory(Users() / "folder.dat");
+
+    {
+        auto manager = Reload();
+        std::vector<std::wstring> names;
+        manager->GetUserNames(names);
+        EXPECT_EQ(names, std::vector<std::wstring>{L"good"});
+    }
+    EXPECT_EQ(ReadBytes(Users() / "old.dat"), old);
+    EXPECT_EQ(ReadBytes(Users() / "cut.dat"), truncated);
+    EXPECT_EQ(ReadBytes(Users() / "foreign.dat"), foreign);
+    EXPECT_TRUE(sfs::exists(Users() / "empty.dat"));
+
+    // Saving a profile of the refused file's name replaces it.
+    auto manager = Reload();
+    manager->SaveUser(Profile(L"old"));
+    EXPECT_EQ(Reload()->HasUser(L"old"), 1);
+}
+
+TEST_F(UserManagerTest, StoredNameNotFileNameCounts)
+{
+    SaveOnDisk({L"carol"});
+    sfs::rename(Users() / "carol.dat", Users() / "renamed.dat");
+    auto manager = Reload();
+    ASSERT_EQ(manager->HasUser(L"carol"), 1);
+    manager->SaveUser(Profile(L"carol", 0));
+    EXPECT_EQ(UserFiles(), (std::vector<std::string>{"carol.dat", "renamed.dat"}));
+}
+
+TEST_F(UserManagerTest, LongNameIsSavedAndLoadedUnderItsStoredForm)
+{
+    const std::wstring longName(35, L'n');
+    const std::wstring stored(30, L'n');
+    {
+        CUserManager manager;
+        manager.Load();
+        manager.SaveUser(Profile(longName));
+    }
+    EXPECT_EQ(UserFiles(), std::vector<std::string>{plat::WideToUtf8(stored) + ".dat"});
+    auto manager = Reload();
+    ASSERT_EQ(manager->mUsers.size(), 1u);
+    EXPECT_EQ(manager->mUsers[0].mName, stored);
+    manager->SaveUser(manager->mUsers[0]);
+    EXPECT_EQ(UserFiles().size(), 1u);
+}
+
+TEST_F(UserManagerTest, AddDeleteAndSaveFiles)
+{
+    sfs::create_directories(Root() / "Save");
+    std::ofstream(Root() / "Save" / "dave.sav") << "x";
+    std::ofstream(Root() / "Save" / "erin.sav") << "x";
+    CUserManager manager;
+    manager.Load();
+    EXPECT_EQ(manager.AddUser(Profile(L"dave")), 1);
+    EXPECT_FALSE(sfs::exists(Root() / "Save" / "dave.sav"));
+    EXPECT_TRUE(UserFiles().empty()); // adding writes no profile file
+
+    manager.SaveUser(Profile(L""));
+    EXPECT_EQ(manager.mUsers.size(), 1u);
+    EXPECT_TRUE(UserFiles().empty());
+
+    manager.SaveUser(Profile(L"erin"));
+    manager.SaveUser(Profile(L"dave"));
+    EXPECT_EQ(UserFiles(), (std::vector<std::string>{"dave.dat", "erin.dat"}));
+    manager.DeleteUser(L"nobody");
+    EXPECT_EQ(manager.mUsers.size(), 2u);
+    std::ofstream(Root() / "Save" / "erin.sav") << "x";
+    manager.DeleteUser(L"ERIN");
+    EXPECT_EQ(UserFiles(), std::vector<std::string>{"dave.dat"});
+    EXPECT_FALSE(sfs::exists(Root() / "Save" / "erin.sav"));
+    EXPECT_EQ(manager.HasUser(L"erin"), 0);
+}
+
+TEST_F(UserManagerTest, DeleteRemovesTheFirstOfTwoSameNamedProfiles)
+{
+    SaveOnDisk({L"frank"});
+    sfs::copy_file(Users() / "frank.dat", Users() / "copy.dat");
+    auto manager = Reload();
+    ASSERT_EQ(manager->mUsers.size(), 2u);
+    manager->DeleteUser(L"frank");
+    EXPECT_EQ(manager->mUsers.size(), 1u);
+    EXPECT_EQ(manager->HasUser(L"frank"), 1);
+}
+
+TEST_F(UserManagerTest, ManyProfilesAndSaveAllOnDestruction)
+{
+    {
+        CUserManager manager;
+        manager.Load();
+        for (int i = 0; i < 25; ++i)
+            manager.AddUser(Profile(plat::WFormat(L"user%02d", i)));
+        EXPECT_TRUE(UserFiles().empty());
+    }
+    EXPECT_EQ(UserFiles().size(), 25u);
+    SUserInfo out;
+    EXPECT_EQ(Reload()->GetUser(24, out), 1);
+}
+
+} // namespace
