@@ -124,34 +124,34 @@ bool SUserInfo::RemoveRegionObjectSave(const wchar_t* level, const wchar_t* regi
 }
 
 // One property: read and clear by find, store by get-or-create; level and region forms.
-#define DVK_SCENE_ACCESSORS(Field, Value, Out)                                                              \
-    bool SUserInfo::GetObject##Field(const wchar_t* level, const wchar_t* model, const wchar_t* object,     \
-                                     Out* out)                                                              \
-    {                                                                                                       \
-        return OnFound(mBackSaves, level, &SBackSaveInfo::Get##Field, model, object, out);                  \
-    }                                                                                                       \
-    bool SUserInfo::GetRegionObject##Field(const wchar_t* level, const wchar_t* region, const wchar_t* model, \
-                                           const wchar_t* object, Out* out)                                 \
-    {                                                                                                       \
-        return OnFound(mBackSaves, level, &SBackSaveInfo::GetRegion##Field, region, model, object, out);    \
-    }                                                                                                       \
-    void SUserInfo::ClearObject##Field(const wchar_t* level, const wchar_t* model, const wchar_t* object)   \
-    {                                                                                                       \
-        OnFound(mBackSaves, level, &SBackSaveInfo::Clear##Field, model, object);                            \
-    }                                                                                                       \
-    void SUserInfo::ClearRegionObject##Field(const wchar_t* level, const wchar_t* region,                   \
-                                             const wchar_t* model, const wchar_t* object)                   \
-    {                                                                                                       \
-        OnFound(mBackSaves, level, &SBackSaveInfo::ClearRegion##Field, region, model, object);              \
-    }                                                                                                       \
-    bool SUserInfo::SetObject##Field(const wchar_t* level, const wchar_t* model, const wchar_t* object,     \
-                                     Value value)                                                           \
-    {                                                                                                       \
-        return OnCreated(mBackSaves, level, &SBackSaveInfo::Set##Field, model, object, value);              \
-    }                                                                                                       \
-    bool SUserInfo::SetRegionObject##Field(const wchar_t* level, const wchar_t* region, const wchar_t* model, \
-                                           const wchar_t* object, Value value)                              \
-    {                                                                                                       \
+#define DVK_SCENE_ACCESSORS(Field, Value, Out)                                                               \
+    bool SUserInfo::GetObject##Field(const wchar_t* level, const wchar_t* model, const wchar_t* object,      \
+                                     Out* out)                                                               \
+    {                                                                                                        \
+        return OnFound(mBackSaves, level, &SBackSaveInfo::Get##Field, model, object, out);                   \
+    }                                                                                                        \
+    bool SUserInfo::GetRegionObject##Field(const wchar_t* level, const wchar_t* region,                      \
+                                           const wchar_t* model, const wchar_t* object, Out* out)            \
+    {                                                                                                        \
+        return OnFound(mBackSaves, level, &SBackSaveInfo::GetRegion##Field, region, model, object, out);     \
+    }                                                                                                        \
+    void SUserInfo::ClearObject##Field(const wchar_t* level, const wchar_t* model, const wchar_t* object)    \
+    {                                                                                                        \
+        OnFound(mBackSaves, level, &SBackSaveInfo::Clear##Field, model, object);                             \
+    }                                                                                                        \
+    void SUserInfo::ClearRegionObject##Field(const wchar_t* level, const wchar_t* region,                    \
+                                             const wchar_t* model, const wchar_t* object)                    \
+    {                                                                                                        \
+        OnFound(mBackSaves, level, &SBackSaveInfo::ClearRegion##Field, region, model, object);               \
+    }                                                                                                        \
+    bool SUserInfo::SetObject##Field(const wchar_t* level, const wchar_t* model, const wchar_t* object,      \
+                                     Value value)                                                            \
+    {                                                                                                        \
+        return OnCreated(mBackSaves, level, &SBackSaveInfo::Set##Field, model, object, value);               \
+    }                                                                                                        \
+    bool SUserInfo::SetRegionObject##Field(const wchar_t* level, const wchar_t* region,                      \
+                                           const wchar_t* model, const wchar_t* object, Value value)         \
+    {                                                                                                        \
         return OnCreated(mBackSaves, level, &SBackSaveInfo::SetRegion##Field, region, model, object, value); \
     }
 

@@ -13,7 +13,7 @@ namespace
 // Parses `xml` (the owner element) and loads its actions, collecting the error messages.
 class ActionsLoader : public ::testing::Test
 {
-protected:
+  protected:
     ActionTable Load(const char* xml)
     {
         TiXmlDocument doc;
@@ -212,11 +212,14 @@ TEST(ActionTexts, ParseWithoutRegardToCase)
 
 TEST(ActionTexts, EveryTypeNameRoundTrips)
 {
-    const wchar_t* const types[] = {
-        L"ObjTri", L"Obj", L"Sadanie_simple", L"Sadanie_complex", L"MiniGame", L"Dialog", L"BeginAction",
-        L"End", L"Run", L"Predmet", L"Pause", L"CameraMove", L"Level", L"Action", L"ActionE", L"Region",
-        L"Beg", L"Path", L"Particle", L"MoveTexture", L"AnimModelLoop", L"Rolik", L"Animation", L"SetType",
-        L"SetPredmet", L"TopText", L"AmbientSound", L"Sound", L"Musik", L"TabBook"};
+    const wchar_t* const types[] = {L"ObjTri",        L"Obj",     L"Sadanie_simple", L"Sadanie_complex",
+                                    L"MiniGame",      L"Dialog",  L"BeginAction",    L"End",
+                                    L"Run",           L"Predmet", L"Pause",          L"CameraMove",
+                                    L"Level",         L"Action",  L"ActionE",        L"Region",
+                                    L"Beg",           L"Path",    L"Particle",       L"MoveTexture",
+                                    L"AnimModelLoop", L"Rolik",   L"Animation",      L"SetType",
+                                    L"SetPredmet",    L"TopText", L"AmbientSound",   L"Sound",
+                                    L"Musik",         L"TabBook"};
     for (uint32_t i = 0; i < std::size(types); ++i)
         EXPECT_EQ(static_cast<uint32_t>(ParseActionType(types[i])), i) << plat::WideToUtf8(types[i]);
 }
