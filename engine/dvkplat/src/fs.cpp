@@ -234,10 +234,12 @@ void InvalidateFolderOf(const sfs::path& path)
     cache.listings.erase(CacheKey(parent == "/" ? "/" : parent));
 }
 
+// The C library's form of a Windows mode: text mode ('t') is the default here and an encoding
+// (",ccs=...") is dropped, since the callers read and write bytes.
 std::string NarrowMode(const wchar_t* mode)
 {
     std::string narrow;
-    for (const wchar_t* m = mode; *m; ++m)
+    for (const wchar_t* m = mode; *m && *m != L','; ++m)
         if (*m != L't' && *m < 0x80)
             narrow += static_cast<char>(*m);
     return narrow;

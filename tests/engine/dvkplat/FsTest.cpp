@@ -160,6 +160,10 @@ TEST_F(FsTest, FopenReadsThroughTheResolver)
     std::fclose(file);
     EXPECT_STREQ(buffer, "k=v");
     EXPECT_EQ(fs::fopen(L"DATA\\missing.ini", L"rb"), nullptr);
+    FILE* encoded = fs::fopen(L"data\\game.ini", L"rt, ccs=utf-8");
+    ASSERT_NE(encoded, nullptr);
+    EXPECT_EQ(std::fgetc(encoded), 'k');
+    std::fclose(encoded);
 }
 
 TEST_F(FsTest, MakeDirDeleteAndRenameKeepTheCacheCurrent)
