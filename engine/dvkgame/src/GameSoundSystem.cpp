@@ -9,6 +9,7 @@
 #include <plat/wstr.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,6 +33,20 @@ bool NullAudioWanted()
 {
     const char* value = std::getenv("DVK_AUDIO");
     return value && std::strcmp(value, "null") == 0;
+}
+
+// DVK_SOUND_TRACE=<file>: one line per start and stop (time, what, name, fade, volume), for tests.
+void Trace(double time, const char* what, const std::wstring& name, float fade, float volume)
+{
+    static FILE* const file = [] {
+        const char* path = std::getenv("DVK_SOUND_TRACE");
+        return path && *path ? std::fopen(path, "w") : nullptr;
+    }();
+    if (!file)
+        return;
+    std::fprintf(file, "%.3f %s %s %.3f %.3f\n", time, what, plat::WideToUtf8(name).c_str(), double(fade),
+                 double(volume));
+    std::fflush(file);
 }
 
 } // namespace
@@ -222,7 +237,10 @@ int CGameSoundSystem::StartNamed(const std::wstring& name, bool loop, float fade
 void CGameSoundSystem::StopSound(const std::wstring& name, float fade)
 {
     if (const SSound* sound = Find(name); sound && IsPlaying(*sound))
+    {
+        Trace(GetTime(), "stop", sound->name, fade, 0.0f);
         mBackend->Stop(sound->voice, fade);
+    }
 }
 
 bool CGameSoundSystem::IsSoundStopped(const std::wstring& name)
@@ -266,13 +284,17 @@ CGameSoundSystem::Voice CGameSoundSystem::Play(const std::wstring& name, const S
     sound->voice = voice;
     ++sound->serial;
     ApplyPause(*sound);
+    Trace(GetTime(), params.loop ? "loop" : "play", sound->name, params.fadeIn, ChannelGain(*sound));
     return (Voice(index + 1) << 32) | sound->serial;
 }
 
 void CGameSoundSystem::StopVoice(Voice voice, float fade)
 {
     if (const SSound* sound = FromVoice(voice))
+    {
+        Trace(GetTime(), "stop", sound->name, fade, 0.0f);
         mBackend->Stop(sound->voice, fade);
+    }
 }
 
 bool CGameSoundSystem::IsVoicePlaying(Voice voice) const { return FromVoice(voice) != nullptr; }

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <thread>
 
 namespace
@@ -139,4 +142,47 @@ TEST(MixerBackend, ReportsUndecodableFiles)
     EXPECT_LT(backend->LoadSample(dir.Write("bad.wav", "RIFF garbage")), 0);
     EXPECT_LT(backend->LoadSample(dir.Path() / "missing.ogg"), 0);
     EXPECT_EQ(dvksound::GetSoundLogReports().size(), 2u);
+}
+
+namespace
+{
+
+// Plays the tone once at `gain` on the disk driver and returns the peak of what reached the file.
+int PeakOfDiskOutput(const dvktest::TempDir& dir, const std::filesystem::path& tone, float gain)
+{
+    const auto output = dir.Path() / "out.raw";
+    std::filesystem::remove(output);
+    {
+        dvktest::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        dvktest::ScopedEnv file("SDL_DISKAUDIOFILE", output.string().c_str());
+        auto backend = dvksound::CreateMixerBackend();
+        if (!backend)
+            return -1;
+        const int voice = backend->Play(backend->LoadSample(tone), false, 0.0, gain);
+        EXPECT_TRUE(WaitUntilStopped(*backend, voice, 5.0));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const std::string raw = dir.Read("out.raw");
+    int peak = 0;
+    for (size_t i = 0; i + 1 < raw.size(); i += 2)
+    {
+        const int16_t sample = int16_t(uint8_t(raw[i]) | (uint8_t(raw[i + 1]) << 8));
+        peak = std::max(peak, std::abs(int(sample)));
+    }
+    return peak;
+}
+
+} // namespace
+
+TEST(MixerBackend, GainScalesWhatIsHeard)
+{
+    dvktest::TempDir dir;
+    const auto tone = WriteTone(dir, "tone.wav", 0.2f); // amplitude 0.5 of full scale
+    const int full = PeakOfDiskOutput(dir, tone, 1.0f);
+    ASSERT_GT(full, 12000) << "the tone reached the output";
+    const int quarter = PeakOfDiskOutput(dir, tone, 0.25f);
+    EXPECT_NEAR(double(quarter) / full, 0.25, 0.05);
+    EXPECT_EQ(PeakOfDiskOutput(dir, tone, 0.0f), 0);
+    const int loud = PeakOfDiskOutput(dir, tone, 4.0f);
+    EXPECT_GE(loud, 32700) << "above 1 amplifies, clipped at full scale";
 }
