@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -185,4 +186,30 @@ TEST(MixerBackend, GainScalesWhatIsHeard)
     EXPECT_EQ(PeakOfDiskOutput(dir, tone, 0.0f), 0);
     const int loud = PeakOfDiskOutput(dir, tone, 4.0f);
     EXPECT_GE(loud, 32700) << "above 1 amplifies, clipped at full scale";
+}
+
+TEST(MixerBackend, SixtyFourVoicesAndThenAReport)
+{
+    dvktest::TempDir dir;
+    auto backend = dvksound::CreateMixerBackend();
+    ASSERT_TRUE(backend);
+    const int loop = backend->LoadSample(WriteTone(dir, "loop.wav", 0.2f));
+    std::vector<int> voices;
+    for (int i = 0; i < 64; ++i)
+    {
+        voices.push_back(backend->Play(loop, true, 0.0, 0.1f));
+        ASSERT_GT(voices.back(), 0) << i;
+    }
+    dvksound::ClearSoundLogReports();
+    EXPECT_LT(backend->Play(loop, true, 0.0, 0.1f), 0);
+    ASSERT_EQ(dvksound::GetSoundLogReports().size(), 1u);
+    EXPECT_NE(dvksound::GetSoundLogReports()[0].message.find(L"No free sound channel"), std::wstring::npos);
+
+    backend->Stop(voices[10], 0.0);
+    const int reused = backend->Play(loop, false, 0.0, 1.0f);
+    ASSERT_GT(reused, 0) << "a stopped voice frees its channel";
+    EXPECT_FALSE(backend->IsPlaying(voices[10])) << "the old id does not follow the channel";
+    EXPECT_TRUE(backend->IsPlaying(reused));
+    backend->StopAll();
+    EXPECT_FALSE(backend->IsPlaying(reused));
 }
