@@ -53,7 +53,7 @@ function(dvk_test name dir)
         return()
     endif()
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE dvk_test_support ${ARGN} GTest::gtest GTest::gmock)
+    target_link_libraries(${name} PRIVATE dvk_test_main dvk_test_support ${ARGN} GTest::gtest GTest::gmock)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endfunction()
