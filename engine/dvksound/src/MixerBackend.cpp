@@ -147,7 +147,12 @@ public:
         if (fade <= 0.0 || Mix_Paused(channel))
             Mix_HaltChannel(channel);
         else if (Mix_FadingChannel(channel) != MIX_FADING_OUT)
+        {
             Mix_FadeOutChannel(channel, std::max(1, int(std::lround(fade * 1000.0))));
+            // The mixer does not fade a channel whose volume is still 0 (a fade-in just begun).
+            if (Mix_FadingChannel(channel) != MIX_FADING_OUT)
+                Mix_HaltChannel(channel);
+        }
     }
 
     void StopAll() override { Mix_HaltChannel(-1); }

@@ -213,3 +213,13 @@ TEST(MixerBackend, SixtyFourVoicesAndThenAReport)
     backend->StopAll();
     EXPECT_FALSE(backend->IsPlaying(reused));
 }
+
+TEST(MixerBackend, StopRightAfterAFadeInBeganStillStops)
+{
+    dvktest::TempDir dir;
+    auto backend = dvksound::CreateMixerBackend();
+    ASSERT_TRUE(backend);
+    const int voice = backend->Play(backend->LoadSample(WriteTone(dir, "loop.wav", 0.2f)), true, 2.0, 1.0f);
+    backend->Stop(voice, 2.0);
+    EXPECT_TRUE(WaitUntilStopped(*backend, voice, 5.0));
+}
