@@ -134,3 +134,20 @@ TEST_F(GManagerAmbientSoundTest, DeletingTheOwnerStopsItsSounds)
     none.Restart();
     EXPECT_EQ(none.GetActiveCount(), 0);
 }
+
+TEST_F(GManagerAmbientSoundTest, WhatTheLogicDoesBetweenStopAllAndRestartHolds)
+{
+    // A mini-game mutes the scene's ambience; its end event stops one loop by name and starts another.
+    CGManagerAmbientSound ambient(&sound);
+    ambient.Play(L"AS_Wind", 1.0f, 0.0f, 0, 0.0f, 0.0f);
+    ambient.Play(L"Music_Menu", 1.0f, 0.0f, 0, 0.0f, 0.0f);
+    ambient.StopAll(1);
+    ambient.Stop(L"Music_Menu", 0.0f);
+    ambient.Play(L"Half", 0.5f, 0.0f, 0, 0.0f, 0.0f);
+    now += 1.5;
+    ambient.Restart();
+    EXPECT_FALSE(sound.IsSoundStopped(L"AS_Wind"));
+    EXPECT_TRUE(sound.IsSoundStopped(L"Music_Menu"));
+    EXPECT_FALSE(sound.IsSoundStopped(L"Half"));
+    EXPECT_EQ(ambient.GetActiveCount(), 2);
+}
