@@ -5,6 +5,12 @@
 
 struct SDL_Window;
 
+namespace dvkcore
+{
+class CWindowSystem;
+class CInputSystem;
+}
+
 namespace dvkcore::internal
 {
 
@@ -28,6 +34,11 @@ struct SWindowRecord
     SLetterbox letterbox;      // back buffer scaled to fit, centred, aspect kept
     bool fullScreen = false;   // desktop-sized borderless window
     bool headless = false;     // counts as active, cursor counts as inside
+    int windowWidth = 0;       // the window's size in window coordinates (mouse events use these)
+    int windowHeight = 0;
+    CWindowSystem* owner = nullptr; // the window system that made the window
+    CInputSystem* input = nullptr;  // receives the input events the window pumps
+    WNDPROC proc = nullptr;         // the game's window procedure
 };
 
 // An HWND is the address of the window record; the handle is opaque everywhere else.

@@ -1,0 +1,88 @@
+// Test aids of the game binary: --frames N, --fixed-dt S, --input FILE, --screenshot FILE,
+// --screenshot-at N (also "--name=value"; and from the environment: DVK_MAX_FRAMES, DVK_FIXED_DT,
+// DVK_INPUT_SCRIPT, DVK_SCREENSHOT="frame:path,..."). The main loop calls Start before its first frame
+// and OnFrameEnd after each one; events of the input script are pushed as SDL events for the frame they
+// are due in, and after N frames the window is asked to close through SDL_QUIT.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dvkcore
+{
+
+class CWindowSystem;
+
+namespace internal
+{
+struct SScriptEvent;
+}
+
+class TestAids
+{
+public:
+    TestAids();
+    ~TestAids();
+    TestAids(const TestAids&) = delete;
+    TestAids& operator=(const TestAids&) = delete;
+
+    // Reads the test aids from the environment, then from the arguments (which win); other arguments
+    // are left alone. False when a test aid was malformed (logged; the rest still applies).
+    bool Parse(int argc, char** argv);
+    bool Parse(const std::vector<std::string>& args);
+
+    // Writes the last drawn frame as a PNG; negative on failure (the renderer's SaveScreenshot).
+    using ScreenshotWriter = std::function<int(const std::wstring& path)>;
+    void SetScreenshotWriter(ScreenshotWriter writer) { mWriter = std::move(writer); }
+
+    // Attaches to the window (whose message wait then counts paused passes as frames) and pushes the
+    // events due in the first frame.
+    void Start(CWindowSystem* window);
+    // After each frame of the main loop: takes the screenshots due, pushes the events due in the next
+    // frame and, after the last frame, pushes the quit. True once the run is to end: the main loop then
+    // closes the window the normal way.
+    bool OnFrameEnd();
+    // When the loop ends: the screenshot without a frame number, if not taken yet.
+    void OnLoopEnd();
+
+    bool IsActive() const;
+    int GetFrame() const { return mFrame; }
+    int GetMaxFrames() const { return mMaxFrames; }
+    float GetFixedStep() const { return mFixedStep; }
+    bool IsQuitRequested() const { return mQuitRequested; }
+    size_t GetPendingEventCount() const;
+
+private:
+    struct SShot
+    {
+        int frame = 0; // 0: at the end of the run
+        std::wstring path;
+        bool taken = false;
+    };
+
+    bool ApplyOption(const std::string& name, const std::string& value);
+    bool LoadScript(const std::string& path);
+    void PushDueEvents(int frame, double now);
+    void PushEvent(const internal::SScriptEvent& event);
+    void TakeShot(SShot& shot);
+    void PositionToWindow(const internal::SScriptEvent& event, int& x, int& y) const;
+
+    CWindowSystem* mWindow = nullptr;
+    ScreenshotWriter mWriter;
+    std::vector<internal::SScriptEvent> mEvents;
+    std::vector<bool> mPushed;
+    std::vector<SShot> mShots;
+    std::wstring mPendingShotPath; // --screenshot before its --screenshot-at
+    int mPendingShotFrame = 0;
+    int mMaxFrames = 0;
+    float mFixedStep = 0.f;
+    int mFrame = 0;
+    bool mQuitRequested = false;
+    int mMouseX = 0; // last scripted cursor, window coordinates
+    int mMouseY = 0;
+    int mButtons = 0; // SDL button mask held by the script
+};
+
+} // namespace dvkcore

@@ -1,0 +1,386 @@
+// Test aids of the game binary: frame limit, fixed frame time, scripted input and screenshots.
+#include <dvkcore/TestAids.h>
+
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/Timer.h>
+#include <dvkcore/WindowSystem.h>
+
+#include "internal/InputScript.h"
+#include "internal/WindowRecord.h"
+
+#include <plat/fs.h>
+#include <plat/wstr.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace dvkcore
+{
+
+namespace
+{
+const wchar_t* kSource = L".\\engine\\dvkcore\\TestAids";
+constexpr float kVirtualWidth = 1024.f;
+constexpr float kVirtualHeight = 768.f;
+
+bool ParsePositiveInt(const std::string& text, int& value)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value > 0;
+}
+
+bool ParseStep(const std::string& text, float& value)
+{
+    char* end = nullptr;
+    const double step = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(step) || step <= 0.0 || step > 10.0)
+        return false;
+    value = static_cast<float>(step);
+    return true;
+}
+
+void ReportBad(const std::string& name, const std::string& value)
+{
+    Report(ELogLevel::Error, kSource, __LINE__, L"Test aid %S: bad value \"%S\".", name.c_str(), value.c_str());
+}
+
+Uint8 SdlButton(int button)
+{
+    static const Uint8 kButtons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+    return kButtons[button];
+}
+
+Uint32 SdlButtonMask(int button) { return SDL_BUTTON(SdlButton(button)); }
+} // namespace
+
+TestAids::TestAids() = default;
+
+TestAids::~TestAids()
+{
+    if (mWindow)
+        mWindow->SetWaitHook(nullptr);
+}
+
+bool TestAids::Parse(int argc, char** argv)
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i] ? argv[i] : "");
+    return Parse(args);
+}
+
+bool TestAids::Parse(const std::vector<std::string>& args)
+{
+    bool ok = true;
+    const struct
+    {
+        const char* variable;
+        const char* option;
+    } environment[] = {{"DVK_MAX_FRAMES", "frames"}, {"DVK_FIXED_DT", "fixed-dt"}, {"DVK_INPUT_SCRIPT", "input"}};
+    for (const auto& entry : environment)
+        if (const char* value = std::getenv(entry.variable))
+            ok &= ApplyOption(entry.option, value);
+    if (const char* shots = std::getenv("DVK_SCREENSHOT"))
+    {
+        // "frame:path,frame:path"
+        std::string list = shots;
+        size_t pos = 0;
+        while (pos <= list.size())
+        {
+            size_t end = list.find(',', pos);
+            if (end == std::string::npos)
+                end = list.size();
+            const std::string item = list.substr(pos, end - pos);
+            pos = end + 1;
+            const size_t colon = item.find(':');
+            int frame = 0;
+            if (colon == std::string::npos || !ParsePositiveInt(item.substr(0, colon), frame) ||
+                colon + 1 == item.size())
+            {
+                if (!item.empty())
+                    ReportBad("DVK_SCREENSHOT", item), ok = false;
+                continue;
+            }
+            mShots.push_back({frame, plat::Utf8ToWide(item.substr(colon + 1)), false});
+        }
+    }
+
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0)
+            continue;
+        std::string name = arg.substr(2);
+        std::string value;
+        const size_t equals = name.find('=');
+        const bool known = [&] {
+            const std::string bare = name.substr(0, equals);
+            return bare == "frames" || bare == "fixed-dt" || bare == "input" || bare == "screenshot" ||
+                   bare == "screenshot-at";
+        }();
+        if (!known)
+            continue;
+        if (equals != std::string::npos)
+        {
+            value = name.substr(equals + 1);
+            name.resize(equals);
+        }
+        else if (i + 1 < args.size())
+            value = args[++i];
+        else
+        {
+            ReportBad(name, "");
+            ok = false;
+            continue;
+        }
+        ok &= ApplyOption(name, value);
+    }
+    if (!mPendingShotPath.empty())
+    {
+        mShots.push_back({mPendingShotFrame, mPendingShotPath, false});
+        mPendingShotPath.clear();
+    }
+    return ok;
+}
+
+bool TestAids::ApplyOption(const std::string& name, const std::string& value)
+{
+    if (name == "frames")
+    {
+        if (!ParsePositiveInt(value, mMaxFrames))
+            return ReportBad(name, value), mMaxFrames = 0, false;
+    }
+    else if (name == "fixed-dt")
+    {
+        if (!ParseStep(value, mFixedStep))
+            return ReportBad(name, value), false;
+        CTimer::SetFixedStep(mFixedStep);
+    }
+    else if (name == "input")
+        return LoadScript(value);
+    else if (name == "screenshot")
+    {
+        if (value.empty())
+            return ReportBad(name, value), false;
+        mPendingShotPath = plat::Utf8ToWide(value);
+    }
+    else if (name == "screenshot-at")
+    {
+        if (!ParsePositiveInt(value, mPendingShotFrame))
+            return ReportBad(name, value), mPendingShotFrame = 0, false;
+    }
+    return true;
+}
+
+bool TestAids::LoadScript(const std::string& path)
+{
+    const std::wstring wide = plat::Utf8ToWide(path);
+    std::string text;
+    if (!plat::fs::ReadFile(wide, text))
+    {
+        Report(ELogLevel::Error, kSource, __LINE__, L"Input script %s not found.", wide.c_str());
+        return false;
+    }
+    auto events = internal::ParseInputScript(text, wide);
+    for (auto& event : events)
+        mEvents.push_back(std::move(event));
+    mPushed.resize(mEvents.size(), false);
+    return true;
+}
+
+bool TestAids::IsActive() const { return mMaxFrames > 0 || !mEvents.empty() || !mShots.empty(); }
+
+size_t TestAids::GetPendingEventCount() const
+{
+    return static_cast<size_t>(std::count(mPushed.begin(), mPushed.end(), false));
+}
+
+void TestAids::Start(CWindowSystem* window)
+{
+    if (mWindow)
+        mWindow->SetWaitHook(nullptr);
+    mWindow = window;
+    mFrame = 0;
+    if (mWindow && IsActive())
+        mWindow->SetWaitHook([this] { OnFrameEnd(); });
+    if (mWindow && mWindow->GetHWnd())
+    {
+        const internal::SWindowRecord* r = internal::RecordOf(mWindow->GetHWnd());
+        mMouseX = r->windowWidth / 2;
+        mMouseY = r->windowHeight / 2;
+    }
+    PushDueEvents(1, GetEngineTime());
+}
+
+bool TestAids::OnFrameEnd()
+{
+    ++mFrame;
+    for (SShot& shot : mShots)
+        if (!shot.taken && (shot.frame == mFrame || (shot.frame == 0 && mFrame == mMaxFrames)))
+            TakeShot(shot);
+    if (mMaxFrames > 0 && mFrame >= mMaxFrames)
+    {
+        if (!mQuitRequested)
+        {
+            mQuitRequested = true;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            quit.quit.timestamp = SDL_GetTicks();
+            SDL_PushEvent(&quit);
+        }
+        return true;
+    }
+    PushDueEvents(mFrame + 1, GetEngineTime());
+    return false;
+}
+
+void TestAids::OnLoopEnd()
+{
+    for (SShot& shot : mShots)
+        if (!shot.taken && shot.frame == 0)
+            TakeShot(shot);
+}
+
+void TestAids::TakeShot(SShot& shot)
+{
+    shot.taken = true;
+    if (!mWriter)
+    {
+        Report(ELogLevel::Error, kSource, __LINE__, L"Screenshot %s: no renderer to read the frame from.",
+               shot.path.c_str());
+        return;
+    }
+    if (mWriter(shot.path) < 0)
+        Report(ELogLevel::Error, kSource, __LINE__, L"Screenshot %s not written.", shot.path.c_str());
+}
+
+void TestAids::PushDueEvents(int frame, double now)
+{
+    for (size_t i = 0; i < mEvents.size(); ++i)
+    {
+        const internal::SScriptEvent& event = mEvents[i];
+        if (mPushed[i] || (event.atTime ? event.time > now : event.frame > frame))
+            continue;
+        mPushed[i] = true;
+        PushEvent(event);
+    }
+}
+
+void TestAids::PositionToWindow(const internal::SScriptEvent& event, int& x, int& y) const
+{
+    x = static_cast<int>(event.x);
+    y = static_cast<int>(event.y);
+    const internal::SWindowRecord* r = mWindow ? internal::RecordOf(mWindow->GetHWnd()) : nullptr;
+    if (!r || r->drawableWidth <= 0 || r->drawableHeight <= 0)
+        return;
+    // Virtual screen -> back-buffer pixels -> drawable through the letterbox -> window coordinates.
+    const double drawX = r->letterbox.x + event.x / kVirtualWidth * r->letterbox.width;
+    const double drawY = r->letterbox.y + event.y / kVirtualHeight * r->letterbox.height;
+    x = static_cast<int>(std::lround(drawX * r->windowWidth / r->drawableWidth));
+    y = static_cast<int>(std::lround(drawY * r->windowHeight / r->drawableHeight));
+}
+
+void TestAids::PushEvent(const internal::SScriptEvent& event)
+{
+    const internal::SWindowRecord* r = mWindow ? internal::RecordOf(mWindow->GetHWnd()) : nullptr;
+    const Uint32 windowId = r && r->window ? SDL_GetWindowID(r->window) : 0;
+    SDL_Event e{};
+    auto push = [&e] {
+        e.common.timestamp = SDL_GetTicks();
+        SDL_PushEvent(&e);
+        e = SDL_Event{};
+    };
+    auto motion = [&] {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = windowId;
+        e.motion.state = static_cast<Uint32>(mButtons);
+        const int oldX = mMouseX, oldY = mMouseY;
+        PositionToWindow(event, mMouseX, mMouseY);
+        e.motion.x = mMouseX;
+        e.motion.y = mMouseY;
+        e.motion.xrel = mMouseX - oldX;
+        e.motion.yrel = mMouseY - oldY;
+        push();
+    };
+    auto button = [&](bool down) {
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = windowId;
+        e.button.button = SdlButton(event.button);
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = mMouseX;
+        e.button.y = mMouseY;
+        if (down)
+            mButtons |= static_cast<int>(SdlButtonMask(event.button));
+        else
+            mButtons &= ~static_cast<int>(SdlButtonMask(event.button));
+        push();
+    };
+    auto key = [&](bool down) {
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = windowId;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = static_cast<SDL_Scancode>(event.scancode);
+        e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+        push();
+    };
+    auto window = [&](Uint8 what) {
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = windowId;
+        e.window.event = what;
+        push();
+    };
+
+    using A = internal::EScriptAction;
+    switch (event.action)
+    {
+    case A::Move: motion(); break;
+    case A::Down:
+    case A::Up:
+    case A::Click:
+        if (event.hasPosition)
+            motion();
+        if (event.action != A::Up)
+            button(true);
+        if (event.action != A::Down)
+            button(false);
+        break;
+    case A::KeyDown: key(true); break;
+    case A::KeyUp: key(false); break;
+    case A::KeyPress:
+        key(true);
+        key(false);
+        break;
+    case A::Text:
+    {
+        // SDL text events hold up to 31 bytes: split at UTF-8 character boundaries.
+        const std::string& text = event.text;
+        size_t pos = 0;
+        while (pos < text.size())
+        {
+            size_t len = std::min<size_t>(text.size() - pos, sizeof(e.text.text) - 1);
+            while (len > 0 && pos + len < text.size() && (static_cast<unsigned char>(text[pos + len]) & 0xC0) == 0x80)
+                --len;
+            e.type = SDL_TEXTINPUT;
+            e.text.windowID = windowId;
+            std::memcpy(e.text.text, text.data() + pos, len);
+            e.text.text[len] = '\0';
+            pos += len;
+            push();
+        }
+        break;
+    }
+    case A::FocusOut: window(SDL_WINDOWEVENT_FOCUS_LOST); break;
+    case A::FocusIn: window(SDL_WINDOWEVENT_FOCUS_GAINED); break;
+    case A::Minimize: window(SDL_WINDOWEVENT_MINIMIZED); break;
+    case A::Restore: window(SDL_WINDOWEVENT_RESTORED); break;
+    case A::Close: window(SDL_WINDOWEVENT_CLOSE); break;
+    }
+}
+
+} // namespace dvkcore
