@@ -1,0 +1,92 @@
+// A texture: a cheap, copyable handle to a texture record shared by every handle of the same file.
+// The picture is found and measured when it is loaded and decoded on first use.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace dvkcore
+{
+
+namespace internal
+{
+struct STextureRecord;
+}
+
+class CTexture
+{
+public:
+    CTexture();
+    ~CTexture();
+    CTexture(const CTexture&);
+    CTexture& operator=(const CTexture&);
+    CTexture(CTexture&&) noexcept;
+    CTexture& operator=(CTexture&&) noexcept;
+
+    // A texture made from RGBA pixels (rows top to bottom), kept in memory so that it survives a
+    // device re-creation. Used for generated pictures such as glyph atlases.
+    static CTexture FromPixels(int width, int height, const uint8_t* rgba, const std::wstring& name = L"");
+
+    // Makes the device texture now (decoding the file when needed); negative when there is nothing to
+    // load or the picture cannot be read.
+    int Load();
+    // Drops this handle's reference; the texture is freed with its last handle. `flags` is accepted
+    // for the game's calls and not used.
+    void Release(int flags = 1);
+
+    bool IsEmpty() const { return mRecord == nullptr; }
+    // Size of the texture in pixels (0 when empty).
+    int GetWidth() const;
+    int GetHeight() const;
+    // The name the texture was loaded with.
+    std::wstring GetName() const;
+    // The record shared by the handles (the renderer's internal side).
+    internal::STextureRecord* GetRecord() const { return mRecord.get(); }
+
+    bool operator==(const CTexture& other) const { return mRecord == other.mRecord; }
+
+private:
+    friend class CTextureManager;
+    explicit CTexture(std::shared_ptr<internal::STextureRecord> record);
+    std::shared_ptr<internal::STextureRecord> mRecord;
+};
+
+// Owns the look-up of texture files: handles of one resolved file share one record.
+class CTextureManager
+{
+public:
+    CTextureManager();
+    ~CTextureManager();
+    CTextureManager(const CTextureManager&) = delete;
+    CTextureManager& operator=(const CTextureManager&) = delete;
+
+    // Accepted and logged: textures keep their pixels' source (file or memory) instead of a save folder.
+    void SetSaveDirectory(const wchar_t* folder);
+    const std::wstring& GetSaveDirectory() const { return mSaveDirectory; }
+
+    // Finds `name` (with the extension fallback), reads its header and hands out a shared handle;
+    // negative when the file is missing or not a readable picture. With `create` the picture is
+    // decoded and uploaded now.
+    int LoadTexture(const wchar_t* name, CTexture& texture, bool create, bool keep);
+
+    // Frees every device texture (kept records re-create theirs on next use).
+    void ReleaseDeviceTextures();
+    // Number of records alive.
+    int GetCountTextures() const;
+
+    // Resolves a game path the way textures are looked up: as given, then each texture search folder,
+    // each with the alternative extensions. Set by the render system.
+    using Resolver = std::function<std::wstring(const std::wstring&)>;
+    void SetResolver(Resolver resolver) { mResolver = std::move(resolver); }
+
+private:
+    static bool CurrentContextReady();
+    struct SEntries;
+    std::unique_ptr<SEntries> mEntries;
+    std::wstring mSaveDirectory;
+    Resolver mResolver;
+};
+
+} // namespace dvkcore

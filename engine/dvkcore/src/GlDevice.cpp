@@ -1,0 +1,535 @@
+// GL context, offscreen back buffer, presentation and the state-applying draw of the renderer.
+#include "internal/GlDevice.h"
+
+#include "internal/TextureRecord.h"
+#include "internal/VertexBufferRecord.h"
+#include "internal/WindowContext.h"
+
+#include <dvkcore/DebugLog.h>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace dvkcore::internal
+{
+
+namespace
+{
+
+const wchar_t* kSource = L".\\engine\\dvkcore\\GlDevice";
+
+GLenum BlendFactor(uint32_t d3d)
+{
+    switch (d3d)
+    {
+    case D3DBLEND_ZERO: return GL_ZERO;
+    case D3DBLEND_ONE: return GL_ONE;
+    case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
+    case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
+    case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
+    case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
+    case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
+    case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+    case 11: return GL_SRC_ALPHA_SATURATE;
+    default: return GL_ONE;
+    }
+}
+
+GLenum BlendEquation(uint32_t d3d)
+{
+    switch (d3d)
+    {
+    case D3DBLENDOP_SUBTRACT: return GL_FUNC_SUBTRACT;
+    case D3DBLENDOP_REVSUBTRACT: return GL_FUNC_REVERSE_SUBTRACT;
+    case D3DBLENDOP_MIN: return GL_MIN;
+    case D3DBLENDOP_MAX: return GL_MAX;
+    default: return GL_FUNC_ADD;
+    }
+}
+
+GLenum CompareFunc(uint32_t d3d)
+{
+    switch (d3d)
+    {
+    case D3DCMP_NEVER: return GL_NEVER;
+    case D3DCMP_LESS: return GL_LESS;
+    case D3DCMP_EQUAL: return GL_EQUAL;
+    case D3DCMP_LESSEQUAL: return GL_LEQUAL;
+    case D3DCMP_GREATER: return GL_GREATER;
+    case D3DCMP_NOTEQUAL: return GL_NOTEQUAL;
+    case D3DCMP_GREATEREQUAL: return GL_GEQUAL;
+    default: return GL_ALWAYS;
+    }
+}
+
+GLint AddressMode(uint32_t d3d)
+{
+    switch (d3d)
+    {
+    case D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
+    case D3DTADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
+    case 4: return GL_CLAMP_TO_BORDER;
+    default: return GL_REPEAT;
+    }
+}
+
+GLenum PrimitiveMode(int type)
+{
+    switch (type)
+    {
+    case D3DPT_POINTLIST: return GL_POINTS;
+    case D3DPT_LINELIST: return GL_LINES;
+    case D3DPT_LINESTRIP: return GL_LINE_STRIP;
+    case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+    case D3DPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
+    default: return GL_TRIANGLES;
+    }
+}
+
+void SetColor(int location, const D3DCOLORVALUE& c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
+
+D3DCOLORVALUE FromArgb(uint32_t argb)
+{
+    const D3DXCOLOR c(argb);
+    return c;
+}
+
+} // namespace
+
+CGlDevice::~CGlDevice() { Destroy(); }
+
+bool CGlDevice::Create(HWND hwnd, int width, int height)
+{
+    Destroy();
+    SWindowContext wc;
+    if (!AcquireWindowContext(hwnd, wc))
+        return false;
+    mWindow = wc.window;
+    mContext = wc.context;
+    mOwnWindow = wc.own;
+    mContextId = NewContextId();
+    MakeCurrent();
+    if (epoxy_gl_version() < 33)
+    {
+        Report(ELogLevel::Error, kSource, __LINE__, L"OpenGL 3.3 is not available (version %d).", epoxy_gl_version());
+        Destroy();
+        return false;
+    }
+    mWidth = std::max(1, width);
+    mHeight = std::max(1, height);
+    if (!BuildGpuObjects())
+    {
+        Destroy();
+        return false;
+    }
+    return true;
+}
+
+void CGlDevice::MakeCurrent()
+{
+    if (mWindow && mContext)
+        SDL_GL_MakeCurrent(mWindow, static_cast<SDL_GLContext>(mContext));
+    SetCurrentContextId(mContextId);
+}
+
+bool CGlDevice::BuildGpuObjects()
+{
+    mClipFix = !(epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"));
+    if (!mClipFix)
+        glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    mProgram = BuildFixedFunctionProgram(mUniforms);
+    if (!mProgram)
+        return false;
+    glGenVertexArrays(1, &mVao);
+    glGenBuffers(1, &mStreamVbo);
+    glGenBuffers(1, &mIndexBuffer);
+    mStreamCapacity = 0;
+    glGenSamplers(kStageCount, mSamplers);
+    glFrontFace(GL_CW);
+    return ResizeBackBuffer(mWidth, mHeight);
+}
+
+bool CGlDevice::Restore(int width, int height)
+{
+    if (!mContext)
+        return false;
+    MakeCurrent();
+    if (!mProgram)
+    {
+        mWidth = std::max(1, width);
+        mHeight = std::max(1, height);
+        return BuildGpuObjects();
+    }
+    return ResizeBackBuffer(width, height);
+}
+
+bool CGlDevice::ResizeBackBuffer(int width, int height)
+{
+    MakeCurrent();
+    mWidth = std::max(1, width);
+    mHeight = std::max(1, height);
+    DeleteBackBuffer();
+    glGenFramebuffers(1, &mFramebuffer);
+    glGenRenderbuffers(1, &mColorBuffer);
+    glGenRenderbuffers(1, &mDepthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, mColorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, mWidth, mHeight);
+    glBindRenderbuffer(GL_RENDERBUFFER, mDepthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, mWidth, mHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mColorBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mDepthBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
+        Report(ELogLevel::Error, kSource, __LINE__, L"Back buffer %d x %d can not be made.", mWidth, mHeight);
+        return false;
+    }
+    pixelProjection = dvkmath::Mat4f::Identity();
+    pixelProjection.m[0][0] = 2.0f / mWidth;
+    pixelProjection.m[1][1] = -2.0f / mHeight;
+    pixelProjection.m[3][0] = -1.0f;
+    pixelProjection.m[3][1] = 1.0f;
+    BindBackBuffer();
+    Clear(0xFF000000u);
+    return true;
+}
+
+void CGlDevice::DeleteBackBuffer()
+{
+    if (mFramebuffer)
+        glDeleteFramebuffers(1, &mFramebuffer);
+    if (mColorBuffer)
+        glDeleteRenderbuffers(1, &mColorBuffer);
+    if (mDepthBuffer)
+        glDeleteRenderbuffers(1, &mDepthBuffer);
+    mFramebuffer = mColorBuffer = mDepthBuffer = 0;
+}
+
+void CGlDevice::DropGpuObjects()
+{
+    if (!mContext)
+        return;
+    MakeCurrent();
+    if (mProgram)
+        glDeleteProgram(mProgram);
+    if (mVao)
+        glDeleteVertexArrays(1, &mVao);
+    if (mStreamVbo)
+        glDeleteBuffers(1, &mStreamVbo);
+    if (mIndexBuffer)
+        glDeleteBuffers(1, &mIndexBuffer);
+    if (mSamplers[0])
+        glDeleteSamplers(kStageCount, mSamplers);
+    DeleteBackBuffer();
+    mProgram = mVao = mStreamVbo = mIndexBuffer = 0;
+    mSamplers[0] = mSamplers[1] = 0;
+    BumpGeneration();
+}
+
+void CGlDevice::Destroy()
+{
+    if (mContext)
+        DropGpuObjects();
+    if (mContextId != 0 && CurrentContextId() == mContextId)
+        SetCurrentContextId(0);
+    textures = {};
+    stream0.Release();
+    if (mWindow || mContext)
+    {
+        SWindowContext wc{mWindow, mContext, mOwnWindow};
+        ReleaseWindowContext(wc);
+    }
+    mWindow = nullptr;
+    mContext = nullptr;
+    mContextId = 0;
+}
+
+void CGlDevice::BindBackBuffer()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+    glViewport(0, 0, mWidth, mHeight);
+}
+
+void CGlDevice::Clear(uint32_t argb)
+{
+    BindBackBuffer();
+    const D3DCOLORVALUE c = FromArgb(argb);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void CGlDevice::Present()
+{
+    if (!mWindow || mOwnWindow)
+        return;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(mWindow, &dw, &dh);
+    if (dw > 0 && dh > 0)
+    {
+        // Fit the back buffer into the window with its aspect kept.
+        const double scale = std::min(static_cast<double>(dw) / mWidth, static_cast<double>(dh) / mHeight);
+        const int w = static_cast<int>(mWidth * scale + 0.5), h = static_cast<int>(mHeight * scale + 0.5);
+        const int x = (dw - w) / 2, y = (dh - h) / 2;
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
+        glViewport(0, 0, dw, dh);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBlitFramebuffer(0, 0, mWidth, mHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        SDL_GL_SwapWindow(mWindow);
+    }
+    BindBackBuffer();
+}
+
+bool CGlDevice::ReadBack(std::vector<uint8_t>& rgba, int& width, int& height)
+{
+    if (!IsReady())
+        return false;
+    MakeCurrent();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    const size_t row = static_cast<size_t>(mWidth) * 4;
+    std::vector<uint8_t> bottomUp(row * mHeight);
+    glReadPixels(0, 0, mWidth, mHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    rgba.resize(bottomUp.size());
+    for (int y = 0; y < mHeight; ++y)
+        std::memcpy(rgba.data() + row * y, bottomUp.data() + row * (mHeight - 1 - y), row);
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255; // the back buffer has no alpha (X8R8G8B8)
+    width = mWidth;
+    height = mHeight;
+    BindBackBuffer();
+    return true;
+}
+
+unsigned CGlDevice::Stream(const void* data, size_t bytes)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, mStreamVbo);
+    if (bytes > mStreamCapacity)
+    {
+        mStreamCapacity = std::max(bytes, static_cast<size_t>(64 * 1024));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mStreamCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    else
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mStreamCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    return mStreamVbo;
+}
+
+void CGlDevice::ApplyFixedStates()
+{
+    const auto& rs = states.render;
+    if (rs[D3DRS_ZENABLE] != 0)
+    {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(CompareFunc(rs[D3DRS_ZFUNC]));
+        glDepthMask(rs[D3DRS_ZWRITEENABLE] != 0 ? GL_TRUE : GL_FALSE);
+    }
+    else
+        glDisable(GL_DEPTH_TEST); // no test and no writes, as in Direct3D 9
+
+    switch (rs[D3DRS_CULLMODE])
+    {
+    case D3DCULL_NONE: glDisable(GL_CULL_FACE); break;
+    case D3DCULL_CW:
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        break;
+    default:
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        break;
+    }
+
+    if (rs[D3DRS_ALPHABLENDENABLE] != 0)
+    {
+        glEnable(GL_BLEND);
+        glBlendFunc(BlendFactor(rs[D3DRS_SRCBLEND]), BlendFactor(rs[D3DRS_DESTBLEND]));
+        glBlendEquation(BlendEquation(rs[D3DRS_BLENDOP]));
+    }
+    else
+        glDisable(GL_BLEND);
+    // The back buffer keeps alpha 1 everywhere (no alpha channel in the device format).
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+
+    for (int s = 0; s < kStageCount; ++s)
+    {
+        const auto& ss = states.sampler[s];
+        glSamplerParameteri(mSamplers[s], GL_TEXTURE_WRAP_S, AddressMode(ss[D3DSAMP_ADDRESSU]));
+        glSamplerParameteri(mSamplers[s], GL_TEXTURE_WRAP_T, AddressMode(ss[D3DSAMP_ADDRESSV]));
+        glSamplerParameteri(mSamplers[s], GL_TEXTURE_MAG_FILTER,
+                            ss[D3DSAMP_MAGFILTER] == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
+        glSamplerParameteri(mSamplers[s], GL_TEXTURE_MIN_FILTER,
+                            ss[D3DSAMP_MINFILTER] == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
+    }
+}
+
+void CGlDevice::ApplyUniforms(const SVertexLayout& layout)
+{
+    const auto& u = mUniforms;
+    const auto& rs = states.render;
+    const dvkmath::Mat4f& v = pixelSpace ? dvkmath::Mat4f::Identity() : setup2D ? view2D : view;
+    const dvkmath::Mat4f& p = pixelSpace ? pixelProjection : setup2D ? projection2D : projection;
+    const dvkmath::Mat4f identity = dvkmath::Mat4f::Identity();
+    glUniformMatrix4fv(u.world, 1, GL_FALSE, &world.m[0][0]);
+    glUniformMatrix4fv(u.view, 1, GL_FALSE, pixelSpace ? &identity.m[0][0] : &v.m[0][0]);
+    glUniformMatrix4fv(u.proj, 1, GL_FALSE, &p.m[0][0]);
+    glUniformMatrix4fv(u.texMatrix, kStageCount, GL_FALSE, &texMatrix[0].m[0][0]);
+    GLint texFlags[kStageCount], texIndex[kStageCount], colorOp[kStageCount], colorArg1[kStageCount],
+        colorArg2[kStageCount], alphaOp[kStageCount], alphaArg1[kStageCount], alphaArg2[kStageCount],
+        hasTex[kStageCount];
+    for (int s = 0; s < kStageCount; ++s)
+    {
+        const auto& st = states.stage[s];
+        texFlags[s] = static_cast<GLint>(st[D3DTSS_TEXTURETRANSFORMFLAGS] & 0xFF);
+        texIndex[s] = static_cast<GLint>(st[D3DTSS_TEXCOORDINDEX]);
+        colorOp[s] = static_cast<GLint>(st[D3DTSS_COLOROP]);
+        colorArg1[s] = static_cast<GLint>(st[D3DTSS_COLORARG1]);
+        colorArg2[s] = static_cast<GLint>(st[D3DTSS_COLORARG2]);
+        alphaOp[s] = static_cast<GLint>(st[D3DTSS_ALPHAOP]);
+        alphaArg1[s] = static_cast<GLint>(st[D3DTSS_ALPHAARG1]);
+        alphaArg2[s] = static_cast<GLint>(st[D3DTSS_ALPHAARG2]);
+        hasTex[s] = mBoundTexture[s] ? 1 : 0;
+    }
+    glUniform1iv(u.texFlags, kStageCount, texFlags);
+    glUniform1iv(u.texIndex, kStageCount, texIndex);
+    glUniform1iv(u.colorOp, kStageCount, colorOp);
+    glUniform1iv(u.colorArg1, kStageCount, colorArg1);
+    glUniform1iv(u.colorArg2, kStageCount, colorArg2);
+    glUniform1iv(u.alphaOp, kStageCount, alphaOp);
+    glUniform1iv(u.alphaArg1, kStageCount, alphaArg1);
+    glUniform1iv(u.alphaArg2, kStageCount, alphaArg2);
+    glUniform1iv(u.hasTex, kStageCount, hasTex);
+    glUniform1i(u.clipFix, mClipFix ? 1 : 0);
+    glUniform1i(u.lighting, rs[D3DRS_LIGHTING] != 0 ? 1 : 0);
+    glUniform1i(u.hasDiffuse, layout.diffuse >= 0 ? 1 : 0);
+    glUniform1i(u.hasNormal, layout.normal >= 0 ? 1 : 0);
+    glUniform1i(u.colorVertex, rs[D3DRS_COLORVERTEX] != 0 ? 1 : 0);
+    glUniform1i(u.diffuseSource, static_cast<GLint>(rs[D3DRS_DIFFUSEMATERIALSOURCE]));
+    glUniform1i(u.ambientSource, static_cast<GLint>(rs[D3DRS_AMBIENTMATERIALSOURCE]));
+    glUniform1i(u.emissiveSource, static_cast<GLint>(rs[D3DRS_EMISSIVEMATERIALSOURCE]));
+    SetColor(u.globalAmbient, FromArgb(rs[D3DRS_AMBIENT]));
+    SetColor(u.matDiffuse, material.Diffuse);
+    SetColor(u.matAmbient, material.Ambient);
+    SetColor(u.matEmissive, material.Emissive);
+    glUniform1f(u.alphaFactor, alphaFactor);
+    SetColor(u.tfactor, FromArgb(rs[D3DRS_TEXTUREFACTOR]));
+    glUniform1i(u.alphaTest, rs[D3DRS_ALPHATESTENABLE] != 0 ? 1 : 0);
+    glUniform1i(u.alphaFunc, static_cast<GLint>(rs[D3DRS_ALPHAFUNC]));
+    glUniform1f(u.alphaRef, static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF));
+
+    // The first enabled lights, at most kMaxLights.
+    GLfloat pos[kMaxLights][4] = {}, dir[kMaxLights][4] = {}, dif[kMaxLights][4] = {}, amb[kMaxLights][4] = {},
+            att[kMaxLights][4] = {};
+    int count = 0;
+    if (rs[D3DRS_LIGHTING] != 0)
+        for (const auto& slot : lights)
+        {
+            if (!slot.used || !slot.enabled)
+                continue;
+            if (count == kMaxLights)
+            {
+                if (!mWarnedLights)
+                    Report(ELogLevel::Warning, kSource, __LINE__, L"More than %d lights enabled; the rest are ignored.",
+                           kMaxLights);
+                mWarnedLights = true;
+                break;
+            }
+            const D3DLIGHT9& l = slot.light;
+            const float type = l.Type == D3DLIGHT_DIRECTIONAL ? 3.0f : static_cast<float>(l.Type);
+            const GLfloat p4[4] = {l.Position.x, l.Position.y, l.Position.z, type};
+            const GLfloat d4[4] = {l.Direction.x, l.Direction.y, l.Direction.z, 0.0f};
+            const GLfloat f4[4] = {l.Diffuse.r, l.Diffuse.g, l.Diffuse.b, l.Diffuse.a};
+            const GLfloat a4[4] = {l.Ambient.r, l.Ambient.g, l.Ambient.b, l.Ambient.a};
+            const GLfloat t4[4] = {l.Attenuation0, l.Attenuation1, l.Attenuation2, l.Range};
+            std::memcpy(pos[count], p4, sizeof p4);
+            std::memcpy(dir[count], d4, sizeof d4);
+            std::memcpy(dif[count], f4, sizeof f4);
+            std::memcpy(amb[count], a4, sizeof a4);
+            std::memcpy(att[count], t4, sizeof t4);
+            ++count;
+        }
+    glUniform1i(u.lightCount, count);
+    glUniform4fv(u.lightPos, kMaxLights, &pos[0][0]);
+    glUniform4fv(u.lightDir, kMaxLights, &dir[0][0]);
+    glUniform4fv(u.lightDiffuse, kMaxLights, &dif[0][0]);
+    glUniform4fv(u.lightAmbient, kMaxLights, &amb[0][0]);
+    glUniform4fv(u.lightAtt, kMaxLights, &att[0][0]);
+}
+
+void CGlDevice::BindTextures()
+{
+    for (int s = 0; s < kStageCount; ++s)
+    {
+        glActiveTexture(GL_TEXTURE0 + s);
+        unsigned id = 0;
+        if (auto* record = textures[s].GetRecord())
+            id = record->Ensure();
+        mBoundTexture[s] = id != 0;
+        glBindTexture(GL_TEXTURE_2D, id);
+        glBindSampler(s, mSamplers[s]);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void CGlDevice::SetupAttributes(const SVertexLayout& layout, intptr_t base)
+{
+    auto pointer = [&](GLuint index, int offset, GLint size, GLenum type, GLboolean normalized) {
+        if (offset < 0)
+        {
+            glDisableVertexAttribArray(index);
+            return;
+        }
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, type, normalized, layout.stride,
+                              reinterpret_cast<const void*>(base + offset));
+    };
+    pointer(kAttrPosition, layout.position, 3, GL_FLOAT, GL_FALSE);
+    pointer(kAttrNormal, layout.normal, 3, GL_FLOAT, GL_FALSE);
+    // ARGB colours are B, G, R, A bytes in memory.
+    pointer(kAttrDiffuse, layout.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
+    pointer(kAttrTex0, layout.tex0, 2, GL_FLOAT, GL_FALSE);
+    pointer(kAttrTex1, layout.tex1, 2, GL_FLOAT, GL_FALSE);
+    if (layout.diffuse < 0)
+        glVertexAttrib4f(kAttrDiffuse, 1, 1, 1, 1);
+    if (layout.tex1 < 0)
+        glVertexAttrib2f(kAttrTex1, 0, 0);
+}
+
+int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, int primitiveType, int firstVertex,
+                    int vertexCount, const uint32_t* indices, int indexCount)
+{
+    if (!IsReady() || layout.position < 0 || layout.stride <= 0 || vbo == 0)
+        return E_FAIL;
+    glUseProgram(mProgram);
+    glBindVertexArray(mVao);
+    ApplyFixedStates();
+    BindTextures();
+    ApplyUniforms(layout);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    SetupAttributes(layout, base);
+    const GLenum mode = PrimitiveMode(primitiveType);
+    if (indices && indexCount > 0)
+    {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t)), indices,
+                     GL_STREAM_DRAW);
+        glDrawElements(mode, indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    else if (vertexCount > 0)
+        glDrawArrays(mode, firstVertex, vertexCount);
+    glBindVertexArray(0);
+    return 0;
+}
+
+} // namespace dvkcore::internal

@@ -1,0 +1,61 @@
+// Context and generation stamps of GL object names.
+#include "internal/GlObjects.h"
+
+#include <epoxy/gl.h>
+
+namespace dvkcore::internal
+{
+
+namespace
+{
+struct SContextState
+{
+    uint64_t current = 0;
+    uint64_t next = 1;
+    uint64_t generation = 1;
+};
+SContextState& State()
+{
+    static SContextState state;
+    return state;
+}
+} // namespace
+
+uint64_t CurrentContextId() { return State().current; }
+void SetCurrentContextId(uint64_t id) { State().current = id; }
+uint64_t NewContextId() { return State().next++; }
+void BumpGeneration() { ++State().generation; }
+
+bool IsLive(const SGpuName& gpu)
+{
+    return gpu.name != 0 && gpu.context != 0 && gpu.context == State().current && gpu.generation == State().generation;
+}
+
+void Stamp(SGpuName& gpu, unsigned name)
+{
+    gpu.name = name;
+    gpu.context = State().current;
+    gpu.generation = State().generation;
+}
+
+void DeleteTexture(SGpuName& gpu)
+{
+    if (gpu.name != 0 && gpu.context != 0 && gpu.context == State().current)
+    {
+        GLuint n = gpu.name;
+        glDeleteTextures(1, &n);
+    }
+    gpu = {};
+}
+
+void DeleteBuffer(SGpuName& gpu)
+{
+    if (gpu.name != 0 && gpu.context != 0 && gpu.context == State().current)
+    {
+        GLuint n = gpu.name;
+        glDeleteBuffers(1, &n);
+    }
+    gpu = {};
+}
+
+} // namespace dvkcore::internal

@@ -1,0 +1,173 @@
+// Textures: shared records, header reads at load, decoding with stb_image on first use.
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/Texture.h>
+
+#include "internal/TextureRecord.h"
+
+#include <plat/win32types.h>
+#include <plat/wstr.h>
+
+#include <epoxy/gl.h>
+#include <stb_image.h>
+
+#include <map>
+
+namespace dvkcore
+{
+
+namespace internal
+{
+
+STextureRecord::~STextureRecord() { DeleteTexture(gpu); }
+
+unsigned STextureRecord::Ensure()
+{
+    if (IsLive(gpu))
+        return gpu.name;
+    if (CurrentContextId() == 0)
+        return 0;
+    DeleteTexture(gpu);
+
+    const uint8_t* pixels = rgba.empty() ? nullptr : rgba.data();
+    stbi_uc* decoded = nullptr;
+    int w = width, h = height;
+    if (!pixels)
+    {
+        if (decodeFailed || path.empty())
+            return 0;
+        int channels = 0;
+        decoded = stbi_load(path.c_str(), &w, &h, &channels, 4);
+        if (!decoded)
+        {
+            decodeFailed = true;
+            Report(ELogLevel::Error, L".\\engine\\dvkcore\\Texture", __LINE__, L"Texture %s can not be decoded: %S.",
+                   name.c_str(), stbi_failure_reason());
+            return 0;
+        }
+        pixels = decoded;
+        width = w;
+        height = h;
+    }
+
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    if (decoded)
+        stbi_image_free(decoded);
+    Stamp(gpu, id);
+    return id;
+}
+
+} // namespace internal
+
+CTexture::CTexture() = default;
+CTexture::~CTexture() = default;
+CTexture::CTexture(const CTexture&) = default;
+CTexture& CTexture::operator=(const CTexture&) = default;
+CTexture::CTexture(CTexture&&) noexcept = default;
+CTexture& CTexture::operator=(CTexture&&) noexcept = default;
+CTexture::CTexture(std::shared_ptr<internal::STextureRecord> record) : mRecord(std::move(record)) {}
+
+CTexture CTexture::FromPixels(int width, int height, const uint8_t* rgba, const std::wstring& name)
+{
+    auto record = std::make_shared<internal::STextureRecord>();
+    record->name = name;
+    record->width = width > 0 ? width : 0;
+    record->height = height > 0 ? height : 0;
+    if (rgba && record->width > 0 && record->height > 0)
+        record->rgba.assign(rgba, rgba + static_cast<size_t>(record->width) * record->height * 4);
+    else
+        record->rgba.assign(4, 255); // a 1x1 white picture rather than nothing
+    if (record->width == 0 || record->height == 0 || !rgba)
+        record->width = record->height = 1;
+    return CTexture(std::move(record));
+}
+
+int CTexture::Load()
+{
+    if (!mRecord)
+        return E_FAIL;
+    return mRecord->Ensure() != 0 ? 0 : E_FAIL;
+}
+
+void CTexture::Release(int) { mRecord.reset(); }
+int CTexture::GetWidth() const { return mRecord ? mRecord->width : 0; }
+int CTexture::GetHeight() const { return mRecord ? mRecord->height : 0; }
+std::wstring CTexture::GetName() const { return mRecord ? mRecord->name : std::wstring(); }
+
+struct CTextureManager::SEntries
+{
+    std::map<std::string, std::weak_ptr<internal::STextureRecord>> byPath;
+};
+
+CTextureManager::CTextureManager() : mEntries(std::make_unique<SEntries>()) {}
+CTextureManager::~CTextureManager() = default;
+
+void CTextureManager::SetSaveDirectory(const wchar_t* folder)
+{
+    mSaveDirectory = folder ? folder : L"";
+    Report(ELogLevel::Info, L".\\engine\\dvkcore\\Texture", __LINE__, L"Texture manager save folder %s.",
+           mSaveDirectory.c_str());
+}
+
+int CTextureManager::LoadTexture(const wchar_t* name, CTexture& texture, bool create, bool)
+{
+    texture.Release();
+    const std::wstring wanted = name ? name : L"";
+    const std::wstring resolved = mResolver ? mResolver(wanted) : std::wstring();
+    if (resolved.empty())
+    {
+        Report(ELogLevel::Error, L".\\engine\\dvkcore\\Texture", __LINE__, L"No find texture %s.", wanted.c_str());
+        return E_FAIL;
+    }
+    const std::string path = plat::WideToUtf8(resolved);
+    if (auto it = mEntries->byPath.find(path); it != mEntries->byPath.end())
+        if (auto shared = it->second.lock())
+        {
+            texture = CTexture(shared);
+            return create ? texture.Load() : 0;
+        }
+
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info(path.c_str(), &w, &h, &channels))
+    {
+        Report(ELogLevel::Error, L".\\engine\\dvkcore\\Texture", __LINE__, L"Texture %s is not a readable picture.",
+               wanted.c_str());
+        return E_FAIL;
+    }
+    auto record = std::make_shared<internal::STextureRecord>();
+    record->name = wanted;
+    record->path = path;
+    record->width = w;
+    record->height = h;
+    mEntries->byPath[path] = record;
+    texture = CTexture(std::move(record));
+    if (create && CurrentContextReady())
+        return texture.Load();
+    return 0;
+}
+
+bool CTextureManager::CurrentContextReady() { return internal::CurrentContextId() != 0; }
+
+void CTextureManager::ReleaseDeviceTextures() { internal::BumpGeneration(); }
+
+int CTextureManager::GetCountTextures() const
+{
+    int n = 0;
+    for (auto it = mEntries->byPath.begin(); it != mEntries->byPath.end();)
+    {
+        if (it->second.expired())
+            it = mEntries->byPath.erase(it);
+        else
+        {
+            ++n;
+            ++it;
+        }
+    }
+    return n;
+}
+
+} // namespace dvkcore

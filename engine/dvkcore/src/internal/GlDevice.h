@@ -1,0 +1,115 @@
+// The renderer's GL side: the context, the offscreen back buffer, the fixed-function program, the
+// current Direct3D-style states and the draw call that applies them.
+#pragma once
+
+#include "internal/GlObjects.h"
+#include "internal/GlShader.h"
+#include "internal/RenderBackend.h"
+#include "internal/RenderState.h"
+
+#include <dvkcore/RenderSystem.h>
+#include <dvkcore/Texture.h>
+#include <dvkcore/VertexBuffer.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct SDL_Window;
+
+namespace dvkcore::internal
+{
+
+constexpr int kMaxLightSlots = 16;
+
+struct SLightSlot
+{
+    bool used = false;
+    bool enabled = false;
+    D3DLIGHT9 light;
+};
+
+class CGlDevice
+{
+public:
+    CGlDevice() = default;
+    ~CGlDevice();
+    CGlDevice(const CGlDevice&) = delete;
+    CGlDevice& operator=(const CGlDevice&) = delete;
+
+    // Takes the window's context (null: a hidden window of our own) and builds the back buffer.
+    bool Create(HWND hwnd, int width, int height);
+    bool ResizeBackBuffer(int width, int height);
+    // A simulated device loss: every GPU object goes, the next frame builds them again.
+    void DropGpuObjects();
+    bool IsReady() const { return mProgram != 0 && mFramebuffer != 0; }
+    bool HasContext() const { return mContext != nullptr; }
+    // Back buffer at a new size; after a device loss every GPU object is built again first.
+    bool Restore(int width, int height);
+    void Destroy();
+
+    void MakeCurrent();
+    void BindBackBuffer();
+    void Clear(uint32_t argb);
+    // Shows the back buffer in the window, scaled with its aspect kept (black borders), and swaps.
+    void Present();
+    bool ReadBack(std::vector<uint8_t>& rgba, int& width, int& height);
+    int GetWidth() const { return mWidth; }
+    int GetHeight() const { return mHeight; }
+
+    // Draws with every current state. `vbo` holds the vertices (layout `layout`) from byte `base`.
+    int Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, int primitiveType, int firstVertex,
+             int vertexCount, const uint32_t* indices, int indexCount);
+    // Uploads user memory vertices into the stream buffer; the buffer name.
+    unsigned Stream(const void* data, size_t bytes);
+
+    // Current states (public: the render system sets them, Draw reads them).
+    SDeviceStates states;
+    dvkmath::Mat4f world = dvkmath::Mat4f::Identity();
+    dvkmath::Mat4f view = dvkmath::Mat4f::Identity();
+    dvkmath::Mat4f projection = dvkmath::Mat4f::Identity();
+    dvkmath::Mat4f view2D = dvkmath::Mat4f::Identity();
+    dvkmath::Mat4f projection2D = dvkmath::Mat4f::Identity();
+    dvkmath::Mat4f pixelProjection = dvkmath::Mat4f::Identity();
+    std::array<dvkmath::Mat4f, kStageCount> texMatrix{dvkmath::Mat4f::Identity(), dvkmath::Mat4f::Identity()};
+    bool setup2D = false;
+    bool pixelSpace = false;
+    D3DMATERIAL9 material;
+    std::array<SLightSlot, kMaxLightSlots> lights;
+    std::array<CTexture, kStageCount> textures;
+    uint32_t fvf = 0x142;
+    CVertexBuffer stream0;
+    int streamOffset = 0;
+    float alphaFactor = 1.0f;
+
+private:
+    bool BuildGpuObjects();
+    void DeleteBackBuffer();
+    void ApplyFixedStates();
+    void ApplyUniforms(const SVertexLayout& layout);
+    void BindTextures();
+    void SetupAttributes(const SVertexLayout& layout, intptr_t base);
+
+    SDL_Window* mWindow = nullptr;
+    void* mContext = nullptr;
+    bool mOwnWindow = false;
+    uint64_t mContextId = 0;
+    int mWidth = 0;
+    int mHeight = 0;
+    bool mClipFix = false;
+
+    unsigned mProgram = 0;
+    SShaderUniforms mUniforms{};
+    unsigned mVao = 0;
+    unsigned mStreamVbo = 0;
+    size_t mStreamCapacity = 0;
+    unsigned mIndexBuffer = 0;
+    unsigned mSamplers[kStageCount] = {};
+    unsigned mFramebuffer = 0;
+    unsigned mColorBuffer = 0;
+    unsigned mDepthBuffer = 0;
+    bool mWarnedLights = false;
+    bool mBoundTexture[kStageCount] = {};
+};
+
+} // namespace dvkcore::internal

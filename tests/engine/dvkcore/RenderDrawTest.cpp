@@ -1,0 +1,141 @@
+// Drawing through render settings, blending, pixel space and the 2D set-up, read back from the frame.
+#include "RenderTestFixture.h"
+
+#include "../../../engine/dvkcore/src/internal/RenderBackend.h"
+
+using namespace rendertest;
+using dvkcore::CTexture;
+
+namespace
+{
+
+const std::string kSetings = "<RenderSetings>" +
+                             SetingXml("MT_TEXTURE_ALPHA", "AlphaBlend=\"1\" SrcBlend=\"SRCALPHA\" DestBlend=\"INVSRCALPHA\"") +
+                             SetingXml("MT_ADD", "AlphaBlend=\"1\" SrcBlend=\"SRCALPHA\" DestBlend=\"ONE\"") +
+                             SetingXml("MT_OPAQUE", "AlphaBlend=\"0\"") + "</RenderSetings>";
+
+class RenderDrawTest : public RenderFixture
+{
+protected:
+    void SetUp() override
+    {
+        RenderFixture::SetUp();
+        LoadSetings(kSetings);
+    }
+
+    void Bind(const wchar_t* seting, const CTexture& texture)
+    {
+        const int id = render.GetRenderSetingID(seting);
+        ASSERT_GE(id, 0);
+        ASSERT_EQ(render.BindRenderSeting(id, 1, 0), 0);
+        render.BindTexture(0, texture);
+    }
+};
+
+TEST_F(RenderDrawTest, TexturedQuadThroughSetingMatchesExpectedPixels)
+{
+    const auto png = WritePng(tmp, "red.png", 4, 4, 0xFF2040FFu); // opaque (255, 32, 64)
+    CTexture texture;
+    ASSERT_EQ(render.LoadTexture(png.wstring().c_str(), texture, true, false), 0);
+    EXPECT_EQ(texture.GetWidth(), 4);
+
+    Bind(L"MT_OPAQUE", texture);
+    DrawPixelQuad(8, 8, 24, 24, 0xFFFFFFFFu);   // texture x white
+    DrawPixelQuad(40, 8, 56, 24, 0xFF808080u);  // texture x grey: modulated by half
+    render.End();
+
+    EXPECT_PRED5(Near, At(16, 16), 255, 32, 64, 3);
+    EXPECT_PRED5(Near, At(48, 16), 128, 16, 32, 3);
+    EXPECT_PRED5(Near, At(2, 2), 0, 0, 0, 0);    // untouched: the clear colour
+    EXPECT_PRED5(Near, At(30, 40), 0, 0, 0, 0);
+}
+
+TEST_F(RenderDrawTest, AlphaBlendingAndAdditiveDiffer)
+{
+    const CTexture white = CTexture::FromPixels(1, 1, std::vector<uint8_t>{255, 255, 255, 255}.data());
+    // Grey ground on both halves, then a half-transparent red quad through each setting.
+    Bind(L"MT_OPAQUE", white);
+    DrawPixelQuad(0, 0, 64, 48, 0xFF808080u);
+    Bind(L"MT_TEXTURE_ALPHA", white);
+    DrawPixelQuad(0, 0, 32, 48, 0x80FF0000u);
+    Bind(L"MT_ADD", white);
+    DrawPixelQuad(32, 0, 64, 48, 0x80FF0000u);
+    render.End();
+
+    // Blend: red x 0.5 + grey x 0.5; additive: grey + red x 0.5 (saturated in red).
+    EXPECT_PRED5(Near, At(10, 20), 192, 64, 64, 4);
+    EXPECT_PRED5(Near, At(50, 20), 255, 128, 128, 4);
+}
+
+TEST_F(RenderDrawTest, Begin2DDrawUsesBackBufferPixels)
+{
+    const CTexture white = CTexture::FromPixels(1, 1, std::vector<uint8_t>{255, 255, 255, 255}.data());
+    Bind(L"MT_OPAQUE", white);
+    DrawPixelQuad(10, 5, 20, 15, 0xFF00FF00u);
+    render.End();
+    // Origin top left, y down: rows 5..14 and columns 10..19 are covered, nothing else.
+    EXPECT_PRED5(Near, At(10, 5), 0, 255, 0, 0);
+    EXPECT_PRED5(Near, At(19, 14), 0, 255, 0, 0);
+    EXPECT_PRED5(Near, At(9, 10), 0, 0, 0, 0);
+    EXPECT_PRED5(Near, At(20, 10), 0, 0, 0, 0);
+    EXPECT_PRED5(Near, At(15, 4), 0, 0, 0, 0);
+    EXPECT_PRED5(Near, At(15, 15), 0, 0, 0, 0);
+}
+
+TEST_F(RenderDrawTest, AlphaTestDiscardsBelowReference)
+{
+    LoadSetings("<RenderSetings>" +
+                SetingXml("MT_CUT", "AlphaBlend=\"0\" AlphaTest=\"1\" AlphaRef=\"128\" AlphaFunc=\"GREATEREQUAL\"") +
+                "</RenderSetings>");
+    const CTexture white = CTexture::FromPixels(1, 1, std::vector<uint8_t>{255, 255, 255, 255}.data());
+    Bind(L"MT_CUT", white);
+    DrawPixelQuad(0, 0, 32, 48, 0x7FFFFFFFu); // alpha 127: dropped
+    DrawPixelQuad(32, 0, 64, 48, 0x80FFFFFFu); // alpha 128: kept
+    render.End();
+    EXPECT_PRED5(Near, At(10, 20), 0, 0, 0, 0);
+    EXPECT_PRED5(Near, At(50, 20), 255, 255, 255, 0);
+}
+
+TEST_F(RenderDrawTest, SetupOf2DMapsVirtualScreenToPixels)
+{
+    // A world quad covering the right half of the virtual screen (x 0..512, z -384..384) at y = 0.
+    const CTexture white = CTexture::FromPixels(1, 1, std::vector<uint8_t>{255, 255, 255, 255}.data());
+    Bind(L"MT_OPAQUE", white);
+    const SVertex quad[4] = {{0, 0, 384, 0xFF0000FFu, 0, 0},
+                             {512, 0, 384, 0xFF0000FFu, 1, 0},
+                             {0, 0, -384, 0xFF0000FFu, 0, 1},
+                             {512, 0, -384, 0xFF0000FFu, 1, 1}};
+    render.SetTransformIdentity();
+    dvkcore::internal::UseSetup2D(render, true);
+    render.BindDeclaration(render.GetDeclarationID(L"XYZDiffuseTex1"));
+    ASSERT_EQ(render.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SVertex)), 0);
+    render.End();
+    EXPECT_PRED5(Near, At(40, 24), 0, 0, 255, 0);
+    EXPECT_PRED5(Near, At(20, 24), 0, 0, 0, 0);
+}
+
+TEST_F(RenderDrawTest, VertexBufferDrawsLikeUserMemory)
+{
+    const CTexture white = CTexture::FromPixels(1, 1, std::vector<uint8_t>{255, 255, 255, 255}.data());
+    Bind(L"MT_OPAQUE", white);
+    dvkcore::CVertexBuffer vb;
+    ASSERT_EQ(render.CreateVertexBuffer(6 * sizeof(SVertex), sizeof(SVertex), 0, 0x142, 1, vb), 0);
+    auto* v = static_cast<SVertex*>(vb.Lock());
+    ASSERT_NE(v, nullptr);
+    const SVertex tris[6] = {{0, 0, 0, 0xFFFFFF00u, 0, 0},  {32, 0, 0, 0xFFFFFF00u, 1, 0},
+                             {0, 48, 0, 0xFFFFFF00u, 0, 1}, {32, 0, 0, 0xFFFFFF00u, 1, 0},
+                             {32, 48, 0, 0xFFFFFF00u, 1, 1}, {0, 48, 0, 0xFFFFFF00u, 0, 1}};
+    std::copy(std::begin(tris), std::end(tris), v);
+    vb.Unlock();
+    render.SetTransformIdentity();
+    render.Begin2DDraw(0);
+    render.SetVertexBuffer(0, vb, 0);
+    ASSERT_EQ(render.DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), 0);
+    EXPECT_LT(render.DrawPrimitive(D3DPT_TRIANGLELIST, 0, 3), 0); // more than the buffer holds
+    render.End2DDraw(0);
+    render.End();
+    EXPECT_PRED5(Near, At(10, 20), 255, 255, 0, 0);
+    EXPECT_PRED5(Near, At(50, 20), 0, 0, 0, 0);
+}
+
+} // namespace
