@@ -250,3 +250,28 @@ TEST(GameSoundSystem, DemoSoundListLoadsEverySound)
     for (const wchar_t* name : {L"I_Click", L"Music_Menu", L"AS_Peshera", L"Minigame_Win", L"22_Nagrevanie_7"})
         EXPECT_GT(sound.GetSoundLength(name), 0.0) << plat::WideToUtf8(name);
 }
+
+TEST_F(SilentSoundTest, FaultyListEntriesAreReportedAndSkipped)
+{
+    dir.Write("Data/Faulty.xml", R"(<sounds>
+  <GROUP id="9"> <sound name="Far" file="click.wav"/> </GROUP>
+  <Group Id="2">
+    <Sound File="click.wav"/>
+    <Sound Name="Half" File="wind.wav"/>
+    <Sound Name="Quiet" File="click.wav" Volume="-3"/>
+  </Group>
+</sounds>)");
+    dvksound::ClearSoundLogReports();
+    int calls = 0;
+    ASSERT_EQ(sound.LoadSounds((dir.Path() / "Data" / "Faulty.xml").wstring(), [&] { ++calls; }), 1);
+    EXPECT_EQ(calls, 4);
+    EXPECT_TRUE(LogHas(L"Sound group 9 does not exist"));
+    EXPECT_TRUE(LogHas(L"without Name or File"));
+    EXPECT_TRUE(LogHas(L"Sound Half is listed twice"));
+    EXPECT_NEAR(sound.GetSoundLength(L"Half"), 0.5, 1e-6) << "the first Half stays";
+
+    sound.SetVolume(0, 0.5f);
+    ASSERT_EQ(sound.PlaySound(L"Far", 0.0f, 1), 1);
+    EXPECT_FLOAT_EQ(sound.GetEffectiveVolume(L"Far"), 0.5f) << "in group 0";
+    EXPECT_FLOAT_EQ(sound.GetEffectiveVolume(L"Quiet"), 0.0f);
+}
