@@ -383,7 +383,8 @@ void CWindowSystem::WaitMessage()
         mWaitHook();
     if (!mVideoStarted)
         return;
-    SDL_WaitEventTimeout(nullptr, 100);
+    // With a hook (test runs) paused passes go on at a brisk pace.
+    SDL_WaitEventTimeout(nullptr, mWaitHook ? 10 : 100);
 }
 
 } // namespace dvkcore

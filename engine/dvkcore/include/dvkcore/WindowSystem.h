@@ -41,7 +41,8 @@ public:
     // Handles every pending event (the window procedure runs inside) and answers 0 active, 2 inactive
     // (focus lost, minimised or hidden) or 3 quit (the window was destroyed).
     int PeekMessageWindow();
-    // Blocks until an event is pending (at most a tenth of a second), leaving it queued.
+    // Blocks until an event is pending (at most a tenth of a second, a hundredth with a wait hook),
+    // leaving it queued.
     void WaitMessage();
 
     HWND GetHWnd() const;

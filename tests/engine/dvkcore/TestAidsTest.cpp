@@ -1,0 +1,208 @@
+// The run's test aids: options from the command line and the environment, input-script lines, the
+// frame limit through the close path, time-based events and screenshots at their frames.
+#include "ScriptedWindow.h"
+
+#include <dvkcore/DebugLog.h>
+
+#include <algorithm>
+
+namespace
+{
+
+using dvkcore::TestAids;
+using windowtest::gProcLog;
+using windowtest::ScriptedWindow;
+
+// Reports at warning or error level whose message holds the text.
+int CountReports(const std::wstring& text)
+{
+    const auto reports = dvkcore::GetLogReports();
+    return static_cast<int>(std::count_if(reports.begin(), reports.end(), [&](const dvkcore::SLogReport& r) {
+        return r.level != dvkcore::ELogLevel::Info && r.message.find(text) != std::wstring::npos;
+    }));
+}
+
+class TestAidsOptions : public ::testing::Test
+{
+protected:
+    void SetUp() override { dvkcore::ClearLogReports(); }
+    void TearDown() override { dvkcore::CTimer::SetFixedStep(0.f); }
+    dvktest::TempDir mDir;
+};
+
+TEST_F(TestAidsOptions, ReadsEveryOptionInBothForms)
+{
+    TestAids aids;
+    EXPECT_FALSE(aids.IsActive());
+    EXPECT_TRUE(aids.Parse({"game", "--frames", "300", "--fixed-dt=0.02", "-x", "--other", "7"}));
+    EXPECT_EQ(aids.GetMaxFrames(), 300);
+    EXPECT_FLOAT_EQ(aids.GetFixedStep(), 0.02f);
+    EXPECT_FLOAT_EQ(dvkcore::CTimer::GetFixedStep(), 0.02f);
+    EXPECT_TRUE(aids.IsActive());
+}
+
+TEST_F(TestAidsOptions, BadValuesAreLoggedAndLeaveTheRest)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frames", "many"}, {"--frames", "0"},         {"--fixed-dt", "-1"}, {"--fixed-dt", "0.02x"},
+        {"--screenshot-at", "x"}, {"--input", "missing.txt"}, {"--frames"},
+    };
+    for (const auto& args : cases)
+    {
+        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+        dvkcore::ClearLogReports();
+        TestAids aids;
+        std::vector<std::string> withGood = args;
+        if (args.size() > 1)
+            withGood.insert(withGood.begin(), {"--screenshot", "shot.png"});
+        EXPECT_FALSE(aids.Parse(withGood));
+        EXPECT_GE(dvkcore::GetLogReports().size(), 1u);
+        EXPECT_EQ(aids.GetMaxFrames(), 0);
+        EXPECT_FLOAT_EQ(dvkcore::CTimer::GetFixedStep(), 0.f);
+    }
+}
+
+TEST_F(TestAidsOptions, EnvironmentGivesDefaultsThatArgumentsOverride)
+{
+    dvktest::ScopedEnv frames("DVK_MAX_FRAMES", "40");
+    TestAids fromEnv;
+    EXPECT_TRUE(fromEnv.Parse({}));
+    EXPECT_EQ(fromEnv.GetMaxFrames(), 40);
+    TestAids overridden;
+    EXPECT_TRUE(overridden.Parse({"--frames", "5"}));
+    EXPECT_EQ(overridden.GetMaxFrames(), 5);
+}
+
+TEST_F(TestAidsOptions, ScriptKeepsGoodLinesAndLogsBadOnes)
+{
+    const auto path = mDir.Write("script.txt", "# a comment\n"
+                                               "\n"
+                                               "1 move 10 20\r\n"
+                                               "2 down left\n"
+                                               "2 click right 5 5\n"
+                                               "3 key F1 press\n"
+                                               "4 text Anna\n"
+                                               "5 focus out\n"
+                                               "0.5s focus in\n"
+                                               "6 minimize\n"
+                                               "7 restore\n"
+                                               "8 close\n"
+                                               "0 move 1 1\n"           // frame 0: bad
+                                               "x move 1 1\n"           // no time
+                                               "9 jump\n"               // unknown action
+                                               "9 move 1\n"             // missing y
+                                               "9 down thumb\n"         // unknown button
+                                               "9 key NoSuchKey down\n" // unknown key
+                                               "9 key A sideways\n"     // bad key action
+                                               "9 focus\n"              // missing in/out
+                                               "9 close now\n");        // extra words
+    TestAids aids;
+    EXPECT_TRUE(aids.Parse({"--input", path.string()}));
+    EXPECT_EQ(aids.GetPendingEventCount(), 10u);
+    EXPECT_EQ(CountReports(L"skipped"), 9);
+    EXPECT_EQ(CountReports(L"line 13 skipped"), 1);
+    EXPECT_EQ(CountReports(L"line 21 skipped"), 1);
+}
+
+TEST_F(TestAidsOptions, ScreenshotsEnvironmentList)
+{
+    dvktest::ScopedEnv shots("DVK_SCREENSHOT", "2:a.png,bad,3:b.png");
+    TestAids aids;
+    EXPECT_FALSE(aids.Parse({}));
+    std::vector<std::wstring> written;
+    aids.SetScreenshotWriter([&](const std::wstring& path) {
+        written.push_back(path);
+        return 0;
+    });
+    aids.Start(nullptr);
+    for (int frame = 1; frame <= 3; ++frame)
+        aids.OnFrameEnd();
+    EXPECT_EQ(written, (std::vector<std::wstring>{L"a.png", L"b.png"}));
+}
+
+class TestAidsRun : public ScriptedWindow
+{
+};
+
+TEST_F(TestAidsRun, LastFrameClosesTheWindowTheNormalWay)
+{
+    ASSERT_TRUE(mAids.Parse({"--frames", "3"}));
+    mAids.Start(&mWindow);
+    EXPECT_FALSE(EndFrame());
+    EXPECT_FALSE(EndFrame());
+    EXPECT_TRUE(EndFrame());
+    EXPECT_TRUE(mAids.IsQuitRequested());
+    mWindow.PeekMessageWindow();
+    EXPECT_EQ(gProcLog.messages, std::vector<UINT>{WM_CLOSE});
+}
+
+TEST_F(TestAidsRun, ScreenshotAtItsFrameOrAtTheLastFrame)
+{
+    struct SCase
+    {
+        std::vector<std::string> args;
+        int expectedFrame; // 0: at the loop's end
+    };
+    const std::vector<SCase> cases = {
+        {{"--screenshot", "s.png", "--screenshot-at", "2", "--frames", "4"}, 2},
+        {{"--screenshot-at", "3", "--screenshot", "s.png"}, 3},
+        {{"--screenshot", "s.png", "--frames", "4"}, 4},
+        {{"--screenshot", "s.png"}, 0},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.expectedFrame);
+        TestAids aids;
+        ASSERT_TRUE(aids.Parse(c.args));
+        int takenAt = -1;
+        std::wstring path;
+        aids.SetScreenshotWriter([&](const std::wstring& p) {
+            takenAt = aids.GetFrame();
+            path = p;
+            return 0;
+        });
+        aids.Start(&mWindow);
+        for (int frame = 1; frame <= 4; ++frame)
+            aids.OnFrameEnd();
+        if (c.expectedFrame == 0)
+        {
+            EXPECT_EQ(takenAt, -1);
+            aids.OnLoopEnd();
+            EXPECT_EQ(takenAt, 4);
+        }
+        else
+            EXPECT_EQ(takenAt, c.expectedFrame);
+        EXPECT_EQ(path, L"s.png");
+    }
+}
+
+TEST_F(TestAidsRun, FailedScreenshotIsLogged)
+{
+    dvkcore::ClearLogReports();
+    ASSERT_TRUE(mAids.Parse({"--screenshot", "s.png", "--screenshot-at", "1"}));
+    mAids.SetScreenshotWriter([](const std::wstring&) { return -1; });
+    mAids.Start(&mWindow);
+    EndFrame();
+    EXPECT_EQ(CountReports(L"s.png"), 1);
+}
+
+TEST_F(TestAidsRun, TimedEventsComeWhenTheEngineClockPassesThem)
+{
+    dvkcore::CTimer::SetFixedStep(0.1f);
+    dvkcore::CTimer timer;
+    const double start = dvkcore::GetEngineTime();
+    StartScript(std::to_string(start + 0.25) + "s key A down\n");
+    int pressedFrame = 0;
+    for (int frame = 1; frame <= 5 && !pressedFrame; ++frame)
+    {
+        timer.GetElapsedTime();
+        ASSERT_EQ(BeginFrame(), 0);
+        if (mInput.IsVKey('A', 1))
+            pressedFrame = frame;
+        EndFrame();
+    }
+    // Clock at 0.1, 0.2, 0.3 after frames 1-3: due after frame 3, seen in frame 4.
+    EXPECT_EQ(pressedFrame, 4);
+}
+
+} // namespace
