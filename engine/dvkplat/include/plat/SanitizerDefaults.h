@@ -2,8 +2,38 @@
 // Leaks inside system libraries (Mesa, LLVM, SDL's drivers, fontconfig) are not ours to free.
 #pragma once
 
+#if defined(__SANITIZE_ADDRESS__)
+#define DVK_ASAN_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DVK_ASAN_BUILD 1
+#endif
+#endif
+
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libGLX_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:libEGL_mesa\n"
            "leak:libdbus\nleak:libfontconfig\nleak:libX11\nleak:libSDL2\nleak:libpulse\nleak:libasound\n";
 }
+
+#ifdef DVK_ASAN_BUILD
+#include <dlfcn.h>
+
+namespace plat::sanitizer_detail
+{
+// SDL unloads the GL stack when its window system shuts down; the driver's own leaks are then reported
+// from an "unknown module" that no suppression can name. Keeping those libraries loaded for the whole
+// run lets the suppressions above match them.
+struct KeepGlDriversLoaded
+{
+    KeepGlDriversLoaded()
+    {
+        const char* libraries[] = {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0",
+                                   "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"};
+        for (const char* library : libraries)
+            dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+    }
+};
+inline KeepGlDriversLoaded gKeepGlDriversLoaded;
+} // namespace plat::sanitizer_detail
+#endif
