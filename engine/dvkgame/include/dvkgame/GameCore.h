@@ -1,0 +1,53 @@
+// The game core: makes the engine's systems and hands them out; they live until the core is deleted.
+#pragma once
+
+#include <memory>
+
+namespace dvkcore
+{
+class CWindowSystem;
+class CInputSystem;
+class CRenderSystem;
+class CFileSystem;
+}
+
+namespace dvkgame
+{
+
+class CGameSoundSystem;
+class CTextManager;
+class CParticleStateManager;
+class CModelAnimationManager;
+class CScriptFunctions;
+
+class CGameCore
+{
+public:
+    // Constructs every system without starting it (each has its own Init).
+    CGameCore();
+    // Deletes the systems in the reverse order of their making.
+    ~CGameCore();
+    CGameCore(const CGameCore&) = delete;
+    CGameCore& operator=(const CGameCore&) = delete;
+
+    dvkcore::CWindowSystem* GetWindow() const { return mWindow.get(); }
+    dvkcore::CInputSystem* GetInput() const { return mInput.get(); }
+    dvkcore::CRenderSystem* GetRender() const { return mRender.get(); }
+    dvkcore::CFileSystem* GetFileSystem() const { return mFileSystem.get(); }
+    CTextManager* GetTextManager() const { return mTextManager.get(); }
+    CGameSoundSystem* GetSound() const { return mSound.get(); }
+    // Created when available; null until then (callers skip what needs them).
+    CParticleStateManager* GetParticleStateManager() const { return nullptr; }
+    CModelAnimationManager* GetAnimModelManager() const { return nullptr; }
+    CScriptFunctions* GetScript() const { return nullptr; }
+
+private:
+    std::unique_ptr<dvkcore::CWindowSystem> mWindow;
+    std::unique_ptr<dvkcore::CInputSystem> mInput;
+    std::unique_ptr<dvkcore::CFileSystem> mFileSystem;
+    std::unique_ptr<dvkcore::CRenderSystem> mRender;
+    std::unique_ptr<CTextManager> mTextManager;
+    std::unique_ptr<CGameSoundSystem> mSound;
+};
+
+} // namespace dvkgame
