@@ -1,6 +1,7 @@
 // The logic tables of an episode: its own named actions and those of each level and region.
 #include "Profiles/EpisodActions.h"
 
+#include "Levels/SplitString.h"
 #include "Profiles/SaveForm.h"
 
 #include <vector>
@@ -32,24 +33,6 @@ bool FindIn(ActionTable& table, const wchar_t* name, SActionEntry*& out)
 bool HasPrefix(const std::wstring& name, std::wstring_view prefix)
 {
     return name.size() >= prefix.size() && plat::IStartsWithAscii(name, prefix);
-}
-
-// Splits at underscores: runs count as one, leading ones are skipped, trailing ones leave an empty part.
-std::vector<std::wstring> SplitAtUnderscores(std::wstring_view text)
-{
-    std::vector<std::wstring> parts;
-    size_t pos = text.find_first_not_of(L'_');
-    while (pos != std::wstring_view::npos)
-    {
-        const size_t end = text.find(L'_', pos);
-        parts.emplace_back(text.substr(pos, end == std::wstring_view::npos ? std::wstring_view::npos : end - pos));
-        if (end == std::wstring_view::npos)
-            break;
-        pos = text.find_first_not_of(L'_', end);
-        if (pos == std::wstring_view::npos)
-            parts.emplace_back();
-    }
-    return parts;
 }
 
 bool TokenFollowsPrefix(const std::wstring& name, size_t prefixLength, std::wstring_view token)
@@ -155,7 +138,8 @@ bool SEpisodActions::FindPairedName(const wchar_t* prefix, const wchar_t* token,
         const size_t underscore = name.find(L'_', prefixView.size());
         if (underscore == std::wstring::npos)
             return false;
-        const std::vector<std::wstring> parts = SplitAtUnderscores(std::wstring_view(name).substr(underscore + 1));
+        std::vector<std::wstring> parts;
+        SplitString(std::wstring_view(name).substr(underscore + 1), L"_", parts);
         if (parts.size() != 2)
             return false;
         if (parts[0] == token)
