@@ -205,15 +205,14 @@ int ButtonIndex(uint8_t sdlButton)
 
 void CInputSystem::HandleEvent(const SDL_Event& event)
 {
-    if (!mAcquired)
-        return;
+    // The cursor is followed always; keys, buttons and text only while acquired.
     switch (event.type)
     {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     {
         const int scancode = event.key.keysym.scancode;
-        if (scancode <= 0 || scancode >= kKeyCount || event.key.repeat)
+        if (!mAcquired || scancode <= 0 || scancode >= kKeyCount || event.key.repeat)
             break;
         if (event.type == SDL_KEYDOWN)
             Press(mKeys[scancode]);
@@ -226,7 +225,7 @@ void CInputSystem::HandleEvent(const SDL_Event& event)
     {
         SetMouseFromWindow(event.button.x, event.button.y);
         const int index = ButtonIndex(event.button.button);
-        if (index < 0)
+        if (!mAcquired || index < 0)
             break;
         if (event.type == SDL_MOUSEBUTTONDOWN)
             Press(mButtons[index]);
@@ -238,7 +237,8 @@ void CInputSystem::HandleEvent(const SDL_Event& event)
         SetMouseFromWindow(event.motion.x, event.motion.y);
         break;
     case SDL_TEXTINPUT:
-        mPendingText += plat::Utf8ToWide(event.text.text);
+        if (mAcquired)
+            mPendingText += plat::Utf8ToWide(event.text.text);
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_ENTER)

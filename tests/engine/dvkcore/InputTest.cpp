@@ -138,14 +138,19 @@ TEST_F(InputTest, ClearAllStateForgetsHeldKeysUntilPressedAgain)
     EXPECT_TRUE(mInput.IsVKey('A', 1));
 }
 
-TEST_F(InputTest, UnacquiredInputAnswersNothing)
+TEST_F(InputTest, UnacquiredInputAnswersNothingButFollowsTheCursor)
 {
-    StartScript("1 key A down\n");
+    StartScript("1 key A down\n"
+                "1 move 100 200\n");
     mInput.UnAcquire();
     ASSERT_EQ(BeginFrame(), 0);
     EXPECT_FALSE(mInput.IsVKey('A', 1 | 2));
     ASSERT_GE(mInput.Acquire(), 0);
     EXPECT_FALSE(mInput.IsVKey('A', 1 | 2)); // the press happened while unacquired
+    int x = 0, y = 0;
+    mInput.GetMousePosition(x, y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 200);
 }
 
 TEST_F(InputTest, VirtualKeysThatNameTwoPhysicalKeys)
