@@ -379,6 +379,7 @@ void TestAids::PushEvent(const internal::SScriptEvent& event)
     case A::FocusIn: window(SDL_WINDOWEVENT_FOCUS_GAINED); break;
     case A::Minimize: window(SDL_WINDOWEVENT_MINIMIZED); break;
     case A::Restore: window(SDL_WINDOWEVENT_RESTORED); break;
+    case A::Expose: window(SDL_WINDOWEVENT_EXPOSED); break;
     case A::Close: window(SDL_WINDOWEVENT_CLOSE); break;
     }
 }

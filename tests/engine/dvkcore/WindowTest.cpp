@@ -2,6 +2,8 @@
 // the window procedure; the destroy message, IsDelete and answer 3; re-sizing keeps the window.
 #include "ScriptedWindow.h"
 
+#include "../../../engine/dvkcore/src/internal/WindowRecord.h"
+
 #include <algorithm>
 
 namespace
@@ -51,6 +53,13 @@ TEST_F(WindowTest, CloseRequestReachesTheWindowProcedure)
     EXPECT_EQ(mWindow.PeekMessageWindow(), CWindowSystem::kActive);
     EXPECT_EQ(gProcLog.messages, std::vector<UINT>{WM_CLOSE});
     EXPECT_FALSE(mWindow.IsDelete());
+}
+
+TEST_F(WindowTest, ExposedWindowGetsThePaintMessage)
+{
+    StartScript("1 expose\n");
+    EXPECT_EQ(mWindow.PeekMessageWindow(), CWindowSystem::kActive);
+    EXPECT_EQ(gProcLog.messages, std::vector<UINT>{WM_PAINT});
 }
 
 TEST_F(WindowTest, CloseLetThroughDestroysAndQuits)
@@ -122,6 +131,52 @@ TEST_F(WindowTest, PausedPassesCountAsFramesSoAScriptCanResume)
             EndFrame();
     }
     EXPECT_EQ(answers, (std::vector<int>{0, 2, 2, 2, 0, 0}));
+}
+
+TEST(LetterboxTest, FitsTheBackBufferCentredWithItsAspect)
+{
+    struct SCase
+    {
+        int backW, backH, drawW, drawH;
+        int x, y, w, h;
+    };
+    const SCase cases[] = {
+        {1024, 768, 1024, 768, 0, 0, 1024, 768},   // same size
+        {1024, 768, 1920, 1080, 240, 0, 1440, 1080}, // wider desktop: bars left and right
+        {1024, 768, 1280, 1024, 0, 32, 1280, 960},   // taller desktop: bars top and bottom
+        {800, 600, 1600, 1200, 0, 0, 1600, 1200},    // same aspect, scaled
+        {1024, 768, 0, 0, 0, 0, 0, 0},               // no drawable yet
+    };
+    for (const SCase& c : cases)
+    {
+        const auto box = dvkcore::internal::FitLetterbox(c.backW, c.backH, c.drawW, c.drawH);
+        EXPECT_EQ(box.x, c.x) << c.drawW << "x" << c.drawH;
+        EXPECT_EQ(box.y, c.y) << c.drawW << "x" << c.drawH;
+        EXPECT_EQ(box.width, c.w) << c.drawW << "x" << c.drawH;
+        EXPECT_EQ(box.height, c.h) << c.drawW << "x" << c.drawH;
+    }
+}
+
+TEST_F(WindowTest, CursorMapsThroughTheLetterboxBothWays)
+{
+    // The window as a 1920 x 1080 desktop showing a 1024 x 768 back buffer.
+    auto* record = dvkcore::internal::RecordOf(mWindow.GetHWnd());
+    record->windowWidth = record->drawableWidth = 1920;
+    record->windowHeight = record->drawableHeight = 1080;
+    record->letterbox = dvkcore::internal::FitLetterbox(1024, 768, 1920, 1080);
+    StartScript("1 move 512 384\n"
+                "2 move 0 0\n"
+                "3 move 1024 768\n");
+    const std::pair<int, int> expected[] = {{512, 384}, {0, 0}, {1024, 768}};
+    for (const auto& [ex, ey] : expected)
+    {
+        ASSERT_EQ(BeginFrame(), 0);
+        int x = -1, y = -1;
+        mInput.GetMousePosition(x, y);
+        EXPECT_EQ(x, ex);
+        EXPECT_EQ(y, ey);
+        EndFrame();
+    }
 }
 
 TEST(WindowInitTest, FailsWithoutASize)

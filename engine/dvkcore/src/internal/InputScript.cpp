@@ -154,6 +154,7 @@ std::string ParseAction(const std::vector<std::string_view>& w, std::string_view
         EScriptAction action;
     } singles[] = {{"minimize", EScriptAction::Minimize},
                    {"restore", EScriptAction::Restore},
+                   {"expose", EScriptAction::Expose},
                    {"close", EScriptAction::Close}};
     for (const auto& single : singles)
         if (Lower(verb, single.name))

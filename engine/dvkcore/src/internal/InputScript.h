@@ -22,6 +22,7 @@ enum class EScriptAction
     FocusIn,
     Minimize,
     Restore,
+    Expose,   // the window needs a repaint
     Close     // the window's close button
 };
 
