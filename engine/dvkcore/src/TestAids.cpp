@@ -207,7 +207,11 @@ void TestAids::Start(CWindowSystem* window)
     mWindow = window;
     mFrame = 0;
     if (mWindow && IsActive())
-        mWindow->SetWaitHook([this] { OnFrameEnd(); });
+        mWindow->SetWaitHook([this] {
+            // A run that ends while paused: the window is destroyed, which releases and saves the game.
+            if (OnFrameEnd() && mWindow)
+                mWindow->DestroyWnd();
+        });
     if (mWindow && mWindow->GetHWnd())
     {
         const internal::SWindowRecord* r = internal::RecordOf(mWindow->GetHWnd());

@@ -136,6 +136,24 @@ TEST_F(TestAidsRun, LastFrameClosesTheWindowTheNormalWay)
     EXPECT_EQ(gProcLog.messages, std::vector<UINT>{WM_CLOSE});
 }
 
+TEST_F(TestAidsRun, RunEndingWhilePausedDestroysTheWindow)
+{
+    const auto path = mDir.Write("pause.txt", "1 focus out\n");
+    ASSERT_TRUE(mAids.Parse({"--frames", "3", "--input", path.string()}));
+    mAids.Start(&mWindow);
+    std::vector<int> answers;
+    for (int pass = 0; pass < 10; ++pass)
+    {
+        const int answer = mWindow.PeekMessageWindow();
+        answers.push_back(answer);
+        if (answer == dvkcore::CWindowSystem::kQuit)
+            break;
+        plat::WaitMessage();
+    }
+    EXPECT_EQ(answers, (std::vector<int>{2, 2, 2, 3}));
+    EXPECT_EQ(gProcLog.messages, std::vector<UINT>{WM_DESTROY});
+}
+
 TEST_F(TestAidsRun, ScreenshotAtItsFrameOrAtTheLastFrame)
 {
     struct SCase

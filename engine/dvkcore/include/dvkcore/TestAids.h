@@ -37,8 +37,8 @@ public:
     using ScreenshotWriter = std::function<int(const std::wstring& path)>;
     void SetScreenshotWriter(ScreenshotWriter writer) { mWriter = std::move(writer); }
 
-    // Attaches to the window (whose message wait then counts paused passes as frames) and pushes the
-    // events due in the first frame.
+    // Attaches to the window (whose message wait then counts paused passes as frames; a run whose last
+    // frame passes while paused destroys the window) and pushes the events due in the first frame.
     void Start(CWindowSystem* window);
     // After each frame of the main loop: takes the screenshots due, pushes the events due in the next
     // frame and, after the last frame, pushes the quit. True once the run is to end: the main loop then
