@@ -1,0 +1,89 @@
+// The parsed model files (.DVKM models, .DVKT pick meshes, .DVKP point sets, all glTF 2.0): each file
+// is read once into CPU records and kept for the run; loads copy one entry into fresh buffers.
+#pragma once
+
+#include <dvkcore/Mesh.h>
+#include <dvkmath/dvkmath.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dvkcore
+{
+
+class CFileSystem;
+
+namespace internal
+{
+
+struct SModelPrimitive
+{
+    int primitiveType = D3DPT_TRIANGLELIST;
+    std::vector<SMeshVertex> vertices;
+    std::vector<float> normals;
+    std::vector<uint32_t> indices;
+    D3DMATERIAL9 material;
+    std::wstring renderSeting;
+    // Texture file names as the file gives them (relative to the model file's folder or the texture
+    // search folders).
+    std::wstring textures[2];
+    dvkmath::AABBox3f box;
+};
+
+struct SModelEntry
+{
+    std::wstring name;
+    dvkmath::Mat4f transform = dvkmath::Mat4f::Identity();
+    dvkmath::AABBox3f box;
+    std::vector<SModelPrimitive> primitives;
+};
+
+struct SModelFile
+{
+    std::wstring gamePath;
+    // The file on disk and its folder (for textures named relative to it).
+    std::wstring diskPath;
+    std::wstring folder;
+    std::vector<SModelEntry> entries;
+
+    // Index of the entry named `name`: exact match first, then ignoring ASCII case; -1 when absent.
+    int Find(const std::wstring& name) const;
+};
+
+// Parses glTF text; on failure returns null and sets `error`.
+std::shared_ptr<const SModelFile> ParseGltf(const std::string& text, const std::wstring& folder,
+                                            std::string& error);
+
+} // namespace internal
+
+class CModelFileCache
+{
+public:
+    // The parsed file a game path names (resolved through the model search folders), parsed on first
+    // use; null with a log message when missing or malformed. Failures are not kept, so a file that
+    // appears later is read then.
+    std::shared_ptr<const internal::SModelFile> Get(const std::wstring& gamePath, const CFileSystem* fileSystem);
+    void Clear() { mFiles.clear(); }
+    int GetCountFiles() const { return static_cast<int>(mFiles.size()); }
+
+    // The world matrix of the next text draws (SetTransform2DWorld2D); kept beside the model files as
+    // the renderer's model-side state.
+    dvkmath::Mat4f textWorld2D = dvkmath::Mat4f::Identity();
+
+private:
+    std::map<std::wstring, std::shared_ptr<const internal::SModelFile>> mFiles; // by disk path
+};
+
+} // namespace dvkcore
+
+namespace dvkcore
+{
+class CRenderSystem;
+namespace internal
+{
+// The cache of the render system (made on first use).
+CModelFileCache& ModelCacheOf(CRenderSystem& render);
+} // namespace internal
+} // namespace dvkcore
