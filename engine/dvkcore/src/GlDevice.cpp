@@ -4,6 +4,7 @@
 #include "internal/TextureRecord.h"
 #include "internal/VertexBufferRecord.h"
 #include "internal/WindowContext.h"
+#include "internal/WindowRecord.h"
 
 #include <dvkcore/DebugLog.h>
 
@@ -275,10 +276,9 @@ void CGlDevice::Present()
     SDL_GL_GetDrawableSize(mWindow, &dw, &dh);
     if (dw > 0 && dh > 0)
     {
-        // Fit the back buffer into the window with its aspect kept.
-        const double scale = std::min(static_cast<double>(dw) / mWidth, static_cast<double>(dh) / mHeight);
-        const int w = static_cast<int>(mWidth * scale + 0.5), h = static_cast<int>(mHeight * scale + 0.5);
-        const int x = (dw - w) / 2, y = (dh - h) / 2;
+        // The back buffer fills the window with its aspect kept; the same box maps the cursor back.
+        const SLetterbox box = FitLetterbox(mWidth, mHeight, dw, dh);
+        const int x = box.x, y = dh - box.y - box.height, w = box.width, h = box.height;
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
         glViewport(0, 0, dw, dh);

@@ -1,6 +1,8 @@
 // GL context acquisition for the renderer.
 #include "internal/WindowContext.h"
 
+#include "internal/WindowRecord.h"
+
 #include <dvkcore/DebugLog.h>
 #include <plat/wstr.h>
 
@@ -62,8 +64,14 @@ bool AcquireWindowContext(HWND hwnd, SWindowContext& out)
 {
     if (!hwnd)
         return CreateOwnWindow(out);
-    Report(ELogLevel::Error, kSource, __LINE__, L"The window has no GL context for the renderer.");
-    return false;
+    const SWindowRecord* record = RecordOf(hwnd);
+    if (!record->window || !record->glContext)
+    {
+        Report(ELogLevel::Error, kSource, __LINE__, L"The window has no GL context for the renderer.");
+        return false;
+    }
+    out = {record->window, record->glContext, false};
+    return true;
 }
 
 void ReleaseWindowContext(SWindowContext& wc)

@@ -39,6 +39,15 @@ inline std::ostream& operator<<(std::ostream& os, const SPixel& p)
     return os << "(" << p.r << ", " << p.g << ", " << p.b << ")";
 }
 
+// Whether a report of this process holds the text.
+inline bool LogContains(const std::wstring& text)
+{
+    for (const auto& r : dvkcore::GetLogReports())
+        if (r.message.find(text) != std::wstring::npos)
+            return true;
+    return false;
+}
+
 // Writes a PNG of one colour (RGBA) into the folder.
 inline std::filesystem::path WritePng(const dvktest::TempDir& dir, const std::string& name, int w, int h,
                                       uint32_t rgba)
@@ -59,6 +68,13 @@ inline std::filesystem::path WritePng(const dvktest::TempDir& dir, const std::st
 
 class RenderFixture : public ::testing::Test
 {
+public:
+    static std::string SetingXmlPlain()
+    {
+        return "<Seting Name=\"MT_PLAIN\" Lighting=\"0\" ZEnable=\"0\" Cull=\"NONE\" AlphaBlend=\"0\">"
+               "<Stage Index=\"0\" ColorOp=\"MODULATE\" ColorArg1=\"TEXTURE\" ColorArg2=\"DIFFUSE\"/></Seting>";
+    }
+
 protected:
     static constexpr int kWidth = 64;
     static constexpr int kHeight = 48;
@@ -103,6 +119,17 @@ protected:
         render.BindDeclaration(render.GetDeclarationID(L"XYZDiffuseTex1"));
         ASSERT_EQ(render.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SVertex)), 0);
         render.End2DDraw(0);
+    }
+
+    // A plain textured setting, the texture, and a quad over the whole back buffer.
+    void DrawTexturedFullScreen(const dvkcore::CTexture& texture)
+    {
+        if (render.GetRenderSetingID(L"MT_PLAIN") < 0)
+            LoadSetings("<R>" + SetingXmlPlain() + "</R>");
+        ASSERT_EQ(render.BindRenderSeting(render.GetRenderSetingID(L"MT_PLAIN"), 1, 0), 0);
+        render.BindTexture(0, texture);
+        DrawPixelQuad(0, 0, static_cast<float>(render.GetBackBufferWidth()),
+                      static_cast<float>(render.GetBackBufferHeight()), 0xFFFFFFFFu);
     }
 
     dvktest::TempDir tmp;

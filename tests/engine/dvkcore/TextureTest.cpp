@@ -1,0 +1,106 @@
+// Texture look-up (search folders, other extensions), sharing, late decoding and bad files.
+#include "RenderTestFixture.h"
+
+#include <dvkcore/FileSystem.h>
+
+using namespace rendertest;
+using dvkcore::CTexture;
+
+namespace
+{
+
+class TextureTest : public RenderFixture
+{
+};
+
+TEST_F(TextureTest, MissingOrUnreadablePictureFailsWithAMessage)
+{
+    dvkcore::ClearLogReports();
+    CTexture texture;
+    EXPECT_LT(render.LoadTexture(L"Data\\Textures\\nothing.tga", texture, true, false), 0);
+    EXPECT_TRUE(texture.IsEmpty());
+    EXPECT_TRUE(LogContains(L"No find texture Data\\Textures\\nothing.tga"));
+
+    const auto junk = tmp.Write("junk.png", "this is not a picture");
+    EXPECT_LT(render.LoadTexture(junk.wstring().c_str(), texture, true, false), 0);
+    EXPECT_TRUE(texture.IsEmpty());
+    float w = 0, h = 0;
+    EXPECT_LT(render.GetTextureRealSize(texture, w, h), 0);
+    // Drawing with an empty texture is harmless.
+    EXPECT_LT(render.BindTexture(0, texture), 0);
+    DrawTexturedFullScreen(texture);
+}
+
+TEST_F(TextureTest, FoundThroughSearchFolderCaseAndAnotherExtension)
+{
+    WritePng(tmp, "Pics/Logo001.png", 8, 6, 0x00FF00FFu);
+    dvkcore::CFileSystem files;
+    files.InsertPath((tmp.Path() / "pics").wstring().c_str(), dvkcore::CFileSystem::kPathTextures);
+    render.SetFileSystem(&files);
+
+    CTexture texture;
+    ASSERT_EQ(render.LoadTextureReal(L"LOGO001.JPG", texture), 0); // data names .jpg, the file is .png
+    float w = 0, h = 0;
+    ASSERT_EQ(render.GetTextureRealSize(texture, w, h), 0);
+    EXPECT_EQ(w, 8.0f);
+    EXPECT_EQ(h, 6.0f);
+    DrawTexturedFullScreen(texture);
+    render.End();
+    EXPECT_PRED5(Near, At(30, 20), 0, 255, 0, 2);
+    render.SetFileSystem(nullptr);
+}
+
+TEST_F(TextureTest, HandlesOfOneFileShareItsRecord)
+{
+    const auto png = WritePng(tmp, "a.png", 2, 2, 0x0000FFFFu);
+    CTexture first, second;
+    ASSERT_EQ(render.LoadTexture(png.wstring().c_str(), first, false, false), 0);
+    ASSERT_EQ(render.LoadTexture(png.wstring().c_str(), second, true, false), 0);
+    EXPECT_TRUE(first == second);
+    EXPECT_EQ(render.GetTextureManager()->GetCountTextures(), 1);
+    first.Release();
+    DrawTexturedFullScreen(second);
+    render.End();
+    EXPECT_PRED5(Near, At(5, 5), 0, 0, 255, 2);
+    second.Release();
+    EXPECT_EQ(render.GetTextureManager()->GetCountTextures(), 1); // still bound to stage 0
+    render.UnbindTexture(0);
+    EXPECT_EQ(render.GetTextureManager()->GetCountTextures(), 0);
+}
+
+TEST(TextureLateTest, LoadedBeforeTheDeviceIsDecodedOnFirstUse)
+{
+    dvktest::TempDir tmp;
+    const auto png = WritePng(tmp, "late.png", 4, 4, 0xFF0000FFu);
+    dvkcore::CRenderSystem render;
+    CTexture texture;
+    // No device yet: only the header is read.
+    ASSERT_EQ(render.LoadTexture(png.wstring().c_str(), texture, true, false), 0);
+    EXPECT_EQ(texture.GetWidth(), 4);
+
+    dvkcore::SDevInitParams params;
+    params.Width = 16;
+    params.Height = 16;
+    ASSERT_EQ(render.Init(nullptr, params), 0);
+    ASSERT_EQ(render.GetRenderSetingsManager()->LoadSetingsFromXml(
+                  tmp.Write("s.xml", "<R>" + RenderFixture::SetingXmlPlain() + "</R>").wstring().c_str(), 1),
+              0);
+    render.Clear();
+    render.Begin();
+    render.BindRenderSeting(render.GetRenderSetingID(L"MT_PLAIN"), 1, 0);
+    render.BindTexture(0, texture);
+    const SVertex quad[4] = {{0, 0, 0, 0xFFFFFFFFu, 0, 0}, {16, 0, 0, 0xFFFFFFFFu, 1, 0},
+                             {0, 16, 0, 0xFFFFFFFFu, 0, 1}, {16, 16, 0, 0xFFFFFFFFu, 1, 1}};
+    render.Begin2DDraw(0);
+    render.BindDeclaration(render.GetDeclarationID(L"XYZDiffuseTex1"));
+    ASSERT_EQ(render.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SVertex)), 0);
+    render.End2DDraw(0);
+    render.End();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(render.ReadPixels(rgba, w, h));
+    EXPECT_EQ(rgba[(8 * w + 8) * 4], 255);
+    EXPECT_EQ(rgba[(8 * w + 8) * 4 + 1], 0);
+}
+
+} // namespace
