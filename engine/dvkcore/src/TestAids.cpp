@@ -337,6 +337,7 @@ void TestAids::PushEvent(const internal::SScriptEvent& event)
         e.type = SDL_WINDOWEVENT;
         e.window.windowID = windowId;
         e.window.event = what;
+        e.window.data2 = internal::kScriptedEventMark;
         push();
     };
 

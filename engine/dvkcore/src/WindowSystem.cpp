@@ -4,6 +4,7 @@
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/InputSystem.h>
 
+#include "internal/InputScript.h"
 #include "internal/WindowRecord.h"
 
 #include <plat/fs.h>
@@ -340,6 +341,19 @@ void CWindowSystem::HandleEvent(const void* data)
     {
         if (event.window.windowID != SDL_GetWindowID(r->window))
             return;
+        // Headless windows count as focused and shown whatever the system says; scripts still decide.
+        const bool trusted = !mHeadless || event.window.data2 == internal::kScriptedEventMark;
+        switch (event.window.event)
+        {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (!trusted)
+                return;
+            break;
+        default: break;
+        }
         switch (event.window.event)
         {
         case SDL_WINDOWEVENT_CLOSE: Send(WM_CLOSE, 0, 0); return;

@@ -8,6 +8,10 @@
 namespace dvkcore::internal
 {
 
+// Window events pushed by a script carry this in data2, so that a headless window, which ignores what
+// the system says about its focus, still follows the script.
+constexpr int kScriptedEventMark = 0x44564B53;
+
 enum class EScriptAction
 {
     Move,     // cursor to (x, y)
