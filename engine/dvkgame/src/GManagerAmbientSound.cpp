@@ -1,6 +1,8 @@
 // The per-owner ambient and music player: loops, randomly repeated one-shots, StopAll and Restart.
 #include <dvkgame/GManagerAmbientSound.h>
 
+#include <dvkgame/GameCore.h>
+
 #include <plat/crt.h>
 #include <plat/wstr.h>
 
@@ -8,6 +10,8 @@
 
 namespace dvkgame
 {
+
+CGManagerAmbientSound::CGManagerAmbientSound(CGameCore* core) : mSound(core ? core->GetSound() : nullptr) {}
 
 CGManagerAmbientSound::CGManagerAmbientSound(CGameSoundSystem* sound) : mSound(sound) {}
 

@@ -1,10 +1,14 @@
 // The per-owner one-shot player: delayed requests on the sound system's clock, owner-wide pause and stop.
 #include <dvkgame/GManagerSound.h>
 
+#include <dvkgame/GameCore.h>
+
 #include <algorithm>
 
 namespace dvkgame
 {
+
+CGManagerSound::CGManagerSound(CGameCore* core) : mSound(core ? core->GetSound() : nullptr) {}
 
 CGManagerSound::CGManagerSound(CGameSoundSystem* sound) : mSound(sound) {}
 

@@ -1,6 +1,7 @@
 // The per-owner ambient and music player: loops, random repeats, StopAll with and without a fade,
 // Restart, Stop and pause.
 #include <dvkgame/GManagerAmbientSound.h>
+#include <dvkgame/GameCore.h>
 
 #include <plat/crt.h>
 
@@ -127,7 +128,7 @@ TEST_F(GManagerAmbientSoundTest, DeletingTheOwnerStopsItsSounds)
         ambient.Play(L"AS_Wind", 1.0f, 0.0f, 0, 0.0f, 0.0f);
     }
     EXPECT_TRUE(sound.IsSoundStopped(L"AS_Wind"));
-    CGManagerAmbientSound none(nullptr);
+    CGManagerAmbientSound none(static_cast<dvkgame::CGameSoundSystem*>(nullptr));
     none.Play(L"AS_Wind", 1.0f, 0.0f, 0, 0.0f, 0.0f);
     none.Update(0.1f);
     none.StopAll(1);
@@ -150,4 +151,21 @@ TEST_F(GManagerAmbientSoundTest, WhatTheLogicDoesBetweenStopAllAndRestartHolds)
     EXPECT_TRUE(sound.IsSoundStopped(L"Music_Menu"));
     EXPECT_FALSE(sound.IsSoundStopped(L"Half"));
     EXPECT_EQ(ambient.GetActiveCount(), 2);
+}
+
+TEST_F(GManagerAmbientSoundTest, PlaysThroughTheCoresSoundSystem)
+{
+    dvkgame::CGameCore core;
+    auto* coreSound = core.GetSound();
+    ASSERT_NE(coreSound, nullptr);
+    coreSound->SetClock([this] { return now; });
+    ASSERT_EQ(coreSound->Init(4), 1);
+    coreSound->AddPath((dir.Path() / "Sounds").wstring());
+    ASSERT_EQ(coreSound->LoadSounds((dir.Path() / "Data" / "Sounds.xml").wstring(), nullptr), 1);
+    CGManagerAmbientSound music(&core);
+    music.Play(L"Music_Menu", 1.0f, 1.0f, 0, 0.0f, 0.0f);
+    EXPECT_FALSE(coreSound->IsSoundStopped(L"Music_Menu"));
+    CGManagerAmbientSound coreless(static_cast<dvkgame::CGameCore*>(nullptr));
+    coreless.Play(L"Music_Menu", 1.0f, 1.0f, 0, 0.0f, 0.0f);
+    coreless.Update(0.1f);
 }

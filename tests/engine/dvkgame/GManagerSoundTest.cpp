@@ -1,5 +1,6 @@
 // The per-owner one-shot player: delays, owner-wide stop with and without a fade, pause and resume.
 #include <dvkgame/GManagerSound.h>
+#include <dvkgame/GameCore.h>
 
 #include "SoundFixture.h"
 
@@ -116,7 +117,7 @@ TEST_F(GManagerSoundTest, PauseHoldsSoundsAndDelays)
 
 TEST_F(GManagerSoundTest, WithoutASoundSystemNothingHappens)
 {
-    CGManagerSound owner(nullptr);
+    CGManagerSound owner(static_cast<dvkgame::CGameSoundSystem*>(nullptr));
     owner.Start();
     owner.Play(L"Half", 1.0f, 0.0f, 1);
     owner.Update();
@@ -128,4 +129,23 @@ TEST_F(GManagerSoundTest, WithoutASoundSystemNothingHappens)
     CGManagerSound withSystem(&sound);
     withSystem.Play(L"Unknown", 1.0f, 0.0f, 1);
     EXPECT_EQ(withSystem.GetPlayingCount(), 0);
+}
+
+TEST_F(GManagerSoundTest, PlaysThroughTheCoresSoundSystem)
+{
+    dvkgame::CGameCore core;
+    auto* coreSound = core.GetSound();
+    ASSERT_NE(coreSound, nullptr);
+    coreSound->SetClock([this] { return now; });
+    ASSERT_EQ(coreSound->Init(4), 1);
+    coreSound->AddPath((dir.Path() / "Sounds").wstring());
+    ASSERT_EQ(coreSound->LoadSounds((dir.Path() / "Data" / "Sounds.xml").wstring(), nullptr), 1);
+    CGManagerSound owner(&core);
+    owner.Play(L"Half", 1.0f, 0.0f, 1);
+    EXPECT_FALSE(coreSound->IsSoundStopped(L"Half"));
+    EXPECT_TRUE(sound.IsSoundStopped(L"Half")) << "the fixture's own system is another one";
+
+    CGManagerSound coreless(static_cast<dvkgame::CGameCore*>(nullptr));
+    coreless.Play(L"Half", 1.0f, 0.0f, 1);
+    EXPECT_EQ(coreless.GetPlayingCount(), 0);
 }

@@ -24,6 +24,8 @@ public:
     // Fade of StopAll (1).
     static constexpr float kStopAllFade = 1.0f;
 
+    // Plays through the core's sound system (none: every call does nothing).
+    explicit CGManagerAmbientSound(CGameCore* core);
     explicit CGManagerAmbientSound(CGameSoundSystem* sound);
     virtual ~CGManagerAmbientSound();
     CGManagerAmbientSound(const CGManagerAmbientSound&) = delete;

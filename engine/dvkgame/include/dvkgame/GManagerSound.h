@@ -16,6 +16,8 @@ class CGameCore;
 class CGManagerSound
 {
 public:
+    // Plays through the core's sound system (none: every call does nothing).
+    explicit CGManagerSound(CGameCore* core);
     explicit CGManagerSound(CGameSoundSystem* sound);
     virtual ~CGManagerSound();
     CGManagerSound(const CGManagerSound&) = delete;
