@@ -168,6 +168,36 @@ TEST_F(InputTest, VirtualKeysThatNameTwoPhysicalKeys)
     EXPECT_FALSE(mInput.IsVKey(0xA0, 1)); // VK_LSHIFT
 }
 
+TEST_F(InputTest, CodesTheGameAsksForReachTheirKeys)
+{
+    struct SCase
+    {
+        const char* name; // script key name
+        int vk;           // 0: not asked by virtual key
+        int dik;          // 0: not asked by DirectInput code
+    };
+    const SCase cases[] = {
+        {"Escape", 27, 0x01},   {"Return", 13, 0x1C}, {"F1", 112, 0x3B},    {"Keypad_+", 107, 0x4E},
+        {"Keypad_-", 109, 0x4A}, {"Keypad_0", 96, 0x52}, {"L", 76, 0x26},     {"E", 69, 0x12},
+        {"R", 82, 0x13},        {"PageUp", 0x21, 201}, {"PageDown", 0x22, 209}, {"Home", 0x24, 199},
+        {"Space", 0x20, 0x39},  {"Left", 0x25, 0xCB},  {"7", '7', 0x08},     {"F12", 0x7B, 0x58},
+    };
+    std::string script;
+    int frame = 1;
+    for (const SCase& c : cases)
+        script += std::to_string(frame++) + " key " + c.name + " press\n";
+    StartScript(script);
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(BeginFrame(), 0);
+        EXPECT_TRUE(mInput.IsVKey(c.vk, 1));
+        EXPECT_TRUE(mInput.IsKey(c.dik, 4));
+        EXPECT_FALSE(mInput.IsVKey('Z', 1 | 2 | 4)); // nothing else
+        EndFrame();
+    }
+}
+
 TEST_F(InputTest, TypedTextArrivesWithTheFrame)
 {
     StartScript("1 text Anna Ünal\n");
