@@ -158,10 +158,7 @@ TEST_F(GManagerAmbientSoundTest, PlaysThroughTheCoresSoundSystem)
     dvkgame::CGameCore core;
     auto* coreSound = core.GetSound();
     ASSERT_NE(coreSound, nullptr);
-    coreSound->SetClock([this] { return now; });
-    ASSERT_EQ(coreSound->Init(4), 1);
-    coreSound->AddPath((dir.Path() / "Sounds").wstring());
-    ASSERT_EQ(coreSound->LoadSounds((dir.Path() / "Data" / "Sounds.xml").wstring(), nullptr), 1);
+    Prepare(*coreSound);
     CGManagerAmbientSound music(&core);
     music.Play(L"Music_Menu", 1.0f, 1.0f, 0, 0.0f, 0.0f);
     EXPECT_FALSE(coreSound->IsSoundStopped(L"Music_Menu"));

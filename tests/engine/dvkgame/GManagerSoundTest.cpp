@@ -136,10 +136,7 @@ TEST_F(GManagerSoundTest, PlaysThroughTheCoresSoundSystem)
     dvkgame::CGameCore core;
     auto* coreSound = core.GetSound();
     ASSERT_NE(coreSound, nullptr);
-    coreSound->SetClock([this] { return now; });
-    ASSERT_EQ(coreSound->Init(4), 1);
-    coreSound->AddPath((dir.Path() / "Sounds").wstring());
-    ASSERT_EQ(coreSound->LoadSounds((dir.Path() / "Data" / "Sounds.xml").wstring(), nullptr), 1);
+    Prepare(*coreSound);
     CGManagerSound owner(&core);
     owner.Play(L"Half", 1.0f, 0.0f, 1);
     EXPECT_FALSE(coreSound->IsSoundStopped(L"Half"));

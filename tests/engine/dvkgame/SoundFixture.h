@@ -49,11 +49,17 @@ protected:
     void SetUp() override
     {
         WriteSoundData(dir);
-        sound.SetClock([this] { return now; });
-        ASSERT_EQ(sound.Init(4), 1);
-        ASSERT_STREQ(sound.GetBackendName(), "null");
-        sound.AddPath((dir.Path() / "Sounds").wstring());
-        ASSERT_EQ(sound.LoadSounds((dir.Path() / "Data" / "Sounds.xml").wstring(), nullptr), 1);
+        Prepare(sound);
+    }
+
+    // Starts a sound system on the silent back end and the test's clock, with the list loaded.
+    void Prepare(dvkgame::CGameSoundSystem& system)
+    {
+        system.SetClock([this] { return now; });
+        ASSERT_EQ(system.Init(4), 1);
+        ASSERT_STREQ(system.GetBackendName(), "null");
+        system.AddPath((dir.Path() / "Sounds").wstring());
+        ASSERT_EQ(system.LoadSounds((dir.Path() / "Data" / "Sounds.xml").wstring(), nullptr), 1);
     }
 
     // Moves the clock in frames of `dt`, calling `frame` after each step.
