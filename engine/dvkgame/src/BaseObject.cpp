@@ -2,11 +2,7 @@
 #include <dvkgame/BaseObject.h>
 
 #include <dvkcore/DebugLog.h>
-
-#if __has_include(<dvkgame/GameCore.h>)
 #include <dvkgame/GameCore.h>
-#define DVK_HAS_GAME_CORE 1
-#endif
 
 namespace dvkgame
 {
@@ -37,11 +33,7 @@ dvkcore::CRenderSystem* CBaseObject::GetRenderSystem() const
 {
     if (mRender)
         return mRender;
-#ifdef DVK_HAS_GAME_CORE
-    if (mCore)
-        return mCore->GetRender();
-#endif
-    return nullptr;
+    return mCore ? mCore->GetRender() : nullptr;
 }
 
 dvkcore::CRenderSystem* CBaseObject::RenderSystemToLoad(const std::wstring& what) const

@@ -1,0 +1,205 @@
+// Model files: models, pick meshes and point sets by name and by index, file transforms, boxes,
+// failures with their log messages, and the per-file cache.
+#include <TempDir.h>
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/Mesh.h>
+#include <dvkcore/MeshPoint.h>
+#include <dvkcore/RenderSystem.h>
+#include <dvkfixture/ModelFileBuilder.h>
+#include <gtest/gtest.h>
+
+#include <plat/win32types.h>
+
+#include <fstream>
+
+namespace
+{
+
+using dvkfixture::CModelFileBuilder;
+
+bool LogHas(const std::wstring& text)
+{
+    for (const dvkcore::SLogReport& r : dvkcore::GetLogReports())
+        if (r.level == dvkcore::ELogLevel::Error && r.message.find(text) != std::wstring::npos)
+            return true;
+    return false;
+}
+
+class ModelFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dvkcore::ClearLogReports();
+        dvkfixture::SQuadStyle textured, bar;
+        textured.texture = "fon.png";
+        bar.renderSeting = "MT_TEXTURE_ALPHA";
+        bar.pivot = dvkfixture::EPivot::LeftEdge;
+        CModelFileBuilder models;
+        models.AddQuad("Fon", {0, 0, 1024, 768}, 0, textured)
+            .AddQuad("Vase", {100, 200, 300, 500}, 20)
+            .AddQuad("Bar", {400, 600, 700, 620}, 30, bar);
+        ASSERT_TRUE(models.Write(mDir.Path() / "scene.DVKM"));
+        ASSERT_TRUE(dvkfixture::WriteSolidPng(mDir.Path() / "fon.png", 4, 4, 0xFF336699));
+        CModelFileBuilder picks;
+        picks.AddPickRect("T_Vase", {100, 200, 300, 500}, 20)
+            .AddPickPolygon("T_Star", {{500, 100}, {600, 100}, {550, 150}, {600, 200}, {500, 200}}, 5);
+        ASSERT_TRUE(picks.Write(mDir.Path() / "scene.DVKT"));
+        CModelFileBuilder points;
+        points.AddPoints("P_Line", {{3, 0, 1}, {1, 0, 2}, {2, 0, 3}}).Translate(10, 250, 0);
+        ASSERT_TRUE(points.Write(mDir.Path() / "scene.DVKP"));
+    }
+
+    std::wstring File(const char* name) const { return (mDir.Path() / name).wstring(); }
+
+    dvktest::TempDir mDir;
+    dvkcore::CRenderSystem mRender; // loading needs no device
+};
+
+TEST_F(ModelFileTest, ThreeModelsLoadByNameAndByIndex)
+{
+    EXPECT_EQ(mRender.GetCountModel(File("scene.DVKM").c_str()), 3);
+    const std::wstring names[] = {L"Fon", L"Vase", L"Bar"};
+    for (int i = 0; i < 3; ++i)
+    {
+        dvkcore::CMesh byIndex, byName;
+        ASSERT_EQ(mRender.LoadMesh(File("scene.DVKM").c_str(), byIndex, i, 8), 0);
+        const std::wstring& name = names[i];
+        ASSERT_EQ(mRender.LoadMesh(File("scene.DVKM").c_str(), byName, name.c_str(), 8), 0);
+        EXPECT_EQ(byIndex.GetNameModel(), name);
+        EXPECT_EQ(byName.GetNameModel(), name);
+        ASSERT_EQ(byName.GetCountSubMesh(), 1);
+        EXPECT_EQ(byName.GetSubMeshPtr(0)->GetVertexCount(), 4);
+        EXPECT_EQ(byName.GetSubMeshPtr(0)->GetPrimitiveCount(), 2);
+    }
+}
+
+TEST_F(ModelFileTest, NamesMatchExactlyFirstThenIgnoringCase)
+{
+    dvkcore::CMesh mesh;
+    EXPECT_EQ(mRender.LoadMesh(File("scene.DVKM").c_str(), mesh, L"fon", 8), 0);
+    EXPECT_EQ(mesh.GetNameModel(), L"Fon");
+    EXPECT_EQ(mRender.LoadMesh(File("SCENE.dvkm").c_str(), mesh, L"VASE", 8), 0); // file names too
+}
+
+TEST_F(ModelFileTest, FileTransformIsTheScreenPlacement)
+{
+    dvkmath::Mat4f m;
+    ASSERT_EQ(mRender.GetMatrixTransform(m, File("scene.DVKM").c_str(), L"Vase"), 0);
+    // Centre of the rectangle (200, 350) on the virtual screen, at height 20.
+    EXPECT_FLOAT_EQ(m.m[3][0], 200 - 512);
+    EXPECT_FLOAT_EQ(m.m[3][1], 20);
+    EXPECT_FLOAT_EQ(m.m[3][2], 384 - 350);
+    dvkmath::AABBox3f box;
+    EXPECT_EQ(mRender.GetAABBox(box, File("scene.DVKM").c_str(), L"Vase"), 1);
+    // The box is in model space: 200 x 300 around the origin.
+    EXPECT_FLOAT_EQ(box.min.x, -100);
+    EXPECT_FLOAT_EQ(box.max.x, 100);
+    EXPECT_FLOAT_EQ(box.min.z, -150);
+    EXPECT_FLOAT_EQ(box.max.z, 150);
+    // A left-edge pivot puts the origin on the left edge.
+    ASSERT_EQ(mRender.GetMatrixTransform(m, File("scene.DVKM").c_str(), L"Bar"), 0);
+    EXPECT_FLOAT_EQ(m.m[3][0], 400 - 512);
+    EXPECT_EQ(mRender.GetAABBox(box, File("scene.DVKM").c_str(), L"Bar"), 1);
+    EXPECT_FLOAT_EQ(box.min.x, 0);
+    EXPECT_FLOAT_EQ(box.max.x, 300);
+}
+
+TEST_F(ModelFileTest, MaterialsCarryTextureAndRenderSetting)
+{
+    dvkcore::CMesh fon, bar;
+    ASSERT_EQ(mRender.LoadMesh(File("scene.DVKM").c_str(), fon, L"Fon", 8), 0);
+    ASSERT_EQ(mRender.LoadMesh(File("scene.DVKM").c_str(), bar, L"Bar", 8), 0);
+    // The texture beside the model file is found and measured, not decoded.
+    EXPECT_FALSE(fon.GetTexture(0, 0).IsEmpty());
+    EXPECT_EQ(fon.GetTexture(0, 0).GetWidth(), 4);
+    EXPECT_TRUE(bar.GetTexture(0, 0).IsEmpty());
+    EXPECT_EQ(bar.GetSubMeshPtr(0)->renderSetingName, L"MT_TEXTURE_ALPHA");
+}
+
+TEST_F(ModelFileTest, PickAndPointFilesLoad)
+{
+    dvkcore::CMesh star;
+    ASSERT_EQ(mRender.LoadMesh(File("scene.DVKT").c_str(), star, L"T_Star", 8), 0);
+    EXPECT_EQ(star.GetTriangles().size(), 3u * 3u); // five corners, three triangles
+    dvkcore::CMeshPoint points;
+    ASSERT_EQ(mRender.LoadMesh(File("scene.DVKP").c_str(), points, L"P_Line", 9), 0);
+    ASSERT_EQ(points.GetCountPoint(), 3);
+    // In file order, as stored and under the file transform.
+    EXPECT_EQ(points.GetPoint(0, false), (dvkmath::Vec3f{3, 0, 1}));
+    EXPECT_EQ(points.GetPoint(2, false), (dvkmath::Vec3f{2, 0, 3}));
+    EXPECT_EQ(points.GetPoint(1, true), (dvkmath::Vec3f{11, 250, 2}));
+    EXPECT_EQ(points.GetPoint(3, true), (dvkmath::Vec3f{})); // out of range
+    dvkmath::Vec3f list[5];
+    EXPECT_EQ(points.GetListPoint(list, 5, false), 3);
+    EXPECT_EQ(list[1], (dvkmath::Vec3f{1, 0, 2}));
+    dvkcore::CMeshPoint second;
+    ASSERT_EQ(mRender.LoadMesh(File("scene.DVKP").c_str(), second, 0, 9), 0);
+    EXPECT_EQ(second.GetNameModel(), L"P_Line");
+}
+
+TEST_F(ModelFileTest, FailuresAreNegativeAndLogged)
+{
+    dvkcore::CMesh mesh;
+    dvkmath::Mat4f m;
+    dvkmath::AABBox3f box;
+    EXPECT_EQ(mRender.LoadMesh(File("scene.DVKM").c_str(), mesh, L"Nobody", 8), E_FAIL);
+    EXPECT_TRUE(mesh.IsEmpty());
+    EXPECT_TRUE(LogHas(L"No find model Nobody"));
+    EXPECT_EQ(mRender.LoadMesh(File("scene.DVKM").c_str(), mesh, 3, 8), E_FAIL);
+    EXPECT_EQ(mRender.GetMatrixTransform(m, File("scene.DVKM").c_str(), L"Nobody"), E_FAIL);
+    EXPECT_EQ(mRender.GetAABBox(box, File("scene.DVKM").c_str(), L"Nobody"), E_FAIL);
+
+    dvkcore::ClearLogReports();
+    EXPECT_EQ(mRender.LoadMesh(File("missing.DVKM").c_str(), mesh, L"Fon", 8), E_FAIL);
+    EXPECT_EQ(mRender.GetCountModel(File("missing.DVKM").c_str()), 0);
+    EXPECT_TRUE(LogHas(L"No find model file"));
+
+    dvkcore::ClearLogReports();
+    mDir.Write("bad.DVKM", "{ \"asset\": { \"version\": \"2.0\" }, \"nodes\": [ ");
+    EXPECT_EQ(mRender.LoadMesh(File("bad.DVKM").c_str(), mesh, L"Fon", 8), E_FAIL);
+    EXPECT_TRUE(LogHas(L"is malformed"));
+
+    // Valid JSON whose accessor reads past its buffer is refused as well, without a crash.
+    dvkcore::ClearLogReports();
+    mDir.Write("short.DVKM",
+               R"({"asset":{"version":"2.0"},"nodes":[{"name":"A","mesh":0}],"meshes":[{"primitives":[)"
+               R"({"attributes":{"POSITION":0}}]}],"accessors":[{"bufferView":0,"componentType":5126,"count":9,)"
+               R"("type":"VEC3"}],"bufferViews":[{"buffer":0,"byteLength":12}],"buffers":[{"byteLength":12,)"
+               R"("uri":"data:application/octet-stream;base64,AAAAAAAAAAAAAAAA"}]})");
+    EXPECT_EQ(mRender.LoadMesh(File("short.DVKM").c_str(), mesh, L"A", 8), E_FAIL);
+    EXPECT_TRUE(LogHas(L"is malformed"));
+}
+
+TEST_F(ModelFileTest, EachFileIsParsedOnce)
+{
+    dvkcore::CMesh mesh;
+    ASSERT_EQ(mRender.LoadMesh(File("scene.DVKM").c_str(), mesh, L"Fon", 8), 0);
+    // A later change on disk is not read again during the run.
+    mDir.Write("scene.DVKM", "not a model file");
+    EXPECT_EQ(mRender.LoadMesh(File("scene.DVKM").c_str(), mesh, L"Vase", 8), 0);
+    EXPECT_EQ(mRender.GetCountModel(File("scene.DVKM").c_str()), 3);
+}
+
+TEST_F(ModelFileTest, EveryLoadMakesItsOwnBuffersAndCopiesShareThem)
+{
+    dvkcore::CMesh a, b;
+    ASSERT_EQ(mRender.LoadMesh(File("scene.DVKM").c_str(), a, L"Vase", 8), 0);
+    ASSERT_EQ(mRender.LoadMesh(File("scene.DVKM").c_str(), b, L"Vase", 8), 0);
+    a.GetSubMeshPtr(0)->LockVertices()[0].x = 1234;
+    a.GetSubMeshPtr(0)->UnlockVertices();
+    EXPECT_NE(b.GetSubMeshPtr(0)->GetVertices()[0].x, 1234);
+    // A copy draws the very vertices of its original; a clone has its own.
+    dvkcore::CMesh copy = a;
+    dvkcore::CMesh clone = a.Clone(2);
+    a.GetSubMeshPtr(0)->LockVertices()[0].x = 99;
+    a.GetSubMeshPtr(0)->UnlockVertices();
+    EXPECT_EQ(copy.GetSubMeshPtr(0)->GetVertices()[0].x, 99);
+    EXPECT_EQ(clone.GetSubMeshPtr(0)->GetVertices()[0].x, 1234);
+    dvkcore::SSubMesh sub = copy.GetSubMesh(0);
+    EXPECT_EQ(sub.GetVertices(), a.GetSubMeshPtr(0)->GetVertices());
+    sub.Release();
+    EXPECT_EQ(a.GetSubMeshPtr(0)->GetVertexCount(), 4); // releasing a copy leaves the original
+}
+
+} // namespace
