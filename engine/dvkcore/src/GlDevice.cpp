@@ -143,6 +143,7 @@ bool CGlDevice::BuildGpuObjects()
     mClipFix = !(epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"));
     if (!mClipFix)
         glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    mLastDraw.reset();
     mProgram = BuildFixedFunctionProgram(mUniforms);
     if (!mProgram)
         return false;
@@ -258,6 +259,7 @@ void CGlDevice::BindBackBuffer()
 
 void CGlDevice::Clear(uint32_t argb)
 {
+    mLastDraw.reset();
     BindBackBuffer();
     const D3DCOLORVALUE c = FromArgb(argb);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -272,6 +274,7 @@ void CGlDevice::Present()
 {
     if (!mWindow || mOwnWindow)
         return;
+    mLastDraw.reset();
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(mWindow, &dw, &dh);
     if (dw > 0 && dh > 0)
@@ -312,18 +315,64 @@ bool CGlDevice::ReadBack(std::vector<uint8_t>& rgba, int& width, int& height)
     return true;
 }
 
-unsigned CGlDevice::Stream(const void* data, size_t bytes)
+unsigned CGlDevice::Stream(const void* data, size_t bytes, intptr_t& offset)
 {
+    // A ring in one buffer: each upload goes after the previous one without waiting for the draws
+    // that read it; when full, the buffer gets fresh storage and the ring starts again.
+    constexpr size_t kAlign = 64;
     glBindBuffer(GL_ARRAY_BUFFER, mStreamVbo);
     if (bytes > mStreamCapacity)
     {
-        mStreamCapacity = std::max(bytes, static_cast<size_t>(64 * 1024));
+        mStreamCapacity = std::max(bytes, static_cast<size_t>(1024 * 1024));
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mStreamCapacity), nullptr, GL_STREAM_DRAW);
+        mStreamCursor = 0;
+    }
+    else if (mStreamCursor + bytes > mStreamCapacity)
+    {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mStreamCapacity), nullptr, GL_STREAM_DRAW);
+        mStreamCursor = 0;
+    }
+    void* target = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(mStreamCursor),
+                                    static_cast<GLsizeiptr>(bytes),
+                                    GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (target)
+    {
+        std::memcpy(target, data, bytes);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
     }
     else
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mStreamCapacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(mStreamCursor), static_cast<GLsizeiptr>(bytes), data);
+    offset = static_cast<intptr_t>(mStreamCursor);
+    mStreamCursor += (bytes + kAlign - 1) / kAlign * kAlign;
     return mStreamVbo;
+}
+
+bool CGlDevice::SameAsLastDraw(const SVertexLayout& layout)
+{
+    auto key = std::make_unique<SDrawKey>();
+    std::memset(static_cast<void*>(key.get()), 0, sizeof(SDrawKey));
+    key->states = states;
+    key->world = world;
+    key->view = pixelSpace ? dvkmath::Mat4f::Identity() : setup2D ? view2D : view;
+    key->projection = pixelSpace ? pixelProjection : setup2D ? projection2D : projection;
+    key->tex0 = texMatrix[0];
+    key->tex1 = texMatrix[1];
+    key->material = material;
+    key->alphaFactor = alphaFactor;
+    key->hasDiffuse = layout.diffuse >= 0;
+    key->hasNormal = layout.normal >= 0;
+    key->hasTex0 = mBoundTexture[0];
+    key->hasTex1 = mBoundTexture[1];
+    for (int i = 0; i < kMaxLightSlots; ++i)
+        if (lights[i].used && lights[i].enabled)
+        {
+            key->lights[i].on = 1;
+            key->lights[i].light = lights[i].light;
+        }
+    const bool same = mLastDraw && std::memcmp(static_cast<const void*>(mLastDraw.get()),
+                                               static_cast<const void*>(key.get()), sizeof(SDrawKey)) == 0;
+    mLastDraw = std::move(key);
+    return same;
 }
 
 void CGlDevice::ApplyFixedStates()
@@ -513,9 +562,12 @@ int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, in
         return E_FAIL;
     glUseProgram(mProgram);
     glBindVertexArray(mVao);
-    ApplyFixedStates();
     BindTextures();
-    ApplyUniforms(layout);
+    if (!SameAsLastDraw(layout))
+    {
+        ApplyFixedStates();
+        ApplyUniforms(layout);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     SetupAttributes(layout, base);
     const GLenum mode = PrimitiveMode(primitiveType);

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct SDL_Window;
@@ -26,6 +27,12 @@ struct SLightSlot
 {
     bool used = false;
     bool enabled = false;
+    D3DLIGHT9 light;
+};
+
+struct SLightSlotKey
+{
+    int32_t on = 0;
     D3DLIGHT9 light;
 };
 
@@ -60,8 +67,9 @@ public:
     // Draws with every current state. `vbo` holds the vertices (layout `layout`) from byte `base`.
     int Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, int primitiveType, int firstVertex,
              int vertexCount, const uint32_t* indices, int indexCount);
-    // Uploads user memory vertices into the stream buffer; the buffer name.
-    unsigned Stream(const void* data, size_t bytes);
+    // Uploads user memory vertices into the stream buffer; the buffer name, and in `offset` where
+    // they start in it.
+    unsigned Stream(const void* data, size_t bytes, intptr_t& offset);
 
     // Current states (public: the render system sets them, Draw reads them).
     SDeviceStates states;
@@ -103,12 +111,26 @@ private:
     unsigned mVao = 0;
     unsigned mStreamVbo = 0;
     size_t mStreamCapacity = 0;
+    size_t mStreamCursor = 0;
     unsigned mIndexBuffer = 0;
     unsigned mSamplers[kStageCount] = {};
     unsigned mFramebuffer = 0;
     unsigned mColorBuffer = 0;
     unsigned mDepthBuffer = 0;
     bool mWarnedLights = false;
+    // Everything the last draw gave GL (all 4-byte fields, so it compares bytewise): an unchanged
+    // draw sets no state again.
+    struct SDrawKey
+    {
+        SDeviceStates states;
+        dvkmath::Mat4f world, view, projection, tex0, tex1;
+        D3DMATERIAL9 material;
+        float alphaFactor;
+        int32_t hasDiffuse, hasNormal, hasTex0, hasTex1;
+        std::array<SLightSlotKey, kMaxLightSlots> lights;
+    };
+    std::unique_ptr<SDrawKey> mLastDraw;
+    bool SameAsLastDraw(const SVertexLayout& layout);
     bool mBoundTexture[kStageCount] = {};
 };
 
