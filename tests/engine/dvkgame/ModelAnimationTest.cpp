@@ -1,0 +1,275 @@
+// Animation sets and animated models: the keyframe file form and its refusals, frame timing of once,
+// loop and blended plays, the pose a blend starts from, the empty play request.
+#include <TempDir.h>
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/RenderSystem.h>
+#include <dvkgame/ModelAnimation3D.h>
+#include <dvkgame/ModelAnimationManager.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using dvkgame::CModelAnimation3D;
+using dvkgame::CModelAnimationManager;
+
+namespace
+{
+
+struct SNode
+{
+    std::string name;
+    float x, y, z;
+    float scale = 1.0f;
+};
+
+// A glTF model file: every node shares one triangle and is placed by its translation and scale.
+void WriteModelFile(const dvktest::TempDir& dir, const std::string& file, const std::vector<SNode>& nodes)
+{
+    const float tri[9] = {-10, 0, -10, 10, 0, -10, 0, 0, 10};
+    std::string bin(sizeof(tri), '\0');
+    std::memcpy(bin.data(), tri, sizeof(tri));
+    dir.Write(file + ".bin", bin);
+    std::string list, json = R"({"asset":{"version":"2.0"},"scene":0,"nodes":[)";
+    for (size_t i = 0; i < nodes.size(); ++i)
+    {
+        const SNode& n = nodes[i];
+        json += (i ? "," : "") + std::string(R"({"name":")") + n.name + R"(","mesh":0,"translation":[)" +
+                std::to_string(n.x) + "," + std::to_string(n.y) + "," + std::to_string(n.z) + R"(],"scale":[)" +
+                std::to_string(n.scale) + "," + std::to_string(n.scale) + "," + std::to_string(n.scale) + "]}";
+        list += (i ? "," : "") + std::to_string(i);
+    }
+    json += R"(],"scenes":[{"nodes":[)" + list + R"(]}],"meshes":[{"primitives":[{"attributes":{"POSITION":0},"mode":4}]}],)"
+            R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[-10,0,-10],"max":[10,0,10]}],)"
+            R"("bufferViews":[{"buffer":0,"byteLength":36}],"buffers":[{"byteLength":36,"uri":")" +
+            file + R"(.bin"}]})";
+    dir.Write(file, json);
+}
+
+const char* kSet = R"(<Animations>
+  <Animation Name="Gear" FileModel="gear.dvkm">
+    <Cadr NameModel="g1" MinTime="0.1"/>
+    <Cadr NameModel="g2"/>
+    <Cadr NameModel="g3"/>
+  </Animation>
+  <Animation Name="Fly" FileModel="gear.dvkm">
+    <Cadr NameModel="f1" MinTime="0.2"/>
+    <Cadr NameModel="f2"/>
+  </Animation>
+  <Animation Name="Timing" FileModel="gear.dvkm">
+    <Cadr NameModel="g1" MinTime="0.5"/>
+    <Cadr NameModel="g2"/>
+    <Cadr MinTime="0.25"/>
+    <Cadr NameModel="o1" FileModel="other.dvkm" d="1"/>
+    <Cadr NameModel="o1" MinTime="0"/>
+  </Animation>
+</Animations>)";
+
+class AnimationTest : public ::testing::Test
+{
+protected:
+    AnimationTest() : cwd(tmp.Path()) {}
+
+    void SetUp() override
+    {
+        WriteModelFile(tmp, "gear.dvkm",
+                       {{"g1", 100, 0, 50}, {"g2", 110, 0, 50}, {"g3", 120, 0, 50}, {"f1", -300, 0, 0},
+                        {"f2", -100, 0, 0, 2.0f}});
+        WriteModelFile(tmp, "other.dvkm", {{"o1", 0, 0, 0}});
+        tmp.Write("Data/Animation/set.xml", kSet);
+        manager.SetRenderSystem(&render);
+        ASSERT_NE(manager.LoadAnimations(L"Data\\Animation\\set.xml"), 0);
+        model.SetRenderSystem(&render);
+        model.SetAnimationManager(&manager);
+        ASSERT_EQ(model.LoadAnimation(L"Gear", 3, 0), 1);
+        ASSERT_EQ(model.LoadAnimation(L"Fly", 3, 2), 1);
+    }
+
+    float X() const { return model.GetCurrentPose().m[3][0]; }
+
+    void Run(int frames, float dt)
+    {
+        for (int i = 0; i < frames; ++i)
+            model.Update(dt);
+    }
+
+    dvktest::TempDir tmp;
+    dvktest::ScopedCwd cwd;
+    dvkcore::CRenderSystem render;
+    CModelAnimationManager manager;
+    CModelAnimation3D model;
+};
+
+int gEnded = 0;
+void CountEnd(CModelAnimation3D*, const std::wstring&)
+{
+    ++gEnded;
+}
+
+} // namespace
+
+TEST_F(AnimationTest, KeyTimesFollowMinTimeAndItsInheritance)
+{
+    const dvkgame::SAnimationDesc* timing = manager.Find(L"Timing");
+    ASSERT_NE(timing, nullptr);
+    ASSERT_EQ(timing->frames.size(), 4u) << "a Cadr without NameModel adds no frame";
+    const float times[4] = {0.0f, 0.5f, 1.25f, 1.5f};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(timing->frames[size_t(i)].time, times[i], 1e-5f) << "frame " << i;
+    EXPECT_EQ(timing->frames[2].fileModel, L"other.dvkm") << "FileModel stays for the frames after it";
+    EXPECT_EQ(timing->frames[3].fileModel, L"other.dvkm");
+    EXPECT_TRUE(timing->frames[2].stop);
+    EXPECT_FALSE(timing->frames[3].stop);
+    EXPECT_NEAR(timing->length, 1.5f, 1e-5f);
+    EXPECT_NEAR(timing->loopLength, 1.51f, 1e-5f) << "a MinTime of 0 means 0.01 s";
+    EXPECT_EQ(manager.Find(L"gear"), nullptr) << "names are compared exactly";
+    EXPECT_NEAR(manager.Find(L"Gear")->loopLength, 0.3f, 1e-5f);
+}
+
+TEST_F(AnimationTest, LoopedAnimationWraps)
+{
+    model.PlayLoop(L"Gear", true, false, 0.0f, nullptr, nullptr);
+    EXPECT_EQ(model.IsState(), CModelAnimation3D::kPlaying);
+    Run(5, 0.05f);
+    EXPECT_EQ(model.GetCurrentFrame(), 2);
+    EXPECT_NEAR(X(), 20.0f, 1e-3f) << "poses are relative to the first frame";
+    Run(2, 0.05f);
+    EXPECT_EQ(model.GetCurrentFrame(), 0) << "0.35 s into a 0.3 s loop";
+    EXPECT_NEAR(model.GetTime(), 0.05f, 1e-4f);
+    EXPECT_EQ(model.IsState(), CModelAnimation3D::kPlaying);
+}
+
+TEST_F(AnimationTest, OncePlayedAnimationEndsInStateTwoAndHoldsItsLastFrame)
+{
+    gEnded = 0;
+    model.Play(L"Gear", true, false, 0.0f, nullptr, CountEnd);
+    model.Play(L"", false, false, 0.0f, nullptr, nullptr); // the empty request changes nothing
+    EXPECT_EQ(model.GetPlayingName(), L"Gear");
+    Run(3, 0.05f);
+    EXPECT_EQ(model.IsState(), CModelAnimation3D::kPlaying);
+    Run(2, 0.05f);
+    EXPECT_EQ(model.IsState(), CModelAnimation3D::kFinished);
+    EXPECT_EQ(model.GetCurrentFrame(), 2);
+    Run(10, 0.05f);
+    EXPECT_EQ(model.GetCurrentFrame(), 2);
+    EXPECT_NEAR(X(), 20.0f, 1e-3f);
+    EXPECT_EQ(gEnded, 1) << "the end is reported once";
+}
+
+TEST_F(AnimationTest, StopHoldsTheShownFrameAndRestartRulesApply)
+{
+    model.PlayLoop(L"Gear", true, false, 0.0f, nullptr, nullptr);
+    Run(3, 0.05f);
+    model.Stop(0);
+    EXPECT_EQ(model.IsState(), CModelAnimation3D::kIdle);
+    Run(5, 0.05f);
+    EXPECT_EQ(model.GetCurrentFrame(), 1);
+    model.PlayLoop(L"Gear", false, false, 0.0f, nullptr, nullptr);
+    EXPECT_NEAR(model.GetTime(), 0.0f, 1e-6f) << "a stopped play starts again";
+    Run(3, 0.05f);
+    model.PlayLoop(L"Gear", false, false, 0.0f, nullptr, nullptr);
+    EXPECT_NEAR(model.GetTime(), 0.15f, 1e-4f) << "restart false leaves a running play alone";
+    model.PlayLoop(L"Gear", true, false, 0.0f, nullptr, nullptr);
+    EXPECT_NEAR(model.GetTime(), 0.0f, 1e-6f);
+    model.Play(L"Gear", true, true, 0.0f, nullptr, nullptr);
+    EXPECT_EQ(model.GetCurrentFrame(), 2) << "reverse starts at the end";
+    model.Play(L"Missing", true, false, 0.0f, nullptr, nullptr);
+    EXPECT_EQ(model.GetPlayingName(), L"Gear") << "an animation not loaded is ignored";
+}
+
+TEST_F(AnimationTest, BlendInterpolatesBetweenFramesAndStartsFromTheCurrentPose)
+{
+    model.PlayBlendLoop(L"Gear", true, false, 0.0f, nullptr, nullptr);
+    Run(1, 0.05f);
+    EXPECT_NEAR(X(), 5.0f, 1e-3f) << "half way from frame 0 to frame 1";
+    Run(4, 0.05f);
+    EXPECT_NEAR(X(), 10.0f, 1e-3f) << "0.25 s: half way from the last frame back to the first";
+
+    model.PlayLoop(L"Gear", true, false, 0.0f, nullptr, nullptr);
+    Run(5, 0.05f);
+    ASSERT_NEAR(X(), 20.0f, 1e-3f);
+    model.PlayBlend(L"Fly", true, false, 0.0f, nullptr, nullptr);
+    EXPECT_NEAR(X(), 20.0f, 1e-3f) << "the blend begins at the pose shown";
+    Run(1, 0.1f);
+    // Half the first frame's 0.2 s: half way from 20 to Fly's own pose there (x 100 at share 0.5).
+    EXPECT_NEAR(X(), 60.0f, 1e-2f);
+    EXPECT_NEAR(model.GetCurrentPose().m[0][0], 1.25f, 1e-3f) << "scales mix too";
+    Run(1, 0.1f);
+    EXPECT_NEAR(X(), 200.0f, 1e-2f);
+    Run(1, 0.1f);
+    EXPECT_EQ(model.IsState(), CModelAnimation3D::kFinished);
+    EXPECT_NEAR(X(), 200.0f, 1e-2f);
+}
+
+TEST_F(AnimationTest, FirstMeshTransformIsTheFirstFramesFileTransform)
+{
+    dvkmath::Mat4f expected;
+    ASSERT_GE(render.GetMatrixTransform(expected, L"gear.dvkm", L"f1"), 0);
+    EXPECT_EQ(model.GetTransformFirstMesh(L"Fly"), expected);
+    EXPECT_EQ(model.GetTransformFirstMesh(L"Timing"), model.GetTransformFirstMesh(L"Gear"))
+        << "read from the manager for an animation not loaded";
+
+    model.SetLocationMatrix3D(expected);
+    dvkmath::AABBox3f box;
+    ASSERT_EQ(model.GetAABBox(box, L"Fly", 1), 1);
+    EXPECT_NEAR(box.min.x, -310.0f, 1e-2f);
+    EXPECT_NEAR(box.max.x, -80.0f, 1e-2f) << "the second frame doubled and 200 further";
+    EXPECT_LT(model.GetAABBox(box, L"Nothing", 1), 0);
+}
+
+TEST_F(AnimationTest, FilesWithAKeyAtADuplicateTimeOrAMissingModelAreRefused)
+{
+    struct SCase
+    {
+        const char* what;
+        const char* xml;
+        const wchar_t* logged;
+    };
+    const SCase cases[] = {
+        {"duplicate time",
+         R"(<Animations><Animation Name="Bad" FileModel="gear.dvkm"><Cadr NameModel="g1" MinTime="0.1"/>)"
+         R"(<Cadr NameModel="g2" MinTime="-0.1"/><Cadr NameModel="g3"/></Animation></Animations>)",
+         L"not after"},
+        {"missing model",
+         R"(<Animations><Animation Name="Bad" FileModel="gear.dvkm"><Cadr NameModel="g1"/>)"
+         R"(<Cadr NameModel="nope"/></Animation></Animations>)",
+         L"nope"},
+        {"missing model file",
+         R"(<Animations><Animation Name="Bad" FileModel="none.dvkm"><Cadr NameModel="g1"/></Animation></Animations>)",
+         L"none.dvkm"},
+        {"no name", R"(<Animations><Animation FileModel="gear.dvkm"><Cadr NameModel="g1"/></Animation></Animations>)",
+         L"without Name"},
+        {"malformed", R"(<Animations><Animation Name="Bad">)", L"bad.xml"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        dvkcore::ClearLogReports();
+        tmp.Write("bad.xml", c.xml);
+        EXPECT_EQ(manager.LoadAnimations(L"bad.xml"), 0);
+        EXPECT_EQ(manager.Find(L"Bad"), nullptr) << "nothing of a refused file is registered";
+        bool logged = false;
+        for (const auto& report : dvkcore::GetLogReports())
+            logged = logged || report.message.find(c.logged) != std::wstring::npos;
+        EXPECT_TRUE(logged);
+    }
+    EXPECT_EQ(manager.LoadAnimations(L"Data\\Animation\\absent.xml"), 0);
+    EXPECT_EQ(model.LoadAnimation(L"Bad", 3, 0), 0);
+    EXPECT_NE(manager.Find(L"Gear"), nullptr) << "earlier animations stay";
+}
+
+TEST_F(AnimationTest, LaterFileReplacesAnAnimationWithAWarning)
+{
+    dvkcore::ClearLogReports();
+    tmp.Write("again.xml",
+              R"(<Animations><Animation Name="Gear" FileModel="gear.dvkm" Loop="1"><Cadr NameModel="g3"/></Animation></Animations>)");
+    EXPECT_NE(manager.LoadAnimations(L"again.xml"), 0);
+    ASSERT_NE(manager.Find(L"Gear"), nullptr);
+    EXPECT_EQ(manager.Find(L"Gear")->frames.size(), 1u);
+    EXPECT_TRUE(manager.Find(L"Gear")->loop);
+    bool warned = false;
+    for (const auto& report : dvkcore::GetLogReports())
+        warned = warned || (report.level == dvkcore::ELogLevel::Warning && report.message.find(L"Gear") != std::wstring::npos);
+    EXPECT_TRUE(warned);
+}
