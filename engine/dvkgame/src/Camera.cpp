@@ -3,6 +3,7 @@
 
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/ViewMatrices.h>
+#include <dvkgame/GameCore.h>
 
 #include <cmath>
 
@@ -34,6 +35,7 @@ Vec3f OntoGround(const Vec3f& point, const Vec3f& direction)
 } // namespace
 
 CCamera::CCamera(dvkcore::CRenderSystem* render) : mRender(render) { Update(0.0f); }
+CCamera::CCamera(CGameCore* core) : CCamera(core ? core->GetRender() : nullptr) {}
 
 void CCamera::SetDirection(const Vec3f& direction, const Vec3f& up)
 {

@@ -1,10 +1,13 @@
 // Lights handed to the renderer's light slots.
 #include <dvkgame/GameLight.h>
 
+#include <dvkgame/GameCore.h>
+
 namespace dvkgame
 {
 
 CGameLight::CGameLight(dvkcore::CRenderSystem* render) : mRender(render) {}
+CGameLight::CGameLight(CGameCore* core) : CGameLight(core ? core->GetRender() : nullptr) {}
 
 CGameLight::~CGameLight()
 {

@@ -2,6 +2,7 @@
 #include <dvkgame/InterfaceKoef.h>
 
 #include <dvkcore/RenderSystem.h>
+#include <dvkgame/GameCore.h>
 
 namespace dvkgame
 {
@@ -35,6 +36,8 @@ void CalculateInterfaceKoef(dvkcore::CRenderSystem* render)
     k.kw = render->IsWideMode() ? k.kh : wp / render->GetWidth2D();
     k.offsetX = render->IsWideMode() ? (wp - render->GetWidth2D() * k.kw) * 0.5f : 0.0f;
 }
+
+void CalculateInterfaceKoef(CGameCore* core) { CalculateInterfaceKoef(core ? core->GetRender() : nullptr); }
 
 float GetKH() { return Koef().kh; }
 float GetKW() { return Koef().kw; }

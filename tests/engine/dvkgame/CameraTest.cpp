@@ -1,6 +1,8 @@
 // Camera mappings between the virtual screen and the world plane, interface factors, and lights.
 #include <dvkcore/RenderSystem.h>
+#include <dvkcore/WindowSystem.h>
 #include <dvkgame/Camera.h>
+#include <dvkgame/GameCore.h>
 #include <dvkgame/GameLight.h>
 #include <dvkgame/InterfaceKoef.h>
 #include <gtest/gtest.h>
@@ -171,6 +173,62 @@ TEST(GameLightTest, EnabledLightLitsTheMaterialAndDisabledLeavesAmbient)
     EXPECT_LE(drawAndReadRed(), 2);
     light.Enable(true);
     EXPECT_GE(drawAndReadRed(), 250);
+}
+
+} // namespace
+
+namespace
+{
+
+LRESULT DefaultProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+TEST(CameraCoreTest, GameWindowsContextDrawsAndTheCoreServesCameraLightAndFactors)
+{
+    dvkgame::CGameCore core;
+    bool fullScreen = false;
+    ASSERT_EQ(core.GetWindow()->Init(L"DVK Class name", L"render test", 101, 320, 240, fullScreen, DefaultProc, nullptr), 0);
+    dvkcore::SDevInitParams params;
+    params.FullScreen = 0;
+    params.Width = 320;
+    params.Height = 240;
+    dvkcore::CRenderSystem& render = *core.GetRender();
+    ASSERT_EQ(render.Init(core.GetWindow()->GetHWnd(), params), 0);
+    render.Set2DOrthoInfo(1024, 768);
+
+    // A frame on the window's own context, shown in the window.
+    render.SetRenderState(D3DRS_LIGHTING, 0);
+    render.SetZEnable(0);
+    render.SetCullModeEnable(0);
+    ASSERT_EQ(render.TestCooperativeLevel(), 0);
+    ASSERT_EQ(render.Clear(), 0);
+    ASSERT_EQ(render.Begin(), 0);
+    struct SColorVertex
+    {
+        float x, y, z;
+        uint32_t color;
+    };
+    const SColorVertex quad[4] = {{0, 0, 0, 0xFFFF8000u}, {160, 0, 0, 0xFFFF8000u}, {0, 240, 0, 0xFFFF8000u},
+                                  {160, 240, 0, 0xFFFF8000u}};
+    render.Begin2DDraw(0);
+    render.BindDeclaration(render.GetDeclarationID(L"XYZDiffuse"));
+    ASSERT_EQ(render.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SColorVertex)), 0);
+    render.End2DDraw(0);
+    ASSERT_EQ(render.End(), 0);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(render.ReadPixels(rgba, w, h));
+    ASSERT_EQ(w, 320);
+    EXPECT_EQ(rgba[(120 * w + 80) * 4], 255);
+    EXPECT_EQ(rgba[(120 * w + 80) * 4 + 1], 128);
+    EXPECT_EQ(rgba[(120 * w + 240) * 4], 0);
+
+    const CCamera camera(&core);
+    ExpectNear(camera.OrthoScreenToWorld({160, 120, 0}), {0, 0, 0});
+    dvkgame::CGameLight light(&core);
+    EXPECT_EQ(light.Init(L"Light"), 0);
+    dvkgame::CalculateInterfaceKoef(&core);
+    EXPECT_FLOAT_EQ(dvkgame::GetKH(), 240.0f / 768.0f);
+    render.Release();
 }
 
 } // namespace

@@ -12,6 +12,8 @@ class CRenderSystem;
 namespace dvkgame
 {
 
+class CGameCore;
+
 class CCamera
 {
 public:
@@ -21,8 +23,10 @@ public:
         kPerspective = 1,
     };
 
-    // The render system gives the one-argument screen mappings their 2D set-up; may be null.
-    explicit CCamera(dvkcore::CRenderSystem* render = nullptr);
+    CCamera() : CCamera(static_cast<dvkcore::CRenderSystem*>(nullptr)) {}
+    // The render system (the core's) gives the one-argument screen mappings their 2D set-up; may be null.
+    explicit CCamera(dvkcore::CRenderSystem* render);
+    explicit CCamera(CGameCore* core);
 
     void SetProjectionType(int type) { mType = type; }
     int GetProjectionType() const { return mType; }

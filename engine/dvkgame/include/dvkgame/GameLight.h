@@ -10,10 +10,15 @@
 namespace dvkgame
 {
 
+class CGameCore;
+
 class CGameLight
 {
 public:
-    explicit CGameLight(dvkcore::CRenderSystem* render = nullptr);
+    CGameLight() : CGameLight(static_cast<dvkcore::CRenderSystem*>(nullptr)) {}
+    explicit CGameLight(dvkcore::CRenderSystem* render);
+    // The core's render system.
+    explicit CGameLight(CGameCore* core);
     ~CGameLight();
     CGameLight(const CGameLight&) = delete;
     CGameLight& operator=(const CGameLight&) = delete;

@@ -11,7 +11,11 @@ class CRenderSystem;
 namespace dvkgame
 {
 
+class CGameCore;
+
 void CalculateInterfaceKoef(dvkcore::CRenderSystem* render);
+// The same for the core's render system.
+void CalculateInterfaceKoef(CGameCore* core);
 
 // Back-buffer height / 768 (the 2D screen's height).
 float GetKH();
