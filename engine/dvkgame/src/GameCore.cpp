@@ -6,6 +6,8 @@
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/WindowSystem.h>
 #include <dvkgame/GameSoundSystem.h>
+#include <dvkgame/ModelAnimationManager.h>
+#include <dvkgame/ParticleStateManager.h>
 #include <dvkgame/TextManager.h>
 
 namespace dvkgame
@@ -17,7 +19,9 @@ CGameCore::CGameCore()
       mFileSystem(std::make_unique<dvkcore::CFileSystem>()),
       mRender(std::make_unique<dvkcore::CRenderSystem>()),
       mTextManager(std::make_unique<CTextManager>()),
-      mSound(std::make_unique<CGameSoundSystem>())
+      mSound(std::make_unique<CGameSoundSystem>()),
+      mParticleStates(std::make_unique<CParticleStateManager>()),
+      mAnimModels(std::make_unique<CModelAnimationManager>(this))
 {
     // Texture and model names resolve through the core's search folders and packs.
     mRender->SetFileSystem(mFileSystem.get());
@@ -26,6 +30,8 @@ CGameCore::CGameCore()
 CGameCore::~CGameCore()
 {
     // Reverse order: the renderer goes before the window whose GL context it draws with.
+    mAnimModels.reset();
+    mParticleStates.reset();
     mSound.reset();
     mTextManager.reset();
     mRender.reset();

@@ -4,6 +4,8 @@
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/ViewMatrices.h>
+#include <dvkgame/GameCore.h>
+#include <dvkgame/ModelAnimationManager.h>
 #include <dvkgame/ParamInitEmiterStaticObj3D.h>
 #include <dvkgame/ParticleStateManager.h>
 #include <dvkgame/ParticleSystem.h>
@@ -463,4 +465,14 @@ TEST_F(ParticleRenderTest, TakeBurstAndFragmentBurstDrawTheSamePixelsOnEveryRun)
     EXPECT_TRUE(first == second) << "fixed seed and fixed step draw identical frames";
     const std::vector<uint8_t> later = Shoot(20);
     EXPECT_FALSE(first == later) << "the picture moves on";
+}
+
+TEST(FxCore, ParticleSystemsAndAnimatedModelsTakeTheCoresManagers)
+{
+    dvkgame::CGameCore core;
+    ASSERT_NE(core.GetParticleStateManager(), nullptr);
+    ASSERT_NE(core.GetAnimModelManager(), nullptr);
+    CParticleSystem particles(&core);
+    EXPECT_EQ(particles.GetParticleStateManager(), core.GetParticleStateManager());
+    EXPECT_EQ(core.GetAnimModelManager()->GetRenderSystem(), core.GetRender());
 }

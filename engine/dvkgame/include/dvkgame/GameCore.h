@@ -36,9 +36,9 @@ public:
     dvkcore::CFileSystem* GetFileSystem() const { return mFileSystem.get(); }
     CTextManager* GetTextManager() const { return mTextManager.get(); }
     CGameSoundSystem* GetSound() const { return mSound.get(); }
+    CParticleStateManager* GetParticleStateManager() const { return mParticleStates.get(); }
+    CModelAnimationManager* GetAnimModelManager() const { return mAnimModels.get(); }
     // Created when available; null until then (callers skip what needs them).
-    CParticleStateManager* GetParticleStateManager() const { return nullptr; }
-    CModelAnimationManager* GetAnimModelManager() const { return nullptr; }
     CScriptFunctions* GetScript() const { return nullptr; }
 
 private:
@@ -48,6 +48,8 @@ private:
     std::unique_ptr<dvkcore::CRenderSystem> mRender;
     std::unique_ptr<CTextManager> mTextManager;
     std::unique_ptr<CGameSoundSystem> mSound;
+    std::unique_ptr<CParticleStateManager> mParticleStates;
+    std::unique_ptr<CModelAnimationManager> mAnimModels;
 };
 
 } // namespace dvkgame
