@@ -13,6 +13,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -70,8 +71,14 @@ std::vector<SDisplayModeEntry> ParseFakeModes(const char* text)
     return modes;
 }
 
+// The desktop's size and refresh rate; DVK_FAKE_DESKTOP=WxH stands in for it (tests, headless runs).
 bool DesktopSize(int& w, int& h, int& rate)
 {
+    if (const char* fake = std::getenv("DVK_FAKE_DESKTOP"); fake && *fake)
+    {
+        rate = 60;
+        return std::sscanf(fake, "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
+    }
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
         return false;

@@ -3,6 +3,8 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
+
 using namespace rendertest;
 using dvkcore::CTexture;
 using dvkcore::SDisplayModeI;
@@ -61,6 +63,29 @@ TEST(RenderModesTest, FakeModeListReplacesTheDesktopsAndIsFiltered)
     dvktest::ScopedEnv tiny("DVK_FAKE_MODES", "640x480@60");
     EXPECT_LT(render.FindMode(SFindModeParams{}, modes), 0);
     EXPECT_TRUE(modes.empty());
+}
+
+TEST(RenderModesTest, DesktopDecidesTheModesThatFitAndWhetherTheWideViewIsOffered)
+{
+    struct SCase
+    {
+        const char* desktop;
+        bool wide;
+        int largestWidth;
+    };
+    for (const SCase c : {SCase{"1280x720", true, 1280}, SCase{"1024x768", false, 1024}, SCase{"1920x1200", true, 1920}})
+    {
+        dvktest::ScopedEnv desktop("DVK_FAKE_DESKTOP", c.desktop);
+        dvkcore::CRenderSystem render;
+        render.UpdateSizeDesktop();
+        EXPECT_EQ(render.GetTempWideRegim(), c.wide) << c.desktop;
+        SDisplayModeI modes;
+        ASSERT_EQ(render.FindMode(SFindModeParams{}, modes), 0);
+        int largest = 0;
+        for (const auto& m : modes.Modes)
+            largest = std::max(largest, m.Width);
+        EXPECT_EQ(largest, c.largestWidth) << c.desktop;
+    }
 }
 
 class RenderModeChangeTest : public RenderFixture
