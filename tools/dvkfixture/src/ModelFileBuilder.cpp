@@ -155,8 +155,22 @@ CModelFileBuilder& CModelFileBuilder::AddPickPolygon(const std::string& name,
 {
     SModel m;
     m.name = name;
+    // The origin is the centre of the polygon's bounding rectangle at its height; corners are local.
+    SScreenPoint lo = corners.empty() ? SScreenPoint{} : corners.front(), hi = lo;
     for (const SScreenPoint& p : corners)
-        m.positions.push_back(ToWorld(p.x, p.y, height));
+    {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    const SPoint3 origin = ToWorld((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, height);
+    m.translation[0] = origin.x;
+    m.translation[1] = origin.y;
+    m.translation[2] = origin.z;
+    for (const SScreenPoint& p : corners)
+    {
+        const SPoint3 w = ToWorld(p.x, p.y, height);
+        m.positions.push_back({w.x - origin.x, 0.0f, w.z - origin.z});
+    }
     if (corners.size() >= 3)
         m.indices = Triangulate(corners);
     mModels.push_back(std::move(m));
