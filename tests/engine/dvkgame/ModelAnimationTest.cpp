@@ -1,5 +1,7 @@
 // Animation sets and animated models: the keyframe file form and its refusals, frame timing of once,
 // loop and blended plays, the pose a blend starts from, the empty play request.
+#include "FxFixture.h"
+
 #include <TempDir.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/RenderSystem.h>
@@ -7,7 +9,6 @@
 #include <dvkgame/ModelAnimationManager.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,36 +17,6 @@ using dvkgame::CModelAnimationManager;
 
 namespace
 {
-
-struct SNode
-{
-    std::string name;
-    float x, y, z;
-    float scale = 1.0f;
-};
-
-// A glTF model file: every node shares one triangle and is placed by its translation and scale.
-void WriteModelFile(const dvktest::TempDir& dir, const std::string& file, const std::vector<SNode>& nodes)
-{
-    const float tri[9] = {-10, 0, -10, 10, 0, -10, 0, 0, 10};
-    std::string bin(sizeof(tri), '\0');
-    std::memcpy(bin.data(), tri, sizeof(tri));
-    dir.Write(file + ".bin", bin);
-    std::string list, json = R"({"asset":{"version":"2.0"},"scene":0,"nodes":[)";
-    for (size_t i = 0; i < nodes.size(); ++i)
-    {
-        const SNode& n = nodes[i];
-        json += (i ? "," : "") + std::string(R"({"name":")") + n.name + R"(","mesh":0,"translation":[)" +
-                std::to_string(n.x) + "," + std::to_string(n.y) + "," + std::to_string(n.z) + R"(],"scale":[)" +
-                std::to_string(n.scale) + "," + std::to_string(n.scale) + "," + std::to_string(n.scale) + "]}";
-        list += (i ? "," : "") + std::to_string(i);
-    }
-    json += R"(],"scenes":[{"nodes":[)" + list + R"(]}],"meshes":[{"primitives":[{"attributes":{"POSITION":0},"mode":4}]}],)"
-            R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[-10,0,-10],"max":[10,0,10]}],)"
-            R"("bufferViews":[{"buffer":0,"byteLength":36}],"buffers":[{"byteLength":36,"uri":")" +
-            file + R"(.bin"}]})";
-    dir.Write(file, json);
-}
 
 const char* kSet = R"(<Animations>
   <Animation Name="Gear" FileModel="gear.dvkm">
@@ -73,10 +44,10 @@ protected:
 
     void SetUp() override
     {
-        WriteModelFile(tmp, "gear.dvkm",
+        fxtest::WriteModelFile(tmp, "gear.dvkm",
                        {{"g1", 100, 0, 50}, {"g2", 110, 0, 50}, {"g3", 120, 0, 50}, {"f1", -300, 0, 0},
                         {"f2", -100, 0, 0, 2.0f}});
-        WriteModelFile(tmp, "other.dvkm", {{"o1", 0, 0, 0}});
+        fxtest::WriteModelFile(tmp, "other.dvkm", {{"o1", 0, 0, 0}});
         tmp.Write("Data/Animation/set.xml", kSet);
         manager.SetRenderSystem(&render);
         ASSERT_NE(manager.LoadAnimations(L"Data\\Animation\\set.xml"), 0);

@@ -1,5 +1,7 @@
 // Particle emitters: descriptions, spawning and states, stable indices, bursts and fragments, and
 // repeatable drawing with a fixed seed and a fixed frame time.
+#include "FxFixture.h"
+
 #include <TempDir.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/RenderSystem.h>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <plat/crt.h>
 #include <plat/win32types.h>
+#include <plat/wstr.h>
 
 #include <tinyxml.h>
 
@@ -475,4 +478,60 @@ TEST(FxCore, ParticleSystemsAndAnimatedModelsTakeTheCoresManagers)
     CParticleSystem particles(&core);
     EXPECT_EQ(particles.GetParticleStateManager(), core.GetParticleStateManager());
     EXPECT_EQ(core.GetAnimModelManager()->GetRenderSystem(), core.GetRender());
+}
+
+TEST_F(ParticleTest, PropertiesMakeOneEmiterPerNameAtTheModelsPlace)
+{
+    dvktest::ScopedCwd cwd(tmp.Path());
+    fxtest::WriteModelFile(tmp, "scene.dvkm", {{"A_Iskry", 40, 5, -60}});
+    dvkcore::CRenderSystem render;
+    system.SetRenderSystem(&render);
+    TiXmlDocument doc;
+    doc.Parse(R"(<Properties Emiter="spray" NameModel="A_Iskry" Rect="-20 -5 20 5" Rate="25" Play="1">)"
+              R"(<Emiter Name="flash"/></Properties>)");
+    ASSERT_EQ(system.Load(doc.RootElement(), L"scene.dvkm", 0), 0);
+    EXPECT_EQ(system.GetEmiterCount(), 2);
+    Run(10);
+    const auto points = system.GetParticlePositions(0);
+    EXPECT_EQ(points.size(), 5u) << "Rate 25 over 0.2 s";
+    for (const auto& p : points)
+    {
+        EXPECT_GE(p.x, 19.0f);
+        EXPECT_LE(p.x, 61.0f);
+        EXPECT_FLOAT_EQ(p.y, 5.0f);
+    }
+
+    system.Clear();
+    doc.Clear();
+    doc.Parse(R"(<Properties Emiter="spray" NameModel="A_Iskry" Play="0"/>)");
+    ASSERT_EQ(system.Load(doc.RootElement(), L"scene.dvkm", 0), 0);
+    Run(5);
+    EXPECT_EQ(system.GetParticleCount(), 0) << "waits for Play";
+    system.Play(1);
+    Run(5);
+    EXPECT_GT(system.GetParticleCount(), 0);
+
+    dvkcore::ClearLogReports();
+    doc.Clear();
+    doc.Parse(R"(<Properties Emiter="spray" NameModel="Nowhere"/>)");
+    EXPECT_LT(system.Load(doc.RootElement(), L"scene.dvkm", 0), 0);
+    doc.Clear();
+    doc.Parse(R"(<Properties NameModel="A_Iskry"/>)");
+    EXPECT_LT(system.Load(doc.RootElement(), L"scene.dvkm", 0), 0);
+    int errors = 0;
+    for (const auto& report : dvkcore::GetLogReports())
+        if (report.source.find(L"ParticleSystem") != std::wstring::npos)
+            ++errors;
+    EXPECT_EQ(errors, 2) << "each refusal says why";
+}
+
+TEST(FxDemoData, EmiterDescriptionsNameEveryEmiterTheGameUses)
+{
+    CParticleStateManager demo;
+    ASSERT_EQ(demo.Load(L"Data\\Particles\\Emiters.xml"), 1);
+    for (const wchar_t* name : {L"pm_fv_part1", L"pm_fv_part2", L"part_sel", L"part_find_sel", L"Back17_stena",
+                                L"Back21_steklo", L"Back28_oskolki", L"Back36_kamni", L"Back39_kamni",
+                                L"Back39_cep", L"Back5_kust", L"Back38_steklo"})
+        EXPECT_NE(demo.Find(name), nullptr) << plat::WideToUtf8(name);
+    EXPECT_EQ(demo.Find(L"Back17_stena")->type, L"TEmiterStaticObj3D");
 }
