@@ -1,6 +1,8 @@
 // The default font description and the reader of font-description attributes.
 #include "dvkgame/InitInfoFont.h"
 
+#include "dvkcore/Font.h"
+#include "dvkcore/RenderSystem.h"
 #include "dvkcore/XmlAccess.h"
 
 namespace dvkgame
@@ -44,6 +46,30 @@ void LoadDefaultInitFont(const TiXmlElement* element)
 const SInitInfoFont& GetDefInitFont()
 {
     return DefaultFont();
+}
+
+} // namespace dvkgame
+
+namespace dvkgame
+{
+
+bool CreateFontFromInfo(dvkcore::CRenderSystem& render, dvkcore::CFont& font, const SInitInfoFont& info)
+{
+    if (info.name.empty())
+        return false;
+    if (!render.CreateFontW(font, info.name.c_str(), info.height, info.bold, info.dynamic, info.resource,
+                            info.maxChar))
+        return false;
+    auto settingId = [&](const std::wstring& name) { return name.empty() ? -1 : render.GetRenderSetingID(name.c_str()); };
+    font.SetRenderSetingID(settingId(info.renderName));
+    font.SetShadowRenderSetingID(settingId(info.renderNameShadow));
+    font.SetEffectRenderSetingID(settingId(info.renderNameEffect));
+    font.SetScaleX(info.scaleX);
+    font.SetScaleY(info.scaleY);
+    font.SetIntervalX(static_cast<int>(info.intervalX));
+    font.SetIntervalY(static_cast<int>(info.intervalY));
+    font.SetScaleRaster(static_cast<int>(info.scaleRaster));
+    return true;
 }
 
 } // namespace dvkgame

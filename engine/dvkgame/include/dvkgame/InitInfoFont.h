@@ -6,6 +6,12 @@
 
 class TiXmlElement;
 
+namespace dvkcore
+{
+class CFont;
+class CRenderSystem;
+} // namespace dvkcore
+
 namespace dvkgame
 {
 
@@ -35,5 +41,10 @@ void ReadInitInfoFont(const TiXmlElement* element, SInitInfoFont& info);
 // Reads the default description; a null element leaves the built-in default.
 void LoadDefaultInitFont(const TiXmlElement* element);
 const SInitInfoFont& GetDefInitFont();
+
+// Makes a font from a description: CreateFontW with its name, height, bold, dynamic, resource and
+// maximum characters, then its three render settings (by name), scales, intervals and raster scale.
+// False (the font not created) for an empty name or when the font can not be made.
+bool CreateFontFromInfo(dvkcore::CRenderSystem& render, dvkcore::CFont& font, const SInitInfoFont& info);
 
 } // namespace dvkgame

@@ -1,0 +1,267 @@
+// The font members of CRenderSystem: font resources from the configuration, CreateFontW, DrawTextW.
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/Font.h>
+#include <dvkcore/RenderSystem.h>
+#include <dvkcore/ScreenQuads.h>
+#include <dvkcore/XmlAccess.h>
+
+#include "internal/FontFace.h"
+
+#include <plat/fs.h>
+#include <plat/win32types.h>
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace dvkcore
+{
+
+namespace
+{
+const wchar_t* kSource = L".\\engine\\dvkcore\\RenderSystemFonts";
+
+std::wstring Str(const wchar_t* s) { return s ? std::wstring(s) : std::wstring(); }
+
+// The root element of an optional small XML file; null (with a warning) when it can not be read.
+const TiXmlElement* ReadSmallXml(TiXmlDocument& doc, const std::wstring& file, const wchar_t* what)
+{
+    if (file.empty())
+        return nullptr;
+    if (!LoadXmlFile(doc, file))
+    {
+        Report(ELogLevel::Warning, kSource, __LINE__, L"Font %s file %s can not be read.", what, file.c_str());
+        return nullptr;
+    }
+    return doc.RootElement();
+}
+
+void ReadPair(const TiXmlElement* element, const char* name, int& a, int& b)
+{
+    std::wstring text;
+    if (!ReadAttributeUpper(element, name, text))
+        return;
+    std::wistringstream in(text);
+    float x = 0, y = 0;
+    in >> x >> y;
+    a = static_cast<int>(x);
+    b = static_cast<int>(y);
+}
+
+// Cuts a glyph quad to the clip rectangle, moving its texture coordinates with it; false when nothing
+// of it is left.
+bool ClipQuad(float& l, float& t, float& r, float& b, float& u0, float& v0, float& u1, float& v1,
+              const dvkmath::Rect2f& clip)
+{
+    const float w = r - l, h = b - t;
+    if (w <= 0 || h <= 0)
+        return false;
+    const float nl = std::max(l, clip.left), nt = std::max(t, clip.top);
+    const float nr = std::min(r, clip.right), nb = std::min(b, clip.bottom);
+    if (nl >= nr || nt >= nb)
+        return false;
+    const float du = u1 - u0, dv = v1 - v0;
+    const float nu0 = u0 + du * (nl - l) / w, nu1 = u0 + du * (nr - l) / w;
+    const float nv0 = v0 + dv * (nt - t) / h, nv1 = v0 + dv * (nb - t) / h;
+    l = nl, t = nt, r = nr, b = nb, u0 = nu0, u1 = nu1, v0 = nv0, v1 = nv1;
+    return true;
+}
+
+float HeightFactor(const CRenderSystem& render)
+{
+    const float h2d = render.GetHeight2D() > 0 ? render.GetHeight2D() : 768.0f;
+    return render.GetBackBufferHeight() / h2d;
+}
+
+// Reopens the face when the interface factor or the raster scale changed since it was opened.
+bool RefreshFace(const CRenderSystem& render, CFont& font)
+{
+    internal::SFontFace* face = font.GetFace();
+    const float kh = HeightFactor(render);
+    if (face->font && std::fabs(face->heightFactor - kh) < 1e-4f && face->rasterScale == font.GetScaleRaster())
+        return true;
+    face->heightFactor = kh;
+    face->rasterScale = font.GetScaleRaster();
+    const int pixels = static_cast<int>(std::lround(face->requestedHeight * kh * face->rasterScale));
+    return face->Open(face->path, pixels, face->bold);
+}
+} // namespace
+
+internal::SFontResources& CRenderSystem::GetFontResources()
+{
+    if (!mFonts)
+        mFonts = std::make_shared<internal::SFontResources>();
+    return *mFonts;
+}
+
+int CRenderSystem::AddResourceFont(const wchar_t* name, const wchar_t* fontFile, const wchar_t* metricsFile)
+{
+    return AddResourceFontEffect(name, fontFile, nullptr, metricsFile);
+}
+
+int CRenderSystem::AddResourceFont(const wchar_t* fontFile, const wchar_t* metricsFile)
+{
+    return AddResourceFontEffect(nullptr, fontFile, nullptr, metricsFile);
+}
+
+int CRenderSystem::AddResourceFontEffect(const wchar_t* fontFile, const wchar_t* effectFile,
+                                         const wchar_t* metricsFile)
+{
+    return AddResourceFontEffect(nullptr, fontFile, effectFile, metricsFile);
+}
+
+int CRenderSystem::AddResourceFontEffect(const wchar_t* name, const wchar_t* fontFile, const wchar_t* effectFile,
+                                         const wchar_t* metricsFile)
+{
+    const auto resolved = plat::fs::Resolve(Str(fontFile));
+    if (!resolved || !std::filesystem::is_regular_file(*resolved))
+    {
+        Report(ELogLevel::Error, kSource, __LINE__, L"No find font file %s.", Str(fontFile).c_str());
+        return E_FAIL;
+    }
+    internal::SFontResource res;
+    res.file = resolved->wstring();
+    res.name = Str(name);
+
+    TiXmlDocument metricsDoc;
+    if (const TiXmlElement* metrics = ReadSmallXml(metricsDoc, Str(metricsFile), L"metrics"))
+    {
+        if (res.name.empty())
+            ReadAttributeUpper(metrics, "Name", res.name);
+        ReadAttributeUpper(metrics, "Size", res.size);
+        ReadAttributeUpper(metrics, "Bold", res.bold);
+    }
+    TiXmlDocument effectDoc;
+    if (const TiXmlElement* effect = ReadSmallXml(effectDoc, Str(effectFile), L"effect"))
+    {
+        ReadPair(effect, "Shadow", res.shadowX, res.shadowY);
+        ReadAttributeUpper(effect, "ShadowColor", res.shadowColor);
+        ReadAttributeUpper(effect, "Outline", res.outline);
+        ReadAttributeUpper(effect, "OutlineColor", res.outlineColor);
+    }
+    if (res.name.empty())
+        res.name = resolved->stem().wstring();
+
+    auto& fonts = GetFontResources();
+    if (const int index = fonts.Find(res.name); index >= 0)
+        fonts.fonts[index] = res;
+    else
+        fonts.fonts.push_back(res);
+    return 0;
+}
+
+bool CRenderSystem::CreateFontW(CFont& font, const wchar_t* name, int height, int bold, int, int, int)
+{
+    font.Release();
+    auto& fonts = GetFontResources();
+    const std::wstring wanted = Str(name);
+    int index = fonts.Find(wanted);
+    if (index < 0 && !fonts.fonts.empty())
+    {
+        Report(ELogLevel::Warning, kSource, __LINE__, L"No find font %s, the font %s is used.", wanted.c_str(),
+               fonts.fonts.front().name.c_str());
+        index = 0;
+    }
+    internal::SFontResource res;
+    if (index >= 0)
+        res = fonts.fonts[index];
+    else
+        res.file = kFallbackFontFile;
+
+    auto face = std::make_shared<internal::SFontFace>();
+    face->path = res.file;
+    face->bold = bold != 0 || res.bold != 0;
+    face->requestedHeight = height > 0 ? height : res.size;
+    face->heightFactor = -1.0f; // opened below
+    font.mFace = face;
+    if (!RefreshFace(*this, font))
+    {
+        Report(ELogLevel::Error, kSource, __LINE__, L"Font %s can not be opened from %s.", wanted.c_str(),
+               res.file.c_str());
+        font.Release();
+        return false;
+    }
+    return true;
+}
+
+int CRenderSystem::DrawTextW(CFont& font, const dvkmath::Rect2f& rectIn, const wchar_t* text, int effect,
+                             uint32_t color, int effectSize, uint32_t effectColor, uint32_t format)
+{
+    if (!font.IsCreated() || !text || !*text || !RefreshFace(*this, font))
+        return E_FAIL;
+    internal::SFontFace& face = *font.GetFace();
+
+    dvkmath::Rect2f rect(std::min(rectIn.left, rectIn.right), std::min(rectIn.top, rectIn.bottom),
+                         std::max(rectIn.left, rectIn.right), std::max(rectIn.top, rectIn.bottom));
+    const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+    const auto lines = font.SplitLines(text, wrap ? rect.width : 0.0f);
+    const float lineHeight = static_cast<float>(font.GetMaxHChar());
+    const float blockHeight = lineHeight * lines.size();
+    float y = rect.top;
+    if (format & DT_VCENTER)
+        y = rect.top + (rect.height - blockHeight) * 0.5f;
+    else if (format & DT_BOTTOM)
+        y = rect.bottom - blockHeight;
+
+    const float sx = font.GetScaleX() / face.rasterScale, sy = font.GetScaleY() / face.rasterScale;
+    // Glyph quads at pen positions, without colour: the layers below repeat them with an offset.
+    struct SPlaced
+    {
+        float l, t, r, b, u0, v0, u1, v1;
+    };
+    std::vector<SPlaced> placed;
+    for (const auto& line : lines)
+    {
+        const float width = font.GetTextWidth(line);
+        float x = rect.left;
+        if (format & DT_CENTER)
+            x = rect.left + (rect.width - width) * 0.5f;
+        else if (format & DT_RIGHT)
+            x = rect.right - width;
+        x = std::round(x);
+        const float top = std::round(y);
+        for (const wchar_t ch : line)
+        {
+            const internal::SGlyph* glyph = face.Glyph(static_cast<char32_t>(ch));
+            if (!glyph)
+                continue;
+            if (glyph->w > 0)
+                placed.push_back({x + glyph->offsetX * sx, top, x + (glyph->offsetX + glyph->w) * sx,
+                                  top + glyph->h * sy, static_cast<float>(glyph->x), static_cast<float>(glyph->y),
+                                  static_cast<float>(glyph->x + glyph->w), static_cast<float>(glyph->y + glyph->h)});
+            x += glyph->advance * sx + font.mIntervalX;
+        }
+        y += lineHeight;
+    }
+    const CTexture& atlas = face.Atlas();
+    if (placed.empty() || atlas.IsEmpty())
+        return 0;
+    const float iw = 1.0f / face.atlasWidth, ih = 1.0f / face.atlasHeight;
+
+    std::vector<SScreenVertex> vertices;
+    auto layer = [&](float dx, float dy, uint32_t argb) {
+        for (const SPlaced& p : placed)
+        {
+            float l = p.l + dx, t = p.t + dy, r = p.r + dx, b = p.b + dy;
+            float u0 = p.u0 * iw, v0 = p.v0 * ih, u1 = p.u1 * iw, v1 = p.v1 * ih;
+            if (!(format & DT_NOCLIP) && !ClipQuad(l, t, r, b, u0, v0, u1, v1, rect))
+                continue;
+            AddScreenQuad(vertices, dvkmath::Rect2f(l, t, r, b), argb, u0, v0, u1, v1);
+        }
+    };
+    const float s = static_cast<float>(effectSize);
+    if (effect == kTextEffectShadow)
+        layer(s, s, effectColor);
+    else if (effect == kTextEffectOutline)
+        for (const auto& [dx, dy] : {std::pair{-s, 0.f}, {s, 0.f}, {0.f, -s}, {0.f, s}, {-s, -s}, {s, -s},
+                                     {-s, s}, {s, s}})
+            layer(dx, dy, effectColor);
+    layer(0, 0, color);
+    if (vertices.empty())
+        return 0;
+    return DrawScreenQuads(*this, vertices, &atlas, font.GetRenderSetingID());
+}
+
+} // namespace dvkcore

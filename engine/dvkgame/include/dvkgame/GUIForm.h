@@ -1,0 +1,84 @@
+// A GUI form: read from a form file (Data\Interface\*.xml), owns its child controls in file order,
+// updates them (their commands run inside Update) and draws them; its pivot, position, scale and
+// alpha move, scale and fade the whole form.
+#pragma once
+
+#include <dvkgame/GUIBaseObject.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dvkgame
+{
+
+class CGUIForm : public CGUIBaseObject
+{
+public:
+    CGUIForm(CGameCore* core, CBaseObject* parent);
+    CGUIForm(const SGuiSystems& systems, CBaseObject* parent);
+    ~CGUIForm() override;
+
+    // Opens the form file and reads its root element through LoadProperty; 0, or a negative value when
+    // the file is missing or malformed (logged). `flags` is accepted for the game's calls.
+    virtual int Load(const wchar_t* path, int flags);
+    // The form's attributes (FileModel, FileTriangle, KeyText, Font, Rect, ...) and its controls; other
+    // elements are left to derived forms.
+    int LoadProperty(TiXmlElement* element) override;
+    void UpdateControl(float dt, const SGuiPointer& pointer) override;
+    void Render() override;
+    void RenderAlways() override;
+    int Release(int flags = 0) override;
+    int ReInit() override;
+    void ClearState() override;
+    CGUIBaseObject* GetChild(const wchar_t* name) override;
+
+    int GetCountChild() const { return static_cast<int>(mChildren.size()); }
+    CGUIBaseObject* GetChildAt(int index) const;
+    CGUIBaseObject* AddChild(std::unique_ptr<CGUIBaseObject> child);
+
+    // Pivot of the placement (virtual units; x and y each only when its flag is 1); the form's position
+    // is set to it too, so the form does not move.
+    void KorectOpornPoint2D(const dvkmath::Vec3f& point, int useX = 1, int useY = 1);
+    // Moves the pivot to `point` on the screen (virtual units).
+    void SetPosition2D(const dvkmath::Vec3f& point, int flags = 1) override;
+    dvkmath::Vec3f GetPosition2D() const { return {mPositionX, mPositionY, 0}; }
+    dvkmath::Vec3f GetOpornPoint2D() const { return {mPivotX, mPivotY, 0}; }
+    // The form scales about its pivot with SetScaleX / SetScaleY.
+    float GetScaleX() const { return mScale.x; }
+    float GetScaleY() const { return mScale.y; }
+    void ToScreen(float& x, float& y) const override;
+
+    const std::wstring& GetDefaultFileModel() const { return mFileModel; }
+    const std::wstring& GetDefaultKeyText() const { return mKeyText; }
+    const std::wstring& GetFileTriangle() const { return mFileTriangle; }
+    const std::wstring& GetDefaultFont() const { return mFont; }
+    // The folder of the form file (with a trailing separator), where its pictures are looked up first.
+    const std::wstring& GetFolder() const;
+    // A text of the form's text section (empty without a text manager or key).
+    std::wstring GetFormText(const std::wstring& key) const;
+
+    // Gives the keyboard focus to one edit box of the form (null: none).
+    void SetFocusedChild(CGUIBaseObject* child);
+    CGUIBaseObject* GetFocusedChild() const { return mFocused; }
+
+protected:
+    // Makes the control of a child element ("Button", "Label", ...), null for elements that are not
+    // controls.
+    virtual std::unique_ptr<CGUIBaseObject> CreateControl(const std::string& kindUpper);
+
+    std::vector<std::unique_ptr<CGUIBaseObject>> mChildren;
+    CGUIBaseObject* mFocused = nullptr;
+    std::wstring mFileModel;
+    std::wstring mFileTriangle;
+    std::wstring mKeyText;
+    std::wstring mFont;
+    std::wstring mFolder;
+    float mPivotX = 0, mPivotY = 0;
+    float mPositionX = 0, mPositionY = 0;
+};
+
+// The form a control belongs to (its nearest form parent), or null.
+CGUIForm* OwnerForm(const CGUIBaseObject* control);
+
+} // namespace dvkgame

@@ -1,0 +1,418 @@
+// Button, label, picture, check box, slider and list box, with their looks and text.
+#include <dvkgame/GUIControls.h>
+#include <dvkgame/GUIForm.h>
+#include <dvkgame/InitInfoFont.h>
+
+#include "internal/GuiSpace.h"
+
+#include <dvkcore/RenderSystem.h>
+#include <dvkcore/XmlAccess.h>
+
+#include <plat/win32types.h>
+#include <plat/wstr.h>
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace dvkgame
+{
+
+// --- looks and text ---
+
+void SGuiLook::Load(const CGUIBaseObject& owner, const TiXmlElement* element, const char* prefix)
+{
+    static const char* const kSuffix[kStateCount] = {"", "Sel", "Down", "Dis"};
+    const std::wstring folder = owner.GetDataFolder();
+    for (int i = 0; i < kStateCount; ++i)
+    {
+        std::wstring name;
+        if (ReadAttributeUpper(element, (std::string(prefix) + kSuffix[i]).c_str(), name))
+            internal::LoadPicture(owner.GetSystems().render, folder, name, pictures[i]);
+        ReadAttributeUpper(element, (std::string("Color") + kSuffix[i]).c_str(), colors[i]);
+    }
+}
+
+void SGuiLook::Release()
+{
+    for (auto& picture : pictures)
+        picture.Release();
+    pictures = {};
+}
+
+void SGuiLook::Draw(const CGUIBaseObject& owner, const dvkmath::Rect2f& rect, EState state) const
+{
+    const dvkcore::CTexture* picture = !pictures[state].IsEmpty() ? &pictures[state] : &pictures[kNormal];
+    const uint32_t color = colors[state] ? colors[state] : colors[kNormal];
+    if (!picture->IsEmpty())
+        owner.DrawQuad(rect, color ? color : 0xFFFFFFFF, picture);
+    else if ((color >> 24) != 0)
+        owner.DrawQuad(rect, color);
+}
+
+void SGuiText::Load(const CGUIBaseObject& owner, const TiXmlElement* element)
+{
+    const CGUIForm* form = dynamic_cast<const CGUIForm*>(owner.GetGuiParent());
+    if (!ReadAttributeUpper(element, "Font", fontName) && form)
+        fontName = form->GetDefaultFont();
+    ReadAttributeUpper(element, "FontHeight", fontHeight);
+    std::wstring align;
+    format = dvkcore::DT_VCENTER;
+    if (ReadAttributeUpper(element, "Align", align))
+    {
+        if (plat::IEqualsAscii(align, L"center"))
+            format |= dvkcore::DT_CENTER;
+        else if (plat::IEqualsAscii(align, L"right"))
+            format |= dvkcore::DT_RIGHT;
+    }
+    bool wrap = false;
+    if (ReadAttributeUpper(element, "Wrap", wrap) && wrap)
+        format |= dvkcore::DT_WORDBREAK;
+}
+
+dvkcore::CFont* SGuiText::Font(const CGUIBaseObject& owner)
+{
+    dvkcore::CRenderSystem* render = owner.GetSystems().render;
+    if (font.IsCreated())
+        return &font;
+    if (tried || !render)
+        return nullptr;
+    tried = true;
+    SInitInfoFont info = GetDefInitFont();
+    if (!fontName.empty())
+        info.name = fontName;
+    if (fontHeight > 0)
+        info.height = fontHeight;
+    if (info.name.empty())
+        info.name = L"default";
+    return CreateFontFromInfo(*render, font, info) ? &font : nullptr;
+}
+
+void SGuiText::Draw(const CGUIBaseObject& owner, const dvkmath::Rect2f& rect, const std::wstring& text)
+{
+    dvkcore::CFont* f = text.empty() ? nullptr : Font(owner);
+    if (!f)
+        return;
+    float l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+    owner.ToScreen(l, t);
+    owner.ToScreen(r, b);
+    const auto map = internal::ScreenMapOf(owner.GetSystems().render);
+    const float alpha = std::clamp(((color >> 24) / 255.0f) * owner.GetTotalAlpha(), 0.0f, 1.0f);
+    const uint32_t argb = (static_cast<uint32_t>(alpha * 255.0f + 0.5f) << 24) | (color & 0xFFFFFF);
+    owner.GetSystems().render->DrawTextW(*f, map.ToPixels(dvkmath::Rect2f(l, t, r, b)), text.c_str(), 0, argb, 0, 0,
+                                         format);
+}
+
+void SGuiText::Release()
+{
+    font.Release();
+    tried = false;
+}
+
+namespace
+{
+SGuiLook::EState StateOf(const CGUIBaseObject& control, bool pressed)
+{
+    if (!control.GetEnable())
+        return SGuiLook::kDisabled;
+    if (pressed && (control.GetEvent() & kGuiHeld))
+        return SGuiLook::kDown;
+    if (control.GetEvent() & kGuiOver)
+        return SGuiLook::kOver;
+    return SGuiLook::kNormal;
+}
+
+// The label colour attribute is the text colour, not a fill.
+uint32_t TakeTextColor(uint32_t& fill)
+{
+    const uint32_t color = fill ? fill : 0xFFFFFFFF;
+    fill = 0;
+    return color;
+}
+} // namespace
+
+// --- button ---
+
+int CGUIButton::LoadProperty(TiXmlElement* element)
+{
+    if (CGUIBaseObject::LoadProperty(element) < 0)
+        return E_FAIL;
+    mLook.Load(*this, element, "Texture");
+    mColor = 0;
+    mTextLook.Load(*this, element);
+    mTextLook.format |= dvkcore::DT_CENTER;
+    ReadAttributeUpper(element, "TextColor", mTextLook.color);
+    std::wstring key;
+    if (ReadAttributeUpper(element, "KeyText", key))
+        if (const CGUIForm* form = OwnerForm(this))
+            mText = form->GetFormText(key);
+    ReadAttributeUpper(element, "Text", mText);
+    return 0;
+}
+
+void CGUIButton::RenderAlways()
+{
+    mLook.Draw(*this, mRect, StateOf(*this, mPressed));
+    mTextLook.Draw(*this, mRect, mText);
+}
+
+int CGUIButton::Release(int)
+{
+    mLook.Release();
+    mTextLook.Release();    return 0;
+}
+
+// --- label ---
+
+int CGUILabel::LoadProperty(TiXmlElement* element)
+{
+    if (CGUIBaseObject::LoadProperty(element) < 0)
+        return E_FAIL;
+    mTextLook.Load(*this, element);
+    mTextLook.color = TakeTextColor(mColor);
+    ReadAttributeUpper(element, "BackColor", mColor);
+    std::wstring key;
+    if (ReadAttributeUpper(element, "KeyText", key) && !key.empty())
+        if (const CGUIForm* form = OwnerForm(this))
+            mText = form->GetFormText(key);
+    ReadAttributeUpper(element, "Text", mText);
+    return 0;
+}
+
+void CGUILabel::SetNumber(int number)
+{
+    mNumber = number;
+    mText = std::to_wstring(number);
+}
+
+void CGUILabel::RenderAlways()
+{
+    CGUIBaseObject::RenderAlways();
+    mTextLook.Draw(*this, mRect, mText);
+}
+
+int CGUILabel::Release(int)
+{
+    mTextLook.Release();
+    return 0;
+}
+
+// --- picture ---
+
+int CGUIPicture::LoadProperty(TiXmlElement* element)
+{
+    if (CGUIBaseObject::LoadProperty(element) < 0)
+        return E_FAIL;
+    mLook.Load(*this, element, "Texture");
+    mColor = 0;
+    return 0;
+}
+
+void CGUIPicture::RenderAlways() { mLook.Draw(*this, mRect, SGuiLook::kNormal); }
+
+int CGUIPicture::Release(int)
+{
+    mLook.Release();
+    return 0;
+}
+
+// --- check box ---
+
+int CGUICheckBox::LoadProperty(TiXmlElement* element)
+{
+    if (CGUIBaseObject::LoadProperty(element) < 0)
+        return E_FAIL;
+    mLook.Load(*this, element, "Texture");
+    mLookChecked.Load(*this, element, "TextureChecked");
+    if (!mLookChecked.colors[SGuiLook::kNormal])
+        ReadAttributeUpper(element, "ColorChecked", mLookChecked.colors[SGuiLook::kNormal]);
+    mColor = 0;
+    mTextLook.Load(*this, element);
+    ReadAttributeUpper(element, "TextColor", mTextLook.color);
+    ReadAttributeUpper(element, "Check", mCheck);
+    ReadAttributeUpper(element, "Text", mText);
+    return 0;
+}
+
+void CGUICheckBox::UpdateControl(float, const SGuiPointer& pointer)
+{
+    const bool wasChecked = mCheck;
+    // The toggle comes before the command, so the command sees the new state.
+    const std::wstring command = mCommand;
+    mCommand.clear();
+    ComputeEvent(pointer);
+    mCommand = command;
+    if (mEvent & kGuiClicked)
+    {
+        mCheck = !wasChecked;
+        RunCommand(mCommand, GetCheck());
+    }
+}
+
+void CGUICheckBox::RenderAlways()
+{
+    const float side = mRect.height;
+    const dvkmath::Rect2f box(mRect.left, mRect.top, mRect.left + side, mRect.bottom);
+    const SGuiLook& look = mCheck && (!mLookChecked.pictures[0].IsEmpty() || mLookChecked.colors[0]) ? mLookChecked
+                                                                                                      : mLook;
+    look.Draw(*this, box, StateOf(*this, mPressed));
+    mTextLook.Draw(*this, dvkmath::Rect2f(box.right + 6, mRect.top, mRect.right, mRect.bottom), mText);
+}
+
+int CGUICheckBox::Release(int)
+{
+    mLook.Release();
+    mLookChecked.Release();
+    mTextLook.Release();    return 0;
+}
+
+// --- slider ---
+
+int CGUISlider::LoadProperty(TiXmlElement* element)
+{
+    if (CGUIBaseObject::LoadProperty(element) < 0)
+        return E_FAIL;
+    mLook.Load(*this, element, "Texture");
+    mThumb.Load(*this, element, "TextureThumb");
+    ReadAttributeUpper(element, "ColorThumb", mThumb.colors[SGuiLook::kNormal]);
+    mColor = 0;
+    ReadAttributeUpper(element, "Step", mStep);
+    ReadAttributeUpper(element, "ThumbWidth", mThumbWidth);
+    float position = 0;
+    if (ReadAttributeUpper(element, "Position", position))
+        SetPosition(position);
+    return 0;
+}
+
+void CGUISlider::SetPosition(float position)
+{
+    position = std::clamp(position, 0.0f, 1.0f);
+    if (mStep > 0)
+        position = std::clamp(std::round(position / mStep) * mStep, 0.0f, 1.0f);
+    mPosition = position;
+}
+
+void CGUISlider::UpdateControl(float, const SGuiPointer& pointer)
+{
+    ComputeEvent(pointer);
+    if (mEvent & kGuiDown)
+        mDragging = true;
+    if (!pointer.held && !pointer.pressed)
+        mDragging = false;
+    if (mDragging)
+    {
+        const auto screen = GetRectScreen();
+        if (screen.width > 0)
+            SetPosition((pointer.x - screen.left) / screen.width);
+    }
+}
+
+void CGUISlider::RenderAlways()
+{
+    mLook.Draw(*this, mRect, mEnable ? SGuiLook::kNormal : SGuiLook::kDisabled);
+    const float x = mRect.left + mPosition * mRect.width;
+    mThumb.Draw(*this, dvkmath::Rect2f(x - mThumbWidth * 0.5f, mRect.top, x + mThumbWidth * 0.5f, mRect.bottom),
+                StateOf(*this, mDragging));
+}
+
+int CGUISlider::Release(int)
+{
+    mLook.Release();
+    mThumb.Release();    return 0;
+}
+
+// --- list box ---
+
+int CGUIListBox::LoadProperty(TiXmlElement* element)
+{
+    if (CGUIBaseObject::LoadProperty(element) < 0)
+        return E_FAIL;
+    mTextLook.Load(*this, element);
+    mTextLook.color = TakeTextColor(mColor);
+    ReadAttributeUpper(element, "BackColor", mColor);
+    ReadAttributeUpper(element, "RowHeight", mRowHeight);
+    mRowHeight = std::max(1.0f, mRowHeight);
+    mRowSel.Load(*this, element, "TextureRowSel");
+    ReadAttributeUpper(element, "ColorRowSel", mRowSel.colors[SGuiLook::kNormal]);
+    mDelete.Load(*this, element, "TextureDelete");
+    ReadAttributeUpper(element, "ColorDelete", mDelete.colors[SGuiLook::kNormal]);
+    ReadAttributeUpper(element, "CommandDelete", mCommandDelete);
+    mHasDelete = !mCommandDelete.empty();
+    return 0;
+}
+
+void CGUIListBox::ClearRows()
+{
+    mRows.clear();
+    mSelect = -1;
+    mFirstRow = 0;
+}
+
+void CGUIListBox::AddRow(const std::wstring& text) { mRows.push_back(text); }
+
+const std::wstring& CGUIListBox::GetRowText(int index) const
+{
+    static const std::wstring none;
+    return index >= 0 && index < GetCountRow() ? mRows[index] : none;
+}
+
+void CGUIListBox::SetSelect(int index) { mSelect = index >= 0 && index < GetCountRow() ? index : -1; }
+
+int CGUIListBox::RowAt(float x, float y, bool& onDelete) const
+{
+    onDelete = false;
+    if (!HitTest(x, y))
+        return -1;
+    const auto screen = GetRectScreen();
+    const float rowHeight = screen.height * (mRowHeight / std::max(1.0f, std::fabs(mRect.height)));
+    const int row = mFirstRow + static_cast<int>((y - screen.top) / rowHeight);
+    if (row < 0 || row >= GetCountRow())
+        return -1;
+    onDelete = mHasDelete && x >= screen.right - rowHeight;
+    return row;
+}
+
+void CGUIListBox::UpdateControl(float, const SGuiPointer& pointer)
+{
+    ComputeEvent(pointer);
+    if (!(mEvent & kGuiClicked))
+        return;
+    bool onDelete = false;
+    const int row = RowAt(pointer.x, pointer.y, onDelete);
+    if (row < 0)
+        return;
+    mSelect = row;
+    if (onDelete)
+        RunCommand(mCommandDelete, row);
+}
+
+void CGUIListBox::RenderAlways()
+{
+    CGUIBaseObject::RenderAlways();
+    const int visibleRows = static_cast<int>(std::fabs(mRect.height) / mRowHeight);
+    for (int i = 0; i < visibleRows && mFirstRow + i < GetCountRow(); ++i)
+    {
+        const int row = mFirstRow + i;
+        const float top = mRect.top + i * mRowHeight;
+        const dvkmath::Rect2f rowRect(mRect.left, top, mRect.right, top + mRowHeight);
+        if (row == mSelect)
+            mRowSel.Draw(*this, rowRect, SGuiLook::kNormal);
+        float textRight = mRect.right;
+        if (mHasDelete)
+        {
+            textRight -= mRowHeight;
+            mDelete.Draw(*this, dvkmath::Rect2f(textRight, top, mRect.right, top + mRowHeight), SGuiLook::kNormal);
+        }
+        mTextLook.Draw(*this, dvkmath::Rect2f(mRect.left + 4, top, textRight, top + mRowHeight), mRows[row]);
+    }
+}
+
+int CGUIListBox::Release(int)
+{
+    mTextLook.Release();
+    mRowSel.Release();
+    mDelete.Release();    return 0;
+}
+
+} // namespace dvkgame

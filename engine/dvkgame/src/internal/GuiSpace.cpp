@@ -1,0 +1,78 @@
+// Virtual screen to pixels, and the rectangle and point readers of the GUI files.
+#include "internal/GuiSpace.h"
+
+#include <dvkcore/RenderSystem.h>
+#include <dvkcore/Texture.h>
+#include <dvkcore/XmlAccess.h>
+
+#include <plat/fs.h>
+
+#include <sstream>
+
+namespace dvkgame::internal
+{
+
+SScreenMap ScreenMapOf(const dvkcore::CRenderSystem* render)
+{
+    SScreenMap map;
+    if (!render || render->GetBackBufferWidth() <= 0 || render->GetBackBufferHeight() <= 0)
+        return map;
+    const float w2d = render->GetWidth2D() > 0 ? render->GetWidth2D() : 1024.0f;
+    const float h2d = render->GetHeight2D() > 0 ? render->GetHeight2D() : 768.0f;
+    const float wp = static_cast<float>(render->GetBackBufferWidth());
+    const float hp = static_cast<float>(render->GetBackBufferHeight());
+    map.scaleY = hp / h2d;
+    if (render->IsWideMode())
+    {
+        map.scaleX = map.scaleY;
+        map.offsetX = (wp - w2d * map.scaleX) * 0.5f;
+    }
+    else
+        map.scaleX = wp / w2d;
+    return map;
+}
+
+bool ReadRect(const TiXmlElement* element, const char* name, dvkmath::Rect2f& rect)
+{
+    std::wstring text;
+    if (!::ReadAttributeUpper(element, name, text))
+        return false;
+    std::wistringstream in(text);
+    float l = 0, t = 0, r = 0, b = 0;
+    if (!(in >> l >> t >> r >> b))
+        return false;
+    rect = dvkmath::Rect2f(l, t, r, b);
+    return true;
+}
+
+bool ReadPoint(const TiXmlElement* element, const char* name, float& x, float& y)
+{
+    std::wstring text;
+    if (!::ReadAttributeUpper(element, name, text))
+        return false;
+    std::wistringstream in(text);
+    float a = 0, b = 0;
+    if (!(in >> a >> b))
+        return false;
+    x = a;
+    y = b;
+    return true;
+}
+
+bool LoadPicture(dvkcore::CRenderSystem* render, const std::wstring& folder, const std::wstring& name,
+                 dvkcore::CTexture& texture)
+{
+    if (!render || name.empty())
+        return false;
+    if (!folder.empty() && plat::fs::Exists(folder + name))
+        return render->LoadTexture((folder + name).c_str(), texture, true, false) >= 0;
+    return render->LoadTexture(name.c_str(), texture, true, false) >= 0;
+}
+
+std::wstring FolderOf(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+} // namespace dvkgame::internal

@@ -1,0 +1,50 @@
+// The map between the 1024 x 768 virtual screen and back-buffer pixels used by the GUI and the cursor,
+// and small readers shared by the GUI loaders.
+#pragma once
+
+#include <dvkmath/dvkmath.h>
+
+#include <string>
+
+class TiXmlElement;
+
+namespace dvkcore
+{
+class CRenderSystem;
+class CTexture;
+}
+
+namespace dvkgame::internal
+{
+
+// pixel = virtual x scale + offset (the wide view keeps the aspect and centres the picture).
+struct SScreenMap
+{
+    float scaleX = 1.0f, scaleY = 1.0f;
+    float offsetX = 0.0f, offsetY = 0.0f;
+
+    float ToPixelX(float x) const { return x * scaleX + offsetX; }
+    float ToPixelY(float y) const { return y * scaleY + offsetY; }
+    float ToVirtualX(float px) const { return (px - offsetX) / scaleX; }
+    float ToVirtualY(float py) const { return (py - offsetY) / scaleY; }
+    dvkmath::Rect2f ToPixels(const dvkmath::Rect2f& r) const
+    {
+        return dvkmath::Rect2f(ToPixelX(r.left), ToPixelY(r.top), ToPixelX(r.right), ToPixelY(r.bottom));
+    }
+};
+// Identity without a renderer.
+SScreenMap ScreenMapOf(const dvkcore::CRenderSystem* render);
+
+// "l t r b" into a rectangle; false (rectangle unchanged) when the attribute is absent.
+bool ReadRect(const TiXmlElement* element, const char* name, dvkmath::Rect2f& rect);
+// "x y" into two floats.
+bool ReadPoint(const TiXmlElement* element, const char* name, float& x, float& y);
+
+// A picture named by a data file: in `folder` first (the data file's folder, may be empty), else
+// through the renderer's texture search paths. False without a renderer or name, or when missing.
+bool LoadPicture(dvkcore::CRenderSystem* render, const std::wstring& folder, const std::wstring& name,
+                 dvkcore::CTexture& texture);
+// The folder part of a path, with its trailing separator (empty when there is none).
+std::wstring FolderOf(const std::wstring& path);
+
+} // namespace dvkgame::internal

@@ -1,0 +1,146 @@
+// Fonts: resources, measures of a known string in the test font, drawing into a rectangle read back
+// from the back buffer, and the failures that must be reported.
+#include "GuiFixture.h"
+
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/Font.h>
+
+using dvkcore::CFont;
+
+namespace
+{
+
+class FontTest : public guitest::GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        StartRender();
+        ASSERT_EQ(render.AddResourceFont(L"menu", guitest::kTestFont, nullptr), 0);
+        ASSERT_TRUE(render.CreateFontW(font, L"menu", 16, 0, 1, 0, 256));
+    }
+
+    CFont font;
+};
+
+// DejaVu Sans advances at 16 pixels per em: H 12, e 10, l 4, o 10; line height 19.
+TEST_F(FontTest, AKnownStringMeasuresToAKnownSize)
+{
+    EXPECT_EQ(font.GetMaxHChar(), 19);
+    EXPECT_FLOAT_EQ(font.GetTextWidth(L"Hello"), 40.0f);
+    float w = 0, h = 0;
+    font.MeasureText(L"Hello\\nHe", 0, w, h);
+    EXPECT_FLOAT_EQ(w, 40.0f);
+    EXPECT_FLOAT_EQ(h, 38.0f);
+
+    font.SetIntervalX(2);
+    font.SetIntervalY(3);
+    EXPECT_FLOAT_EQ(font.GetTextWidth(L"Hello"), 48.0f); // four gaps between five characters
+    EXPECT_EQ(font.GetMaxHChar(), 22);
+}
+
+TEST_F(FontTest, WordWrapKeepsLinesWithinTheWidth)
+{
+    struct SCase
+    {
+        const wchar_t* text;
+        float width;
+        std::vector<std::wstring> lines;
+    } cases[] = {
+        {L"Hello Hello", 50, {L"Hello", L"Hello"}},
+        {L"Hello Hello", 100, {L"Hello Hello"}},
+        {L"Hello\n\nHe", 0, {L"Hello", L"", L"He"}},
+        {L"HelloHello", 45, {L"Hello", L"Hello"}}, // a word wider than the line is broken
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(font.SplitLines(c.text, c.width), c.lines) << c.width;
+}
+
+TEST_F(FontTest, DrawTextDrawsInsideItsRectangle)
+{
+    const dvkmath::Rect2f rect(100, 100, 300, 140);
+    ASSERT_EQ(render.DrawTextW(font, rect, L"Hello", 0, 0xFFFFFFFF, 2, 0xFFFFFFFF, 5), 0);
+    int l = 0, t = 0, r = 0, b = 0;
+    ASSERT_TRUE(LitBox(l, t, r, b));
+    EXPECT_GE(l, 100);
+    EXPECT_LE(r, 300);
+    EXPECT_GE(t, 100);
+    EXPECT_LE(b, 140);
+    // Centred (format 5): the ink sits about the rectangle's centre.
+    EXPECT_NEAR((l + r) / 2.0, 200.0, 3.0);
+    EXPECT_NEAR((t + b) / 2.0, 120.0, 4.0);
+}
+
+TEST_F(FontTest, TextLongerThanItsRectangleIsCutAtTheEdge)
+{
+    const dvkmath::Rect2f rect(10, 10, 60, 30);
+    render.DrawTextW(font, rect, L"Hello Hello Hello Hello", 0, 0xFFFFFFFF, 0, 0, dvkcore::DT_LEFT);
+    int l = 0, t = 0, r = 0, b = 0;
+    ASSERT_TRUE(LitBox(l, t, r, b));
+    EXPECT_LE(r, 60);
+    EXPECT_LE(b, 30);
+}
+
+TEST_F(FontTest, AShadowIsDrawnOffsetInItsColour)
+{
+    render.DrawTextW(font, dvkmath::Rect2f(100, 100, 300, 140), L"H", dvkcore::kTextEffectShadow, 0xFF000000, 3,
+                     0xFF00FF00, 5);
+    int l = 0, t = 0, r = 0, b = 0;
+    ASSERT_TRUE(LitBox(l, t, r, b));
+    // The green shadow shows to the right of the black glyph's right edge.
+    const auto p = Pixel(r, (t + b) / 2);
+    EXPECT_GT(p[1], 100);
+    EXPECT_LT(p[0], 60);
+}
+
+TEST_F(FontTest, AMissingFontFileFailsWithAMessage)
+{
+    dvkcore::ClearLogReports();
+    EXPECT_LT(render.AddResourceFont(L"gone", L"Data\\Fonts\\NoSuchFont.ttf", nullptr), 0);
+    bool named = false;
+    for (const auto& report : dvkcore::GetLogReports())
+        named = named || report.message.find(L"NoSuchFont.ttf") != std::wstring::npos;
+    EXPECT_TRUE(named);
+}
+
+TEST_F(FontTest, NamesAndSizesComeFromTheMetricsFileAndUnknownNamesFallBack)
+{
+    const auto metrics = tmp.Write("dialog.xml", R"(<FontMetrik Name="dialog" Size="32"/>)");
+    ASSERT_EQ(render.AddResourceFont(guitest::kTestFont, metrics.wstring().c_str()), 0);
+    CFont big;
+    ASSERT_TRUE(render.CreateFontW(big, L"DIALOG", 0, 0, 1, 0, 256)); // any case; height from the metrics
+    EXPECT_FLOAT_EQ(big.GetTextWidth(L"Hello"), 82.0f); // H 24, e 20, l 9, o 20 at 32 pixels
+
+    dvkcore::ClearLogReports();
+    CFont fallback;
+    EXPECT_TRUE(render.CreateFontW(fallback, L"no_such_font", 16, 0, 1, 0, 256));
+    EXPECT_FLOAT_EQ(fallback.GetTextWidth(L"Hello"), 40.0f);
+    EXPECT_FALSE(dvkcore::GetLogReports().empty());
+}
+
+TEST_F(FontTest, AnUncreatedFontDrawsNothingAndDoesNotFail)
+{
+    CFont none;
+    EXPECT_EQ(none.GetMaxHChar(), 0);
+    EXPECT_LT(render.DrawTextW(none, dvkmath::Rect2f(0, 0, 100, 100), L"Hello"), 0);
+    int l = 0, t = 0, r = 0, b = 0;
+    EXPECT_FALSE(LitBox(l, t, r, b));
+}
+
+TEST_F(FontTest, TheFontFollowsTheBackBufferHeight)
+{
+    dvkcore::CRenderSystem small;
+    dvkcore::SDevInitParams p;
+    p.Width = 512;
+    p.Height = 384;
+    p.FullScreen = 0;
+    ASSERT_EQ(small.Init(nullptr, p), 0);
+    small.Set2DOrthoInfo(1024, 768);
+    ASSERT_EQ(small.AddResourceFont(L"menu", guitest::kTestFont, nullptr), 0);
+    CFont half;
+    ASSERT_TRUE(small.CreateFontW(half, L"menu", 32, 0, 1, 0, 256)); // 32 x 0.5 pixels
+    EXPECT_FLOAT_EQ(half.GetTextWidth(L"Hello"), 40.0f);
+}
+
+} // namespace

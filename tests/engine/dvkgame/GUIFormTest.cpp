@@ -1,0 +1,248 @@
+// Forms from form files: children by name, event bits per update, commands run inside Update,
+// disabled and hidden controls, ClearState, placement of the whole form.
+#include "GuiFixture.h"
+
+#include <dvkcore/DebugLog.h>
+#include <dvkgame/GUIControls.h>
+#include <dvkgame/GUIForm.h>
+#include <dvkgame/TextManager.h>
+
+using namespace dvkgame;
+using guitest::Calls;
+
+namespace
+{
+
+const char* kThreeButtons = R"(<Form Name="Test" KeyText="k_test" Font="menu">
+  <Button Name="BOne"   Rect="100 100 200 140" Command="CmdA"/>
+  <Button Name="BTwo"   Rect="300 100 400 140" Command="CmdB" Enable="0"/>
+  <Button Name="BThree" Rect="500 100 600 140" Command="CmdC" Visible="0"/>
+  <Label  Name="LCaption" Rect="100 200 600 240" KeyText="caption"/>
+  <Pages Note="left to the menu"/>
+</Form>)";
+
+class GUIFormTest : public guitest::GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        tmp.Write("texts.xml", R"(<Texts><Section Name="k_test"><Text Key="caption" Value="Hello"/></Section></Texts>)");
+        ASSERT_NE(texts.Load((tmp.Path() / "texts.xml").wstring().c_str()), 0);
+        systems.text = &texts;
+        form = std::make_unique<CGUIForm>(systems, nullptr);
+        const auto path = tmp.Write("Interface/Test.xml", kThreeButtons);
+        ASSERT_GE(form->Load(path.wstring().c_str(), 3), 0);
+    }
+
+    // Feeds the events, latches them as a frame and updates the form; the event bits of a child.
+    int Step(const wchar_t* child)
+    {
+        Frame();
+        form->Update(0.02f, nullptr);
+        return form->GetChild(child)->GetEvent();
+    }
+
+    void Click(int x, int y)
+    {
+        feed.Move(x, y);
+        feed.Button(true, x, y);
+        Step(L"BOne");
+        feed.Button(false, x, y);
+        Step(L"BOne");
+    }
+
+    CTextManager texts;
+    std::unique_ptr<CGUIForm> form;
+};
+
+TEST_F(GUIFormTest, ChildrenAreFoundByNameInAnyCaseWithTheirKindsAndTexts)
+{
+    EXPECT_EQ(form->GetCountChild(), 4);
+    ASSERT_NE(form->GetChild(L"BOne"), nullptr);
+    EXPECT_EQ(form->GetChild(L"bone"), form->GetChild(L"BOne"));
+    EXPECT_EQ(form->GetChild(L"Missing"), nullptr);
+    EXPECT_NE(dynamic_cast<CGUIButton*>(form->GetChild(L"BTwo")), nullptr);
+    auto* label = dynamic_cast<CGUILabel*>(form->GetChild(L"LCaption"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), L"Hello");
+    EXPECT_EQ(form->GetDefaultKeyText(), L"k_test");
+    EXPECT_EQ(form->GetName(), L"Test");
+}
+
+TEST_F(GUIFormTest, AClickFiresTheCommandOnceAndSetsClickedForOneUpdate)
+{
+    feed.Move(150, 120);
+    EXPECT_EQ(Step(L"BOne"), kGuiOver | kGuiEntered);
+    EXPECT_EQ(Step(L"BOne"), kGuiOver);
+
+    feed.Button(true, 150, 120);
+    const int down = Step(L"BOne");
+    EXPECT_TRUE(down & kGuiDown);
+    EXPECT_FALSE(down & kGuiClicked);
+    EXPECT_TRUE(Calls().empty());
+
+    feed.Button(false, 150, 120);
+    const int up = Step(L"BOne");
+    EXPECT_TRUE(up & kGuiClicked);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"A:0"}); // ran inside Update
+
+    EXPECT_FALSE(Step(L"BOne") & kGuiClicked);
+    EXPECT_EQ(Calls().size(), 1u);
+}
+
+TEST_F(GUIFormTest, PressAndReleaseInOneFrameStillClick)
+{
+    feed.Move(150, 120);
+    feed.Button(true, 150, 120);
+    feed.Button(false, 150, 120);
+    const int bits = Step(L"BOne");
+    EXPECT_TRUE(bits & kGuiDown);
+    EXPECT_TRUE(bits & kGuiClicked);
+    EXPECT_EQ(Calls().size(), 1u);
+}
+
+TEST_F(GUIFormTest, DisabledAndHiddenButtonsHaveNoEventsAndFireNothing)
+{
+    for (const int x : {350, 550})
+    {
+        Click(x, 120);
+        EXPECT_EQ(form->GetChild(L"BTwo")->GetEvent(), 0);
+        EXPECT_EQ(form->GetChild(L"BThree")->GetEvent(), 0);
+    }
+    EXPECT_TRUE(Calls().empty());
+
+    // Enabled and shown again they work.
+    form->GetChild(L"BTwo")->SetEnable(1);
+    form->GetChild(L"BThree")->SetVisible(1);
+    Click(350, 120);
+    Click(550, 120);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"B:0", "C:0"}));
+}
+
+TEST_F(GUIFormTest, ClearStateDropsAPendingClick)
+{
+    feed.Move(150, 120);
+    feed.Button(true, 150, 120);
+    Step(L"BOne");
+    form->ClearState();
+    EXPECT_EQ(form->GetChild(L"BOne")->GetEvent(), 0);
+    feed.Button(false, 150, 120);
+    EXPECT_FALSE(Step(L"BOne") & kGuiClicked);
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(GUIFormTest, APressOrAReleaseOutsideTheButtonIsNoClick)
+{
+    struct SCase
+    {
+        int downX, upX;
+    } cases[] = {{20, 150}, {150, 20}};
+    for (const auto& c : cases)
+    {
+        feed.Move(c.downX, 120);
+        feed.Button(true, c.downX, 120);
+        Step(L"BOne");
+        feed.Move(c.upX, 120);
+        feed.Button(false, c.upX, 120);
+        EXPECT_FALSE(Step(L"BOne") & kGuiClicked) << c.downX << " -> " << c.upX;
+    }
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(GUIFormTest, TheFormsPivotPositionAndScaleMoveItsControls)
+{
+    form->KorectOpornPoint2D(dvkmath::Vec3f(100, 100, 0), 1, 1);
+    form->SetPosition2D(dvkmath::Vec3f(0, 0, 0), 1);
+    form->SetScaleX(2.0f);
+    const auto rect = form->GetChild(L"BOne")->GetRectScreen();
+    EXPECT_FLOAT_EQ(rect.left, 0);
+    EXPECT_FLOAT_EQ(rect.right, 200);
+    EXPECT_FLOAT_EQ(rect.top, 0);
+    EXPECT_FLOAT_EQ(rect.bottom, 40);
+    Click(190, 30);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"A:0"});
+}
+
+TEST_F(GUIFormTest, AMissingOrMalformedFormFileFailsWithAMessage)
+{
+    dvkcore::ClearLogReports();
+    CGUIForm other(systems, nullptr);
+    EXPECT_LT(other.Load(L"Data\\Interface\\NoSuchForm.xml", 3), 0);
+    const auto bad = tmp.Write("bad.xml", "<Form><Button Name=\"x\"</Form>");
+    EXPECT_LT(other.Load(bad.wstring().c_str(), 3), 0);
+    EXPECT_GE(dvkcore::GetLogReports().size(), 2u);
+    EXPECT_EQ(other.GetCountChild(), 0);
+}
+
+TEST_F(GUIFormTest, ControlsOfTheOtherKindsKeepTheirState)
+{
+    const auto path = tmp.Write("controls.xml", R"(<Form>
+      <CheckBox Name="Check" Rect="0 0 40 40" Command="CmdA"/>
+      <Slider Name="Slayder" Rect="100 0 300 20" Step="0.25"/>
+      <ListBox Name="ListName" Rect="0 100 300 196" RowHeight="32" CommandDelete="CmdB"/>
+    </Form>)");
+    CGUIForm controls(systems, nullptr);
+    ASSERT_GE(controls.Load(path.wstring().c_str(), 3), 0);
+    auto step = [&] {
+        Frame();
+        controls.Update(0.02f, nullptr);
+    };
+    auto click = [&](int x, int y) {
+        feed.Move(x, y);
+        feed.Button(true, x, y);
+        feed.Button(false, x, y);
+        step();
+    };
+
+    auto* check = dynamic_cast<CGUICheckBox*>(controls.GetChild(L"Check"));
+    ASSERT_NE(check, nullptr);
+    click(20, 20);
+    EXPECT_EQ(check->GetCheck(), 1);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"A:1"}); // the command sees the new state
+    click(20, 20);
+    EXPECT_EQ(check->GetCheck(), 0);
+
+    auto* slider = dynamic_cast<CGUISlider*>(controls.GetChild(L"Slayder"));
+    ASSERT_NE(slider, nullptr);
+    click(210, 10); // 0.55 of the track, snapped to 0.5
+    EXPECT_FLOAT_EQ(slider->GetPosition(), 0.5f);
+    slider->SetPosition(2.0f);
+    EXPECT_FLOAT_EQ(slider->GetPosition(), 1.0f);
+
+    auto* list = dynamic_cast<CGUIListBox*>(controls.GetChild(L"ListName"));
+    ASSERT_NE(list, nullptr);
+    list->AddRow(L"Anna");
+    list->AddRow(L"Boris");
+    EXPECT_EQ(list->GetSelect(), -1);
+    click(50, 140); // second row
+    EXPECT_EQ(list->GetSelect(), 1);
+    Calls().clear();
+    click(290, 110); // delete cell of the first row: selected first, then the command with its index
+    EXPECT_EQ(list->GetSelect(), 0);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"B:0"});
+    EXPECT_EQ(list->GetRowText(1), L"Boris");
+    EXPECT_EQ(list->GetRowText(5), L"");
+    list->ClearRows();
+    EXPECT_EQ(list->GetCountRow(), 0);
+    EXPECT_EQ(list->GetSelect(), -1);
+}
+
+TEST(ScriptFunctionsTest, UnknownCommandsAreLoggedOnce)
+{
+    dvkcore::ClearLogReports();
+    CScriptFunctions script;
+    EXPECT_FALSE(script.Run(L"Nothing", 0));
+    EXPECT_FALSE(script.Run(L"Nothing", 0));
+    EXPECT_FALSE(script.Run(L"", 0));
+    EXPECT_EQ(dvkcore::GetLogReports().size(), 1u);
+}
+
+TEST(DemoFormTest, TheDemoFormLoads)
+{
+    CGUIForm form(SGuiSystems{}, nullptr);
+    ASSERT_GE(form.Load(L"Data\\Interface\\DemoForm.xml", 3), 0);
+    EXPECT_NE(form.GetChild(L"BOk"), nullptr);
+}
+
+} // namespace
