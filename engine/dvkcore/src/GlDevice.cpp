@@ -104,9 +104,10 @@ D3DCOLORVALUE FromArgb(uint32_t argb)
 
 CGlDevice::~CGlDevice() { Destroy(); }
 
-bool CGlDevice::Create(HWND hwnd, int width, int height)
+bool CGlDevice::Create(HWND hwnd, int width, int height, int samples)
 {
     Destroy();
+    mRequestedSamples = samples;
     SWindowContext wc;
     if (!AcquireWindowContext(hwnd, wc))
         return false;
@@ -156,8 +157,9 @@ bool CGlDevice::BuildGpuObjects()
     return ResizeBackBuffer(mWidth, mHeight);
 }
 
-bool CGlDevice::Restore(int width, int height)
+bool CGlDevice::Restore(int width, int height, int samples)
 {
+    mRequestedSamples = samples;
     if (!mContext)
         return false;
     MakeCurrent();
@@ -170,25 +172,58 @@ bool CGlDevice::Restore(int width, int height)
     return ResizeBackBuffer(width, height);
 }
 
+namespace
+{
+// One framebuffer with a colour and a depth-stencil renderbuffer (multisampled when samples > 0).
+bool MakeFramebuffer(unsigned& fbo, unsigned& color, unsigned& depth, int w, int h, int samples, bool withDepth)
+{
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    if (withDepth)
+    {
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void DeleteFramebuffer(unsigned& fbo, unsigned& color, unsigned& depth)
+{
+    if (fbo)
+        glDeleteFramebuffers(1, &fbo);
+    if (color)
+        glDeleteRenderbuffers(1, &color);
+    if (depth)
+        glDeleteRenderbuffers(1, &depth);
+    fbo = color = depth = 0;
+}
+} // namespace
+
 bool CGlDevice::ResizeBackBuffer(int width, int height)
 {
     MakeCurrent();
     mWidth = std::max(1, width);
     mHeight = std::max(1, height);
     DeleteBackBuffer();
-    glGenFramebuffers(1, &mFramebuffer);
-    glGenRenderbuffers(1, &mColorBuffer);
-    glGenRenderbuffers(1, &mDepthBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, mColorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, mWidth, mHeight);
-    glBindRenderbuffer(GL_RENDERBUFFER, mDepthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, mWidth, mHeight);
-    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mColorBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mDepthBuffer);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    mSamples = std::clamp(mRequestedSamples, 0, static_cast<int>(maxSamples));
+    if (mSamples == 1)
+        mSamples = 0;
+    bool ok = MakeFramebuffer(mFramebuffer, mColorBuffer, mDepthBuffer, mWidth, mHeight, mSamples, true);
+    unsigned noDepth = 0;
+    if (ok && mSamples > 0)
+        ok = MakeFramebuffer(mResolveFramebuffer, mResolveColor, noDepth, mWidth, mHeight, 0, false);
+    if (!ok)
     {
-        Report(ELogLevel::Error, kSource, __LINE__, L"Back buffer %d x %d can not be made.", mWidth, mHeight);
+        Report(ELogLevel::Error, kSource, __LINE__, L"Back buffer %d x %d (%d samples) can not be made.", mWidth,
+               mHeight, mSamples);
         return false;
     }
     pixelProjection = dvkmath::Mat4f::Identity();
@@ -203,13 +238,19 @@ bool CGlDevice::ResizeBackBuffer(int width, int height)
 
 void CGlDevice::DeleteBackBuffer()
 {
-    if (mFramebuffer)
-        glDeleteFramebuffers(1, &mFramebuffer);
-    if (mColorBuffer)
-        glDeleteRenderbuffers(1, &mColorBuffer);
-    if (mDepthBuffer)
-        glDeleteRenderbuffers(1, &mDepthBuffer);
-    mFramebuffer = mColorBuffer = mDepthBuffer = 0;
+    DeleteFramebuffer(mFramebuffer, mColorBuffer, mDepthBuffer);
+    unsigned noDepth = 0;
+    DeleteFramebuffer(mResolveFramebuffer, mResolveColor, noDepth);
+}
+
+unsigned CGlDevice::ResolvedFramebuffer()
+{
+    if (mSamples == 0)
+        return mFramebuffer;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mResolveFramebuffer);
+    glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    return mResolveFramebuffer;
 }
 
 void CGlDevice::DropGpuObjects()
@@ -282,8 +323,9 @@ void CGlDevice::Present()
         // The back buffer fills the window with its aspect kept; the same box maps the cursor back.
         const SLetterbox box = FitLetterbox(mWidth, mHeight, dw, dh);
         const int x = box.x, y = dh - box.y - box.height, w = box.width, h = box.height;
+        const unsigned source = ResolvedFramebuffer();
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
         glViewport(0, 0, dw, dh);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(0, 0, 0, 1);
@@ -299,7 +341,7 @@ bool CGlDevice::ReadBack(std::vector<uint8_t>& rgba, int& width, int& height)
     if (!IsReady())
         return false;
     MakeCurrent();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ResolvedFramebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     const size_t row = static_cast<size_t>(mWidth) * 4;
     std::vector<uint8_t> bottomUp(row * mHeight);

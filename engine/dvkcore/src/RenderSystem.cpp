@@ -167,12 +167,14 @@ int CRenderSystem::Init(HWND hwnd, SDevInitParams& params)
 {
     Release();
     params.Format = D3DFMT_X8R8G8B8;
-    if (params.Width <= 0 || params.Height <= 0 || !mDevice->Create(hwnd, params.Width, params.Height))
+    if (params.Width <= 0 || params.Height <= 0 ||
+        !mDevice->Create(hwnd, params.Width, params.Height, params.Antialiasing))
     {
         Report(ELogLevel::Error, kSource, __LINE__, L"Render device %d x %d can not be created.", params.Width,
                params.Height);
         return E_FAIL;
     }
+    params.Antialiasing = mDevice->GetSamples(); // what the device took
     mParams = params;
     mLostFrames = 0;
     mDevice->states = internal::SDeviceStates();
@@ -188,12 +190,14 @@ int CRenderSystem::ReInit(HWND hwnd, SDevInitParams& params)
     if (!mDevice->HasContext())
         return Init(hwnd, params);
     params.Format = D3DFMT_X8R8G8B8;
-    if (params.Width <= 0 || params.Height <= 0 || !mDevice->Restore(params.Width, params.Height))
+    if (params.Width <= 0 || params.Height <= 0 ||
+        !mDevice->Restore(params.Width, params.Height, params.Antialiasing))
     {
         Report(ELogLevel::Error, kSource, __LINE__, L"Render device can not take %d x %d.", params.Width,
                params.Height);
         return E_FAIL;
     }
+    params.Antialiasing = mDevice->GetSamples();
     mParams = params;
     UpdateWideKoef();
     return 0;

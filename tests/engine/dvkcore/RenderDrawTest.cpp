@@ -139,3 +139,49 @@ TEST_F(RenderDrawTest, VertexBufferDrawsLikeUserMemory)
 }
 
 } // namespace
+
+namespace
+{
+
+// Pixels of a diagonal white edge on black that are neither black nor white.
+int PartlyCoveredPixels(int antialiasing, int& took)
+{
+    dvkcore::CRenderSystem render;
+    dvkcore::SDevInitParams params;
+    params.Width = 32;
+    params.Height = 32;
+    params.Antialiasing = antialiasing;
+    if (render.Init(nullptr, params) < 0)
+        return -1;
+    took = params.Antialiasing;
+    render.SetRenderState(D3DRS_LIGHTING, 0);
+    render.SetZEnable(0);
+    render.SetCullModeEnable(0);
+    render.Clear();
+    render.Begin();
+    const SVertex triangle[3] = {{0, 0, 0, 0xFFFFFFFFu, 0, 0}, {32, 0, 0, 0xFFFFFFFFu, 0, 0}, {0, 29, 0, 0xFFFFFFFFu, 0, 0}};
+    render.Begin2DDraw(0);
+    render.BindDeclaration(render.GetDeclarationID(L"XYZDiffuseTex1"));
+    render.DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(SVertex));
+    render.End2DDraw(0);
+    render.End();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    render.ReadPixels(rgba, w, h);
+    int partial = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        partial += rgba[i] > 20 && rgba[i] < 235;
+    return partial;
+}
+
+TEST(RenderAntialiasingTest, MultisampledBackBufferSoftensEdgesAndReportsWhatItTook)
+{
+    int took = -1;
+    EXPECT_EQ(PartlyCoveredPixels(0, took), 0);
+    EXPECT_EQ(took, 0);
+    EXPECT_GT(PartlyCoveredPixels(4, took), 10);
+    EXPECT_GE(took, 2);
+    EXPECT_LE(took, 4);
+}
+
+} // namespace

@@ -44,15 +44,17 @@ public:
     CGlDevice(const CGlDevice&) = delete;
     CGlDevice& operator=(const CGlDevice&) = delete;
 
-    // Takes the window's context (null: a hidden window of our own) and builds the back buffer.
-    bool Create(HWND hwnd, int width, int height);
+    // Takes the window's context (null: a hidden window of our own) and builds the back buffer,
+    // multisampled with `samples` (clamped to what GL offers; 0 and 1 are none).
+    bool Create(HWND hwnd, int width, int height, int samples = 0);
     bool ResizeBackBuffer(int width, int height);
     // A simulated device loss: every GPU object goes, the next frame builds them again.
     void DropGpuObjects();
     bool IsReady() const { return mProgram != 0 && mFramebuffer != 0; }
     bool HasContext() const { return mContext != nullptr; }
     // Back buffer at a new size; after a device loss every GPU object is built again first.
-    bool Restore(int width, int height);
+    bool Restore(int width, int height, int samples = 0);
+    int GetSamples() const { return mSamples; }
     void Destroy();
 
     void MakeCurrent();
@@ -93,6 +95,8 @@ public:
 private:
     bool BuildGpuObjects();
     void DeleteBackBuffer();
+    // The single-sample picture of the back buffer (resolving the samples first).
+    unsigned ResolvedFramebuffer();
     void ApplyFixedStates();
     void ApplyUniforms(const SVertexLayout& layout);
     void BindTextures();
@@ -117,6 +121,10 @@ private:
     unsigned mFramebuffer = 0;
     unsigned mColorBuffer = 0;
     unsigned mDepthBuffer = 0;
+    unsigned mResolveFramebuffer = 0;
+    unsigned mResolveColor = 0;
+    int mRequestedSamples = 0;
+    int mSamples = 0;
     bool mWarnedLights = false;
     // Everything the last draw gave GL (all 4-byte fields, so it compares bytewise): an unchanged
     // draw sets no state again.
