@@ -185,3 +185,43 @@ TEST(RenderAntialiasingTest, MultisampledBackBufferSoftensEdgesAndReportsWhatItT
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(RenderDrawTest, LogoSequenceWithTheShippedSetingsFadesThePictureIn)
+{
+    // The start-up logo's calls: an all-zero material, the declaration, the setting, the picture,
+    // a strip of four pixel-space vertices whose alpha is the fade.
+    ASSERT_EQ(render.GetRenderSetingsManager()->LoadSetingsFromXml(L"BaseSetings.xml", 1), 0);
+    const auto png = WritePng(tmp, "Logo001.png", 8, 6, 0x40C0FFFFu);
+    CTexture picture;
+    ASSERT_EQ(render.LoadTextureReal((tmp.Path() / "Logo001.jpg").wstring().c_str(), picture), 0);
+    const int seting = render.GetRenderSetingID(L"MT_TEXTURE_ALPHA_LOGO");
+    const int declaration = render.GetDeclarationID(L"XYZDiffuseTex1");
+    ASSERT_GE(seting, 0);
+    ASSERT_GE(declaration, 0);
+    const uint32_t color = (static_cast<uint32_t>(0.5f * 254) << 24) | 0x00FFFFFFu;
+    const float rw = kWidth, rh = kHeight;
+    const SVertex quad[4] = {{0, 0, 0, color, 0, 0}, {rw, 0, 0, color, 1, 0}, {0, rh, 0, color, 0, 1}, {rw, rh, 0, color, 1, 1}};
+
+    ASSERT_EQ(render.TestCooperativeLevel(), 0);
+    ASSERT_EQ(render.Clear(), 0);
+    ASSERT_EQ(render.Begin(), 0);
+    render.SetZEnable(1);
+    render.SetTransformIdentity();
+    render.Begin2DDraw(0);
+    render.SetMaterial(D3DMATERIAL9{});
+    render.BindDeclaration(declaration);
+    render.BindRenderSeting(seting, 1, 0);
+    render.BindTexture(0, picture);
+    ASSERT_EQ(render.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SVertex)), 0);
+    render.End2DDraw(0);
+    ASSERT_EQ(render.End(), 0);
+
+    // Half of (64, 192, 255) over black, corner to corner.
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kWidth - 1, kHeight - 1}, std::pair{30, 20}})
+        EXPECT_PRED5(Near, At(x, y), 32, 96, 127, 3) << x << "," << y;
+}
+
+} // namespace
