@@ -1,15 +1,15 @@
-// Program entry: hands the command line to the game's start-up.
-#include <plat/SanitizerDefaults.h>
-#include <plat/fs.h>
-#include <dvkcore/DebugLog.h>
+// Program entry: reads the test aids of the command line and hands over to WinMain.
+#include "GameApp.h"
 
-int main(int, char**)
+#include <plat/SanitizerDefaults.h>
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/TestAids.h>
+
+int main(int argc, char** argv)
 {
-    const std::wstring root = plat::fs::GetAppDataDir(true);
-    dvkcore::InitDebugSystem(root.c_str(), L"log.html");
-    dvkcore::InitError(L"Start.");
-    dvkcore::ErrorAddFileAndLine(L".\\Source\\main.cpp", __LINE__);
-    dvkcore::AddDebugInfo();
+    dvkcore::TestAids aids;
+    aids.Parse(argc, argv); // a malformed aid is logged; the others still apply
+    const int result = WinMain(nullptr, nullptr, nullptr, 0, aids.IsActive() ? &aids : nullptr);
     dvkcore::ReleaseDebugSystem();
-    return 0;
+    return result;
 }

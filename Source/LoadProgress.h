@@ -1,0 +1,69 @@
+// The loading screen: the start picture with a progress bar, drawn between the loading steps.
+#pragma once
+
+#include <array>
+#include <memory>
+
+namespace dvkcore
+{
+class CRenderSystem;
+class CWindowSystem;
+}
+namespace dvkgame
+{
+class CGameCore;
+class CMouseCursor;
+class CStaticObject3D;
+}
+
+class CLoadProgress
+{
+public:
+    CLoadProgress();
+    ~CLoadProgress();
+    CLoadProgress(const CLoadProgress&) = delete;
+    CLoadProgress& operator=(const CLoadProgress&) = delete;
+
+    // Loads the five parts from the model file; false (reported) at the first part that is missing.
+    bool Init(dvkgame::CGameCore* core);
+    // Adds `delta` percent; the result stays within 0..100.
+    void AddProgress(float delta);
+    // Moves the bar forward to `percent` (at most 100); never back.
+    void AdvanceTo(float percent);
+    // One loading frame: inside the caller's frame (`insideFrame` 1) or as a frame of its own.
+    // 0 once a frame has been drawn at exactly 100, else 1.
+    int Render(int insideFrame, dvkgame::CMouseCursor* cursor);
+    void Update(float dt);
+    void Release();
+
+    float GetProgress() const { return mProgress; }
+    bool IsDone() const { return mDone != 0; }
+    // The bar's X position as the next frame places it.
+    float GetBarPosition() const { return mProgress * 3.0f; }
+
+    static constexpr int kPartCount = 5;
+    // The parts in drawing order; the bar is kBarPart, the frame behind it kFramePart.
+    static const wchar_t* const kPartNames[kPartCount];
+    static constexpr int kFramePart = 1;
+    static constexpr int kBarPart = 2;
+    static constexpr const wchar_t* kModelFile = L"Main_menu_window.DVKM";
+
+private:
+    void ClampProgress();
+    void DrawParts(int truncatedPart);
+
+    struct SPart
+    {
+        bool present = false;
+        std::unique_ptr<dvkgame::CStaticObject3D> object;
+    };
+
+    float mProgress = 0.0f;
+    int mDone = 0;
+    dvkcore::CRenderSystem* mRenderSys = nullptr;
+    dvkcore::CWindowSystem* mWindowSys = nullptr;
+    std::array<SPart, kPartCount> mParts;
+};
+
+// The one loading screen, made by the application's start-up and deleted by its release.
+extern CLoadProgress* gLoadProgress;
