@@ -120,7 +120,8 @@ int CTextureManager::LoadTexture(const wchar_t* name, CTexture& texture, bool cr
     const std::wstring resolved = mResolver ? mResolver(wanted) : std::wstring();
     if (resolved.empty())
     {
-        Report(ELogLevel::Error, L".\\engine\\dvkcore\\Texture", __LINE__, L"No find texture %s.", wanted.c_str());
+        // A warning: the game probes picture series (logos, flip-books) until a name is missing.
+        Report(ELogLevel::Warning, L".\\engine\\dvkcore\\Texture", __LINE__, L"No find texture %s.", wanted.c_str());
         return E_FAIL;
     }
     const std::string path = plat::WideToUtf8(resolved);
