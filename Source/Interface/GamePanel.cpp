@@ -1,0 +1,4 @@
+// The in-game panel instance.
+#include "Interface/GamePanel.h"
+
+CGamePanel* gGamePanel = nullptr;

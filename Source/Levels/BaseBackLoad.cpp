@@ -1,0 +1,325 @@
+// The scene base's loading: the scene file with its render objects and logic groups, the animated
+// objects of its _anim companion, the static models and the pick meshes.
+#include "Levels/BaseBack.h"
+
+#include "EngineGlobals.h"
+#include "Levels/AnimObjectFactory.h"
+#include "Levels/BaseBackLog.h"
+#include "Utilities.h"
+#include "plat/fs.h"
+
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/XmlAccess.h>
+#include <dvkgame/StaticObject3D.h>
+#include <dvkgame/TriangleObject3D.h>
+
+#include <algorithm>
+
+namespace
+{
+
+// Longest model-file name a scene may give.
+constexpr size_t kMaxModelFileName = 519;
+
+void ReportError(int line, const wchar_t* format, const std::wstring& argument = {},
+                 const std::wstring& second = {})
+{
+    dvkcore::Report(dvkcore::ELogLevel::Error, kBaseBackSource, line, format, argument.c_str(), second.c_str());
+}
+
+// The companion file next to a scene file: drive + folder + file name + suffix + extension.
+std::wstring CompanionPath(const std::wstring& path, const wchar_t* suffix)
+{
+    std::wstring drive, dir, name, ext;
+    SplitPath(path, &drive, &dir, &name, &ext);
+    return drive + dir + name + suffix + ext;
+}
+
+// A required model-file attribute: false (reported) when absent or too long.
+bool ReadModelFileName(const TiXmlElement* level, const char* attribute, int missingLine, std::wstring& out)
+{
+    const TiXmlAttribute* found = FindUpper(level, attribute);
+    if (!found)
+    {
+        ReportError(missingLine, missingLine == 105 ? L"No find attribute FileRender" : L"No find attribute FileTriangle");
+        return false;
+    }
+    out = ValueUtf8(found);
+    if (out.size() > kMaxModelFileName)
+    {
+        dvkcore::Report(dvkcore::ELogLevel::Error, kBaseBackSource, missingLine,
+                        L"Attribute %S longer than %d characters.", attribute, int(kMaxModelFileName));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int CBaseBack::LoadBack(const std::wstring& path)
+{
+    mModelIndex.clear();
+    mTriangleIndex.clear();
+
+    CXmlDocument doc;
+    if (!doc.LoadFile(path))
+    {
+        ReportError(91, L"No find xml file %s.", path);
+        return 0;
+    }
+    TiXmlElement* level = FirstChildElementUpper(&doc, "Level");
+    if (!level)
+    {
+        ReportError(95, L"No find teg <Level> file xml %s", path);
+        return 0;
+    }
+    std::wstring fileRender, fileTriangle;
+    if (!ReadModelFileName(level, "FileRender", 105, fileRender) ||
+        !ReadModelFileName(level, "FileTriangle", 114, fileTriangle))
+        return 0;
+
+    const TiXmlElement* list = FirstChildElementUpper(level, "RenderObject");
+    if (!list)
+        return 1;
+
+    int index = 0;
+    for (const TiXmlElement* element = IterateChildrenElementUpper(list, "Object", nullptr); element;
+         element = IterateChildrenElementUpper(list, "Object", element))
+    {
+        SBackObject object;
+        ReadAttributeUpper(element, "NameModel", object.mNameModel);
+        ReadAttributeUpper(element, "TriangleModel", object.mTriangleModel);
+        if (object.mNameModel.empty() && object.mTriangleModel.empty())
+            continue;
+        if (!object.mNameModel.empty())
+            mModelIndex.emplace(object.mNameModel, index);
+        if (!object.mTriangleModel.empty())
+            mTriangleIndex.emplace(object.mTriangleModel, index);
+        mObjects.push_back(object);
+        ++index;
+    }
+
+    if (!LoadLogicInfo(level))
+    {
+        ReportError(166, L"Load logic info from xml = %s.", path);
+        return 0;
+    }
+    DropOutOfRangeLogicRecords();
+    const std::wstring animPath = CompanionPath(path, L"_anim");
+    if (!LoadAnimObjects(animPath, fileRender))
+    {
+        ReportError(182, L"Load animations objects from xml = %s.", animPath);
+        return 0;
+    }
+    if (!LoadStaticObjects(fileRender))
+    {
+        ReportError(187, L"Load static objects from xml = %s.", path);
+        return 0;
+    }
+    if (!LoadTriangleObjects(fileTriangle))
+    {
+        ReportError(192, L"Load triangle objects from xml = %s.", path);
+        return 0;
+    }
+    const std::wstring pathPath = CompanionPath(path, L"_path");
+    if (!LoadPathObjects(pathPath))
+    {
+        ReportError(203, L"Load path objects from xml = %s.", pathPath);
+        return 0;
+    }
+    return 1;
+}
+
+int CBaseBack::LoadLogicInfo(TiXmlElement* level)
+{
+    if (!level)
+        return 1;
+    const TiXmlElement* info = FirstChildElementUpper(level, "Info");
+    if (!info)
+        return 1;
+    for (const TiXmlElement* group = IterateChildrenElement(info, nullptr); group;
+         group = IterateChildrenElement(info, group))
+    {
+        const std::wstring kind = ValueUtf8(group);
+        if (kind.empty())
+            continue;
+        for (const TiXmlElement* element = IterateChildrenElementUpper(group, "Object", nullptr); element;
+             element = IterateChildrenElementUpper(group, "Object", element))
+        {
+            std::wstring name;
+            if (!ReadAttributeUpper(element, "Name", name))
+                continue;
+            if (name.empty())
+            {
+                ReportError(241, L"Empty name object. teg = %s", kind);
+                continue;
+            }
+            int index = 0;
+            if (ReadAttributeUpper(element, "ind", index))
+            {
+                SLogicObject simple{name, index, -1};
+                ReadAttributeUpper(element, "ind_sel", simple.mSelIndex);
+                mSimpleGroups[kind].push_back(simple);
+                continue;
+            }
+            SLogicComplex complex{name, {}, {}};
+            for (const TiXmlElement* kusok = IterateChildrenElementUpper(element, "Kusok", nullptr); kusok;
+                 kusok = IterateChildrenElementUpper(element, "Kusok", kusok))
+            {
+                SLogicPiece piece;
+                if (!ReadAttributeUpper(kusok, "ind", piece.mIndex))
+                {
+                    ReportError(284, L"No find attr <ind> prefix = %s object = %s", kind, name);
+                    continue;
+                }
+                ReadAttributeUpper(kusok, "ind_sel", piece.mSelIndex);
+                if (!ReadAttributeUpper(kusok, "num", piece.mNum))
+                {
+                    ReportError(299, L"No find attr <num> prefix = %s object = %s", kind, name);
+                    continue;
+                }
+                complex.mPieces.push_back(piece);
+            }
+            if (!complex.mPieces.empty())
+                mComplexGroups[kind].push_back(std::move(complex));
+        }
+    }
+    return 1;
+}
+
+void CBaseBack::DropOutOfRangeLogicRecords()
+{
+    const auto valid = [this](int index, int selIndex) {
+        return IsValidIndex(index) && (selIndex == -1 || IsValidIndex(selIndex));
+    };
+    const auto report = [](const std::wstring& kind, const std::wstring& name, int index, int selIndex) {
+        dvkcore::Report(dvkcore::ELogLevel::Error, kBaseBackSource, 0,
+                        L"Render object index out of range. teg = %s object = %s ind = %d ind_sel = %d",
+                        kind.c_str(), name.c_str(), index, selIndex);
+    };
+    for (auto group = mSimpleGroups.begin(); group != mSimpleGroups.end();)
+    {
+        std::erase_if(group->second, [&](const SLogicObject& object) {
+            if (valid(object.mIndex, object.mSelIndex))
+                return false;
+            report(group->first, object.mName, object.mIndex, object.mSelIndex);
+            return true;
+        });
+        group = group->second.empty() ? mSimpleGroups.erase(group) : std::next(group);
+    }
+    for (auto group = mComplexGroups.begin(); group != mComplexGroups.end();)
+    {
+        std::erase_if(group->second, [&](SLogicComplex& complex) {
+            std::erase_if(complex.mPieces, [&](const SLogicPiece& piece) {
+                if (valid(piece.mIndex, piece.mSelIndex))
+                    return false;
+                report(group->first, complex.mName, piece.mIndex, piece.mSelIndex);
+                return true;
+            });
+            return complex.mPieces.empty();
+        });
+        group = group->second.empty() ? mComplexGroups.erase(group) : std::next(group);
+    }
+}
+
+int CBaseBack::LoadAnimObjects(const std::wstring& animFile, const std::wstring& modelFile)
+{
+    // The companion is optional: a missing file is a scene without animated objects.
+    if (!plat::fs::Exists(animFile))
+        return 1;
+    CXmlDocument doc(animFile);
+    if (!doc.LoadFile())
+        return 1;
+    const TiXmlElement* list = FirstChildElementUpper(&doc, "Objects");
+    if (!list)
+        return 1;
+    const CAnimObjectFactory& factory = CAnimObjectFactory::Instance();
+    for (const TiXmlElement* element = IterateChildrenElementUpper(list, "Object", nullptr); element;
+         element = IterateChildrenElementUpper(list, "Object", element))
+    {
+        std::wstring typeName, nameObj;
+        if (!ReadAttributeUpper(element, "Type", typeName) || !ReadAttributeUpper(element, "NameObj", nameObj))
+            continue;
+        const auto found = mModelIndex.find(nameObj);
+        if (found == mModelIndex.end())
+        {
+            ReportError(364, L"No find object %s.", nameObj);
+            continue;
+        }
+        SBackObject& object = mObjects[size_t(found->second)];
+        delete object.mVisual;
+        object.mVisual = nullptr;
+
+        TiXmlElement* properties = FirstChildElementUpper(const_cast<TiXmlElement*>(element), "Properties");
+        if (!properties)
+            continue;
+        const SAnimObjectType* type = CAnimObjectFactory::FindType(typeName);
+        if (!type)
+            continue;
+        if (type->mStatics == EAnimStatics::None)
+        {
+            ReadAttributeUpper(properties, "Speed", object.mRotateSpeed);
+            continue;
+        }
+        std::unique_ptr<dvkgame::CBaseGeometryObject> effect = factory.Create(*type, gGameCore);
+        if (type->mStatics != EAnimStatics::UsedOnly)
+            object.mLoadStatic = 0;
+        const bool loaded = effect && effect->Load(properties, modelFile, 0) >= 0;
+        if (type->mRender2D)
+            object.mRender2D = 1;
+        if (!loaded)
+        {
+            ReportError(type->mLine, type->mLoadError, nameObj);
+            continue;
+        }
+        if (type->mStatics == EAnimStatics::UsedOnly || type->mStatics == EAnimStatics::OwnAndUsed)
+        {
+            std::vector<std::wstring> used;
+            factory.GetUsedModels(*type, *effect, used);
+            for (const std::wstring& model : used)
+                if (const auto it = mModelIndex.find(model); it != mModelIndex.end())
+                    mObjects[size_t(it->second)].mLoadStatic = 0;
+        }
+        object.mVisual = effect.release();
+    }
+    return 1;
+}
+
+int CBaseBack::LoadStaticObjects(const std::wstring& modelFile)
+{
+    for (SBackObject& object : mObjects)
+    {
+        // An effect object that keeps its own static-model flag stays the drawn model.
+        if (object.mNameModel.empty() || !object.mLoadStatic || object.mVisual)
+            continue;
+        auto model = std::make_unique<dvkgame::CStaticObject3D>(gGameCore);
+        if (!model->LoadModel(modelFile, object.mNameModel, 8, 0))
+        {
+            ReportError(891, L"Invalid name model.");
+            continue;
+        }
+        model->SetRender2D(1);
+        object.mRender2D = 1;
+        object.mVisual = model.release();
+    }
+    return 1;
+}
+
+int CBaseBack::LoadTriangleObjects(const std::wstring& pickFile)
+{
+    for (SBackObject& object : mObjects)
+    {
+        if (object.mTriangleModel.empty())
+            continue;
+        delete object.mPick;
+        object.mPick = nullptr;
+        auto pick = std::make_unique<dvkgame::CTriangleObject3D>(gGameCore);
+        if (pick->LoadModel(pickFile, object.mTriangleModel, 8, 0) < 0)
+        {
+            ReportError(917, L"Invalid triangle model name.");
+            continue;
+        }
+        object.mPick = pick.release();
+    }
+    return 1;
+}
