@@ -4,6 +4,7 @@
 
 #include <TempDir.h>
 #include <dvkcore/DebugLog.h>
+#include <dvkcore/FileSystem.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkgame/ModelAnimation3D.h>
 #include <dvkgame/ModelAnimationManager.h>
@@ -243,4 +244,88 @@ TEST_F(AnimationTest, LaterFileReplacesAnAnimationWithAWarning)
     for (const auto& report : dvkcore::GetLogReports())
         warned = warned || (report.level == dvkcore::ELogLevel::Warning && report.message.find(L"Gear") != std::wstring::npos);
     EXPECT_TRUE(warned);
+}
+
+namespace
+{
+
+// The demo gear drawn headless in the 2D set-up of a 256 x 192 back buffer.
+class GearRenderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        params.Width = 256;
+        params.Height = 192;
+        params.FullScreen = 0;
+        ASSERT_EQ(render.Init(nullptr, params), 0);
+        render.Set2DOrthoInfo(1024, 768);
+        files.InsertPath(L"Data\\Textures", dvkcore::CFileSystem::kPathTextures);
+        render.SetFileSystem(&files);
+        ASSERT_EQ(render.GetRenderSetingsManager()->LoadSetingsFromXml(L"Data\\BaseSetings.xml", 1), 0);
+        manager.SetRenderSystem(&render);
+        ASSERT_NE(manager.LoadAnimations(L"Data\\Animation\\a_panel_shesternya.xml"), 0);
+        gear.SetRenderSystem(&render);
+        gear.SetAnimationManager(&manager);
+        ASSERT_EQ(gear.LoadAnimation(L"Panel_Shesternya", 3, 0), 1);
+        gear.SetLocationMatrix3D(gear.GetTransformFirstMesh(L"Panel_Shesternya"));
+        gear.SetRender2D(1);
+        gear.PlayLoop(L"Panel_Shesternya", true, false, 0.0f, nullptr, nullptr);
+    }
+
+    void TearDown() override { render.Release(); }
+
+    std::vector<uint8_t> Draw()
+    {
+        render.Clear();
+        render.Begin();
+        gear.Render();
+        render.End();
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(render.ReadPixels(rgba, w, h));
+        return rgba;
+    }
+
+    // Pixels with colour inside a box of the back buffer.
+    static int LitIn(const std::vector<uint8_t>& rgba, int x0, int y0, int x1, int y1)
+    {
+        int lit = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const size_t i = (size_t(y) * 256 + size_t(x)) * 4;
+                if (i + 2 < rgba.size() && rgba[i] > 100)
+                    ++lit;
+            }
+        return lit;
+    }
+
+    dvkcore::SDevInitParams params;
+    dvkcore::CRenderSystem render;
+    dvkcore::CFileSystem files;
+    CModelAnimationManager manager;
+    CModelAnimation3D gear;
+};
+
+} // namespace
+
+TEST_F(GearRenderTest, DemoGearTurnsFrameByFrameWhereItIsPlaced)
+{
+    const std::vector<uint8_t> first = Draw();
+    EXPECT_GT(LitIn(first, 116, 84, 140, 108), 40) << "the 12-pixel gear at the screen centre";
+    EXPECT_EQ(LitIn(first, 0, 0, 100, 192), 0);
+    gear.Update(0.03f);
+    EXPECT_TRUE(Draw() == first) << "half a frame later the same frame shows";
+    gear.Update(0.03f);
+    EXPECT_FALSE(Draw() == first) << "the next frame is turned";
+    for (int i = 0; i < 7; ++i)
+        gear.Update(0.06f);
+    EXPECT_EQ(gear.GetCurrentFrame(), 0);
+    EXPECT_TRUE(Draw() == first) << "the loop comes back to the first frame";
+
+    gear.SetPosition3D({-400, 0, 0});
+    const std::vector<uint8_t> moved = Draw();
+    EXPECT_EQ(LitIn(moved, 116, 84, 140, 108), 0);
+    EXPECT_GT(LitIn(moved, 16, 84, 40, 108), 40) << "the whole animation moves with the object";
 }
