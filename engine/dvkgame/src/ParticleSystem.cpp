@@ -3,6 +3,7 @@
 
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/Mesh.h>
+#include <dvkcore/MeshDraw.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/XmlAccess.h>
 #include <dvkgame/GameCore.h>
@@ -120,6 +121,8 @@ struct CParticleSystem::SEmiter
 
 CParticleSystem::CParticleSystem(CGameCore* core, CBaseObject* parent) : CBaseGeometryObject(core, parent)
 {
+    // Particles follow the camera's set-up (a cut-scene camera too) unless switched to the 2D one.
+    mRender2D = 0;
     if (core)
         mStates = core->GetParticleStateManager();
 }
@@ -539,7 +542,10 @@ void CParticleSystem::Draw(SEmiter& e)
         mRender->UnbindTexture(0);
     else
         mRender->BindTexture(0, e.texture);
-    mRender->SetTransform(D3DTS_WORLD, mTemp);
+    if (mRender2D)
+        mRender->SetTransform3DWorld2D(mTemp, 1);
+    else
+        mRender->SetTransform(D3DTS_WORLD, mTemp);
     mRender->BindDeclaration(mRender->GetDeclarationID(L"XYZDiffuseTex1"));
     mRender->DrawPrimitiveUP(D3DPT_TRIANGLELIST, int(e.vertices.size() / 3), e.vertices.data(),
                              int(sizeof(dvkcore::SMeshVertex)));
@@ -558,10 +564,10 @@ void CParticleSystem::DrawFragments(SEmiter& e)
         place.m[3][1] = f.pos.y;
         place.m[3][2] = f.pos.z;
         const float left = f.life - f.age;
-        const float alpha = fade > 0.0f && left < fade ? left / fade : 1.0f;
-        f.mesh.SetAlphaAll(alpha * mAlpha);
-        render->SetTransform(D3DTS_WORLD, place * mTemp);
-        render->RenderMesh(f.mesh, 0, 1);
+        dvkcore::SMeshDrawOptions options;
+        options.setup2D = mRender2D != 0;
+        options.alpha = mAlpha * (fade > 0.0f && left < fade ? left / fade : 1.0f);
+        dvkcore::DrawMesh(*render, f.mesh, place * mTemp, options);
     }
 }
 

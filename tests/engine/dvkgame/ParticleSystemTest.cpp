@@ -415,7 +415,7 @@ protected:
     void TearDown() override { render.Release(); }
 
     // Both bursts from the same seed, `frames` frames on, drawn and read back.
-    std::vector<uint8_t> Shoot(int frames)
+    std::vector<uint8_t> Shoot(int frames, float cameraX = 0.0f)
     {
         crt::srand(7);
         system.Clear();
@@ -435,7 +435,8 @@ protected:
 
         render.Clear();
         render.Begin();
-        render.SetTransform(D3DTS_VIEW, dvkcore::MatrixLookAtLH({0, 1000, 0}, {0, 0, 0}, {0, 0, 1}));
+        render.SetTransform(D3DTS_VIEW,
+                            dvkcore::MatrixLookAtLH({cameraX, 1000, 0}, {cameraX, 0, 0}, {0, 0, 1}));
         render.SetTransform(D3DTS_PROJECTION, dvkcore::MatrixOrthoLH(1024, 768, 0.1f, 1110));
         system.Render();
         render.End();
@@ -468,6 +469,13 @@ TEST_F(ParticleRenderTest, TakeBurstAndFragmentBurstDrawTheSamePixelsOnEveryRun)
     EXPECT_TRUE(first == second) << "fixed seed and fixed step draw identical frames";
     const std::vector<uint8_t> later = Shoot(20);
     EXPECT_FALSE(first == later) << "the picture moves on";
+}
+
+TEST_F(ParticleRenderTest, ParticlesFollowTheCameraUnlessDrawnIn2D)
+{
+    EXPECT_EQ(Lit(Shoot(8, 5000.0f)), 0) << "a camera looking elsewhere sees nothing";
+    system.SetRender2D(1);
+    EXPECT_TRUE(Shoot(8, 5000.0f) == Shoot(8)) << "the 2D set-up ignores the camera";
 }
 
 TEST(FxCore, ParticleSystemsAndAnimatedModelsTakeTheCoresManagers)

@@ -63,7 +63,7 @@ public:
     void Stop(int mode) override;
 
     // Advances every emitter by the frame's dt. Particles are drawn under the temp matrix (location x
-    // world), at the object's alpha.
+    // world), at the object's alpha, with the camera's set-up (SetRender2D (1): the 2D set-up).
     int Update(float seconds, CMouseCursor* cursor) override;
     int Update(float seconds) { return Update(seconds, nullptr); }
     void Render() override;
