@@ -10,6 +10,7 @@
 #include "dvkcore/DebugLog.h"
 #include "dvkcore/InputSystem.h"
 #include "dvkcore/RenderSystem.h"
+#include "dvkcore/WindowSystem.h"
 #include "dvkgame/GameSoundSystem.h"
 #include "plat/wstr.h"
 
@@ -391,6 +392,30 @@ TEST_F(MainLoopTest, WideToggleWritesTheWideKey)
     EXPECT_EQ(gVideoReInitRequest, kVideoReInitNone);
     EXPECT_EQ(IniInt(L"Wide"), 1);
     EXPECT_EQ(IniInt(L"Width"), -1); // only the one key
+}
+
+TEST_F(MainLoopTest, RestoringAModeThatNoLongerFitsTheDesktopSwitchesToFullScreen)
+{
+    app->Pause();
+    dvkcore::CWindowSystem window;
+    bool fullScreen = false;
+    ASSERT_GE(window.Init(L"Test", L"Test", 101, 320, 240, fullScreen, &CGameApp::WndProc, nullptr), 0);
+    app->AttachSystems(&window, &input, sRender, &sound);
+    gDisplayModes = Modes({{1024, 768, {60}}});
+    gDisplayModeIndex = 0;
+    gDevParams = dvkcore::SDevInitParams{};
+    gDevParams.FullScreen = 0;
+
+    dvktest::ScopedEnv desktop("DVK_FAKE_DESKTOP", "800x600"); // the desktop shrank below the mode
+    EXPECT_EQ(app->Restore(), 1);
+    EXPECT_FALSE(app->IsPaused());
+    EXPECT_EQ(gDevParams.FullScreen, 1);
+    EXPECT_EQ(IniInt(L"FullScreen"), 1);
+    ASSERT_EQ(app->renderReInits.size(), 1u);
+    EXPECT_EQ(app->renderReInits[0].FullScreen, 1);
+    EXPECT_EQ(game->cameraResets, 1);
+    app->AttachSystems(nullptr, &input, sRender, &sound);
+    input.ReInit(nullptr); // the input was attached to this window
 }
 
 } // namespace
