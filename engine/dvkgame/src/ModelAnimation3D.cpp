@@ -439,6 +439,12 @@ dvkmath::Mat4f CModelAnimation3D::GetTransformFirstMesh(const std::wstring& name
     return pose;
 }
 
+void CModelAnimation3D::LoadTransformForMesh()
+{
+    if (const SLoaded* a = Current())
+        SetLocationMatrix3D(a->meshes.front().GetTransform());
+}
+
 int CModelAnimation3D::GetAABBox(dvkmath::AABBox3f& box, const std::wstring& name, int flag) const
 {
     const SLoaded* a = FindLoaded(name);

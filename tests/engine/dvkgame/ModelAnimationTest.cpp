@@ -188,6 +188,11 @@ TEST_F(AnimationTest, FirstMeshTransformIsTheFirstFramesFileTransform)
     EXPECT_NEAR(box.min.x, -310.0f, 1e-2f);
     EXPECT_NEAR(box.max.x, -80.0f, 1e-2f) << "the second frame doubled and 200 further";
     EXPECT_LT(model.GetAABBox(box, L"Nothing", 1), 0);
+
+    model.PlayLoop(L"Gear", true, false, 0.0f, nullptr, nullptr);
+    model.SetPosition3D({1, 2, 3});
+    model.LoadTransformForMesh();
+    EXPECT_EQ(model.GetPosition3D(), (dvkmath::Vec3f{100, 0, 50})) << "back to Gear's first frame";
 }
 
 TEST_F(AnimationTest, FilesWithAKeyAtADuplicateTimeOrAMissingModelAreRefused)

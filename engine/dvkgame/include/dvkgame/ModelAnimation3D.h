@@ -65,6 +65,8 @@ public:
     // The texture of one stage on every sub-mesh of every frame of the animation.
     void SetTexture(const std::wstring& name, int stage, const dvkcore::CTexture& texture);
 
+    // Back to the first frame's pose of the animation shown (the first loaded one before any play).
+    void LoadTransformForMesh() override;
     int Update(float seconds, CMouseCursor* cursor) override;
     int Update(float seconds) { return Update(seconds, nullptr); }
     void Render() override;
