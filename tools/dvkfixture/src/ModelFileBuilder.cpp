@@ -258,7 +258,7 @@ std::string CModelFileBuilder::ToGltf() const
         doc["scenes"][0]["nodes"].push_back(doc["nodes"].size() - 1);
     }
     buffer.Finish();
-    return doc.dump(1);
+    return doc.dump();
 }
 
 bool CModelFileBuilder::Write(const std::filesystem::path& path) const
