@@ -3,7 +3,13 @@
 
 #include "dvkcore.h"
 
+#include "dvkgame/BaseParamInitEmiter.h"
 #include "dvkgame/GManagerAmbientSound.h"
 #include "dvkgame/GManagerSound.h"
 #include "dvkgame/GameSoundSystem.h"
+#include "dvkgame/ModelAnimation3D.h"
+#include "dvkgame/ModelAnimationManager.h"
+#include "dvkgame/ParamInitEmiterStaticObj3D.h"
+#include "dvkgame/ParticleStateManager.h"
+#include "dvkgame/ParticleSystem.h"
 #include "dvkgame/TextManager.h"
