@@ -137,9 +137,11 @@ int CRenderSystem::AddResourceFontEffect(const wchar_t* name, const wchar_t* fon
     if (const TiXmlElement* effect = ReadSmallXml(effectDoc, Str(effectFile), L"effect"))
     {
         ReadPair(effect, "Shadow", res.shadowX, res.shadowY);
-        ReadAttributeUpper(effect, "ShadowColor", res.shadowColor);
+        if (const TiXmlAttribute* a = FindUpper(effect, "ShadowColor"))
+            res.shadowColor = ColorValue(a);
         ReadAttributeUpper(effect, "Outline", res.outline);
-        ReadAttributeUpper(effect, "OutlineColor", res.outlineColor);
+        if (const TiXmlAttribute* a = FindUpper(effect, "OutlineColor"))
+            res.outlineColor = ColorValue(a);
     }
     if (res.name.empty())
         res.name = resolved->stem().wstring();

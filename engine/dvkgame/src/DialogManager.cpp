@@ -58,8 +58,8 @@ int CDialogManager::Load(const wchar_t* file, int)
             ReadAttributeUpper(e, "Name", bubble.name);
             internal::ReadRect(e, "Rect", bubble.rect);
             internal::ReadRect(e, "TextRect", bubble.textRect);
-            ReadAttributeUpper(e, "Color", bubble.color);
-            ReadAttributeUpper(e, "TextColor", bubble.textColor);
+            internal::ReadColor(e, "Color", bubble.color);
+            internal::ReadColor(e, "TextColor", bubble.textColor);
             std::wstring picture;
             if (ReadAttributeUpper(e, "Texture", picture))
                 internal::LoadPicture(mSystems.render, folder, picture, bubble.picture);
@@ -144,7 +144,8 @@ void CDialogManager::Update(float dt, CMouseCursor*)
         return;
     mLineTime += dt;
     const SLine& line = mDialogs[mActive].lines[mLine];
-    const bool timeOut = line.time > 0 && mLineTime >= line.time;
+    // A little slack, so that 50 frames of 0.02 s make one second.
+    const bool timeOut = line.time > 0 && mLineTime + 1e-4f >= line.time;
     const bool clicked = mLineTime >= kMinShowTime && mSystems.input &&
                          mSystems.input->IsButton(0, dvkcore::CInputSystem::kPressed);
     if (!timeOut && !clicked)

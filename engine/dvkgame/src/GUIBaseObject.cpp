@@ -54,7 +54,7 @@ int CGUIBaseObject::LoadProperty(TiXmlElement* element)
     ::ReadAttributeUpper(element, "Model", mModel);
     ::ReadAttributeUpper(element, "Pick", mPick);
     internal::ReadRect(element, "Rect", mRect);
-    ::ReadAttributeUpper(element, "Color", mColor);
+    internal::ReadColor(element, "Color", mColor);
     ::ReadAttributeUpper(element, "Visible", mVisible);
     ::ReadAttributeUpper(element, "Enable", mEnable);
     ::ReadAttributeUpper(element, "Alpha", mAlpha);

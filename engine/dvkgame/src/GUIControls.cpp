@@ -30,7 +30,7 @@ void SGuiLook::Load(const CGUIBaseObject& owner, const TiXmlElement* element, co
         std::wstring name;
         if (ReadAttributeUpper(element, (std::string(prefix) + kSuffix[i]).c_str(), name))
             internal::LoadPicture(owner.GetSystems().render, folder, name, pictures[i]);
-        ReadAttributeUpper(element, (std::string("Color") + kSuffix[i]).c_str(), colors[i]);
+        internal::ReadColor(element, (std::string("Color") + kSuffix[i]).c_str(), colors[i]);
     }
 }
 
@@ -142,7 +142,7 @@ int CGUIButton::LoadProperty(TiXmlElement* element)
     mColor = 0;
     mTextLook.Load(*this, element);
     mTextLook.format |= dvkcore::DT_CENTER;
-    ReadAttributeUpper(element, "TextColor", mTextLook.color);
+    internal::ReadColor(element, "TextColor", mTextLook.color);
     std::wstring key;
     if (ReadAttributeUpper(element, "KeyText", key))
         if (const CGUIForm* form = OwnerForm(this))
@@ -171,7 +171,7 @@ int CGUILabel::LoadProperty(TiXmlElement* element)
         return E_FAIL;
     mTextLook.Load(*this, element);
     mTextLook.color = TakeTextColor(mColor);
-    ReadAttributeUpper(element, "BackColor", mColor);
+    internal::ReadColor(element, "BackColor", mColor);
     std::wstring key;
     if (ReadAttributeUpper(element, "KeyText", key) && !key.empty())
         if (const CGUIForm* form = OwnerForm(this))
@@ -226,10 +226,10 @@ int CGUICheckBox::LoadProperty(TiXmlElement* element)
     mLook.Load(*this, element, "Texture");
     mLookChecked.Load(*this, element, "TextureChecked");
     if (!mLookChecked.colors[SGuiLook::kNormal])
-        ReadAttributeUpper(element, "ColorChecked", mLookChecked.colors[SGuiLook::kNormal]);
+        internal::ReadColor(element, "ColorChecked", mLookChecked.colors[SGuiLook::kNormal]);
     mColor = 0;
     mTextLook.Load(*this, element);
-    ReadAttributeUpper(element, "TextColor", mTextLook.color);
+    internal::ReadColor(element, "TextColor", mTextLook.color);
     ReadAttributeUpper(element, "Check", mCheck);
     ReadAttributeUpper(element, "Text", mText);
     return 0;
@@ -275,7 +275,7 @@ int CGUISlider::LoadProperty(TiXmlElement* element)
         return E_FAIL;
     mLook.Load(*this, element, "Texture");
     mThumb.Load(*this, element, "TextureThumb");
-    ReadAttributeUpper(element, "ColorThumb", mThumb.colors[SGuiLook::kNormal]);
+    internal::ReadColor(element, "ColorThumb", mThumb.colors[SGuiLook::kNormal]);
     mColor = 0;
     ReadAttributeUpper(element, "Step", mStep);
     ReadAttributeUpper(element, "ThumbWidth", mThumbWidth);
@@ -330,13 +330,13 @@ int CGUIListBox::LoadProperty(TiXmlElement* element)
         return E_FAIL;
     mTextLook.Load(*this, element);
     mTextLook.color = TakeTextColor(mColor);
-    ReadAttributeUpper(element, "BackColor", mColor);
+    internal::ReadColor(element, "BackColor", mColor);
     ReadAttributeUpper(element, "RowHeight", mRowHeight);
     mRowHeight = std::max(1.0f, mRowHeight);
     mRowSel.Load(*this, element, "TextureRowSel");
-    ReadAttributeUpper(element, "ColorRowSel", mRowSel.colors[SGuiLook::kNormal]);
+    internal::ReadColor(element, "ColorRowSel", mRowSel.colors[SGuiLook::kNormal]);
     mDelete.Load(*this, element, "TextureDelete");
-    ReadAttributeUpper(element, "ColorDelete", mDelete.colors[SGuiLook::kNormal]);
+    internal::ReadColor(element, "ColorDelete", mDelete.colors[SGuiLook::kNormal]);
     ReadAttributeUpper(element, "CommandDelete", mCommandDelete);
     mHasDelete = !mCommandDelete.empty();
     return 0;

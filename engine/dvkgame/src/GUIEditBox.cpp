@@ -2,6 +2,8 @@
 #include <dvkgame/GUIEditBox.h>
 #include <dvkgame/GUIForm.h>
 
+#include "internal/GuiSpace.h"
+
 #include <dvkcore/InputSystem.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/XmlAccess.h>
@@ -33,7 +35,7 @@ int CGUIEditBox::LoadProperty(TiXmlElement* element)
     mTextLook.Load(*this, element);
     mTextLook.color = mColor ? mColor : 0xFFFFFFFF;
     mColor = 0;
-    ReadAttributeUpper(element, "BackColor", mBackColor);
+    internal::ReadColor(element, "BackColor", mBackColor);
     ReadAttributeUpper(element, "MaxChar", mMaxChar);
     std::wstring text;
     if (ReadAttributeUpper(element, "Text", text))

@@ -77,8 +77,8 @@ int CMouseCursor::Load(const wchar_t* file)
             ::ReadAttributeUpper(e, "FontHeight", style.fontHeight);
             ::ReadAttributeUpper(e, "Back", back);
             internal::ReadPoint(e, "Padding", style.padX, style.padY);
-            ::ReadAttributeUpper(e, "Color", style.color);
-            ::ReadAttributeUpper(e, "BackColor", style.backColor);
+            internal::ReadColor(e, "Color", style.color);
+            internal::ReadColor(e, "BackColor", style.backColor);
             internal::LoadPicture(mSystems.render, internal::FolderOf(path), back, style.back);
             styles.push_back(std::move(style));
         }

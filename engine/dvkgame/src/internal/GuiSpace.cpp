@@ -45,6 +45,15 @@ bool ReadRect(const TiXmlElement* element, const char* name, dvkmath::Rect2f& re
     return true;
 }
 
+bool ReadColor(const TiXmlElement* element, const char* name, uint32_t& color)
+{
+    const TiXmlAttribute* attribute = FindUpper(element, name);
+    if (!attribute)
+        return false;
+    color = ColorValue(attribute);
+    return true;
+}
+
 bool ReadPoint(const TiXmlElement* element, const char* name, float& x, float& y)
 {
     std::wstring text;

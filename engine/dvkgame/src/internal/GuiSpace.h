@@ -4,6 +4,7 @@
 
 #include <dvkmath/dvkmath.h>
 
+#include <cstdint>
 #include <string>
 
 class TiXmlElement;
@@ -37,6 +38,8 @@ SScreenMap ScreenMapOf(const dvkcore::CRenderSystem* render);
 
 // "l t r b" into a rectangle; false (rectangle unchanged) when the attribute is absent.
 bool ReadRect(const TiXmlElement* element, const char* name, dvkmath::Rect2f& rect);
+// A colour attribute (AARRGGBB in hex, as ColorValue reads it); false when absent.
+bool ReadColor(const TiXmlElement* element, const char* name, uint32_t& color);
 // "x y" into two floats.
 bool ReadPoint(const TiXmlElement* element, const char* name, float& x, float& y);
 
