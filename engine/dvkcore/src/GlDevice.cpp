@@ -114,6 +114,7 @@ bool CGlDevice::Create(HWND hwnd, int width, int height, int samples)
     mWindow = wc.window;
     mContext = wc.context;
     mOwnWindow = wc.own;
+    mHwnd = wc.hwnd;
     mContextId = NewContextId();
     MakeCurrent();
     if (epoxy_gl_version() < 33)
@@ -132,10 +133,30 @@ bool CGlDevice::Create(HWND hwnd, int width, int height, int samples)
     return true;
 }
 
+bool CGlDevice::CheckContext()
+{
+    if (!mContext)
+        return false;
+    if (IsWindowContextAlive({mWindow, mContext, mOwnWindow, mHwnd}))
+        return true;
+    Report(ELogLevel::Warning, kSource, __LINE__, L"The window's GL context went before the renderer.");
+    if (mContextId != 0 && CurrentContextId() == mContextId)
+        SetCurrentContextId(0);
+    mWindow = nullptr;
+    mContext = nullptr;
+    mContextId = 0;
+    mProgram = mVao = mStreamVbo = mIndexBuffer = 0;
+    mSamplers[0] = mSamplers[1] = 0;
+    mFramebuffer = mColorBuffer = mDepthBuffer = mResolveFramebuffer = mResolveColor = 0;
+    mLastDraw.reset();
+    return false;
+}
+
 void CGlDevice::MakeCurrent()
 {
-    if (mWindow && mContext)
-        SDL_GL_MakeCurrent(mWindow, static_cast<SDL_GLContext>(mContext));
+    if (!CheckContext())
+        return;
+    SDL_GL_MakeCurrent(mWindow, static_cast<SDL_GLContext>(mContext));
     SetCurrentContextId(mContextId);
 }
 
@@ -160,7 +181,7 @@ bool CGlDevice::BuildGpuObjects()
 bool CGlDevice::Restore(int width, int height, int samples)
 {
     mRequestedSamples = samples;
-    if (!mContext)
+    if (!CheckContext())
         return false;
     MakeCurrent();
     if (!mProgram)
@@ -207,6 +228,8 @@ void DeleteFramebuffer(unsigned& fbo, unsigned& color, unsigned& depth)
 
 bool CGlDevice::ResizeBackBuffer(int width, int height)
 {
+    if (!CheckContext())
+        return false;
     MakeCurrent();
     mWidth = std::max(1, width);
     mHeight = std::max(1, height);
@@ -276,7 +299,7 @@ void CGlDevice::DropGpuObjects()
 
 void CGlDevice::Destroy()
 {
-    if (mContext)
+    if (CheckContext())
         DropGpuObjects();
     if (mContextId != 0 && CurrentContextId() == mContextId)
         SetCurrentContextId(0);
@@ -284,12 +307,13 @@ void CGlDevice::Destroy()
     stream0.Release();
     if (mWindow || mContext)
     {
-        SWindowContext wc{mWindow, mContext, mOwnWindow};
+        SWindowContext wc{mWindow, mContext, mOwnWindow, mHwnd};
         ReleaseWindowContext(wc);
     }
     mWindow = nullptr;
     mContext = nullptr;
     mContextId = 0;
+    mHwnd = nullptr;
 }
 
 void CGlDevice::BindBackBuffer()

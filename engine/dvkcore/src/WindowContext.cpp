@@ -70,8 +70,16 @@ bool AcquireWindowContext(HWND hwnd, SWindowContext& out)
         Report(ELogLevel::Error, kSource, __LINE__, L"The window has no GL context for the renderer.");
         return false;
     }
-    out = {record->window, record->glContext, false};
+    out = {record->window, record->glContext, false, hwnd};
     return true;
+}
+
+bool IsWindowContextAlive(const SWindowContext& wc)
+{
+    if (wc.own)
+        return wc.context != nullptr;
+    const SWindowRecord* record = wc.hwnd ? RecordOf(wc.hwnd) : nullptr;
+    return record && wc.context && record->glContext == wc.context && record->window == wc.window;
 }
 
 void ReleaseWindowContext(SWindowContext& wc)

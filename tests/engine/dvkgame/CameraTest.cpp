@@ -228,6 +228,13 @@ TEST(CameraCoreTest, GameWindowsContextDrawsAndTheCoreServesCameraLightAndFactor
     EXPECT_EQ(light.Init(L"Light"), 0);
     dvkgame::CalculateInterfaceKoef(&core);
     EXPECT_FLOAT_EQ(dvkgame::GetKH(), 240.0f / 768.0f);
+
+    // The window going first takes the context with it: the renderer stops drawing, nothing crashes.
+    core.GetWindow()->DestroyWnd();
+    EXPECT_LT(render.TestCooperativeLevel(), 0);
+    EXPECT_LT(render.Clear(), 0);
+    EXPECT_LT(render.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SColorVertex)), 0);
+    EXPECT_FALSE(render.ReadPixels(rgba, w, h));
     render.Release();
 }
 

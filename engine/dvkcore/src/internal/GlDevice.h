@@ -50,7 +50,7 @@ public:
     bool ResizeBackBuffer(int width, int height);
     // A simulated device loss: every GPU object goes, the next frame builds them again.
     void DropGpuObjects();
-    bool IsReady() const { return mProgram != 0 && mFramebuffer != 0; }
+    bool IsReady() { return CheckContext() && mProgram != 0 && mFramebuffer != 0; }
     bool HasContext() const { return mContext != nullptr; }
     // Back buffer at a new size; after a device loss every GPU object is built again first.
     bool Restore(int width, int height, int samples = 0);
@@ -102,9 +102,13 @@ private:
     void BindTextures();
     void SetupAttributes(const SVertexLayout& layout, intptr_t base);
 
+    // Forgets every GL name when the game window took its context away.
+    bool CheckContext();
+
     SDL_Window* mWindow = nullptr;
     void* mContext = nullptr;
     bool mOwnWindow = false;
+    HWND mHwnd = nullptr;
     uint64_t mContextId = 0;
     int mWidth = 0;
     int mHeight = 0;

@@ -14,7 +14,11 @@ struct SWindowContext
     SDL_Window* window = nullptr;
     void* context = nullptr; // SDL_GLContext
     bool own = false;        // made here, destroyed here
+    HWND hwnd = nullptr;     // the game window's record, whose context this is (not own)
 };
+
+// False once the game window destroyed the context (the record outlives its window).
+bool IsWindowContextAlive(const SWindowContext& wc);
 
 bool AcquireWindowContext(HWND hwnd, SWindowContext& out);
 void ReleaseWindowContext(SWindowContext& wc);
