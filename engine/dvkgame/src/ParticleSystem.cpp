@@ -92,11 +92,19 @@ struct CParticleSystem::SFragment
     float angle = 0.0f, spin = 0.0f;
 };
 
+// A model to throw, copied when the emitter is made: its mesh (sharing the vertex buffers) and its
+// placement then, so the emitter keeps no pointer into the scene.
+struct SPieceSource
+{
+    dvkcore::CMesh mesh;
+    dvkmath::Mat4f placement;
+};
+
 struct CParticleSystem::SEmiter
 {
     SEmiterDesc desc;
     CBaseParamInitEmiter record;
-    std::vector<CStaticObject3D*> pieces;
+    std::vector<SPieceSource> pieces;
     bool fragments = false;
     int staticFlag2 = 0;
     int state = kStateOn;
@@ -177,10 +185,13 @@ int CParticleSystem::AddEmiter(const CBaseParamInitEmiter& record, float time)
                   plat::IEqualsAscii(e.desc.type, L"TEmiterStaticObj3D");
     if (const auto* fragments = dynamic_cast<const CParamInitEmiterStaticObj3D*>(&record))
     {
-        e.pieces = fragments->mStaticObjects;
+        std::vector<CStaticObject3D*> objects = fragments->mStaticObjects;
+        if (record.mPieceCount > 0 && record.mPieceCount < int(objects.size()))
+            objects.resize(size_t(record.mPieceCount));
+        for (const CStaticObject3D* object : objects)
+            if (object && !object->GetMesh().IsEmpty())
+                e.pieces.push_back({object->GetMesh(), object->GetTempMatrix3D()});
         e.staticFlag2 = fragments->mStaticFlag2;
-        if (record.mPieceCount > 0 && record.mPieceCount < int(e.pieces.size()))
-            e.pieces.resize(size_t(record.mPieceCount));
     }
     if (!record.GetTextureName().empty())
         e.desc.texture = record.GetTextureName();
@@ -402,13 +413,13 @@ void CParticleSystem::SpawnFragments(SEmiter& e)
 {
     const SEmiterDesc& d = e.desc;
     const CBaseParamInitEmiter& r = e.record;
-    for (CStaticObject3D* object : e.pieces)
+    for (const SPieceSource& piece : e.pieces)
     {
-        if (!object || object->GetMesh().IsEmpty() || FreeCapacity() == 0)
-            continue;
+        if (FreeCapacity() == 0)
+            break;
         SFragment f;
-        f.mesh = object->GetMesh();
-        f.orientation = object->GetTempMatrix3D();
+        f.mesh = piece.mesh;
+        f.orientation = piece.placement;
         f.pos = {f.orientation.m[3][0], f.orientation.m[3][1], f.orientation.m[3][2]};
         f.orientation.m[3][0] = f.orientation.m[3][1] = f.orientation.m[3][2] = 0.0f;
         const float turn = (Random01() - 0.5f) * d.spread * kPi / 180.0f;

@@ -372,8 +372,10 @@ struct SThreePieces
 
 TEST_F(ParticleTest, FragmentBurstThrowsTheListedModelsFromWhereTheyStand)
 {
-    SThreePieces set;
-    const int index = system.AddEmiter(set.Record(), 0.0f);
+    auto set = std::make_unique<SThreePieces>();
+    const int index = system.AddEmiter(set->Record(), 0.0f);
+    const dvkmath::Vec3f source = set->pieces[0].GetPosition3D();
+    set.reset(); // the scene may drop its models: the emitter copied what it needs
     system.Update(0.0f);
     const auto start = system.GetParticlePositions(index);
     ASSERT_EQ(start.size(), 3u) << "the null entry is skipped";
@@ -384,7 +386,7 @@ TEST_F(ParticleTest, FragmentBurstThrowsTheListedModelsFromWhereTheyStand)
     const auto later = system.GetParticlePositions(index);
     ASSERT_EQ(later.size(), 3u);
     EXPECT_NE(later[0], start[0]);
-    EXPECT_EQ(set.pieces[0].GetPosition3D(), start[0]) << "the source models stay where they are";
+    EXPECT_EQ(source, start[0]);
     Run(45);
     EXPECT_EQ(system.GetParticleCount(index), 0) << "one-second lives";
 }
