@@ -375,6 +375,8 @@ int DrawMesh(CRenderSystem& render, CMesh& mesh, const dvkmath::Mat4f& world, co
     return result;
 }
 
+const dvkmath::Mat4f& GetTextWorld2D(CRenderSystem& render) { return internal::ModelCacheOf(render).textWorld2D; }
+
 int DrawTriangleOutlines(CRenderSystem& render, const std::vector<dvkmath::Vec3f>& triangles, uint32_t argb)
 {
     internal::CGlDevice* device = render.GetDevice();

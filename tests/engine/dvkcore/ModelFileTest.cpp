@@ -2,6 +2,7 @@
 // failures with their log messages, and the per-file cache.
 #include <TempDir.h>
 #include <dvkcore/DebugLog.h>
+#include <dvkcore/FileSystem.h>
 #include <dvkcore/Mesh.h>
 #include <dvkcore/MeshPoint.h>
 #include <dvkcore/RenderSystem.h>
@@ -169,6 +170,20 @@ TEST_F(ModelFileTest, FailuresAreNegativeAndLogged)
                R"("uri":"data:application/octet-stream;base64,AAAAAAAAAAAAAAAA"}]})");
     EXPECT_EQ(mRender.LoadMesh(File("short.DVKM").c_str(), mesh, L"A", 8), E_FAIL);
     EXPECT_TRUE(LogHas(L"is malformed"));
+}
+
+TEST_F(ModelFileTest, ModelSearchFoldersFindFilesInAnyLetterCase)
+{
+    dvkfixture::CModelFileBuilder builder;
+    builder.AddQuad("Sky", {0, 0, 1024, 200});
+    ASSERT_TRUE(builder.Write(mDir.Path() / "Models" / "Sky.DVKM"));
+    dvkcore::CFileSystem files;
+    ASSERT_EQ(files.InsertPath((mDir.Path() / "Models").wstring().c_str(), dvkcore::CFileSystem::kPathModels), 0);
+    mRender.SetFileSystem(&files);
+    dvkcore::CMesh mesh;
+    EXPECT_EQ(mRender.LoadMesh(L"sky.dvkm", mesh, L"Sky", 8), 0);
+    EXPECT_EQ(mRender.GetCountModel(L"SKY.DVKM"), 1);
+    mRender.SetFileSystem(nullptr);
 }
 
 TEST_F(ModelFileTest, EachFileIsParsedOnce)

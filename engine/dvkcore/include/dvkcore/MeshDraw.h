@@ -44,4 +44,8 @@ int DrawMesh(CRenderSystem& render, CMesh& mesh, const dvkmath::Mat4f& world, co
 // set-up; used to show pick meshes.
 int DrawTriangleOutlines(CRenderSystem& render, const std::vector<dvkmath::Vec3f>& triangles, uint32_t argb);
 
+// The world matrix the next text draws are placed with (CRenderSystem::SetTransform2DWorld2D; identity
+// until set).
+const dvkmath::Mat4f& GetTextWorld2D(CRenderSystem& render);
+
 } // namespace dvkcore
