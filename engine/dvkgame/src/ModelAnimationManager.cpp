@@ -16,15 +16,10 @@ namespace
 constexpr const wchar_t* kLogSource = L".\\engine\\dvkgame\\ModelAnimationManager";
 constexpr float kZeroTime = 0.01f; // a MinTime of 0 (and the start value) means this
 
-// Reads one Animation element; false (with a log message) when it is refused.
+// Reads one named Animation element; false (with a log message) when it is refused.
 bool ReadAnimation(const TiXmlElement* element, const std::wstring& path, SAnimationDesc& out)
 {
-    if (!ReadAttributeUpper(element, "Name", out.name) || out.name.empty())
-    {
-        dvkcore::Report(dvkcore::ELogLevel::Error, kLogSource, __LINE__, L"Animation without Name in %s",
-                        path.c_str());
-        return false;
-    }
+    ReadAttributeUpper(element, "Name", out.name);
     ReadAttributeUpper(element, "FileModel", out.fileModel);
     ReadAttributeUpper(element, "Loop", out.loop);
     ReadAttributeUpper(element, "Blend", out.blend);
@@ -101,6 +96,13 @@ int CModelAnimationManager::LoadAnimations(const wchar_t* path)
          e = IterateChildrenElementUpper(root, "Animation", e))
     {
         SAnimationDesc desc;
+        if (!ReadAttributeUpper(e, "Name", desc.name) || desc.name.empty())
+        {
+            // Matches no name, as in the program's own keyframe readers.
+            dvkcore::Report(dvkcore::ELogLevel::Warning, kLogSource, __LINE__, L"Animation without Name in %s skipped",
+                            file.c_str());
+            continue;
+        }
         if (!ReadAnimation(e, file, desc))
             return 0;
         read.push_back(std::move(desc));

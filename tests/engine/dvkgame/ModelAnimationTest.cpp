@@ -215,8 +215,6 @@ TEST_F(AnimationTest, FilesWithAKeyAtADuplicateTimeOrAMissingModelAreRefused)
         {"missing model file",
          R"(<Animations><Animation Name="Bad" FileModel="none.dvkm"><Cadr NameModel="g1"/></Animation></Animations>)",
          L"none.dvkm"},
-        {"no name", R"(<Animations><Animation FileModel="gear.dvkm"><Cadr NameModel="g1"/></Animation></Animations>)",
-         L"without Name"},
         {"malformed", R"(<Animations><Animation Name="Bad">)", L"bad.xml"},
     };
     for (const SCase& c : cases)
@@ -236,11 +234,12 @@ TEST_F(AnimationTest, FilesWithAKeyAtADuplicateTimeOrAMissingModelAreRefused)
     EXPECT_NE(manager.Find(L"Gear"), nullptr) << "earlier animations stay";
 }
 
-TEST_F(AnimationTest, LaterFileReplacesAnAnimationWithAWarning)
+TEST_F(AnimationTest, LaterFileReplacesAnAnimationWithAWarningAndNamelessOnesAreSkipped)
 {
     dvkcore::ClearLogReports();
-    tmp.Write("again.xml",
-              R"(<Animations><Animation Name="Gear" FileModel="gear.dvkm" Loop="1"><Cadr NameModel="g3"/></Animation></Animations>)");
+    tmp.Write("again.xml", R"(<Animations><Animation FileModel="gear.dvkm"><Cadr NameModel="nope"/></Animation>)"
+                           R"(<Animation Name="Gear" FileModel="gear.dvkm" Loop="1"><Cadr NameModel="g3"/></Animation>)"
+                           R"(</Animations>)");
     EXPECT_NE(manager.LoadAnimations(L"again.xml"), 0);
     ASSERT_NE(manager.Find(L"Gear"), nullptr);
     EXPECT_EQ(manager.Find(L"Gear")->frames.size(), 1u);
