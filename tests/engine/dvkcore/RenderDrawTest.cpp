@@ -225,3 +225,52 @@ TEST_F(RenderDrawTest, LogoSequenceWithTheShippedSetingsFadesThePictureIn)
 }
 
 } // namespace
+
+namespace
+{
+
+// Columns covered by the 4:3 virtual screen (x -512..512) drawn in the 2D set-up on a 16:9 back buffer.
+std::pair<int, int> CoveredColumns(int wide)
+{
+    dvkcore::CRenderSystem render;
+    dvkcore::SDevInitParams params;
+    params.Width = 128;
+    params.Height = 72;
+    params.Wide = wide;
+    if (render.Init(nullptr, params) < 0)
+        return {-1, -1};
+    render.Set2DOrthoInfo(1024, 768);
+    render.SetRenderState(D3DRS_LIGHTING, 0);
+    render.SetZEnable(0);
+    render.SetCullModeEnable(0);
+    render.Clear();
+    render.Begin();
+    const SVertex quad[4] = {{-512, 0, 384, 0xFFFFFFFFu, 0, 0}, {512, 0, 384, 0xFFFFFFFFu, 1, 0},
+                             {-512, 0, -384, 0xFFFFFFFFu, 0, 1}, {512, 0, -384, 0xFFFFFFFFu, 1, 1}};
+    render.SetTransformIdentity();
+    dvkcore::internal::UseSetup2D(render, true);
+    render.BindDeclaration(render.GetDeclarationID(L"XYZDiffuseTex1"));
+    render.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SVertex));
+    render.End();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    render.ReadPixels(rgba, w, h);
+    int first = -1, last = -1;
+    for (int x = 0; x < w; ++x)
+        if (rgba[(36 * w + x) * 4] == 255)
+        {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    return {first, last};
+}
+
+TEST(RenderWideTest, WideViewPillarboxesTheVirtualScreenAndPlainViewStretchesIt)
+{
+    // 72 rows give 96 columns of 4:3 picture, centred: 16 columns of border each side.
+    EXPECT_EQ(CoveredColumns(1), std::make_pair(16, 111));
+    EXPECT_EQ(CoveredColumns(0), std::make_pair(0, 127));
+}
+
+} // namespace
