@@ -133,3 +133,16 @@ TEST_F(MouseCursorTest, AMissingCursorFileFailsAndKeepsTheSet)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(DemoCursorsTest, TheDemoCursorSetNamesTheGamesCursors)
+{
+    dvkgame::CMouseCursor cursor(dvkgame::SGuiSystems{});
+    ASSERT_EQ(cursor.Load(L"Data\\Cursors\\Cursors.xml"), 0);
+    for (const wchar_t* name : {L"cur_def", L"cur_shesternya", L"cur_take"})
+        EXPECT_EQ(cursor.SetCursor(name, 1), 0) << name;
+}
+
+} // namespace

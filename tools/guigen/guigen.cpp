@@ -1,0 +1,118 @@
+// Writes the demo cursor set: an arrow, an animated hand ring and a turning gear as PNG frame strips,
+// a tooltip background, and Data/Cursors/Cursors.xml naming them with their hot spots.
+// Usage: guigen [data folder]   (default Data)
+#include <dvkfixture/ModelFileBuilder.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+namespace
+{
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kSize = 32;
+
+// Coverage in [0, 1] of a shape at pixel-centre coordinates of one frame (0..kSize).
+using Shape = std::function<float(float x, float y)>;
+
+// A strip of `frames` frames side by side; each pixel is the outline colour near the shape's edge and
+// the fill inside it, with 4 x 4 supersampling for smooth edges.
+std::vector<uint8_t> Strip(int frames, uint32_t fill, const std::function<Shape(int)>& shapeOf)
+{
+    const int width = kSize * frames;
+    std::vector<uint8_t> rgba(size_t(width) * kSize * 4, 0);
+    for (int f = 0; f < frames; ++f)
+    {
+        const Shape shape = shapeOf(f);
+        for (int py = 0; py < kSize; ++py)
+            for (int px = 0; px < kSize; ++px)
+            {
+                float cover = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx)
+                        cover += std::clamp(shape(px + (sx + 0.5f) / 4, py + (sy + 0.5f) / 4), 0.0f, 1.0f);
+                cover /= 16;
+                uint8_t* p = &rgba[(size_t(py) * width + f * kSize + px) * 4];
+                p[0] = (fill >> 16) & 0xFF;
+                p[1] = (fill >> 8) & 0xFF;
+                p[2] = fill & 0xFF;
+                p[3] = static_cast<uint8_t>(std::lround(cover * 255));
+            }
+    }
+    return rgba;
+}
+
+// Inside the triangle of the arrow (tip at 1, 1).
+float Arrow(float x, float y)
+{
+    const float u = x - 1, v = y - 1;
+    return (u >= 0 && v >= 0 && u <= v * 0.6f && v <= 22 - u * 0.4f) ? 1.0f : 0.0f;
+}
+
+// A ring whose radius pulses over the frames.
+Shape Ring(int frame)
+{
+    const float r = 9 + 3 * std::sin(frame * 2 * kPi / 8);
+    return [r](float x, float y) {
+        const float d = std::hypot(x - 16, y - 16);
+        return std::abs(d - r) < 2.5f ? 1.0f : 0.0f;
+    };
+}
+
+// A gear of eight teeth turned by the frame.
+Shape Gear(int frame)
+{
+    const float turn = frame * (2 * kPi / 8) / 12;
+    return [turn](float x, float y) {
+        const float dx = x - 16, dy = y - 16, d = std::hypot(dx, dy);
+        const float a = std::atan2(dy, dx) + turn;
+        const float outer = std::cos(a * 8) > 0.2f ? 14.0f : 11.0f;
+        return d < outer && d > 4 ? 1.0f : 0.0f;
+    };
+}
+
+bool WriteText(const std::filesystem::path& path, const char* text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::filesystem::path data = argc > 1 ? argv[1] : "Data";
+    const std::filesystem::path dir = data / "Cursors";
+    std::filesystem::create_directories(dir);
+    std::vector<uint8_t> back(size_t(8) * 8 * 4);
+    for (size_t i = 0; i < back.size(); i += 4)
+        back[i] = 0x20, back[i + 1] = 0x20, back[i + 2] = 0x30, back[i + 3] = 0xD0;
+    const bool ok =
+        dvkfixture::WritePng(dir / "cur_def.png", kSize, kSize, Strip(1, 0xFFFFFF, [](int) { return Shape(Arrow); })) &&
+        dvkfixture::WritePng(dir / "cur_take.png", kSize * 8, kSize, Strip(8, 0xFFE080, Ring)) &&
+        dvkfixture::WritePng(dir / "cur_gear.png", kSize * 12, kSize, Strip(12, 0xC0C0C0, Gear)) &&
+        dvkfixture::WritePng(dir / "hint_back.png", 8, 8, back) &&
+        WriteText(dir / "Cursors.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/guigen. Hot spots and sizes in virtual screen units. -->
+<Cursors>
+  <Cursor Name="cur_def" Id="0" Texture="cur_def.png" Hot="1 1" Frames="1" FrameTime="0"/>
+  <Cursor Name="cur_shesternya" Id="1" Texture="cur_gear.png" Hot="16 16" Frames="12" FrameTime="0.05"/>
+  <Cursor Name="cur_take" Id="2" Texture="cur_take.png" Hot="16 16" Frames="8" FrameTime="0.06"/>
+  <Hint Name="hint_def" Font="hint" FontHeight="14" Back="hint_back.png" Padding="6 4" Color="FFFFFFFF"/>
+</Cursors>
+)");
+    if (!ok)
+    {
+        std::fprintf(stderr, "guigen: can not write the cursor set into %s\n", dir.string().c_str());
+        return 1;
+    }
+    std::printf("guigen: cursor set written into %s\n", dir.string().c_str());
+    return 0;
+}
