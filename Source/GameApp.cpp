@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <vector>
 
 CGameApp* gApp = nullptr;
 dvkcore::SDevInitParams gDevParams;
@@ -300,6 +301,8 @@ bool CGameApp::InitRender()
             mFileSystem->InsertPath(folder.c_str(), dvkcore::CFileSystem::kPathTextures);
     }
     dvkgame::CalculateInterfaceKoef(mRenderSys);
+    if (!AddFonts())
+        return false;
 
     // Shared vertex buffers: position + colour + texture, position + texture, position + normal, texture.
     mRenderSys->AddInfoBuffer(0, 322, 1, 1048576);
@@ -318,6 +321,37 @@ bool CGameApp::InitRender()
         gWideBars->SetPosition3D(dvkmath::Vec3f{0.0f, 490.0f, 0.0f});
 
     APP_INFO(L"Init render [OK].");
+    return true;
+}
+
+bool CGameApp::AddFonts()
+{
+    // A named font is made of its sub-fonts; a plain font uses its own three files.
+    for (const SFontConfig& font : gAppConfig.mFonts)
+    {
+        std::vector<SSubFontConfig> parts = font.mSubFonts;
+        if (font.mFontName.empty())
+            parts = {SSubFontConfig{font.mFileFont, font.mFileEffect, font.mFileMetrik}};
+        for (const SSubFontConfig& part : parts)
+        {
+            const bool named = !font.mFontName.empty();
+            const wchar_t* name = font.mFontName.c_str();
+            int result = 0;
+            if (!part.mFileEffect.empty())
+                result = named ? mRenderSys->AddResourceFontEffect(name, part.mFileFont.c_str(), part.mFileEffect.c_str(),
+                                                                   part.mFileMetrik.c_str())
+                               : mRenderSys->AddResourceFontEffect(part.mFileFont.c_str(), part.mFileEffect.c_str(),
+                                                                   part.mFileMetrik.c_str());
+            else
+                result = named ? mRenderSys->AddResourceFont(name, part.mFileFont.c_str(), part.mFileMetrik.c_str())
+                               : mRenderSys->AddResourceFont(part.mFileFont.c_str(), part.mFileMetrik.c_str());
+            if (result < 0)
+            {
+                APP_ERROR(L"No add %s.", part.mFileMetrik.c_str());
+                return false;
+            }
+        }
+    }
     return true;
 }
 

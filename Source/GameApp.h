@@ -100,6 +100,8 @@ protected:
 
 private:
     void TakeSystemsFromCore();
+    // The fonts of the configuration; false (reported) at the first that cannot be added.
+    bool AddFonts();
     void PlayLogo();
     // Serves gVideoReInitRequest after the frame; false when a failure ends the program.
     bool ServeVideoReInit();
