@@ -6,6 +6,7 @@
 #include <dvkcore/InputSystem.h>
 #include <dvkcore/WindowSystem.h>
 #include <dvkgame/Camera.h>
+#include <dvkgame/StaticObject3D.h>
 #include <dvkgame/TriangleObject3D.h>
 
 #include "../../../engine/dvkcore/src/internal/WindowRecord.h"
@@ -247,5 +248,84 @@ TEST_F(CursorPickTest, At1280x720TheWideFactorWidensTheVirtualScreen)
     EXPECT_FALSE(screen.PickOrthoPointY(WorldAt(100, 540), h));
     EXPECT_TRUE(screen.PickOrthoPointY(WorldAt(240, 540), h)); // x = -512: the screen's edge
 }
+
+} // namespace
+
+namespace
+{
+
+// What is drawn and what is picked agree pixel by pixel: a picture and its pick mesh under the same
+// turn, scale and scene zoom, drawn on the 2D set-up, then every pixel centre mapped back to the world.
+struct SScreenCase
+{
+    int width, height, wide;
+};
+
+using dvkmath::Vec3f;
+
+class DrawPickAgreementTest : public modeltest::ModelFixture, public ::testing::WithParamInterface<SScreenCase>
+{
+};
+
+TEST_P(DrawPickAgreementTest, EveryPixelOfThePictureIsAHitAndNoOtherIs)
+{
+    const SScreenCase c = GetParam();
+    dvkcore::SDevInitParams params;
+    params.Width = c.width;
+    params.Height = c.height;
+    params.FullScreen = 0;
+    params.Wide = c.wide;
+    ASSERT_EQ(mRender.Init(nullptr, params), 0);
+    mRender.Set2DOrthoInfo(1024, 768);
+    ASSERT_GE(mRender.GetRenderSetingsManager()->LoadSetingsFromXml(L"Data/BaseSetings.xml", 1), 0);
+    ASSERT_EQ(mRender.Clear(), 0);
+    ASSERT_EQ(mRender.Begin(), 0);
+
+    dvkfixture::CModelFileBuilder models, picks;
+    models.AddQuad("Card", {300, 200, 700, 500}, 10);
+    picks.AddPickRect("T_Card", {300, 200, 700, 500}, 10);
+    const std::wstring modelFile = Write("card.DVKM", models), pickFile = Write("card.DVKT", picks);
+    dvkgame::CStaticObject3D card;
+    dvkgame::CTriangleObject3D pick;
+    ASSERT_EQ(Use(card).LoadModel(modelFile, L"Card", 8), 1);
+    ASSERT_EQ(Use(pick).LoadModel(pickFile, L"T_Card", 8), 0);
+    dvkmath::Mat4f zoom = dvkmath::Mat4f::Identity();
+    zoom.m[0][0] = zoom.m[2][2] = 1.5f;
+    zoom.m[3][0] = -100;
+    for (dvkgame::CBaseGeometryObject* o : {static_cast<dvkgame::CBaseGeometryObject*>(&card),
+                                            static_cast<dvkgame::CBaseGeometryObject*>(&pick)})
+    {
+        o->SetAngleAxisY(0.5f);
+        o->SetScale(1.2f, 1, 0.6f);
+        o->SetWorldMatrix3D(zoom);
+    }
+    mRender.SetZEnable(0);
+    card.Render();
+
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(mRender.ReadPixels(rgba, w, h));
+    dvkgame::CCamera camera;
+    camera.SetFovX(1024.0f * mRender.GetWideKoef());
+    camera.SetFovY(768.0f);
+    camera.Update(0);
+    int drawn = 0, disagree = 0;
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px)
+        {
+            const bool lit = rgba[(static_cast<size_t>(py) * w + px) * 4] > 128;
+            float height = 0;
+            const Vec3f world = camera.OrthoScreenToWorld(float(w), float(h), Vec3f{px + 0.5f, py + 0.5f, 0});
+            drawn += lit;
+            disagree += lit != (pick.PickOrthoPointY(world, height) != 0);
+        }
+    EXPECT_GT(drawn, w * h / 20);
+    EXPECT_LE(disagree, w * h / 500) << disagree << " of " << w * h << " pixels";
+    mRender.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DrawPickAgreementTest,
+                         ::testing::Values(SScreenCase{256, 192, 0}, SScreenCase{320, 180, 1},
+                                           SScreenCase{200, 150, 0}));
 
 } // namespace
