@@ -10,7 +10,6 @@
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
-#include <map>
 
 namespace dvkcore
 {
@@ -97,78 +96,5 @@ void CTexture::Release(int) { mRecord.reset(); }
 int CTexture::GetWidth() const { return mRecord ? mRecord->width : 0; }
 int CTexture::GetHeight() const { return mRecord ? mRecord->height : 0; }
 std::wstring CTexture::GetName() const { return mRecord ? mRecord->name : std::wstring(); }
-
-struct CTextureManager::SEntries
-{
-    std::map<std::string, std::weak_ptr<internal::STextureRecord>> byPath;
-};
-
-CTextureManager::CTextureManager() : mEntries(std::make_unique<SEntries>()) {}
-CTextureManager::~CTextureManager() = default;
-
-void CTextureManager::SetSaveDirectory(const wchar_t* folder)
-{
-    mSaveDirectory = folder ? folder : L"";
-    Report(ELogLevel::Info, L".\\engine\\dvkcore\\Texture", __LINE__, L"Texture manager save folder %s.",
-           mSaveDirectory.c_str());
-}
-
-int CTextureManager::LoadTexture(const wchar_t* name, CTexture& texture, bool create, bool)
-{
-    texture.Release();
-    const std::wstring wanted = name ? name : L"";
-    const std::wstring resolved = mResolver ? mResolver(wanted) : std::wstring();
-    if (resolved.empty())
-    {
-        // A warning: the game probes picture series (logos, flip-books) until a name is missing.
-        Report(ELogLevel::Warning, L".\\engine\\dvkcore\\Texture", __LINE__, L"No find texture %s.", wanted.c_str());
-        return E_FAIL;
-    }
-    const std::string path = plat::WideToUtf8(resolved);
-    if (auto it = mEntries->byPath.find(path); it != mEntries->byPath.end())
-        if (auto shared = it->second.lock())
-        {
-            texture = CTexture(shared);
-            return create ? texture.Load() : 0;
-        }
-
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info(path.c_str(), &w, &h, &channels))
-    {
-        Report(ELogLevel::Error, L".\\engine\\dvkcore\\Texture", __LINE__, L"Texture %s is not a readable picture.",
-               wanted.c_str());
-        return E_FAIL;
-    }
-    auto record = std::make_shared<internal::STextureRecord>();
-    record->name = wanted;
-    record->path = path;
-    record->width = w;
-    record->height = h;
-    mEntries->byPath[path] = record;
-    texture = CTexture(std::move(record));
-    if (create && CurrentContextReady())
-        return texture.Load();
-    return 0;
-}
-
-bool CTextureManager::CurrentContextReady() { return internal::CurrentContextId() != 0; }
-
-void CTextureManager::ReleaseDeviceTextures() { internal::BumpGeneration(); }
-
-int CTextureManager::GetCountTextures() const
-{
-    int n = 0;
-    for (auto it = mEntries->byPath.begin(); it != mEntries->byPath.end();)
-    {
-        if (it->second.expired())
-            it = mEntries->byPath.erase(it);
-        else
-        {
-            ++n;
-            ++it;
-        }
-    }
-    return n;
-}
 
 } // namespace dvkcore

@@ -3,8 +3,11 @@
 // buffers, the 1024 x 768 virtual screen and the wide-screen view.
 #pragma once
 
+#include <dvkcore/RenderSetingsManager.h>
 #include <dvkcore/Texture.h>
+#include <dvkcore/TextureManager.h>
 #include <dvkcore/VertexBuffer.h>
+#include <dvkcore/VertexBufferManager.h>
 #include <dvkcore/d3dtypes.h>
 #include <dvkmath/dvkmath.h>
 #include <plat/win32types.h>
@@ -89,30 +92,6 @@ struct D3DLIGHT9
     float Falloff = 0.0f;
     float Attenuation0 = 1.0f, Attenuation1 = 0.0f, Attenuation2 = 0.0f;
     float Theta = 0.0f, Phi = 0.0f;
-};
-
-// Named render settings read from our XML files (see docs/formats.md "Render settings").
-class CRenderSetingsManager
-{
-public:
-    CRenderSetingsManager();
-    ~CRenderSetingsManager();
-    CRenderSetingsManager(const CRenderSetingsManager&) = delete;
-    CRenderSetingsManager& operator=(const CRenderSetingsManager&) = delete;
-
-    // merge = 1 adds to (and redefines in) the loaded settings, 0 replaces them; negative when the
-    // file is missing or malformed (nothing is changed then).
-    int LoadSetingsFromXml(const wchar_t* file, int merge);
-    // The setting's id (names compared ignoring ASCII case), or -1.
-    int GetID(const wchar_t* name) const;
-    int GetCount() const;
-    const std::wstring& GetName(int id) const;
-    // The states of a setting; null for an unknown id.
-    const internal::SRenderState* Get(int id) const;
-
-private:
-    struct SData;
-    std::unique_ptr<SData> mData;
 };
 
 class CRenderSystem

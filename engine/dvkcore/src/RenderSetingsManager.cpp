@@ -1,10 +1,12 @@
 // Named render settings: our XML of Direct3D 9 states, merged file after file.
 #include <dvkcore/DebugLog.h>
-#include <dvkcore/RenderSystem.h>
+#include <dvkcore/RenderSetingsManager.h>
+#include <dvkcore/d3dtypes.h>
 #include <dvkcore/XmlAccess.h>
 
 #include "internal/RenderState.h"
 
+#include <plat/win32types.h>
 #include <plat/wstr.h>
 
 #include <cstdlib>

@@ -1,0 +1,49 @@
+// The texture files in use: handles of one resolved file share one record.
+#pragma once
+
+#include <dvkcore/Texture.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace dvkcore
+{
+
+// Owns the look-up of texture files: handles of one resolved file share one record.
+class CTextureManager
+{
+public:
+    CTextureManager();
+    ~CTextureManager();
+    CTextureManager(const CTextureManager&) = delete;
+    CTextureManager& operator=(const CTextureManager&) = delete;
+
+    // Accepted and logged: textures keep their pixels' source (file or memory) instead of a save folder.
+    void SetSaveDirectory(const wchar_t* folder);
+    const std::wstring& GetSaveDirectory() const { return mSaveDirectory; }
+
+    // Finds `name` (with the extension fallback), reads its header and hands out a shared handle;
+    // negative when the file is missing or not a readable picture. With `create` the picture is
+    // decoded and uploaded now.
+    int LoadTexture(const wchar_t* name, CTexture& texture, bool create, bool keep);
+
+    // Frees every device texture (kept records re-create theirs on next use).
+    void ReleaseDeviceTextures();
+    // Number of records alive.
+    int GetCountTextures() const;
+
+    // Resolves a game path the way textures are looked up: as given, then each texture search folder,
+    // each with the alternative extensions. Set by the render system.
+    using Resolver = std::function<std::wstring(const std::wstring&)>;
+    void SetResolver(Resolver resolver) { mResolver = std::move(resolver); }
+
+private:
+    static bool CurrentContextReady();
+    struct SEntries;
+    std::unique_ptr<SEntries> mEntries;
+    std::wstring mSaveDirectory;
+    Resolver mResolver;
+};
+
+} // namespace dvkcore
