@@ -24,6 +24,12 @@ int CMeshPoint::GetListPoint(dvkmath::Vec3f* out, int count, bool placed) const
     return n;
 }
 
+int CMeshPoint::GetListPoint(std::vector<dvkmath::Vec3f>& out, int count, bool placed) const
+{
+    out.resize(static_cast<size_t>(std::clamp(count, 0, GetCountPoint())));
+    return GetListPoint(out.data(), static_cast<int>(out.size()), placed);
+}
+
 void CMeshPoint::Release()
 {
     mPoints.clear();

@@ -1,6 +1,8 @@
 // Placement of an object: position, axes and scale to the location matrix, then the world matrix.
 #include <dvkgame/BaseGeometryObject.h>
 
+#include <dvkcore/RenderSystem.h>
+
 #include <cmath>
 
 namespace dvkgame
@@ -178,13 +180,23 @@ const Mat4f& CBaseGeometryObject::GetTempMatrix3D() const { return mTemp; }
 
 Mat4f CBaseGeometryObject::GetTempMatrix2D() const
 {
-    // World (x, y, z) to the virtual screen (x + 512, 384 - z), the height kept as depth.
+    // World (x, y, z) to back-buffer pixels (origin top left, y down) as the 2D set-up shows them; the
+    // height is kept as depth. Without a renderer the back buffer is the 1024 x 768 virtual screen.
+    float width = 1024.0f, height = 768.0f, width2D = 1024.0f, height2D = 768.0f, wide = 1.0f;
+    if (const dvkcore::CRenderSystem* render = GetRenderSystem())
+    {
+        width = float(render->GetBackBufferWidth());
+        height = float(render->GetBackBufferHeight());
+        width2D = render->GetWidth2D();
+        height2D = render->GetHeight2D();
+        wide = render->GetWideKoef();
+    }
     Mat4f toScreen;
-    toScreen.m[0][0] = 1.0f;
+    toScreen.m[0][0] = width / (width2D * wide);
     toScreen.m[1][2] = 1.0f;
-    toScreen.m[2][1] = -1.0f;
-    toScreen.m[3][0] = 512.0f;
-    toScreen.m[3][1] = 384.0f;
+    toScreen.m[2][1] = -height / height2D;
+    toScreen.m[3][0] = width * 0.5f;
+    toScreen.m[3][1] = height * 0.5f;
     toScreen.m[3][3] = 1.0f;
     return mTemp * toScreen;
 }

@@ -134,6 +134,9 @@ TEST_F(ModelFileTest, PickAndPointFilesLoad)
     dvkmath::Vec3f list[5];
     EXPECT_EQ(points.GetListPoint(list, 5, false), 3);
     EXPECT_EQ(list[1], (dvkmath::Vec3f{1, 0, 2}));
+    std::vector<dvkmath::Vec3f> cells;
+    EXPECT_EQ(points.GetListPoint(cells, 2, false), 2);
+    EXPECT_EQ(cells, (std::vector<dvkmath::Vec3f>{{3, 0, 1}, {1, 0, 2}}));
     dvkcore::CMeshPoint second;
     ASSERT_EQ(mRender.LoadMesh(File("scene.DVKP").c_str(), second, 0, 9), 0);
     EXPECT_EQ(second.GetNameModel(), L"P_Line");

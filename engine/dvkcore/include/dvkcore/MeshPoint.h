@@ -20,6 +20,8 @@ public:
     dvkmath::Vec3f GetPoint(int index, bool placed) const;
     // Copies up to `count` points into `out`; the number copied.
     int GetListPoint(dvkmath::Vec3f* out, int count, bool placed) const;
+    // The same into a list sized to the number copied.
+    int GetListPoint(std::vector<dvkmath::Vec3f>& out, int count, bool placed) const;
     const std::vector<dvkmath::Vec3f>& GetPoints() const { return mPoints; }
     void SetPoints(std::vector<dvkmath::Vec3f> points) { mPoints = std::move(points); }
 

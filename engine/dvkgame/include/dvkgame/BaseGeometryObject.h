@@ -56,7 +56,8 @@ public:
     virtual void SetDirection2D(const dvkmath::Vec3f& direction);
     // The combined transform L x W.
     virtual const dvkmath::Mat4f& GetTempMatrix3D() const;
-    // The same placement in the virtual 2D screen's units (x right, y down, origin top left).
+    // The same placement in back-buffer pixels (x right, y down, origin top left), as the 2D set-up
+    // shows the virtual screen.
     virtual dvkmath::Mat4f GetTempMatrix2D() const;
     // Rebuilds device resources after a device reset; 1 on success.
     virtual int ReInit();
