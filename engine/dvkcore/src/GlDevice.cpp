@@ -484,8 +484,13 @@ void CGlDevice::ApplyFixedStates()
         glSamplerParameteri(mSamplers[s], GL_TEXTURE_WRAP_T, AddressMode(ss[D3DSAMP_ADDRESSV]));
         glSamplerParameteri(mSamplers[s], GL_TEXTURE_MAG_FILTER,
                             ss[D3DSAMP_MAGFILTER] == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
-        glSamplerParameteri(mSamplers[s], GL_TEXTURE_MIN_FILTER,
-                            ss[D3DSAMP_MINFILTER] == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
+        const bool pointMin = ss[D3DSAMP_MINFILTER] == D3DTEXF_POINT;
+        GLint minFilter = pointMin ? GL_NEAREST : GL_LINEAR;
+        if (ss[D3DSAMP_MIPFILTER] == D3DTEXF_POINT)
+            minFilter = pointMin ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST;
+        else if (ss[D3DSAMP_MIPFILTER] >= D3DTEXF_LINEAR)
+            minFilter = pointMin ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR;
+        glSamplerParameteri(mSamplers[s], GL_TEXTURE_MIN_FILTER, minFilter);
     }
 }
 
@@ -589,7 +594,11 @@ void CGlDevice::BindTextures()
         glActiveTexture(GL_TEXTURE0 + s);
         unsigned id = 0;
         if (auto* record = textures[s].GetRecord())
+        {
             id = record->Ensure();
+            if (id != 0 && states.sampler[s][D3DSAMP_MIPFILTER] != D3DTEXF_NONE)
+                record->EnsureMipmaps();
+        }
         mBoundTexture[s] = id != 0;
         glBindTexture(GL_TEXTURE_2D, id);
         glBindSampler(s, mSamplers[s]);

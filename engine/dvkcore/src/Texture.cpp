@@ -54,10 +54,21 @@ unsigned STextureRecord::Ensure()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    mipmaps = false;
     if (decoded)
         stbi_image_free(decoded);
     Stamp(gpu, id);
     return id;
+}
+
+void STextureRecord::EnsureMipmaps()
+{
+    if (mipmaps || !IsLive(gpu))
+        return;
+    glBindTexture(GL_TEXTURE_2D, gpu.name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    mipmaps = true;
 }
 
 } // namespace internal

@@ -81,6 +81,25 @@ TEST_F(RenderStatesTest, CameraSpacePositionFeedsTheSecondStagesCoordinates)
     EXPECT_PRED5(Near, At(50, 20), 0, 0, 255, 0);
 }
 
+TEST_F(RenderStatesTest, MipFilterAveragesAPictureDrawnMuchSmaller)
+{
+    // Stripes four texels wide, white and black, squeezed 21 times: one pixel shows an average only
+    // when the smaller levels are used.
+    std::vector<uint8_t> stripes(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            for (int c = 0; c < 4; ++c)
+                stripes[(y * 64 + x) * 4 + c] = c == 3 || (x / 4) % 2 == 0 ? 255 : 0;
+    const CTexture texture = Pixels(64, 64, stripes);
+    render.BindTexture(0, texture);
+    Quad(0, 0, 3, 3, 0, 0xFFFFFFFFu);
+    render.SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
+    Quad(10, 0, 13, 3, 0, 0xFFFFFFFFu);
+    render.End();
+    EXPECT_PRED5(Near, At(0, 0), 255, 255, 255, 2);
+    EXPECT_PRED5(Near, At(10, 0), 128, 128, 128, 30);
+}
+
 TEST_F(RenderStatesTest, SecondStageMultipliesAndTextureFactorIsAnArgument)
 {
     render.BindTexture(0, Pixels(1, 1, {255, 255, 0, 255}));

@@ -17,11 +17,14 @@ struct STextureRecord
     int width = 0;
     int height = 0;
     bool decodeFailed = false; // reported once
+    bool mipmaps = false;      // the GL texture has its smaller levels
     SGpuName gpu;
 
     ~STextureRecord();
     // Decodes (when needed) and uploads; the GL texture name, or 0 when the picture cannot be read.
     unsigned Ensure();
+    // Builds the smaller levels once (for settings that filter between them).
+    void EnsureMipmaps();
 };
 
 } // namespace dvkcore::internal
