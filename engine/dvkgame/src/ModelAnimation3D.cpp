@@ -393,6 +393,14 @@ int CModelAnimation3D::GetCurrentFrame() const
     return Sample().from;
 }
 
+const dvkcore::CMesh* CModelAnimation3D::GetFrameMesh(const std::wstring& name, int frame) const
+{
+    const SLoaded* a = FindLoaded(name);
+    if (!a || frame < 0 || frame >= int(a->meshes.size()))
+        return nullptr;
+    return &a->meshes[size_t(frame)];
+}
+
 void CModelAnimation3D::DrawFrame(dvkcore::CMesh& mesh, const dvkmath::Mat4f& pose, float alpha)
 {
     dvkcore::CRenderSystem* render = GetRenderSystem();
@@ -485,12 +493,21 @@ void CModelAnimation3D::SetAlpha(const std::wstring& name, float alpha)
 
 void CModelAnimation3D::SetTexture(const std::wstring& name, int stage, const dvkcore::CTexture& texture)
 {
-    SLoaded* a = FindLoaded(name);
-    if (!a)
-        return;
-    for (dvkcore::CMesh& mesh : a->meshes)
+    auto apply = [&](dvkcore::CMesh& mesh) {
         for (int sub = 0; sub < mesh.GetCountSubMesh(); ++sub)
             mesh.SetTexture(sub, stage, texture);
+    };
+    if (SLoaded* a = FindLoaded(name))
+    {
+        for (dvkcore::CMesh& mesh : a->meshes)
+            apply(mesh);
+        return;
+    }
+    // Otherwise a frame model of that name, in every animation that shows it.
+    for (SLoaded& a : mLoaded)
+        for (size_t i = 0; i < a.meshes.size(); ++i)
+            if (a.desc.frames[i].nameModel == name)
+                apply(a.meshes[i]);
 }
 
 int CModelAnimation3D::Load(unsigned long flags)

@@ -174,6 +174,22 @@ TEST_F(AnimationTest, BlendInterpolatesBetweenFramesAndStartsFromTheCurrentPose)
     EXPECT_NEAR(X(), 200.0f, 1e-2f);
 }
 
+TEST_F(AnimationTest, TextureGoesOnEveryFrameOfTheAnimationOrOnTheNamedModel)
+{
+    std::vector<uint8_t> pixels(4 * 4 * 4, 200);
+    const dvkcore::CTexture page = dvkcore::CTexture::FromPixels(4, 4, pixels.data(), L"page");
+    model.SetTexture(L"Fly", 0, page);
+    EXPECT_TRUE(model.GetFrameMesh(L"Fly", 0)->GetTexture(0, 0) == page);
+    EXPECT_TRUE(model.GetFrameMesh(L"Fly", 1)->GetTexture(0, 0) == page);
+    EXPECT_TRUE(model.GetFrameMesh(L"Gear", 0)->GetTexture(0, 0).IsEmpty());
+
+    const dvkcore::CTexture other = dvkcore::CTexture::FromPixels(4, 4, pixels.data(), L"other");
+    model.SetTexture(L"g2", 1, other); // a frame model's name
+    EXPECT_TRUE(model.GetFrameMesh(L"Gear", 1)->GetTexture(0, 1) == other);
+    EXPECT_TRUE(model.GetFrameMesh(L"Gear", 2)->GetTexture(0, 1).IsEmpty());
+    EXPECT_EQ(model.GetFrameMesh(L"Gear", 3), nullptr);
+}
+
 TEST_F(AnimationTest, FirstMeshTransformIsTheFirstFramesFileTransform)
 {
     dvkmath::Mat4f expected;

@@ -62,7 +62,8 @@ public:
     using CBaseGeometryObject::SetAlpha;
     // The alpha of one animation (multiplied with the object's alpha).
     void SetAlpha(const std::wstring& name, float alpha);
-    // The texture of one stage on every sub-mesh of every frame of the animation.
+    // The texture of one stage on every sub-mesh of every frame of the animation of that name, or
+    // else of every frame whose model has that name.
     void SetTexture(const std::wstring& name, int stage, const dvkcore::CTexture& texture);
 
     // Back to the first frame's pose of the animation shown (the first loaded one before any play).
@@ -84,6 +85,8 @@ public:
     float GetTime() const;
     int GetCurrentFrame() const;
     dvkmath::Mat4f GetCurrentPose() const;
+    // The mesh of one frame of a loaded animation; null when there is none.
+    const dvkcore::CMesh* GetFrameMesh(const std::wstring& name, int frame) const;
 
 private:
     struct SLoaded
