@@ -1,0 +1,5 @@
+// The level base.
+#include "Levels/BaseLevel.h"
+
+CBaseLevel::CBaseLevel() = default;
+CBaseLevel::~CBaseLevel() = default;

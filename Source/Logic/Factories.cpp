@@ -1,0 +1,121 @@
+// The factory tables of levels, regions and mini-games.
+#include "Logic/Factories.h"
+
+#include "EngineGlobals.h"
+#include "Levels/BaseLevel.h"
+#include "Logic/BaseEpisod.h"
+#include "MiniGame/BaseMiniGame.h"
+#include "Regions/BaseRegion.h"
+#include "Roliki/Rolik.h"
+#include "plat/wstr.h"
+
+#include <array>
+#include <utility>
+
+namespace
+{
+
+using NamePair = std::pair<const wchar_t*, const wchar_t*>;
+
+constexpr std::array kLevelClasses{
+    NamePair{L"Back_000.xml", L"CLevel0"},   NamePair{L"Back_001.xml", L"CLevel1"},
+    NamePair{L"Back_002.xml", L"CLevel2"},   NamePair{L"Back_003.xml", L"CLevel3"},
+    NamePair{L"Back_004.xml", L"CLevel4"},   NamePair{L"Back_005.xml", L"CLevel5"},
+    NamePair{L"Back_006.xml", L"CLevel6"},   NamePair{L"Back_007.xml", L"CLevel7"},
+    NamePair{L"Back_009.xml", L"CLevel9"},   NamePair{L"Back_011.xml", L"CLevel11"},
+    NamePair{L"Back_013.xml", L"CLevel13"},  NamePair{L"Back_014.xml", L"CLevel14"},
+    NamePair{L"Back_015.xml", L"CLevel15"},  NamePair{L"Back_017.xml", L"CLevel17"},
+    NamePair{L"Back_019.xml", L"CLevel19"},  NamePair{L"Back_021.xml", L"CLevel21"},
+    NamePair{L"Back_024.xml", L"CLevel24"},  NamePair{L"Back_025.xml", L"CLevel25"},
+    NamePair{L"Back_026.xml", L"CLevel26"},  NamePair{L"Back_027.xml", L"CLevel27"},
+    NamePair{L"Back_028.xml", L"CLevel28"},  NamePair{L"Back_029.xml", L"CLevel29"},
+    NamePair{L"Back_029_PodVodoj.xml", L"CLevel29PodVodoj"},
+    NamePair{L"Back_030.xml", L"CLevel30"},  NamePair{L"Back_035.xml", L"CLevel35"},
+    NamePair{L"Back_036.xml", L"CLevel36"},  NamePair{L"Back_037.xml", L"CLevel37"},
+    NamePair{L"Back_038.xml", L"CLevel38"},  NamePair{L"Back_039.xml", L"CLevel39"},
+    NamePair{L"Back_040.xml", L"CLevel40"},  NamePair{L"Back_044.xml", L"CLevel44"},
+    NamePair{L"Back_045.xml", L"CLevel45"},  NamePair{L"Back_047.xml", L"CLevel47"},
+};
+
+constexpr std::array kRegionClasses{
+    NamePair{L"Back_001_reg_02.xml", L"CLevel1Region2"},  NamePair{L"Back_002_reg_01.xml", L"CLevel2Region1"},
+    NamePair{L"Back_003_reg_02.xml", L"CLevel3Region2"},  NamePair{L"Back_003_reg_03.xml", L"CLevel3Region3"},
+    NamePair{L"Back_005_reg_02.xml", L"CLevel5Region2"},  NamePair{L"Back_006_reg_04.xml", L"CLevel3Region3"},
+    NamePair{L"Back_007_reg_04.xml", L"CLevel7Region4"},  NamePair{L"Back_008_reg_02.xml", L"CLevel8Region2"},
+    NamePair{L"Back_008_reg_03.xml", L"CLevel8Region3"},  NamePair{L"Back_012_reg_01.xml", L"CLevel12Region1"},
+    NamePair{L"Back_012_reg_02.xml", L"CLevel12Region2"}, NamePair{L"Back_016_reg_02.xml", L"CLevel16Region2"},
+    NamePair{L"Back_016_reg_03.xml", L"CLevel16Region3"}, NamePair{L"Back_017_reg_02.xml", L"CLevel17Region2"},
+    NamePair{L"Back_017_reg_05.xml", L"CLevel17Region5"}, NamePair{L"Back_018_reg_03.xml", L"CLevel18Region3"},
+    NamePair{L"Back_022_reg_02.xml", L"CLevel22Region2"}, NamePair{L"Back_024_reg_05.xml", L"CLevel24Region5"},
+    NamePair{L"Back_026_reg_03.xml", L"CLevel26Region3"}, NamePair{L"Back_030_reg_02.xml", L"CLevel30Region2"},
+    NamePair{L"Back_034_reg_02.xml", L"CLevel34Region2"}, NamePair{L"Back_037_reg_02.xml", L"CLevel37Region2"},
+    NamePair{L"Back_039_reg_01.xml", L"CLevel39Region1"}, NamePair{L"Back_040_reg_01.xml", L"CLevel40Region1"},
+    NamePair{L"Back_044_reg_03.xml", L"CLevel44Region3"}, NamePair{L"Back_044_reg_04.xml", L"CLevel44Region4"},
+    NamePair{L"Back_047_reg_01.xml", L"CLevel47Region1"}, NamePair{L"Back_047_reg_02.xml", L"CLevel47Region2"},
+};
+
+// The numbers of the mini-games that exist, with their class names.
+constexpr std::array kMiniGames{
+    NamePair{L"MiniGame01", L"CMiniGame01"}, NamePair{L"MiniGame02", L"CMiniGame02"},
+    NamePair{L"MiniGame03", L"CMiniGame03"}, NamePair{L"MiniGame04", L"CMiniGame04"},
+    NamePair{L"MiniGame05", L"CMiniGame05"}, NamePair{L"MiniGame06", L"CMiniGame06"},
+    NamePair{L"MiniGame07", L"CMiniGame07"}, NamePair{L"MiniGame08", L"CMiniGame08"},
+    NamePair{L"MiniGame09", L"CMiniGame09"}, NamePair{L"MiniGame10", L"CMiniGame10"},
+    NamePair{L"MiniGame11", L"CMiniGame11"}, NamePair{L"MiniGame12", L"CMiniGame12"},
+    NamePair{L"MiniGame13", L"CMiniGame13"}, NamePair{L"MiniGame14", L"CMiniGame14"},
+    NamePair{L"MiniGame15", L"CMiniGame15"}, NamePair{L"MiniGame17", L"CMiniGame17"},
+    NamePair{L"MiniGame18", L"CMiniGame18"}, NamePair{L"MiniGame19", L"CMiniGame19"},
+    NamePair{L"MiniGame20", L"CMiniGame20"}, NamePair{L"MiniGame21", L"CMiniGame21"},
+    NamePair{L"MiniGame22", L"CMiniGame22"}, NamePair{L"MiniGame24", L"CMiniGame24"},
+    NamePair{L"MiniGame25", L"CMiniGame25"}, NamePair{L"MiniGame26", L"CMiniGame26"},
+    NamePair{L"MiniGame30", L"CMiniGame30"}, NamePair{L"MiniGame33", L"CMiniGame33"},
+    NamePair{L"MiniGame34", L"CMiniGame34"}, NamePair{L"MiniGame35", L"CMiniGame35"},
+    NamePair{L"MiniGame36", L"CMiniGame36"}, NamePair{L"MiniGame37", L"CMiniGame37"},
+    NamePair{L"MiniGame38", L"CMiniGame38"}, NamePair{L"MiniGame39", L"CMiniGame39"},
+    NamePair{L"MiniGame40", L"CMiniGame40"}, NamePair{L"MiniGame41", L"CMiniGame41"},
+    NamePair{L"MiniGame42", L"CMiniGame42"}, NamePair{L"MiniGame43", L"CMiniGame43"},
+    NamePair{L"MiniGame44", L"CMiniGame44"}, NamePair{L"MiniGame45", L"CMiniGame45"},
+    NamePair{L"MiniGame47", L"CMiniGame47"}, NamePair{L"MiniGame49", L"CMiniGame49"},
+};
+
+template <class Table>
+const wchar_t* FindClass(const Table& table, const std::wstring& name, bool ignoreCase)
+{
+    for (const auto& [key, cls] : table)
+        if (ignoreCase ? plat::IEqualsAscii(key, name) : name == key)
+            return cls;
+    return nullptr;
+}
+
+} // namespace
+
+const wchar_t* LevelClassName(const std::wstring& file)
+{
+    const wchar_t* cls = FindClass(kLevelClasses, file, true);
+    return cls != nullptr ? cls : L"CBaseLevel";
+}
+
+const wchar_t* RegionClassName(const std::wstring& file)
+{
+    const wchar_t* cls = FindClass(kRegionClasses, file, true);
+    return cls != nullptr ? cls : L"CBaseRegion";
+}
+
+const wchar_t* MiniGameClassName(const std::wstring& name) { return FindClass(kMiniGames, name, false); }
+
+// The per-level, per-region and per-game classes join the tables as they are built; until then each
+// name gives its base class.
+CBaseLevel* CreateLevel(const std::wstring& /*file*/) { return new CBaseLevel(); }
+
+CBaseRegion* CreateRegion(const std::wstring& /*file*/) { return new CBaseRegion(); }
+
+CBaseMiniGame* CreateMiniGame(const std::wstring& name)
+{
+    if (MiniGameClassName(name) == nullptr)
+        return nullptr;
+    return new CBaseMiniGame(gGameCore, name);
+}
+
+CRolik* CreateRolik(const std::wstring& /*name*/, const std::wstring& file) { return new CRolik(gGameCore, file); }
+
+CBaseEpisod* CreateEpisod(const std::wstring& /*name*/) { return new CBaseEpisod(); }
