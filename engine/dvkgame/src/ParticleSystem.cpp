@@ -478,7 +478,12 @@ void CParticleSystem::Step(SEmiter& e, float dt)
     {
         e.burstPending = false;
         if (e.fragments)
+        {
+            // A fragment burst is thrown once; the emitter goes with its last piece.
             SpawnFragments(e);
+            e.state = kStateOff;
+            e.ending = true;
+        }
         else
             SpawnParticles(e, e.burstCount);
     }

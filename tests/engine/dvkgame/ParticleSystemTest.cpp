@@ -389,6 +389,7 @@ TEST_F(ParticleTest, FragmentBurstThrowsTheListedModelsFromWhereTheyStand)
     EXPECT_EQ(source, start[0]);
     Run(45);
     EXPECT_EQ(system.GetParticleCount(index), 0) << "one-second lives";
+    EXPECT_FALSE(system.IsEmiter(index)) << "a thrown burst goes with its last piece";
 }
 
 class ParticleRenderTest : public ParticleTest
