@@ -2,6 +2,8 @@
 #include <dvkgame/GUIBaseObject.h>
 #include <dvkgame/GUIForm.h>
 #include <dvkgame/GameCore.h>
+#include <dvkgame/StaticObject3D.h>
+#include <dvkgame/TriangleObject3D.h>
 #include <dvkgame/MouseCursor.h>
 #include <dvkgame/ScriptFunctions.h>
 
@@ -13,6 +15,7 @@
 #include <dvkcore/XmlAccess.h>
 
 #include <plat/win32types.h>
+#include <plat/fs.h>
 #include <plat/wstr.h>
 
 #include <tinyxml.h>
@@ -58,7 +61,77 @@ int CGUIBaseObject::LoadProperty(TiXmlElement* element)
     ::ReadAttributeUpper(element, "Visible", mVisible);
     ::ReadAttributeUpper(element, "Enable", mEnable);
     ::ReadAttributeUpper(element, "Alpha", mAlpha);
+    LoadModelLooks(element);
     return 0;
+}
+
+namespace
+{
+// A data file named by a form: beside the form file first, else as given (the engine's search paths).
+std::wstring BesideOrAsGiven(const std::wstring& folder, const std::wstring& file)
+{
+    if (!folder.empty() && plat::fs::Exists(folder + file))
+        return folder + file;
+    return file;
+}
+} // namespace
+
+void CGUIBaseObject::LoadModelLooks(TiXmlElement* element)
+{
+    const CGUIForm* form = OwnerForm(this);
+    if (!form || !mSystems.render)
+        return;
+    const std::wstring folder = GetDataFolder();
+    static const char* const kNames[4] = {"Model", "ModelSel", "ModelDown", "ModelDis"};
+    if (!form->GetDefaultFileModel().empty())
+        for (int i = 0; i < 4; ++i)
+        {
+            std::wstring name;
+            if (!::ReadAttributeUpper(element, kNames[i], name) || name.empty())
+                continue;
+            auto model = std::make_unique<CStaticObject3D>(nullptr, nullptr);
+            model->SetRenderSystem(mSystems.render);
+            if (model->LoadModel(BesideOrAsGiven(folder, form->GetDefaultFileModel()), name, 8, 0))
+                mModels[i] = std::move(model);
+        }
+    if (!mPick.empty() && !form->GetFileTriangle().empty())
+    {
+        auto pick = std::make_unique<CTriangleObject3D>(nullptr, nullptr);
+        pick->SetRenderSystem(mSystems.render);
+        if (pick->LoadModel(BesideOrAsGiven(folder, form->GetFileTriangle()), mPick, 8, 0) == 0)
+            mPickMesh = std::move(pick);
+    }
+}
+
+CStaticObject3D* CGUIBaseObject::GetModel(int state) const
+{
+    return state >= 0 && state < 4 ? mModels[state].get() : nullptr;
+}
+
+bool CGUIBaseObject::DrawModelLook(int state) const
+{
+    CStaticObject3D* model = GetModel(state);
+    if (!model)
+        model = GetModel(0);
+    if (!model)
+        return false;
+    model->SetWorldMatrix3D(GetPlacementMatrix());
+    model->SetAlpha(GetTotalAlpha());
+    model->Render();
+    return true;
+}
+
+dvkmath::Mat4f CGUIBaseObject::GetPlacementMatrix() const
+{
+    // World x = virtual x - 512, world z = 384 - virtual y: the pivot to the origin, scale, then to the
+    // position.
+    const dvkmath::Vec3f at = GetPosition2D();
+    dvkmath::Mat4f m = dvkmath::Mat4f::Identity();
+    m.m[0][0] = mScale.x;
+    m.m[2][2] = mScale.y;
+    m.m[3][0] = -(mPivotX - 512.0f) * mScale.x + (at.x - 512.0f);
+    m.m[3][2] = -(384.0f - mPivotY) * mScale.y + (384.0f - at.y);
+    return mGuiParent ? m * mGuiParent->GetPlacementMatrix() : m;
 }
 
 SGuiPointer CGUIBaseObject::MakePointer(CMouseCursor* cursor) const
@@ -158,6 +231,7 @@ void CGUIBaseObject::RenderAlways()
 {
     if ((mColor >> 24) != 0)
         DrawQuad(mRect, mColor);
+    DrawModelLook(0);
 }
 
 void CGUIBaseObject::DrawQuad(const dvkmath::Rect2f& rect, uint32_t argb, const dvkcore::CTexture* picture) const
@@ -207,14 +281,43 @@ void CGUIBaseObject::SetEnable(int enable)
 
 float CGUIBaseObject::GetTotalAlpha() const { return mGuiParent ? mAlpha * mGuiParent->GetTotalAlpha() : mAlpha; }
 
+void CGUIBaseObject::KorectOpornPoint2D(const dvkmath::Vec3f& point, int useX, int useY)
+{
+    if (useX)
+        mPivotX = point.x;
+    if (useY)
+        mPivotY = point.y;
+    const dvkmath::Vec3f at = GetPosition2D();
+    SetPosition2D(dvkmath::Vec3f(useX ? point.x : at.x, useY ? point.y : at.y, 0), 1);
+}
+
 void CGUIBaseObject::ToScreen(float& x, float& y) const
 {
+    const dvkmath::Vec3f at = GetPosition2D();
+    x = at.x + (x - mPivotX) * mScale.x;
+    y = at.y + (y - mPivotY) * mScale.y;
     if (mGuiParent)
         mGuiParent->ToScreen(x, y);
 }
 
 dvkmath::Rect2f CGUIBaseObject::GetRectScreen() const
 {
+    if (mPickMesh && (mRect.width == 0 || mRect.height == 0))
+    {
+        // The box of the placed pick mesh, from world x and z back to virtual units.
+        mPickMesh->SetWorldMatrix3D(GetPlacementMatrix());
+        const auto& points = mPickMesh->GetPlacedTriangles();
+        if (!points.empty())
+        {
+            float minX = points[0].x, maxX = minX, minZ = points[0].z, maxZ = minZ;
+            for (const auto& p : points)
+            {
+                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+                minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+            }
+            return dvkmath::Rect2f(minX + 512.0f, 384.0f - maxZ, maxX + 512.0f, 384.0f - minZ);
+        }
+    }
     float l = mRect.left, t = mRect.top, r = mRect.right, b = mRect.bottom;
     ToScreen(l, t);
     ToScreen(r, b);
@@ -228,6 +331,12 @@ dvkmath::Rect2f CGUIBaseObject::GetRectRender() const
 
 bool CGUIBaseObject::HitTest(float x, float y) const
 {
+    if (mPickMesh)
+    {
+        mPickMesh->SetWorldMatrix3D(GetPlacementMatrix());
+        float height = 0;
+        return mPickMesh->PickOrthoPointY(dvkmath::Vec3f(x - 512.0f, 0.0f, 384.0f - y), height) != 0;
+    }
     const auto r = GetRectScreen();
     return r.width > 0 && r.height > 0 && x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }

@@ -153,7 +153,9 @@ int CGUIButton::LoadProperty(TiXmlElement* element)
 
 void CGUIButton::RenderAlways()
 {
-    mLook.Draw(*this, mRect, StateOf(*this, mPressed));
+    const SGuiLook::EState state = StateOf(*this, mPressed);
+    if (!DrawModelLook(state))
+        mLook.Draw(*this, mRect, state);
     mTextLook.Draw(*this, mRect, mText);
 }
 
@@ -209,7 +211,11 @@ int CGUIPicture::LoadProperty(TiXmlElement* element)
     return 0;
 }
 
-void CGUIPicture::RenderAlways() { mLook.Draw(*this, mRect, SGuiLook::kNormal); }
+void CGUIPicture::RenderAlways()
+{
+    if (!DrawModelLook(SGuiLook::kNormal))
+        mLook.Draw(*this, mRect, SGuiLook::kNormal);
+}
 
 int CGUIPicture::Release(int)
 {

@@ -3,6 +3,7 @@
 #include <dvkgame/GUIEditBox.h>
 #include <dvkgame/GUIForm.h>
 #include <dvkgame/GUIMessageBox.h>
+#include <dvkgame/StaticObject3D.h>
 #include <dvkgame/TextManager.h>
 
 #include "internal/GuiSpace.h"
@@ -10,6 +11,7 @@
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/XmlAccess.h>
 
+#include <plat/fs.h>
 #include <plat/win32types.h>
 #include <plat/wstr.h>
 
@@ -59,6 +61,7 @@ int CGUIForm::LoadProperty(TiXmlElement* element)
     ReadAttributeUpper(element, "FileTriangle", mFileTriangle);
     ReadAttributeUpper(element, "KeyText", mKeyText);
     ReadAttributeUpper(element, "Font", mFont);
+    LoadBackModels(element);
     float x = 0, y = 0;
     if (internal::ReadPoint(element, "Pivot", x, y))
         KorectOpornPoint2D(dvkmath::Vec3f(x, y, 0), 1, 1);
@@ -78,6 +81,32 @@ int CGUIForm::LoadProperty(TiXmlElement* element)
         AddChild(std::move(control));
     }
     return 0;
+}
+
+void CGUIForm::LoadBackModels(TiXmlElement* element)
+{
+    mBackModels.clear();
+    std::wstring names;
+    if (!mSystems.render || mFileModel.empty() || !ReadAttributeUpper(element, "Back", names))
+        return;
+    const std::wstring file = plat::fs::Exists(GetFolder() + mFileModel) ? GetFolder() + mFileModel : mFileModel;
+    size_t start = 0;
+    while (start <= names.size())
+    {
+        size_t end = names.find(L',', start);
+        if (end == std::wstring::npos)
+            end = names.size();
+        std::wstring name = names.substr(start, end - start);
+        name.erase(0, name.find_first_not_of(L' '));
+        name.erase(name.find_last_not_of(L' ') + 1);
+        start = end + 1;
+        if (name.empty())
+            continue;
+        auto model = std::make_unique<CStaticObject3D>(nullptr, nullptr);
+        model->SetRenderSystem(mSystems.render);
+        if (model->LoadModel(file, name, 8, 0))
+            mBackModels.push_back(std::move(model));
+    }
 }
 
 std::unique_ptr<CGUIBaseObject> CGUIForm::CreateControl(const std::string& kind)
@@ -153,6 +182,13 @@ void CGUIForm::Render()
 void CGUIForm::RenderAlways()
 {
     CGUIBaseObject::RenderAlways();
+    const dvkmath::Mat4f placement = GetPlacementMatrix();
+    for (const auto& model : mBackModels)
+    {
+        model->SetWorldMatrix3D(placement);
+        model->SetAlpha(GetTotalAlpha());
+        model->Render();
+    }
     for (const auto& child : mChildren)
         child->Render();
 }
@@ -162,6 +198,7 @@ int CGUIForm::Release(int flags)
     for (const auto& child : mChildren)
         child->Release(flags);
     mChildren.clear();
+    mBackModels.clear();
     mFocused = nullptr;    return 0;
 }
 
@@ -177,28 +214,6 @@ void CGUIForm::ClearState()
     CGUIBaseObject::ClearState();
     for (const auto& child : mChildren)
         child->ClearState();
-}
-
-void CGUIForm::KorectOpornPoint2D(const dvkmath::Vec3f& point, int useX, int useY)
-{
-    if (useX)
-        mPivotX = mPositionX = point.x;
-    if (useY)
-        mPivotY = mPositionY = point.y;
-}
-
-void CGUIForm::SetPosition2D(const dvkmath::Vec3f& point, int flags)
-{
-    mPositionX = point.x;
-    mPositionY = point.y;
-    CGUIBaseObject::SetPosition2D(point, flags);
-}
-
-void CGUIForm::ToScreen(float& x, float& y) const
-{
-    x = mPositionX + (x - mPivotX) * mScale.x;
-    y = mPositionY + (y - mPivotY) * mScale.y;
-    CGUIBaseObject::ToScreen(x, y);
 }
 
 std::wstring CGUIForm::GetFormText(const std::wstring& key) const

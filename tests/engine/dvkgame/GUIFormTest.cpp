@@ -246,3 +246,92 @@ TEST(DemoFormTest, TheDemoFormLoads)
 }
 
 } // namespace
+
+// Forms laid out in their model file: looks are models, hits are on pick meshes.
+#include <dvkfixture/ModelFileBuilder.h>
+
+namespace
+{
+
+class GUIModelFormTest : public guitest::GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        StartRender();
+        ASSERT_GE(render.GetRenderSetingsManager()->LoadSetingsFromXml(L"Data/BaseSetings.xml", 1), 0);
+        dvkfixture::CModelFileBuilder models, picks;
+        dvkfixture::SQuadStyle red, green;
+        red.colour = 0xFFFF0000;
+        green.colour = 0xFF00FF00;
+        models.AddQuad("b_ok", {100, 100, 200, 140}, 0, red).AddQuad("b_ok_sel", {100, 100, 200, 140}, 0, green);
+        picks.AddPickRect("b_ok_T", {100, 100, 200, 140});
+        ASSERT_TRUE(models.Write(tmp.Path() / "Interface" / "menu.DVKM"));
+        ASSERT_TRUE(picks.Write(tmp.Path() / "Interface" / "menu.DVKT"));
+        const auto path = tmp.Write("Interface/Menu.xml", R"(<Form FileModel="menu.DVKM" FileTriangle="menu.DVKT">
+            <Button Name="BOk" Model="b_ok" ModelSel="b_ok_sel" Pick="b_ok_T" Command="CmdA"/>
+          </Form>)");
+        form = std::make_unique<CGUIForm>(systems, nullptr);
+        ASSERT_GE(form->Load(path.wstring().c_str(), 3), 0);
+    }
+
+    void Step()
+    {
+        Frame();
+        form->Update(0.02f, nullptr);
+    }
+
+    std::unique_ptr<CGUIForm> form;
+};
+
+TEST_F(GUIModelFormTest, TheButtonIsHitOnItsPickMeshAndDrawnFromItsModels)
+{
+    CGUIBaseObject* ok = form->GetChild(L"BOk");
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(ok->GetPickMesh(), nullptr);
+    const auto rect = ok->GetRectScreen(); // the pick mesh's box
+    EXPECT_NEAR(rect.left, 100, 0.01);
+    EXPECT_NEAR(rect.top, 100, 0.01);
+    EXPECT_NEAR(rect.right, 200, 0.01);
+    EXPECT_NEAR(rect.bottom, 140, 0.01);
+
+    form->Render();
+    EXPECT_EQ(Pixel(150, 120), (std::array<int, 3>{255, 0, 0}));
+
+    feed.Move(150, 120);
+    feed.Button(true, 150, 120);
+    feed.Button(false, 150, 120);
+    Step();
+    EXPECT_EQ(Calls(), std::vector<std::string>{"A:0"});
+    ASSERT_EQ(render.Clear(), 0);
+    form->Render(); // hovered: the hover model
+    EXPECT_EQ(Pixel(150, 120), (std::array<int, 3>{0, 255, 0}));
+
+    feed.Move(50, 50);
+    Step();
+    EXPECT_EQ(ok->GetEvent() & kGuiOver, 0);
+}
+
+TEST_F(GUIModelFormTest, ThePickMeshFollowsTheFormsPlacement)
+{
+    form->KorectOpornPoint2D(dvkmath::Vec3f(100, 100, 0), 1, 1);
+    form->SetScaleX(0.5f);
+    form->SetScaleY(0.5f);
+    form->SetPosition2D(dvkmath::Vec3f(500, 400, 0), 1);
+    const auto rect = form->GetChild(L"BOk")->GetRectScreen();
+    EXPECT_NEAR(rect.left, 500, 0.01);
+    EXPECT_NEAR(rect.right, 550, 0.01);
+    EXPECT_NEAR(rect.top, 400, 0.01);
+    EXPECT_NEAR(rect.bottom, 420, 0.01);
+    feed.Move(540, 415);
+    feed.Button(true, 540, 415);
+    feed.Button(false, 540, 415);
+    Step();
+    EXPECT_EQ(Calls(), std::vector<std::string>{"A:0"});
+    form->Render();
+    EXPECT_EQ(Pixel(525, 410), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_EQ(Pixel(150, 120), (std::array<int, 3>{0, 0, 0}));
+}
+
+} // namespace

@@ -5,7 +5,9 @@
 #include <dvkgame/BaseGeometryObject.h>
 #include <dvkmath/dvkmath.h>
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TiXmlElement;
@@ -22,6 +24,8 @@ namespace dvkgame
 
 class CGameCore;
 class CMouseCursor;
+class CStaticObject3D;
+class CTriangleObject3D;
 class CScriptFunctions;
 class CTextManager;
 
@@ -101,14 +105,26 @@ public:
     // The rectangle in the parent's virtual units.
     const dvkmath::Rect2f& GetRect() const { return mRect; }
     void SetRect(const dvkmath::Rect2f& rect) { mRect = rect; }
-    // A point of this control's virtual units on the virtual screen (through every parent form's
-    // placement); forms override it with their pivot, position and scale.
-    virtual void ToScreen(float& x, float& y) const;
+    // Pivot of the placement (virtual units; x and y each only when its flag is 1); the position is
+    // set to it too, so the object does not move. By default the pivot is the screen centre.
+    void KorectOpornPoint2D(const dvkmath::Vec3f& point, int useX = 1, int useY = 1);
+    dvkmath::Vec3f GetOpornPoint2D() const { return {mPivotX, mPivotY, 0}; }
+    // The position on the virtual screen (the world position's x and z, see SetPosition2D).
+    dvkmath::Vec3f GetPosition2D() const { return {mPosition.x + 512.0f, 384.0f - mPosition.z, 0}; }
+    // A point of this object's units on the virtual screen: scaled (x by the x scale, y by the y scale)
+    // about the pivot, the pivot moved to the position, then through every parent's placement.
+    void ToScreen(float& x, float& y) const;
     // The rectangle on the virtual screen and in back-buffer pixels (width and height filled).
     dvkmath::Rect2f GetRectScreen() const;
     dvkmath::Rect2f GetRectRender() const;
-    // Whether a virtual-screen point lies in the control.
+    // Whether a virtual-screen point lies in the control: on its pick mesh when it has one, else in its
+    // rectangle.
     bool HitTest(float x, float y) const;
+    // The placement of ToScreen as a world matrix (x right, z up), for the models and pick meshes.
+    dvkmath::Mat4f GetPlacementMatrix() const;
+    // Looks from the owning form's model file: 0 normal, 1 hover, 2 down, 3 disabled (null when absent).
+    CStaticObject3D* GetModel(int state) const;
+    CTriangleObject3D* GetPickMesh() const { return mPickMesh.get(); }
 
     // Draws a rectangle of this control's units: the picture times `argb` (the fill alone without a
     // picture), faded by the total alpha.
@@ -123,6 +139,11 @@ protected:
     // Button-like event bits from the pointer; runs Command on a click and CommandMove on hover.
     void ComputeEvent(const SGuiPointer& pointer);
     void RunCommand(const std::wstring& command, int argument);
+    // Reads Model, ModelSel, ModelDown, ModelDis and Pick from the owning form's FileModel and
+    // FileTriangle.
+    void LoadModelLooks(TiXmlElement* element);
+    // Draws the state's model (or the normal one) under the placement; false when there is none.
+    bool DrawModelLook(int state) const;
 
     SGuiSystems mSystems;
     CGUIBaseObject* mGuiParent = nullptr;
@@ -132,8 +153,11 @@ protected:
     std::wstring mModel; // model of the form's model file (kept for the model-drawn look)
     std::wstring mPick;  // pick mesh of the form's pick file
     dvkmath::Rect2f mRect;
+    std::array<std::unique_ptr<CStaticObject3D>, 4> mModels;
+    std::unique_ptr<CTriangleObject3D> mPickMesh;
     uint32_t mColor = 0x00000000; // flat fill, none when the alpha byte is 0
     bool mEnable = true;
+    float mPivotX = 512.0f, mPivotY = 384.0f;
     int mEvent = 0;
     bool mPressed = false;
     bool mWasOver = false;

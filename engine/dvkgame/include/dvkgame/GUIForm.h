@@ -37,17 +37,9 @@ public:
     CGUIBaseObject* GetChildAt(int index) const;
     CGUIBaseObject* AddChild(std::unique_ptr<CGUIBaseObject> child);
 
-    // Pivot of the placement (virtual units; x and y each only when its flag is 1); the form's position
-    // is set to it too, so the form does not move.
-    void KorectOpornPoint2D(const dvkmath::Vec3f& point, int useX = 1, int useY = 1);
-    // Moves the pivot to `point` on the screen (virtual units).
-    void SetPosition2D(const dvkmath::Vec3f& point, int flags = 1) override;
-    dvkmath::Vec3f GetPosition2D() const { return {mPositionX, mPositionY, 0}; }
-    dvkmath::Vec3f GetOpornPoint2D() const { return {mPivotX, mPivotY, 0}; }
-    // The form scales about its pivot with SetScaleX / SetScaleY.
+    // The form scales about its pivot with SetScaleX / SetScaleY and moves with SetPosition2D.
     float GetScaleX() const { return mScale.x; }
     float GetScaleY() const { return mScale.y; }
-    void ToScreen(float& x, float& y) const override;
 
     const std::wstring& GetDefaultFileModel() const { return mFileModel; }
     const std::wstring& GetDefaultKeyText() const { return mKeyText; }
@@ -66,16 +58,16 @@ protected:
     // Makes the control of a child element ("Button", "Label", ...), null for elements that are not
     // controls.
     virtual std::unique_ptr<CGUIBaseObject> CreateControl(const std::string& kindUpper);
+    void LoadBackModels(TiXmlElement* element);
 
     std::vector<std::unique_ptr<CGUIBaseObject>> mChildren;
+    std::vector<std::unique_ptr<CStaticObject3D>> mBackModels; // `Back`: drawn before the controls
     CGUIBaseObject* mFocused = nullptr;
     std::wstring mFileModel;
     std::wstring mFileTriangle;
     std::wstring mKeyText;
     std::wstring mFont;
     std::wstring mFolder;
-    float mPivotX = 0, mPivotY = 0;
-    float mPositionX = 0, mPositionY = 0;
 };
 
 // The form a control belongs to (its nearest form parent), or null.
