@@ -1,6 +1,8 @@
 // Loading a scene file: render objects and their name maps, logic groups, failures and what stays loaded.
 #include "SceneFixture.h"
 
+#include <dvkcore/FileSystem.h>
+
 using namespace scenetest;
 
 namespace
@@ -251,6 +253,36 @@ TEST_F(SceneLoad, ReleaseFreesEverythingAndASecondReleaseDoesNothing)
     // Loading again starts from an empty scene.
     ASSERT_EQ(back.LoadScene(path), 1);
     EXPECT_EQ(back.GetObjects().size(), 1u);
+}
+
+} // namespace
+
+namespace
+{
+
+// The demo level written by scenegen, read from the data set of the working folder.
+TEST(DemoLevel, LoadsInFullWithItsGroupsAndItsTurningWheel)
+{
+    dvkgame::CGameCore core;
+    gGameCore = &core;
+    core.GetFileSystem()->InsertPath(L"Data\\Textures", 2);
+    core.GetFileSystem()->InsertPath(L"Data\\Models", 4);
+    dvkcore::ClearLogReports();
+    {
+        CRecordingBack back;
+        ASSERT_EQ(back.LoadScene(L"Data\\Level\\Back_001.xml"), 1);
+        EXPECT_TRUE(dvkcore::GetLogReports().empty());
+        EXPECT_EQ(back.GetObjects().size(), 7u);
+        for (const SBackObject& object : back.GetObjects())
+        {
+            EXPECT_NE(object.mVisual, nullptr);
+            EXPECT_EQ(object.mPick != nullptr, !object.mTriangleModel.empty());
+        }
+        EXPECT_EQ(back.GetSimpleGroups().at(L"find").size(), 1u);
+        EXPECT_EQ(back.GetComplexGroups().at(L"push")[0].mPieces.size(), 2u);
+        EXPECT_FLOAT_EQ(back.Object(L"Wheel").mRotateSpeed, 0.8f);
+    }
+    gGameCore = nullptr;
 }
 
 } // namespace

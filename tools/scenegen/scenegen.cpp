@@ -1,0 +1,109 @@
+// Writes the demo level of the Data folder: the scene file Level/Back_001.xml with its _anim companion,
+// the level's model and pick-mesh files and its pictures. Usage: scenegen [Data folder].
+#include <dvkfixture/ModelFileBuilder.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+struct SDemoObject
+{
+    const char* name;      // NameModel (and picture name)
+    const char* pick;      // TriangleModel, empty for none
+    dvkfixture::SScreenRect rect;
+    float height;
+    uint32_t colour;       // ARGB of its picture
+};
+
+// Background first; drawn in file order, picked by height.
+const std::vector<SDemoObject> kObjects = {
+    {"Back_001_fon", "", {0, 0, 1024, 768}, 0.0f, 0xFF2A3550},
+    {"Table", "", {140, 470, 880, 700}, 1.0f, 0xFF6B4A2E},
+    {"Vase", "T_Vase", {230, 300, 330, 470}, 5.0f, 0xFF3C8DBC},
+    {"Cup1", "T_Cup1", {480, 410, 560, 470}, 5.0f, 0xFFD9C27E},
+    {"Cup2", "T_Cup2", {600, 410, 680, 470}, 5.0f, 0xFFD9C27E},
+    {"Wheel", "", {760, 120, 900, 260}, 2.0f, 0xFFA0A0A0},
+    {"Door", "T_Door", {40, 120, 160, 470}, 3.0f, 0xFF4E342E},
+};
+
+bool WriteText(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return bool(out);
+}
+
+std::string SceneFile()
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                      "<Level FileRender=\"Data\\Models\\Back_001.DVKM\" FileTriangle=\"Data\\Models\\Back_001.DVKT\">\n"
+                      "  <RenderObject>\n";
+    for (const SDemoObject& o : kObjects)
+    {
+        xml += "    <Object NameModel=\"" + std::string(o.name) + "\"";
+        if (*o.pick)
+            xml += " TriangleModel=\"" + std::string(o.pick) + "\"";
+        xml += "/>\n";
+    }
+    xml += "  </RenderObject>\n"
+           "  <Info>\n"
+           "    <find>\n"
+           "      <Object Name=\"Vase\" ind=\"2\"/>\n"
+           "    </find>\n"
+           "    <push>\n"
+           "      <Object Name=\"Cups\">\n"
+           "        <Kusok num=\"1\" ind=\"3\"/>\n"
+           "        <Kusok num=\"2\" ind=\"4\"/>\n"
+           "      </Object>\n"
+           "    </push>\n"
+           "    <mouse>\n"
+           "      <Object Name=\"Door\" ind=\"6\"/>\n"
+           "    </mouse>\n"
+           "  </Info>\n"
+           "</Level>\n";
+    return xml;
+}
+
+std::string AnimFile()
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<Objects>\n"
+           "  <Object Type=\"ROTATE\" NameObj=\"Wheel\">\n"
+           "    <Properties Speed=\"0.8\"/>\n"
+           "  </Object>\n"
+           "</Objects>\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const fs::path data = argc > 1 ? fs::path(argv[1]) : fs::path("Data");
+    bool ok = true;
+    dvkfixture::CModelFileBuilder models;
+    dvkfixture::CModelFileBuilder picks;
+    for (const SDemoObject& o : kObjects)
+    {
+        const std::string picture = std::string("Back_001/") + o.name + ".png";
+        ok = dvkfixture::WriteSolidPng(data / "Textures" / picture, 16, 16, o.colour) && ok;
+        dvkfixture::SQuadStyle style;
+        style.texture = picture;
+        models.AddQuad(o.name, o.rect, o.height, style);
+        if (*o.pick)
+            picks.AddPickRect(o.pick, o.rect, o.height);
+    }
+    ok = models.Write(data / "Models" / "Back_001.DVKM") && ok;
+    ok = picks.Write(data / "Models" / "Back_001.DVKT") && ok;
+    ok = WriteText(data / "Level" / "Back_001.xml", SceneFile()) && ok;
+    ok = WriteText(data / "Level" / "Back_001_anim.xml", AnimFile()) && ok;
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", (data / "Level" / "Back_001.xml").string().c_str());
+    return ok ? 0 : 1;
+}
