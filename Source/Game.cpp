@@ -1,7 +1,24 @@
-// The game object as the application drives it (see Game.h).
+// The game object's life cycle: start-up with the engine, loading, device re-init, camera and release
+// (the screen state machine is in GameStates.cpp).
 #include "Game.h"
 
+#include "EngineGlobals.h"
+#include "GameState.h"
+#include "Interface/CreditsMenu.h"
+#include "Interface/EscMenu.h"
+#include "Interface/ExitMenu.h"
+#include "Interface/MainMenu.h"
+#include "Interface/OptionsMenu.h"
+#include "Interface/SaveOptionsMenu.h"
+#include "Interface/UserDeleteMenu.h"
+#include "Interface/UserExistMenu.h"
+#include "Interface/UserMenu.h"
+#include "Interface/UserNameMenu.h"
+#include "Interface/VideoMenu.h"
 #include "LoadProgress.h"
+#include "LogicLink.h"
+#include "Profiles/UserInfo.h"
+#include "Profiles/UserManager.h"
 
 #include "dvkcore/DebugLog.h"
 #include "dvkcore/RenderSystem.h"
@@ -18,9 +35,16 @@ void Report(void (*level)(), const wchar_t* message, int line)
     level();
 }
 
+// One ReInit of the chain: a failure is reported and the chain goes on.
+template <class Object> void ReInitOne(Object* object, const wchar_t* error, int line)
+{
+    if (object && object->ReInit() < 0)
+        Report(dvkcore::AddDebugError, error, line);
+}
+
 } // namespace
 
-CGame::CGame()
+CGame::CGame() : mLogic(MakeLogicLink())
 {
     Report(dvkcore::AddDebugInfo, L"New Game Ok.", __LINE__);
 }
@@ -29,16 +53,22 @@ CGame::~CGame() = default;
 
 bool CGame::Init(dvkgame::CGameCore* core)
 {
+    gCurrentUser.mName.clear();
     mCore = core;
+    gGameCore = core;
     if (!mCore)
     {
         Report(dvkcore::AddDebugError, L"Null core.", __LINE__);
         return false;
     }
-    if (dvkcore::CRenderSystem* render = mCore->GetRender())
-        SetUpCamera(*render);
+    gInputSystem = mCore->GetInput();
+    gRenderSystem = mCore->GetRender();
+    if (gRenderSystem)
+        SetUpCamera(*gRenderSystem);
     if (gLoadProgress)
         gLoadProgress->AdvanceTo(0.05f);
+    gNextGameState = EGameState::Loading;
+    gGameState = EGameState::Loading;
     return true;
 }
 
@@ -46,6 +76,7 @@ void CGame::SetUpCamera(dvkcore::CRenderSystem& render)
 {
     // Looking down at the world plane from above, the screen's top towards +z.
     mCamera = std::make_unique<dvkgame::CCamera>(&render);
+    gCamera = mCamera.get();
     mCamera->SetProjectionType(0);
     mCamera->SetFovX(1024.0f * render.GetWideKoef());
     mCamera->SetFovY(768.0f);
@@ -68,51 +99,63 @@ bool CGame::Start()
         gLoadProgress->AdvanceTo(100.0f);
         gLoadProgress->Render(0, nullptr);
     }
+    gNextGameState = EGameState::Loading;
+    gGameState = EGameState::Loading;
     return true;
-}
-
-int CGame::Update(float dt)
-{
-    if (gLoadProgress)
-        gLoadProgress->Update(dt);
-    return mExitRequested ? 0 : 1;
-}
-
-int CGame::Render()
-{
-    // The loading screen stays up: it is the only screen there is.
-    if (gLoadProgress)
-        gLoadProgress->Render(1, nullptr);
-    return 1;
-}
-
-void CGame::Pause()
-{
 }
 
 bool CGame::ReInit()
 {
+    ReInitOne(mLogic.get(), L"Logic ReInit.", __LINE__);
+    ReInitOne(gMainMenu, L"MainMenu ReInit.", __LINE__);
+    ReInitOne(gUserMenu, L"UserMenu ReInit.", __LINE__);
+    ReInitOne(gUserNameMenu, L"UserNameMenu ReInit.", __LINE__);
+    ReInitOne(gUserDeleteMenu, L"UserDeleteMenu ReInit.", __LINE__);
+    ReInitOne(gUserExistMenu, L"UserExistMenu ReInit.", __LINE__);
+    ReInitOne(gOptionsMenu, L"OptionsMenu ReInit.", __LINE__);
+    ReInitOne(gSaveOptionsMenu, L"SaveOptionsMenu ReInit.", __LINE__);
+    ReInitOne(gEscMenu, L"EscMenu ReInit.", __LINE__);
+    ReInitOne(gCreditsMenu, L"CreditsMenu ReInit.", __LINE__);
+    ReInitOne(gExitMenu, L"ExitMenu ReInit.", __LINE__);
+    ReInitOne(gVideoMenu, L"VideoMenu ReInit.", __LINE__);
     return true;
-}
-
-void CGame::RequestExit()
-{
-    mExitRequested = true;
 }
 
 void CGame::ResetCamera()
 {
-    if (mCamera)
+    if (mCamera && gRenderSystem)
+    {
+        mCamera->SetProjectionType(0);
+        mCamera->SetFovX(1024.0f * gRenderSystem->GetWideKoef());
+        mCamera->SetFovY(768.0f);
         mCamera->Update(0.0f);
+        gRenderSystem->SetTransform(D3DTS_VIEW, mCamera->GetViewMatrix());
+        gRenderSystem->SetTransform(D3DTS_PROJECTION, mCamera->GetProjectionMatrix());
+    }
+    if (gGameState == EGameState::Options && gOptionsMenu)
+        gOptionsMenu->RefreshFullScreenCheck();
 }
 
 bool CGame::Release()
 {
+    // Quitting saves the game into the current profile: the step progress first when it was running.
+    if (gUserManager && !gCurrentUser.mName.empty())
+    {
+        const bool inGame = gGameState == EGameState::Game || gGameState == EGameState::EscMenu ||
+                            (gGameState == EGameState::Options && gReturnState == EGameState::EscMenu);
+        if (inGame)
+            mLogic->SaveProgress();
+        gUserManager->SaveUser(gCurrentUser);
+    }
     return true;
 }
 
 void CGame::ClearSystemPointers()
 {
+    gCamera = nullptr;
     mCamera.reset();
+    gGameCore = nullptr;
+    gInputSystem = nullptr;
+    gRenderSystem = nullptr;
     mCore = nullptr;
 }

@@ -1,10 +1,11 @@
-// The game object as the application drives it: initialisation with the engine, the loading sequence,
-// one frame of update and drawing, pause, device re-init, the exit request and the release.
-// This body has nothing to load and only the loading screen to show; the screen state machine and the
-// loading sequence of the game's data replace these bodies behind the same operations.
+// The game object: initialisation with the engine, the loading sequence, the screen state machine that
+// decides every frame which screen is updated and drawn, pause, device re-init, the exit request and the
+// release. Its state lives in the globals of GameState.h so that menus and the logic can request screens.
 #pragma once
 
 #include <memory>
+
+class CLogicLink;
 
 namespace dvkcore
 {
@@ -14,41 +15,88 @@ namespace dvkgame
 {
 class CCamera;
 class CGameCore;
-}
+} // namespace dvkgame
 
 class CGame
 {
-public:
+  public:
     CGame();
     virtual ~CGame();
     CGame(const CGame&) = delete;
     CGame& operator=(const CGame&) = delete;
 
-    // Keeps the core and sets up the camera of the 1024 x 768 screen; false (reported "Null core.")
-    // without a core.
+    // Keeps the core and its systems in the shared pointers, sets up the camera of the 1024 x 768
+    // screen and starts on the loading screen; false (reported "Null core.") without a core.
     virtual bool Init(dvkgame::CGameCore* core);
     // The loading sequence, drawn on the loading screen; false stops the start.
     virtual bool Start();
-    // One frame; 0 once the game is to end.
+    // One frame of the current screen with the frame time times gGameSpeed; 0 once the state is Exit.
     virtual int Update(float dt);
-    // Draws inside the application's frame; 0 on failure.
+    // Draws the current screen, the quit dialog and the cursor, then applies a requested state change
+    // (not while the quit dialog shows). Always 1.
     virtual int Render();
+    // The application pauses: in the game a pending state change is applied at once.
     virtual void Pause();
-    // Rebuilds device resources after a display-mode change.
+    // Rebuilds the device resources of the logic and the menus after a display-mode change; always true.
     virtual bool ReInit();
-    // The player asked to close the window.
+    // The player asked to close the window: the quit dialog opens on the next update.
     virtual void RequestExit();
+    // Camera reset, then the options dialog's full-screen check box is refreshed.
     virtual void ResetCamera();
     virtual bool Release();
     // Forgets the engine pointers before the game object is deleted.
     virtual void ClearSystemPointers();
 
-    bool IsExitRequested() const { return mExitRequested; }
+    // Carries out a pending request: the leave action of the old state, the enter action of the new one.
+    void ApplyStateChange();
+    // The developer speed keys, only with CheatOn.
+    void UpdateCheatKeys();
+    // Replaces the link to the logic object (tests link a double).
+    void SetLogicLink(std::unique_ptr<CLogicLink> link);
 
-protected:
+    static constexpr float kGameSpeedStep = 0.33f;
+
+  protected:
+    // The speed keys of this frame: F1 held, then presses of Page Up, Page Down and Home.
+    struct SSpeedKeys
+    {
+        bool modifierHeld = false;
+        bool faster = false;
+        bool slower = false;
+        bool normal = false;
+    };
+    virtual SSpeedKeys ReadSpeedKeys() const;
+
     void SetUpCamera(dvkcore::CRenderSystem& render);
 
     dvkgame::CGameCore* mCore = nullptr;
     std::unique_ptr<dvkgame::CCamera> mCamera;
-    bool mExitRequested = false;
+    std::unique_ptr<CLogicLink> mLogic;
+
+  private:
+    static constexpr int kVkF1 = 112;
+    static constexpr int kDikPageUp = 201;
+    static constexpr int kDikPageDown = 209;
+    static constexpr int kDikHome = 199;
+
+    // Update steps (GameStates.cpp).
+    void OpenExitMenuOnRequest();
+    void UpdateUnderExitMenu(float dt);
+    void UpdateBackground(float dt);
+    void UpdateState(float dt);
+    void UpdateModeChange();
+    void FinishModeChange();
+    void UpdateModeRevert();
+    // Render steps.
+    void PrepareFrame();
+    void RenderState();
+    void RenderUnder();
+    // The state change.
+    void LeaveState(int state);
+    int EnterState(int oldState, int newState);
+    int EnterGame();
+    // The cursor's per-frame steps.
+    void PrepareCursor();
+    void UpdateCursor(float dt);
+    void RenderCursor();
 };
