@@ -135,6 +135,22 @@ TEST_F(ShellRun, StartsWithoutLogoPicturesAndWithABadGameIni)
     EXPECT_NE(ini.find("Height=600"), std::string::npos);
 }
 
+TEST_F(ShellRun, ConfiguredSizeTakesTheLastRateTheDisplayOffersAtThatSize)
+{
+    fs::remove_all(game / "Data" / "Textures" / "Logo");
+    fs::create_directories(xdg / "Cindermoth");
+    {
+        std::ofstream ini(xdg / "Cindermoth" / "game.ini", std::ios::binary);
+        ini << "[Video]\nFullScreen=0\nWidth=1280\nHeight=1024\nRefreshRate=85\n";
+    }
+    dvktest::ScopedEnv modes("DVK_FAKE_MODES", "1024x768@60;1280x1024@60,75;800x600@60");
+    ASSERT_EQ(Run("--frames 5 --fixed-dt 0.05"), 0) << ReadText(tmp.Path() / "output.txt");
+    const std::string ini = ReadText(xdg / "Cindermoth" / "game.ini");
+    EXPECT_NE(ini.find("RefreshRate=75"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Width=1280"), std::string::npos) << ini;
+    EXPECT_NE(Log().find("Render device 1280 x 1024"), std::string::npos);
+}
+
 TEST_F(ShellRun, SecondCopyEndsAtOnce)
 {
     fs::create_directories(xdg / "Cindermoth");
