@@ -105,6 +105,7 @@ int main(int argc, char** argv)
   <Cursor Name="cur_def" Id="0" Texture="cur_def.png" Hot="1 1" Frames="1" FrameTime="0"/>
   <Cursor Name="cur_shesternya" Id="1" Texture="cur_gear.png" Hot="16 16" Frames="12" FrameTime="0.05"/>
   <Cursor Name="cur_take" Id="2" Texture="cur_take.png" Hot="16 16" Frames="8" FrameTime="0.06"/>
+  <Cursor Name="cur_hand" Id="3" Texture="cur_take.png" Hot="16 16" Frames="8" FrameTime="0"/>
   <Hint Name="hint_def" Font="hint" FontHeight="14" Back="hint_back.png" Padding="6 4" Color="FFFFFFFF"/>
 </Cursors>
 )");

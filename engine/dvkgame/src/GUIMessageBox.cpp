@@ -2,6 +2,8 @@
 #include <dvkgame/GUIControls.h>
 #include <dvkgame/GUIMessageBox.h>
 
+#include "internal/GuiSpace.h"
+
 #include <dvkcore/InputSystem.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/XmlAccess.h>
@@ -216,6 +218,13 @@ int CGUIMessageBox::GetCheck() const
 {
     auto* check = dynamic_cast<CGUICheckBox*>(const_cast<CGUIMessageBox*>(this)->GetChild(L"Check"));
     return mHasCheck && check && check->GetCheck() ? 1 : 0;
+}
+
+dvkmath::Rect2f CGUIMessageBox::GetRectRender() const
+{
+    const auto map = internal::ScreenMapOf(mSystems.render);
+    const float sx = map.scaleX * mScale.x, sy = map.scaleY * mScale.y;
+    return dvkmath::Rect2f(mRect.left * sx, mRect.top * sy, mRect.right * sx, mRect.bottom * sy);
 }
 
 void CGUIMessageBox::Render()

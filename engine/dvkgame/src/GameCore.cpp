@@ -8,6 +8,7 @@
 #include <dvkgame/GameSoundSystem.h>
 #include <dvkgame/ModelAnimationManager.h>
 #include <dvkgame/ParticleStateManager.h>
+#include <dvkgame/ScriptFunctions.h>
 #include <dvkgame/TextManager.h>
 
 namespace dvkgame
@@ -21,7 +22,8 @@ CGameCore::CGameCore()
       mTextManager(std::make_unique<CTextManager>()),
       mSound(std::make_unique<CGameSoundSystem>()),
       mParticleStates(std::make_unique<CParticleStateManager>()),
-      mAnimModels(std::make_unique<CModelAnimationManager>(this))
+      mAnimModels(std::make_unique<CModelAnimationManager>(this)),
+      mScript(std::make_unique<CScriptFunctions>())
 {
     // Texture and model names resolve through the core's search folders and packs.
     mRender->SetFileSystem(mFileSystem.get());
@@ -30,6 +32,7 @@ CGameCore::CGameCore()
 CGameCore::~CGameCore()
 {
     // Reverse order: the renderer goes before the window whose GL context it draws with.
+    mScript.reset();
     mAnimModels.reset();
     mParticleStates.reset();
     mSound.reset();

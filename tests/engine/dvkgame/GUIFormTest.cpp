@@ -335,3 +335,31 @@ TEST_F(GUIModelFormTest, ThePickMeshFollowsTheFormsPlacement)
 }
 
 } // namespace
+
+#include <dvkgame/GameCore.h>
+
+namespace
+{
+
+TEST(GUIFormCoreTest, AFormMadeWithTheGameCoreRunsTheCoresCommands)
+{
+    dvktest::TempDir tmp;
+    dvkgame::CGameCore core;
+    ASSERT_NE(core.GetScript(), nullptr);
+    core.GetScript()->AddCommand(L"CmdA", &guitest::CommandA);
+    ASSERT_GE(core.GetInput()->Init(nullptr), 0);
+    core.GetInput()->Acquire();
+    const auto path = tmp.Write("form.xml", R"(<Form><Button Name="BOne" Rect="0 0 100 100" Command="CmdA"/></Form>)");
+    dvkgame::CGUIForm form(&core, nullptr);
+    ASSERT_GE(form.Load(path.wstring().c_str(), 3), 0);
+    guitest::Calls().clear();
+    guitest::InputFeed feed(*core.GetInput());
+    feed.Move(50, 50);
+    feed.Button(true, 50, 50);
+    feed.Button(false, 50, 50);
+    core.GetInput()->Update();
+    form.Update(0.02f, nullptr);
+    EXPECT_EQ(guitest::Calls(), std::vector<std::string>{"A:0"});
+}
+
+} // namespace

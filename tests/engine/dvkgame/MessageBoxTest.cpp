@@ -79,6 +79,14 @@ TEST_F(MessageBoxTest, AKnownTextLaysOutToAKnownSizeAroundItsAnchor)
     }
     EXPECT_TRUE(box->IsOpen());
     EXPECT_EQ(box->GetChild(L"BCancel")->GetVisible(), 0); // not named: not shown
+
+    // The render rectangle is relative to the anchor (the hint box adds the anchor's pixels).
+    box->VisibleBox(2, 8);
+    const auto r = box->GetRectRender();
+    EXPECT_FLOAT_EQ(r.left, -105);
+    EXPECT_FLOAT_EQ(r.top, -96);
+    EXPECT_FLOAT_EQ(r.width, 105);
+    EXPECT_FLOAT_EQ(r.height, 96);
 }
 
 TEST_F(MessageBoxTest, OkClosesItOnceWithTheClosedBit)

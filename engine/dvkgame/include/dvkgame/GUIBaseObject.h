@@ -116,7 +116,7 @@ public:
     void ToScreen(float& x, float& y) const;
     // The rectangle on the virtual screen and in back-buffer pixels (width and height filled).
     dvkmath::Rect2f GetRectScreen() const;
-    dvkmath::Rect2f GetRectRender() const;
+    virtual dvkmath::Rect2f GetRectRender() const;
     // Whether a virtual-screen point lies in the control: on its pick mesh when it has one, else in its
     // rectangle.
     bool HitTest(float x, float y) const;

@@ -51,6 +51,9 @@ public:
     bool IsOpen() const { return mOpen; }
     // The laid-out box on the virtual screen.
     dvkmath::Rect2f GetBoxRect() const { return GetRectScreen(); }
+    // The box in back-buffer pixels relative to its anchor (the hint box adds the anchor's pixel
+    // position from GetTempMatrix2D).
+    dvkmath::Rect2f GetRectRender() const override;
 
     void Render() override;
 

@@ -39,7 +39,7 @@ public:
     CParticleStateManager* GetParticleStateManager() const { return mParticleStates.get(); }
     CModelAnimationManager* GetAnimModelManager() const { return mAnimModels.get(); }
     // Created when available; null until then (callers skip what needs them).
-    CScriptFunctions* GetScript() const { return nullptr; }
+    CScriptFunctions* GetScript() const { return mScript.get(); }
 
 private:
     std::unique_ptr<dvkcore::CWindowSystem> mWindow;
@@ -50,6 +50,7 @@ private:
     std::unique_ptr<CGameSoundSystem> mSound;
     std::unique_ptr<CParticleStateManager> mParticleStates;
     std::unique_ptr<CModelAnimationManager> mAnimModels;
+    std::unique_ptr<CScriptFunctions> mScript;
 };
 
 } // namespace dvkgame
