@@ -475,6 +475,54 @@ TEST_F(GameStateTest, OptionsOpenOverTheGameFromThePauseMenu)
     EXPECT_FALSE(gCalls.Has("MainMenu.UpdateIntro"));
 }
 
+TEST_F(GameStateTest, IntroRunsUntilTheMainMenuReportsItsEnd)
+{
+    MakeCurrentProfile(L"Anna");
+    mMenus.mainMenu.introFrames = 2;
+    Enter(Loading);
+    gNextGameState = MainMenuIntro;
+    mGame.ApplyStateChange();
+    EXPECT_LT(gCalls.IndexOf("MainMenu.ShowMenu"), gCalls.IndexOf("MainMenu.StartIntro"));
+    Frame();
+    Frame();
+    EXPECT_EQ(gGameState, MainMenuIntro);
+    Frame();
+    EXPECT_EQ(gGameState, MainMenu);
+}
+
+TEST_F(GameStateTest, GalleryPlayingACutSceneHidesTheMainMenu)
+{
+    Enter(VideoMenu);
+    mMenus.videoMenu.galleryShown = false;
+    Frame();
+    EXPECT_FALSE(gCalls.Has("MainMenu.UpdateIntro"));
+    EXPECT_FALSE(gCalls.Has("MainMenu.Render"));
+    EXPECT_TRUE(gCalls.Has("VideoMenu.Update"));
+    EXPECT_TRUE(gCalls.Has("VideoMenu.Render"));
+    mMenus.videoMenu.galleryShown = true;
+    Frame();
+    EXPECT_TRUE(gCalls.Has("MainMenu.UpdateIntro"));
+    EXPECT_TRUE(gCalls.Has("MainMenu.Render"));
+}
+
+TEST_F(GameStateTest, ClosingTheNameEntrySavesTheLiveSettingsIntoTheProfile)
+{
+    for (int state : {UserName, UserNameOnPlay, UserNameFirstStart})
+    {
+        SCOPED_TRACE(state);
+        MakeCurrentProfile(L"Cleo");
+        gSoundVolume = 0.25f;
+        gDevParams.Wide = 1;
+        Enter(state);
+        gNextGameState = MainMenu;
+        mGame.ApplyStateChange();
+        const SUserInfo stored = StoredProfile(L"Cleo");
+        EXPECT_FLOAT_EQ(stored.mSoundVolume, 0.25f);
+        EXPECT_EQ(stored.mWide, 1);
+        gDevParams.Wide = 0;
+    }
+}
+
 // ---------------------------------------------------------------- the profile list's settings
 
 struct SProfileModeCase
