@@ -1,0 +1,173 @@
+// The item registry: predmets.xml read into the find, push, free and replace maps, with the items'
+// models loaded and their texts resolved.
+#include "Logic/Logic.h"
+
+#include "EngineGlobals.h"
+#include "LoadProgress.h"
+#include "dvkcore/DebugLog.h"
+#include "dvkcore/RenderSystem.h"
+#include "dvkcore/XmlAccess.h"
+#include "dvkgame/GameCore.h"
+#include "dvkgame/TextManager.h"
+
+namespace
+{
+constexpr const wchar_t* kLogSource = L".\\Source\\Logic\\Logic";
+constexpr size_t kProgressEvery = 50;
+constexpr float kProgressStep = 0.9493671f;
+
+void LogError(int line, const wchar_t* message, const std::wstring& a = {}, const std::wstring& b = {})
+{
+    dvkcore::Report(dvkcore::ELogLevel::Error, kLogSource, line, message, a.c_str(), b.c_str());
+}
+
+// The text of `key` in `section`; empty without a text manager.
+std::wstring ResolveText(const std::wstring& section, const std::wstring& key)
+{
+    if (gGameCore == nullptr || gGameCore->GetTextManager() == nullptr)
+        return {};
+    return gGameCore->GetTextManager()->GetText(section.c_str(), key.c_str());
+}
+
+int CountModels(const std::wstring& file)
+{
+    return gRenderSystem != nullptr ? gRenderSystem->GetCountModel(file.c_str()) : 0;
+}
+
+bool LoadNamedModel(const std::wstring& file, dvkcore::CMesh& mesh, const std::wstring& model, unsigned long flags)
+{
+    return gRenderSystem != nullptr && gRenderSystem->LoadMesh(file.c_str(), mesh, model.c_str(), flags, 0) >= 0;
+}
+
+bool LoadFirstModel(const std::wstring& file, dvkcore::CMesh& mesh)
+{
+    return gRenderSystem != nullptr && gRenderSystem->LoadMesh(file.c_str(), mesh, 0, 3, 0) >= 0;
+}
+
+// The attribute's text resolved in `section` when present, else empty.
+std::wstring ReadText(const TiXmlElement* e, const char* attribute, const std::wstring& section)
+{
+    std::wstring key;
+    return ReadAttributeUpper(e, attribute, key) ? ResolveText(section, key) : std::wstring();
+}
+} // namespace
+
+int CLogic::LoadPredmets(const std::wstring& file)
+{
+    mFindPredmets.clear();
+    mPushPredmets.clear();
+    mFreePredmets.clear();
+    mReplacePredmets.clear();
+
+    CXmlDocument doc;
+    if (!doc.LoadFile(file))
+    {
+        LogError(__LINE__, L"Load file xml %s info predmet.", file);
+        return 0;
+    }
+    const TiXmlElement* panel = FirstChildElementUpper(&doc, "Panel");
+    const TiXmlElement* predmets = panel != nullptr ? FirstChildElementUpper(panel, "Predmets") : nullptr;
+    if (predmets == nullptr)
+        return 1;
+    std::wstring textSection;
+    std::wstring hintSection;
+    ReadAttributeUpper(predmets, "Def_Key_Text", textSection);
+    ReadAttributeUpper(predmets, "Def_Key_Text_Hint", hintSection);
+
+    size_t counted = 0;
+    for (const TiXmlElement* e = IterateChildrenElement(predmets, nullptr); e != nullptr;
+         e = IterateChildrenElement(predmets, e))
+    {
+        const std::wstring tag = ValueUtf8(e);
+        std::wstring name;
+        std::wstring model;
+        if (!ReadAttributeUpper(e, "Name", name))
+            continue;
+        const bool isReplace = plat::IEqualsAscii(tag, L"replace");
+        if (!isReplace && !ReadAttributeUpper(e, "Model", model))
+            continue;
+
+        if (plat::IEqualsAscii(tag, L"find"))
+        {
+            SFindPredmetInfo info;
+            info.TextPanel = ReadText(e, "TextPanel", textSection);
+            const int models = CountModels(model);
+            if (models > 0)
+            {
+                if (!LoadNamedModel(model, info.model, L"F_" + name, 3))
+                {
+                    LogError(__LINE__, L"No load model for find predmet %s", name);
+                    continue;
+                }
+                if (models == 1)
+                {
+                    int count = 0;
+                    ReadAttributeUpper(e, "count", count);
+                    if (count > 0)
+                        info.count = count;
+                    else
+                        LogError(__LINE__, L"Invalid count object for predmet %s", name);
+                }
+                for (int i = 1; i < models; ++i)
+                {
+                    const std::wstring piece = L"K_" + name + L"_0" + std::to_wstring(i);
+                    dvkcore::CMesh mesh;
+                    if (LoadNamedModel(model, mesh, piece, 11))
+                        info.pieces.push_back(std::move(mesh));
+                    else
+                        LogError(__LINE__, L"No load model for find predmet %s kusok = %s", name, piece);
+                }
+            }
+            mFindPredmets.emplace(name, std::move(info));
+        }
+        else if (plat::IEqualsAscii(tag, L"free") || plat::IEqualsAscii(tag, L"push"))
+        {
+            SPredmetInfo info;
+            if (!LoadFirstModel(model, info.model))
+            {
+                LogError(__LINE__, L"No load model for push predmet %s", name);
+                continue;
+            }
+            if (plat::IEqualsAscii(tag, L"push"))
+            {
+                info.TextPanel = ReadText(e, "TextPanel", textSection);
+                info.TextLevelHint = ReadText(e, "TextLevelHint", hintSection);
+                ReadAttributeUpper(e, "KeyTextTips", info.KeyTextTips);
+                ReadAttributeUpper(e, "Count", info.Count);
+                mPushPredmets.emplace(name, std::move(info));
+            }
+            else
+            {
+                mFreePredmets.emplace(name, std::move(info));
+            }
+        }
+        else if (isReplace)
+        {
+            std::vector<std::wstring> names;
+            for (const TiXmlElement* p = IterateChildrenElementUpper(e, "push", nullptr); p != nullptr;
+                 p = IterateChildrenElementUpper(e, "push", p))
+            {
+                std::wstring pushName;
+                if (ReadAttributeUpper(p, "Name", pushName) && !pushName.empty())
+                    names.push_back(pushName);
+            }
+            if (!names.empty())
+                mReplacePredmets.emplace(name, std::move(names));
+        }
+
+        ++counted;
+        if (counted % kProgressEvery == 0 && gLoadProgress != nullptr)
+        {
+            gLoadProgress->AddProgress(kProgressStep);
+            gLoadProgress->Render(0, gMouseCursor);
+        }
+    }
+    return 1;
+}
+
+const std::wstring& CLogic::GetPredmetLevelHint(const std::wstring& item) const
+{
+    static const std::wstring kEmpty;
+    auto found = mPushPredmets.find(item);
+    return found != mPushPredmets.end() ? found->second.TextLevelHint : kEmpty;
+}

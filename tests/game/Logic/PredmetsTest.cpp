@@ -1,0 +1,128 @@
+// The item registry: find items counted or made of pieces, push, free and replace entries, defaults,
+// first names winning, the missing-model paths and the level-hint texts.
+#include "LogicFixture.h"
+
+#include "EngineGlobals.h"
+#include "dvkcore/RenderSystem.h"
+
+namespace
+{
+
+using logictest::LogicTest;
+
+// A model file (glTF text) whose nodes are one-triangle models of the given names.
+std::string ModelFile(const std::vector<std::string>& names)
+{
+    std::string nodes;
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        nodes += (i ? "," : "") + std::string("{\"name\":\"") + names[i] + "\",\"mesh\":0}";
+        list += (i ? "," : "") + std::to_string(i);
+    }
+    return "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[" + list + "]}],\"nodes\":[" +
+           nodes +
+           "],\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0}}]}],"
+           "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":3,\"type\":\"VEC3\","
+           "\"min\":[0,0,0],\"max\":[1,1,0]}],\"bufferViews\":[{\"buffer\":0,\"byteLength\":36}],"
+           "\"buffers\":[{\"byteLength\":36,\"uri\":\"data:application/octet-stream;base64,"
+           "AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA\"}]}";
+}
+
+class PredmetsTest : public LogicTest
+{
+protected:
+    void SetUp() override
+    {
+        LogicTest::SetUp();
+        gRenderSystem = &mRender;
+    }
+    void TearDown() override
+    {
+        gRenderSystem = nullptr;
+        LogicTest::TearDown();
+    }
+
+    int Load(const std::string& entries)
+    {
+        Write("Data/Logic/predmets.xml",
+              "<Panel><Predmets Def_Key_Text='Panel' Def_Key_Text_Hint='Hints'>" + entries + "</Predmets></Panel>");
+        Errors();
+        return mLogic->LoadPredmets(L"Data\\Logic\\predmets.xml");
+    }
+
+    void Model(const std::string& file, const std::vector<std::string>& names) { Write(file, ModelFile(names)); }
+
+    dvkcore::CRenderSystem mRender;
+};
+
+TEST_F(PredmetsTest, FindItemsAreCountedOrMadeOfPieces)
+{
+    std::vector<std::string> vase = {"F_vase"};
+    for (int i = 1; i <= 11; ++i)
+        vase.push_back("K_vase_0" + std::to_string(i));
+    vase[5] = "unrelated"; // piece 5 is missing from the file
+    Model("coin.gltf", {"F_coin"});
+    Model("vase.gltf", vase);
+    Model("ring.gltf", {"F_ring"});
+    Write("empty.gltf", ModelFile({}));
+    ASSERT_EQ(Load("<find Name='coin' Model='coin.gltf' count='5'/>"
+                   "<find Name='vase' Model='vase.gltf' count='9'/>"
+                   "<find Name='ring' Model='ring.gltf'/>"
+                   "<find Name='none' Model='empty.gltf'/>"
+                   "<find Name='badf' Model='coin.gltf'/>"),
+              1);
+    const auto& find = mLogic->GetFindPredmets();
+    ASSERT_EQ(find.size(), 4u);
+    EXPECT_EQ(find.at(L"coin").count, 5);
+    EXPECT_TRUE(find.at(L"coin").pieces.empty());
+    EXPECT_FALSE(find.at(L"coin").model.IsEmpty());
+    // Pieces 1..11 except the missing 5th; the count is ignored.
+    EXPECT_EQ(find.at(L"vase").count, 0);
+    EXPECT_EQ(find.at(L"vase").pieces.size(), 10u);
+    EXPECT_EQ(find.at(L"ring").count, 0);
+    // A file with no models is stored silently, empty.
+    EXPECT_EQ(find.at(L"none").count, 0);
+    EXPECT_TRUE(find.at(L"none").model.IsEmpty());
+    EXPECT_EQ(find.count(L"badf"), 0u);
+    EXPECT_EQ(Errors(), (std::vector<std::wstring>{L"No load model for find predmet vase kusok = K_vase_05",
+                                                   L"Invalid count object for predmet ring",
+                                                   L"No load model for find predmet badf"}));
+}
+
+TEST_F(PredmetsTest, PushFreeAndReplaceEntries)
+{
+    Model("key.gltf", {"key_model", "other"});
+    ASSERT_EQ(Load("<push Name='key' Model='key.gltf' KeyTextTips='tip_key' Count='3'/>"
+                   "<PUSH Name='rope' Model='key.gltf'/>"
+                   "<push Name='key' Model='key.gltf' Count='9'/>"
+                   "<push Name='lost' Model='absent.gltf'/>"
+                   "<free Name='key' Model='key.gltf'/>"
+                   "<replace Name='swap'><push Name='key'/><push Name=''/><push Name='rope'/></replace>"
+                   "<replace Name='empty'><push/></replace>"
+                   "<find Name='key' Model='absent.gltf'/>"
+                   "<other Name='x' Model='key.gltf'/><push Model='key.gltf'/>"),
+              1);
+    const auto& push = mLogic->GetPushPredmets();
+    ASSERT_EQ(push.size(), 2u);
+    EXPECT_EQ(push.at(L"key").Count, 3); // the first entry of a name wins
+    EXPECT_EQ(push.at(L"key").KeyTextTips, L"tip_key");
+    EXPECT_EQ(push.at(L"rope").Count, 0);
+    EXPECT_FALSE(push.at(L"key").model.IsEmpty());
+    EXPECT_EQ(mLogic->GetFreePredmets().count(L"key"), 1u); // same name, another map
+    ASSERT_EQ(mLogic->GetReplacePredmets().size(), 1u);
+    EXPECT_EQ(mLogic->GetReplacePredmets().at(L"swap"), (std::vector<std::wstring>{L"key", L"rope"}));
+    EXPECT_EQ(mLogic->GetFindPredmets().count(L"key"), 1u); // no models to count: stored empty
+    EXPECT_EQ(Errors(), std::vector<std::wstring>{L"No load model for push predmet lost"});
+    EXPECT_TRUE(mLogic->GetPredmetLevelHint(L"missing").empty());
+}
+
+TEST_F(PredmetsTest, FileWithoutPanelIsEmptyAndMissingFileFails)
+{
+    Write("Data/Logic/predmets.xml", "<Panel/>");
+    EXPECT_EQ(mLogic->LoadPredmets(L"Data\\Logic\\predmets.xml"), 1);
+    EXPECT_EQ(mLogic->LoadPredmets(L"Data\\Logic\\absent.xml"), 0);
+    EXPECT_EQ(Errors(), std::vector<std::wstring>{L"Load file xml Data\\Logic\\absent.xml info predmet."});
+}
+
+} // namespace
