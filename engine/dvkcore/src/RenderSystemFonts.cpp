@@ -6,6 +6,7 @@
 #include <dvkcore/XmlAccess.h>
 
 #include "internal/FontFace.h"
+#include "internal/ModelCache.h"
 
 #include <plat/fs.h>
 #include <plat/win32types.h>
@@ -67,6 +68,24 @@ bool ClipQuad(float& l, float& t, float& r, float& b, float& u0, float& v0, floa
     const float nv0 = v0 + dv * (nt - t) / h, nv1 = v0 + dv * (nb - t) / h;
     l = nl, t = nt, r = nr, b = nb, u0 = nu0, u1 = nu1, v0 = nv0, v1 = nv1;
     return true;
+}
+
+// The 2D world transform of text (SetTransform2DWorld2D): each pixel goes to the world of the 2D
+// set-up (x right, z up), through the matrix, and back to pixels.
+void ApplyTextWorld(const CRenderSystem& render, const dvkmath::Mat4f& m, std::vector<SScreenVertex>& vertices)
+{
+    if (m == dvkmath::Mat4f::Identity())
+        return;
+    const SScreenMap map = GetScreenMap(&render);
+    const float cx = render.GetWidth2D() * 0.5f, cy = render.GetHeight2D() * 0.5f;
+    for (SScreenVertex& v : vertices)
+    {
+        const float x = map.ToVirtualX(v.x) - cx, z = cy - map.ToVirtualY(v.y);
+        const float wx = x * m.m[0][0] + z * m.m[2][0] + m.m[3][0];
+        const float wz = x * m.m[0][2] + z * m.m[2][2] + m.m[3][2];
+        v.x = map.ToPixelX(wx + cx);
+        v.y = map.ToPixelY(cy - wz);
+    }
 }
 
 float HeightFactor(const CRenderSystem& render)
@@ -263,6 +282,7 @@ int CRenderSystem::DrawTextW(CFont& font, const dvkmath::Rect2f& rectIn, const w
     layer(0, 0, color);
     if (vertices.empty())
         return 0;
+    ApplyTextWorld(*this, internal::ModelCacheOf(*this).textWorld2D, vertices);
     return DrawScreenQuads(*this, vertices, &atlas, font.GetRenderSetingID());
 }
 

@@ -12,6 +12,26 @@
 namespace dvkcore
 {
 
+SScreenMap GetScreenMap(const CRenderSystem* render)
+{
+    SScreenMap map;
+    if (!render || render->GetBackBufferWidth() <= 0 || render->GetBackBufferHeight() <= 0)
+        return map;
+    const float w2d = render->GetWidth2D() > 0 ? render->GetWidth2D() : 1024.0f;
+    const float h2d = render->GetHeight2D() > 0 ? render->GetHeight2D() : 768.0f;
+    const float wp = static_cast<float>(render->GetBackBufferWidth());
+    const float hp = static_cast<float>(render->GetBackBufferHeight());
+    map.scaleY = hp / h2d;
+    if (render->IsWideMode())
+    {
+        map.scaleX = map.scaleY;
+        map.offsetX = (wp - w2d * map.scaleX) * 0.5f;
+    }
+    else
+        map.scaleX = wp / w2d;
+    return map;
+}
+
 void AddScreenQuad(std::vector<SScreenVertex>& out, const dvkmath::Rect2f& p, uint32_t argb, float u0, float v0,
                    float u1, float v1)
 {

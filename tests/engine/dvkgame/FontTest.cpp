@@ -72,6 +72,26 @@ TEST_F(FontTest, DrawTextDrawsInsideItsRectangle)
     EXPECT_NEAR((t + b) / 2.0, 120.0, 4.0);
 }
 
+TEST_F(FontTest, TheTextWorldTransformMovesTheText)
+{
+    const dvkmath::Rect2f rect(100, 100, 300, 140);
+    render.DrawTextW(font, rect, L"Hello", 0, 0xFFFFFFFF, 0, 0, 5);
+    int l0 = 0, t0 = 0, r0 = 0, b0 = 0;
+    ASSERT_TRUE(LitBox(l0, t0, r0, b0));
+    ASSERT_EQ(render.Clear(), 0);
+    dvkmath::Mat4f move = dvkmath::Mat4f::Identity();
+    move.m[3][0] = 100; // world x right
+    move.m[3][2] = -50; // world z up: 50 pixels down
+    render.SetTransform2DWorld2D(move, 0);
+    render.DrawTextW(font, rect, L"Hello", 0, 0xFFFFFFFF, 0, 0, 5);
+    render.SetTransform2DWorld2D(dvkmath::Mat4f::Identity(), 0);
+    int l = 0, t = 0, r = 0, b = 0;
+    ASSERT_TRUE(LitBox(l, t, r, b));
+    EXPECT_EQ(l, l0 + 100);
+    EXPECT_EQ(t, t0 + 50);
+    EXPECT_EQ(r, r0 + 100);
+}
+
 TEST_F(FontTest, TextLongerThanItsRectangleIsCutAtTheEdge)
 {
     const dvkmath::Rect2f rect(10, 10, 60, 30);

@@ -21,6 +21,25 @@ struct SScreenVertex
 };
 static_assert(sizeof(SScreenVertex) == 24);
 
+// The map between the virtual 2D screen (Set2DOrthoInfo, normally 1024 x 768) and back-buffer pixels:
+// pixel = virtual x scale + offset; the wide view keeps the aspect and centres the picture.
+struct SScreenMap
+{
+    float scaleX = 1.0f, scaleY = 1.0f;
+    float offsetX = 0.0f, offsetY = 0.0f;
+
+    float ToPixelX(float x) const { return x * scaleX + offsetX; }
+    float ToPixelY(float y) const { return y * scaleY + offsetY; }
+    float ToVirtualX(float px) const { return (px - offsetX) / scaleX; }
+    float ToVirtualY(float py) const { return (py - offsetY) / scaleY; }
+    dvkmath::Rect2f ToPixels(const dvkmath::Rect2f& r) const
+    {
+        return dvkmath::Rect2f(ToPixelX(r.left), ToPixelY(r.top), ToPixelX(r.right), ToPixelY(r.bottom));
+    }
+};
+// The map of a renderer (identity for a null one or one without a back buffer).
+SScreenMap GetScreenMap(const CRenderSystem* render);
+
 // Appends the two triangles of an axis-aligned quad.
 void AddScreenQuad(std::vector<SScreenVertex>& out, const dvkmath::Rect2f& pixels, uint32_t argb, float u0 = 0,
                    float v0 = 0, float u1 = 1, float v1 = 1);

@@ -2,6 +2,7 @@
 // and small readers shared by the GUI loaders.
 #pragma once
 
+#include <dvkcore/ScreenQuads.h>
 #include <dvkmath/dvkmath.h>
 
 #include <cstdint>
@@ -18,23 +19,9 @@ class CTexture;
 namespace dvkgame::internal
 {
 
-// pixel = virtual x scale + offset (the wide view keeps the aspect and centres the picture).
-struct SScreenMap
-{
-    float scaleX = 1.0f, scaleY = 1.0f;
-    float offsetX = 0.0f, offsetY = 0.0f;
-
-    float ToPixelX(float x) const { return x * scaleX + offsetX; }
-    float ToPixelY(float y) const { return y * scaleY + offsetY; }
-    float ToVirtualX(float px) const { return (px - offsetX) / scaleX; }
-    float ToVirtualY(float py) const { return (py - offsetY) / scaleY; }
-    dvkmath::Rect2f ToPixels(const dvkmath::Rect2f& r) const
-    {
-        return dvkmath::Rect2f(ToPixelX(r.left), ToPixelY(r.top), ToPixelX(r.right), ToPixelY(r.bottom));
-    }
-};
+using SScreenMap = dvkcore::SScreenMap;
 // Identity without a renderer.
-SScreenMap ScreenMapOf(const dvkcore::CRenderSystem* render);
+inline SScreenMap ScreenMapOf(const dvkcore::CRenderSystem* render) { return dvkcore::GetScreenMap(render); }
 
 // "l t r b" into a rectangle; false (rectangle unchanged) when the attribute is absent.
 bool ReadRect(const TiXmlElement* element, const char* name, dvkmath::Rect2f& rect);
