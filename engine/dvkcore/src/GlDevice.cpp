@@ -148,7 +148,7 @@ bool CGlDevice::CheckContext()
     mProgram = mVao = mStreamVbo = mIndexBuffer = 0;
     mSamplers[0] = mSamplers[1] = 0;
     mFramebuffer = mColorBuffer = mDepthBuffer = mResolveFramebuffer = mResolveColor = 0;
-    mLastDraw.reset();
+    ForgetBindings();
     return false;
 }
 
@@ -165,7 +165,7 @@ bool CGlDevice::BuildGpuObjects()
     mClipFix = !(epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"));
     if (!mClipFix)
         glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
-    mLastDraw.reset();
+    ForgetBindings();
     mProgram = BuildFixedFunctionProgram(mUniforms);
     if (!mProgram)
         return false;
@@ -281,6 +281,7 @@ void CGlDevice::DropGpuObjects()
     if (!mContext)
         return;
     MakeCurrent();
+    ForgetBindings();
     if (mProgram)
         glDeleteProgram(mProgram);
     if (mVao)
@@ -381,25 +382,20 @@ bool CGlDevice::ReadBack(std::vector<uint8_t>& rgba, int& width, int& height)
     return true;
 }
 
-unsigned CGlDevice::Stream(const void* data, size_t bytes, intptr_t& offset)
+unsigned CGlDevice::Stream(const void* data, size_t bytes, int stride, int& firstVertex)
 {
     // A ring in one buffer: each upload goes after the previous one without waiting for the draws
     // that read it; when full, the buffer gets fresh storage and the ring starts again.
-    constexpr size_t kAlign = 64;
+    const size_t step = static_cast<size_t>(std::max(stride, 1));
     glBindBuffer(GL_ARRAY_BUFFER, mStreamVbo);
-    if (bytes > mStreamCapacity)
+    size_t start = (mStreamCursor + step - 1) / step * step;
+    if (bytes > mStreamCapacity || start + bytes > mStreamCapacity)
     {
-        mStreamCapacity = std::max(bytes, static_cast<size_t>(1024 * 1024));
+        mStreamCapacity = std::max({bytes, mStreamCapacity, static_cast<size_t>(1024 * 1024)});
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mStreamCapacity), nullptr, GL_STREAM_DRAW);
-        mStreamCursor = 0;
+        start = 0;
     }
-    else if (mStreamCursor + bytes > mStreamCapacity)
-    {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mStreamCapacity), nullptr, GL_STREAM_DRAW);
-        mStreamCursor = 0;
-    }
-    void* target = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(mStreamCursor),
-                                    static_cast<GLsizeiptr>(bytes),
+    void* target = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(start), static_cast<GLsizeiptr>(bytes),
                                     GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
     if (target)
     {
@@ -407,10 +403,19 @@ unsigned CGlDevice::Stream(const void* data, size_t bytes, intptr_t& offset)
         glUnmapBuffer(GL_ARRAY_BUFFER);
     }
     else
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(mStreamCursor), static_cast<GLsizeiptr>(bytes), data);
-    offset = static_cast<intptr_t>(mStreamCursor);
-    mStreamCursor += (bytes + kAlign - 1) / kAlign * kAlign;
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(start), static_cast<GLsizeiptr>(bytes), data);
+    firstVertex = static_cast<int>(start / step);
+    mStreamCursor = start + bytes;
     return mStreamVbo;
+}
+
+void CGlDevice::ForgetBindings()
+{
+    mLastDraw.reset();
+    mUnitTexture[0] = mUnitTexture[1] = 0;
+    mUnitEpoch = 0;
+    mAttribBuffer = 0;
+    mAttribBase = -1;
 }
 
 bool CGlDevice::SameAsLastDraw(const SVertexLayout& layout)
@@ -589,25 +594,46 @@ void CGlDevice::ApplyUniforms(const SVertexLayout& layout)
 
 void CGlDevice::BindTextures()
 {
+    if (mUnitEpoch != BindingEpoch())
+    {
+        // Something outside the draws changed the units or the names: bind everything again.
+        mUnitTexture[0] = mUnitTexture[1] = ~0u;
+        mAttribBuffer = 0;
+        mAttribBase = -1;
+        for (int s = 0; s < kStageCount; ++s)
+            glBindSampler(s, mSamplers[s]);
+    }
     for (int s = 0; s < kStageCount; ++s)
     {
-        glActiveTexture(GL_TEXTURE0 + s);
         unsigned id = 0;
         if (auto* record = textures[s].GetRecord())
         {
+            glActiveTexture(GL_TEXTURE0 + s);
             id = record->Ensure();
             if (id != 0 && states.sampler[s][D3DSAMP_MIPFILTER] != D3DTEXF_NONE)
                 record->EnsureMipmaps();
         }
         mBoundTexture[s] = id != 0;
-        glBindTexture(GL_TEXTURE_2D, id);
-        glBindSampler(s, mSamplers[s]);
+        if (mUnitTexture[s] != id)
+        {
+            glActiveTexture(GL_TEXTURE0 + s);
+            glBindTexture(GL_TEXTURE_2D, id);
+            mUnitTexture[s] = id;
+        }
     }
     glActiveTexture(GL_TEXTURE0);
+    mUnitEpoch = BindingEpoch();
 }
 
-void CGlDevice::SetupAttributes(const SVertexLayout& layout, intptr_t base)
+void CGlDevice::SetupAttributes(const SVertexLayout& layout, unsigned vbo, intptr_t base)
 {
+    if (vbo == mAttribBuffer && layout.fvf == mAttribFvf && layout.stride == mAttribStride && base == mAttribBase)
+        return;
+    mAttribBuffer = vbo;
+    mAttribFvf = layout.fvf;
+    mAttribStride = layout.stride;
+    mAttribBase = base;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
     auto pointer = [&](GLuint index, int offset, GLint size, GLenum type, GLboolean normalized) {
         if (offset < 0)
         {
@@ -643,8 +669,7 @@ int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, in
         ApplyFixedStates();
         ApplyUniforms(layout);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    SetupAttributes(layout, base);
+    SetupAttributes(layout, vbo, base);
     const GLenum mode = PrimitiveMode(primitiveType);
     if (indices && indexCount > 0)
     {
@@ -655,7 +680,6 @@ int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, in
     }
     else if (vertexCount > 0)
         glDrawArrays(mode, firstVertex, vertexCount);
-    glBindVertexArray(0);
     return 0;
 }
 

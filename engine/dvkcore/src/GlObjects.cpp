@@ -13,6 +13,7 @@ struct SContextState
     uint64_t current = 0;
     uint64_t next = 1;
     uint64_t generation = 1;
+    uint64_t textureBinding = 1;
 };
 SContextState& State()
 {
@@ -25,6 +26,8 @@ uint64_t CurrentContextId() { return State().current; }
 void SetCurrentContextId(uint64_t id) { State().current = id; }
 uint64_t NewContextId() { return State().next++; }
 void BumpGeneration() { ++State().generation; }
+uint64_t BindingEpoch() { return State().textureBinding; }
+void TouchBindings() { ++State().textureBinding; }
 
 bool IsLive(const SGpuName& gpu)
 {
@@ -33,6 +36,7 @@ bool IsLive(const SGpuName& gpu)
 
 void Stamp(SGpuName& gpu, unsigned name)
 {
+    TouchBindings();
     gpu.name = name;
     gpu.context = State().current;
     gpu.generation = State().generation;
@@ -44,6 +48,7 @@ void DeleteTexture(SGpuName& gpu)
     {
         GLuint n = gpu.name;
         glDeleteTextures(1, &n);
+        TouchBindings();
     }
     gpu = {};
 }
@@ -54,6 +59,7 @@ void DeleteBuffer(SGpuName& gpu)
     {
         GLuint n = gpu.name;
         glDeleteBuffers(1, &n);
+        TouchBindings();
     }
     gpu = {};
 }

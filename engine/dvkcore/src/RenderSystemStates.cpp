@@ -352,10 +352,10 @@ int CRenderSystem::DrawPrimitiveUP(int type, int primitiveCount, const void* ver
     if (count <= 0 || layout.stride <= 0)
         return E_FAIL;
     const size_t bytes = static_cast<size_t>(count) * layout.stride;
-    intptr_t offset = 0;
-    const unsigned vbo = mDevice->Stream(vertices, bytes, offset);
+    int first = 0;
+    const unsigned vbo = mDevice->Stream(vertices, bytes, layout.stride, first);
     mBuffers->CountDraw(static_cast<uint32_t>(bytes));
-    return mDevice->Draw(layout, vbo, offset, type, 0, count, nullptr, 0);
+    return mDevice->Draw(layout, vbo, 0, type, first, count, nullptr, 0);
 }
 
 int CRenderSystem::AddInfoBuffer(int, uint32_t fvf, int, uint32_t bytes)

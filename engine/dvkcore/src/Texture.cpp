@@ -50,6 +50,7 @@ unsigned STextureRecord::Ensure()
 
     GLuint id = 0;
     glGenTextures(1, &id);
+    TouchBindings();
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
@@ -65,6 +66,7 @@ void STextureRecord::EnsureMipmaps()
 {
     if (mipmaps || !IsLive(gpu))
         return;
+    TouchBindings();
     glBindTexture(GL_TEXTURE_2D, gpu.name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
     glGenerateMipmap(GL_TEXTURE_2D);

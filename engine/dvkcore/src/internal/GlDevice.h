@@ -69,9 +69,9 @@ public:
     // Draws with every current state. `vbo` holds the vertices (layout `layout`) from byte `base`.
     int Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, int primitiveType, int firstVertex,
              int vertexCount, const uint32_t* indices, int indexCount);
-    // Uploads user memory vertices into the stream buffer; the buffer name, and in `offset` where
-    // they start in it.
-    unsigned Stream(const void* data, size_t bytes, intptr_t& offset);
+    // Uploads user memory vertices into the stream buffer, starting at a whole vertex of `stride`
+    // bytes; the buffer name, and in `firstVertex` the index of the first uploaded vertex.
+    unsigned Stream(const void* data, size_t bytes, int stride, int& firstVertex);
 
     // Current states (public: the render system sets them, Draw reads them).
     SDeviceStates states;
@@ -100,7 +100,7 @@ private:
     void ApplyFixedStates();
     void ApplyUniforms(const SVertexLayout& layout);
     void BindTextures();
-    void SetupAttributes(const SVertexLayout& layout, intptr_t base);
+    void SetupAttributes(const SVertexLayout& layout, unsigned vbo, intptr_t base);
 
     // Forgets every GL name when the game window took its context away.
     bool CheckContext();
@@ -144,6 +144,14 @@ private:
     std::unique_ptr<SDrawKey> mLastDraw;
     bool SameAsLastDraw(const SVertexLayout& layout);
     bool mBoundTexture[kStageCount] = {};
+    // What the units and the vertex array hold now, so that a draw rebinds only what changed.
+    unsigned mUnitTexture[kStageCount] = {};
+    uint64_t mUnitEpoch = 0;
+    unsigned mAttribBuffer = 0;
+    uint32_t mAttribFvf = 0;
+    int mAttribStride = 0;
+    intptr_t mAttribBase = -1;
+    void ForgetBindings();
 };
 
 } // namespace dvkcore::internal

@@ -21,6 +21,11 @@ uint64_t NewContextId();
 // A simulated device loss: every name made before counts as gone.
 void BumpGeneration();
 
+// Counts the changes made outside a draw to what the texture units and the vertex array hold
+// (uploads, deletions, new names), so that a draw knows when its remembered bindings are stale.
+uint64_t BindingEpoch();
+void TouchBindings();
+
 // True when the name is an object of the current context and generation.
 bool IsLive(const SGpuName& gpu);
 void Stamp(SGpuName& gpu, unsigned name);
