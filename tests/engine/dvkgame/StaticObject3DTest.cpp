@@ -167,6 +167,27 @@ TEST_F(StaticObject3DTest, ObjectAlphaHiddenObjectsAndShadowsOfTheSilhouette)
     EXPECT_TRUE(Near(At(frame, 300, 650), {0, 0, 0}));
 }
 
+TEST_F(StaticObject3DTest, RenderExKeepsTheTextureTheCallerBound)
+{
+    ASSERT_TRUE(dvkfixture::WriteSolidPng(mDir.Path() / "white.png", 8, 8, 0xFFFFFFFF));
+    ASSERT_TRUE(dvkfixture::WriteSolidPng(mDir.Path() / "page.png", 8, 8, 0xFF00A0FF));
+    dvkfixture::SQuadStyle white;
+    white.texture = "white.png";
+    dvkfixture::CModelFileBuilder scene;
+    scene.AddQuad("Left", {0, 0, 512, 768}, 0, white).AddQuad("Right", {512, 0, 1024, 768}, 0, white);
+    const std::wstring file = Write("scene.DVKM", scene);
+    auto left = Model(file, L"Left");
+    auto right = Model(file, L"Right");
+    dvkcore::CTexture page;
+    ASSERT_EQ(mRender.LoadTexture((mDir.Path() / "page.png").wstring().c_str(), page, true), 0);
+    mRender.BindTexture(0, page);
+    left->RenderEx(1, 0, 1, 1); // a flip-book page bound by the caller
+    right->RenderEx(1, 1, 1, 1);
+    const std::vector<SRgb> frame = Frame();
+    EXPECT_TRUE(Near(At(frame, 200, 300), {0, 160, 255}));
+    EXPECT_TRUE(Near(At(frame, 800, 300), {255, 255, 255}));
+}
+
 TEST_F(StaticObject3DTest, TheLoadingScreenFileIsMadeByTheWriterAndDrawsItsFiveParts)
 {
     ASSERT_TRUE(dvkfixture::WriteSolidPng(mDir.Path() / "bar.png", 8, 8, 0xFFE0C000));
