@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
-        WriteModels({{"Vase", {100, 100, 200, 200}, 10}, {"Leaf1", {0, 0, 9, 9}}, {"Leaf3", {0, 0, 9, 9}},
+        WriteModels({{"Vase", {100, 100, 200, 200}, 10}, {"Cup", {0, 0, 9, 9}}, {"Leaf1", {0, 0, 9, 9}}, {"Leaf3", {0, 0, 9, 9}},
                      {"Leaf0", {0, 0, 9, 9}}},
                     {{"T_Vase", {100, 100, 200, 200}, 10}, {"T_Leaf1", {0, 0, 9, 9}}, {"Leaf2", {0, 0, 9, 9}}});
         const std::string xml = SceneXml({{"Vase", "T_Vase"}, {"Leaf1", "T_Leaf1"}, {"", "Leaf2"}, {"Leaf3", ""},
@@ -189,6 +189,33 @@ TEST_F(SceneSave, ObjectOperationsChangeTheObjectAndTheProfile)
     mLevel.SetObjectUpdate(L"Vase", 1);
     mLevel.StartBack(0);
     EXPECT_TRUE(mLevel.IsObjectUpdated(L"Vase"));
+}
+
+TEST_F(SceneSave, AVisibilityModeListsACameraRevealOrStartsAFade)
+{
+    class CModeBack : public CRecordingBack
+    {
+    public:
+        void AddCameraReveal(const std::wstring& type, const std::wstring& kind, const std::wstring& name) override
+        {
+            mCalls.push_back(L"reveal " + type + L" [" + kind + L"] " + name);
+        }
+        void StartAlphaFade(int index, const std::wstring& mode) override
+        {
+            mCalls.push_back(L"fade " + std::to_wstring(index) + L" " + mode);
+        }
+        std::vector<std::wstring> mCalls;
+    } back;
+    ASSERT_EQ(back.LoadScene(WriteScene(SceneXml({{"Vase", "T_Vase"}, {"Cup", ""}}), {}, "Back_002")), 1);
+    back.SetName(L"Back_002");
+    back.StartBack(0);
+    back.Object(L"Cup").mVisual->SetPosition3D({9, 9, 9});
+    back.SetObjectVisible(L"Vase", 1, L"CaMeRa", 0);
+    back.SetObjectVisible(L"Cup", 0, L"alpha1+", 1);
+    back.SetObjectVisible(L"Cup", 1, L"", 0);
+    EXPECT_EQ(back.mCalls, (std::vector<std::wstring>{L"reveal object [] Vase", L"fade 1 alpha1+"}));
+    // The reload put the object back to its file transform.
+    EXPECT_NE(back.Object(L"Cup").mVisual->GetPosition3D(), dvkmath::Vec3f(9, 9, 9));
 }
 
 TEST_F(SceneSave, NumberedRanges)
