@@ -302,10 +302,11 @@ void CGlDevice::Destroy()
 {
     if (CheckContext())
         DropGpuObjects();
-    if (mContextId != 0 && CurrentContextId() == mContextId)
-        SetCurrentContextId(0);
+    // The bound texture and buffer handles go while their context is still current.
     textures = {};
     stream0.Release();
+    if (mContextId != 0 && CurrentContextId() == mContextId)
+        SetCurrentContextId(0);
     if (mWindow || mContext)
     {
         SWindowContext wc{mWindow, mContext, mOwnWindow, mHwnd};
