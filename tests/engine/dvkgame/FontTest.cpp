@@ -164,3 +164,34 @@ TEST_F(FontTest, TheFontFollowsTheBackBufferHeight)
 }
 
 } // namespace
+
+#include <dvkgame/InitInfoFont.h>
+
+namespace
+{
+
+TEST_F(FontTest, AFontDescriptionMakesAFontWithItsSettings)
+{
+    ASSERT_GE(render.GetRenderSetingsManager()->LoadSetingsFromXml(L"Data/BaseSetings.xml", 1), 0);
+    dvkgame::SInitInfoFont info;
+    info.name = L"menu";
+    info.height = 16;
+    info.renderName = L"MT_TEXTURE_ALPHA";
+    info.renderNameShadow = L"no_such_setting";
+    info.scaleX = 2.0f;
+    info.intervalY = 1;
+    CFont made;
+    ASSERT_TRUE(dvkgame::CreateFontFromInfo(render, made, info));
+    EXPECT_EQ(made.GetRenderSetingID(), render.GetRenderSetingID(L"MT_TEXTURE_ALPHA"));
+    EXPECT_GE(made.GetRenderSetingID(), 0);
+    EXPECT_EQ(made.GetShadowRenderSetingID(), -1);
+    EXPECT_FLOAT_EQ(made.GetTextWidth(L"Hello"), 80.0f);
+    EXPECT_EQ(made.GetMaxHChar(), 20);
+
+    info.name.clear(); // no name: no font
+    CFont none;
+    EXPECT_FALSE(dvkgame::CreateFontFromInfo(render, none, info));
+    EXPECT_FALSE(none.IsCreated());
+}
+
+} // namespace
