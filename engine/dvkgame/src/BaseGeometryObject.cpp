@@ -87,6 +87,10 @@ void CBaseGeometryObject::SetLocationMatrix3D(const Mat4f& location)
     mScale = {Length(Row(location, 0)), Length(up), Length(forward)};
     mUp = Normalized(up, {0, 1, 0});
     mDirection = Normalized(forward, {0, 0, 1});
+    // A mirrored placement keeps its mirror in the x scale.
+    const Vec3f x = Row(location, 0), expected = Cross(mUp, mDirection);
+    if (x.x * expected.x + x.y * expected.y + x.z * expected.z < 0.0f)
+        mScale.x = -mScale.x;
     mLocation = location;
     UpdateTempMatrix();
 }

@@ -104,6 +104,15 @@ TEST_F(GeometryObjectTest, TurnsScalesAndTheWorldMatrixComposeAsRowVectors)
     EXPECT_TRUE(Near(object.GetTempMatrix2D().TransformPoint({0, 0, 0}), {25 + 512, 384 - 40, 0}));
     object.SetPosition2D({512, 384, 0});
     EXPECT_TRUE(Near(object.GetPosition3D(), {0, 0, 0}));
+
+    // A mirrored matrix keeps its mirror when the placement is rebuilt.
+    dvkmath::Mat4f mirror = dvkmath::Mat4f::Identity();
+    mirror.m[0][0] = -2;
+    object.SetWorldMatrix3D(dvkmath::Mat4f::Identity());
+    object.SetLocationMatrix3D(mirror);
+    EXPECT_TRUE(Near(object.GetScale(), {-2, 1, 1}));
+    object.SetScaleY(3);
+    EXPECT_TRUE(Near(object.GetTempMatrix3D().TransformPoint({1, 1, 1}), {-2, 3, 1}));
 }
 
 TEST_F(GeometryObjectTest, PlacedPointsFollowTheObject)
