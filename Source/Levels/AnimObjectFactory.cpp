@@ -4,6 +4,7 @@
 #include "plat/wstr.h"
 
 #include <dvkgame/BaseGeometryObject.h>
+#include <dvkgame/ParticleSystem.h>
 
 #include <algorithm>
 
@@ -51,8 +52,18 @@ const SAnimObjectType* CAnimObjectFactory::FindType(std::wstring_view keyword)
 
 CAnimObjectFactory& CAnimObjectFactory::Instance()
 {
-    static CAnimObjectFactory factory;
+    static CAnimObjectFactory factory = [] {
+        CAnimObjectFactory made;
+        made.Reset();
+        return made;
+    }();
     return factory;
+}
+
+void CAnimObjectFactory::Reset()
+{
+    mEntries.clear();
+    Register(L"PARTICLE", [](dvkgame::CGameCore* core) { return std::make_unique<dvkgame::CParticleSystem>(core); });
 }
 
 bool CAnimObjectFactory::Register(std::wstring_view keyword, Creator creator, UsedModels usedModels)

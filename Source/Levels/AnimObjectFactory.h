@@ -40,7 +40,8 @@ public:
     // Fills the list with the scene models the effect object draws itself.
     using UsedModels = std::function<void(dvkgame::CBaseGeometryObject&, std::vector<std::wstring>&)>;
 
-    // The process's factory, the one scenes create their effect objects with.
+    // The process's factory, the one scenes create their effect objects with; it starts with the engine's
+    // own effect class (PARTICLE) registered.
     static CAnimObjectFactory& Instance();
 
     // The keyword table in comparison order.
@@ -51,6 +52,8 @@ public:
     // Registers (or replaces) the creator of a keyword of the table; false for a keyword not in it.
     bool Register(std::wstring_view keyword, Creator creator, UsedModels usedModels = {});
     void Unregister(std::wstring_view keyword);
+    // Back to the engine's registrations only.
+    void Reset();
     // A new effect object of the keyword's class, or null when no class is registered for it.
     std::unique_ptr<dvkgame::CBaseGeometryObject> Create(const SAnimObjectType& type,
                                                          dvkgame::CGameCore* core) const;

@@ -104,6 +104,15 @@ TEST_F(SceneAnim, AFailingLoaderLeavesNoVisualExceptForTheOwnModelKinds)
     EXPECT_EQ(CEffectDouble::sAlive, 0);
 }
 
+TEST_F(SceneAnim, ParticleIsTheEnginesParticleSystem)
+{
+    Load(Entry("PARTICLE", "Fire"));
+    // Created and loaded: it reports its missing emitter, then the scene reports the failed load.
+    EXPECT_TRUE(LogContains(L"Particle properties name no emiter"));
+    EXPECT_TRUE(LogContains(L"Load object particle name = Fire"));
+    EXPECT_EQ(mBack.Object(L"Fire").mVisual, nullptr);
+}
+
 TEST_F(SceneAnim, ASecondEntryReplacesTheFirst)
 {
     RegisterDouble(L"FIRE");

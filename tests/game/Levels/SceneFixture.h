@@ -176,8 +176,7 @@ protected:
 
     void TearDown() override
     {
-        for (const SAnimObjectType& type : CAnimObjectFactory::Types())
-            CAnimObjectFactory::Instance().Unregister(type.mKeyword);
+        CAnimObjectFactory::Instance().Reset();
         gGameCore = nullptr;
         gGamePanel = nullptr;
         gCurrentUser = SUserInfo{};
