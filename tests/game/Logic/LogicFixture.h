@@ -20,6 +20,7 @@
 #include "GameState.h"
 #include "dvkcore/DebugLog.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ struct SEpisodScript
     bool initFromSave = true;
     bool start = true;
     std::vector<int> updates; // results of Update, in order; 0 once used up
+    std::function<void()> onInit; // runs inside Init
 };
 
 class FakeEpisod : public CBaseEpisod
@@ -51,7 +53,12 @@ class FakeEpisod : public CBaseEpisod
 public:
     explicit FakeEpisod(SEpisodScript script) : mScript(std::move(script)) {}
     ~FakeEpisod() override { gCalls.push_back("episod.delete"); }
-    bool Init() override { return Call("episod.Init", mScript.init); }
+    bool Init() override
+    {
+        if (mScript.onInit)
+            mScript.onInit();
+        return Call("episod.Init", mScript.init);
+    }
     bool InitFromSave() override { return Call("episod.InitFromSave", mScript.initFromSave); }
     bool Start() override { return Call("episod.Start", mScript.start); }
     int Update(float, dvkgame::CMouseCursor*) override
