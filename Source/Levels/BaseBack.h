@@ -258,7 +258,7 @@ public:
     virtual void RemoveHighlight(int index);
     virtual void ShowWrongHighlight(int index);
     virtual void UpdateHighlights(float dt);
-    // Draws a highlighted object; the base draws it plainly.
+    // Draws a highlight mesh with its highlight record's strength.
     virtual void DrawHighlighted(dvkgame::CBaseGeometryObject* visual);
     virtual void SetHighlightsAlpha(float alpha);
 

@@ -5,6 +5,7 @@
 #include "AppConfig.h"
 #include "EngineGlobals.h"
 #include "Interface/GamePanel.h"
+#include "MiniGame/BaseMiniGame.h"
 
 #include <dvkcore/InputSystem.h>
 #include <dvkcore/RenderSystem.h>
@@ -388,8 +389,12 @@ void CBaseBack::ReleaseSounds()
     StopAllSounds();
     StopAllAmbientSounds();
     StopAllMusic();
-    // The queued mini-game is cancelled and unloaded by the mini-game state; the scene forgets it here.
-    mMiniGame = nullptr;
+    if (mMiniGame)
+    {
+        mMiniGame->Cancel();
+        mMiniGame->UnLoad(3);
+        mMiniGame = nullptr;
+    }
 }
 
 // Levels and regions update their sound managers in their own frame.

@@ -3,8 +3,6 @@
 // each does the least: nothing, no result, or "not handled".
 #include "Levels/BaseBack.h"
 
-#include <dvkgame/BaseGeometryObject.h>
-
 // Path objects: the scene has none.
 int CBaseBack::LoadPathObjects(const std::wstring& /*pathFile*/)
 {
@@ -230,7 +228,7 @@ void CBaseBack::RenderDialogState() {}
 void CBaseBack::QueueSceneDialog(const std::wstring& /*name*/, int /*dim*/) {}
 void CBaseBack::QueueGiveItem(const std::wstring& /*item*/) {}
 
-// Glints and highlights: none is shown; a highlighted object is drawn plainly.
+// Glints and highlights: none is shown; without a highlight record nothing is drawn highlighted.
 void CBaseBack::StartZoneGlint(int /*index*/, int /*mode*/) {}
 void CBaseBack::RemoveObjectGlint(int /*index*/) {}
 void CBaseBack::UpdateGlints(float /*dt*/) {}
@@ -243,11 +241,7 @@ void CBaseBack::ShowWrongHighlight(int /*index*/) {}
 void CBaseBack::UpdateHighlights(float /*dt*/) {}
 void CBaseBack::SetHighlightsAlpha(float /*alpha*/) {}
 
-void CBaseBack::DrawHighlighted(dvkgame::CBaseGeometryObject* visual)
-{
-    if (visual)
-        visual->Render();
-}
+void CBaseBack::DrawHighlighted(dvkgame::CBaseGeometryObject* /*visual*/) {}
 
 // Tips: none is shown.
 void CBaseBack::ShowCharacterTip(const std::wstring& /*key*/) {}

@@ -1,0 +1,75 @@
+// The scene's sound operations: harmless before loading, and the release of a held mini-game.
+#include "SceneFixture.h"
+
+#include "MiniGame/BaseMiniGame.h"
+
+using namespace scenetest;
+
+namespace
+{
+
+class CMiniGameDouble : public CBaseMiniGame
+{
+public:
+    explicit CMiniGameDouble(std::vector<std::wstring>& log) : CBaseMiniGame(nullptr, L"MiniGame01"), mLog(log) {}
+    int Cancel() override
+    {
+        mLog.push_back(L"Cancel");
+        return 0;
+    }
+    int UnLoad(unsigned long flags) override
+    {
+        mLog.push_back(L"UnLoad " + std::to_wstring(flags));
+        return 1;
+    }
+    std::vector<std::wstring>& mLog;
+};
+
+class CMiniGameBack : public CRecordingBack
+{
+public:
+    void Hold(CBaseMiniGame* game) { mMiniGame = game; }
+    CBaseMiniGame* Held() const { return mMiniGame; }
+};
+
+using SceneSound = SceneFixture;
+
+TEST_F(SceneSound, SoundOperationsDoNothingWithoutManagers)
+{
+    CMiniGameBack back;
+    back.UpdateAmbientSound(0.1f);
+    back.UpdateMusic(0.1f);
+    back.UpdateSound();
+    back.PlaySound(L"I_Click", 1.0f, 0.0f, 0);
+    back.PlayAmbientSound(L"amb", 1.0f, 0.5f, 1, 1.0f, 2.0f);
+    back.PlayMusic(L"music", 1.0f, 0.5f, 0, 0.0f, 0.0f);
+    back.RestartAmbientSound();
+    back.RestartMusic();
+    back.StopAmbientSound(L"amb", 0.5f);
+    back.StopMusic(L"music", 0.5f);
+    back.PauseSound();
+    back.ResumeSound();
+    back.PauseAmbientSound();
+    back.ResumeAmbientSound();
+    back.FadeOutAmbientSounds();
+    back.FadeOutMusic();
+    back.ReleaseSounds();
+    EXPECT_FALSE(back.HasSoundManagers());
+}
+
+TEST_F(SceneSound, ReleasingTheSoundsCancelsAndUnloadsTheHeldMiniGame)
+{
+    WriteModels({{"Fon", {0, 0, 1024, 768}}}, {});
+    CMiniGameBack back;
+    ASSERT_EQ(back.LoadScene(WriteScene(SceneXml({{"Fon", ""}}))), 1);
+    back.StartBack(0);
+    back.PlaySound(L"I_Click", 1.0f, 0.0f, 0);
+    std::vector<std::wstring> log;
+    CMiniGameDouble game(log);
+    back.Hold(&game);
+    back.ReleaseSounds();
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"Cancel", L"UnLoad 3"}));
+    EXPECT_EQ(back.Held(), nullptr);
+}
+
+} // namespace
