@@ -6,6 +6,7 @@
 
 #include "internal/RenderState.h"
 
+#include <plat/fs.h>
 #include <plat/win32types.h>
 #include <plat/wstr.h>
 
@@ -239,12 +240,14 @@ CRenderSetingsManager::~CRenderSetingsManager() = default;
 
 int CRenderSetingsManager::LoadSetingsFromXml(const wchar_t* file, int merge)
 {
-    const std::wstring path = file ? file : L"";
+    const std::wstring given = file ? file : L"";
+    // A setting file not found as named is also looked for in the data folder.
+    const std::wstring inData = L"Data\\" + given;
+    const std::wstring& path = !plat::fs::Exists(given) && plat::fs::Exists(inData) ? inData : given;
     TiXmlDocument doc;
-    // Setting files named without a folder are also looked for in the data folder.
-    if (!LoadXmlFile(doc, path) && !LoadXmlFile(doc, L"Data\\" + path))
+    if (given.empty() || !LoadXmlFile(doc, path))
     {
-        Report(ELogLevel::Error, kSource, __LINE__, L"No load render setings file %s.", path.c_str());
+        Report(ELogLevel::Error, kSource, __LINE__, L"No load render setings file %s.", given.c_str());
         return E_FAIL;
     }
     const TiXmlElement* root = doc.RootElement();
