@@ -65,6 +65,7 @@ public:
     float GetTime() const { return mTime; }
     float GetDuration() const { return mDuration; }
     const std::vector<STrack>& GetTracks() const { return mTracks; }
+    CGameCore* GetCore() const { return mCore; }
 
 private:
     struct SBinding
