@@ -52,6 +52,13 @@ bool SFontFace::Open(const std::wstring& file, int pixelHeight, bool boldFace)
     if (bold)
         TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     lineHeight = TTF_FontHeight(font);
+    for (const std::wstring& fallback : fallbackPaths)
+        if (TTF_Font* face = TTF_OpenFont(plat::WideToUtf8(fallback).c_str(), pixels))
+        {
+            if (bold)
+                TTF_SetFontStyle(face, TTF_STYLE_BOLD);
+            fallbackFonts.push_back(face);
+        }
     return true;
 }
 
@@ -60,6 +67,9 @@ void SFontFace::Close()
     if (font)
         TTF_CloseFont(font);
     font = nullptr;
+    for (TTF_Font* face : fallbackFonts)
+        TTF_CloseFont(face);
+    fallbackFonts.clear();
     glyphs.clear();
     atlasPixels.clear();
     atlasHeight = 0;
@@ -75,16 +85,21 @@ const SGlyph* SFontFace::Glyph(char32_t ch)
         return &it->second;
     if (!font)
         return nullptr;
-    if (!TTF_GlyphIsProvided32(font, ch))
+    // The face that has the glyph: the font itself, else its sub-fonts in order.
+    TTF_Font* face = TTF_GlyphIsProvided32(font, ch) ? font : nullptr;
+    for (size_t i = 0; !face && i < fallbackFonts.size(); ++i)
+        if (TTF_GlyphIsProvided32(fallbackFonts[i], ch))
+            face = fallbackFonts[i];
+    if (!face)
         return ch == U'?' ? nullptr : Glyph(U'?');
 
     SGlyph glyph;
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
-    TTF_GlyphMetrics32(font, ch, &minX, &maxX, &minY, &maxY, &glyph.advance);
+    TTF_GlyphMetrics32(face, ch, &minX, &maxX, &minY, &maxY, &glyph.advance);
     glyph.offsetX = std::min(0, minX);
 
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, ch, white);
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face, ch, white);
     SDL_Surface* surface = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (rendered)
         SDL_FreeSurface(rendered);

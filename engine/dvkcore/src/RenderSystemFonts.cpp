@@ -165,9 +165,15 @@ int CRenderSystem::AddResourceFontEffect(const wchar_t* name, const wchar_t* fon
     if (res.name.empty())
         res.name = resolved->stem().wstring();
 
+    // A second file under a name is a sub-font: its glyphs fill in what the first file lacks.
     auto& fonts = GetFontResources();
     if (const int index = fonts.Find(res.name); index >= 0)
-        fonts.fonts[index] = res;
+    {
+        internal::SFontResource& known = fonts.fonts[index];
+        if (known.file != res.file &&
+            std::find(known.fallbacks.begin(), known.fallbacks.end(), res.file) == known.fallbacks.end())
+            known.fallbacks.push_back(res.file);
+    }
     else
         fonts.fonts.push_back(res);
     return 0;
@@ -193,6 +199,7 @@ bool CRenderSystem::CreateFontW(CFont& font, const wchar_t* name, int height, in
 
     auto face = std::make_shared<internal::SFontFace>();
     face->path = res.file;
+    face->fallbackPaths = res.fallbacks;
     face->bold = bold != 0 || res.bold != 0;
     face->requestedHeight = height > 0 ? height : res.size;
     face->heightFactor = -1.0f; // opened below

@@ -195,3 +195,24 @@ TEST_F(FontTest, AFontDescriptionMakesAFontWithItsSettings)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(FontTest, ASubFontFillsInTheGlyphsTheFirstFileLacks)
+{
+    const wchar_t* math = L"/usr/share/fonts/truetype/dejavu/DejaVuMathTeXGyre.ttf";
+    ASSERT_EQ(render.AddResourceFont(L"math", math, nullptr), 0);
+    CFont alone;
+    ASSERT_TRUE(render.CreateFontW(alone, L"math", 16, 0, 1, 0, 256));
+    const float question = alone.GetTextWidth(L"?");
+    ASSERT_FLOAT_EQ(alone.GetTextWidth(L"\u042F"), question); // no Cyrillic: drawn as '?'
+
+    ASSERT_EQ(render.AddResourceFont(L"math", guitest::kTestFont, nullptr), 0);
+    CFont withSub;
+    ASSERT_TRUE(render.CreateFontW(withSub, L"math", 16, 0, 1, 0, 256));
+    EXPECT_FLOAT_EQ(withSub.GetTextWidth(L"\u042F"), font.GetTextWidth(L"\u042F")); // from DejaVu Sans
+    EXPECT_FLOAT_EQ(withSub.GetTextWidth(L"?"), question); // the first file's glyphs stay
+}
+
+} // namespace

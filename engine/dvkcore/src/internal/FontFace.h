@@ -18,6 +18,7 @@ struct SFontResource
 {
     std::wstring name;
     std::wstring file; // resolved path
+    std::vector<std::wstring> fallbacks; // later sub-fonts of the same name: faces for missing glyphs
     int size = 16;
     int bold = 0;
     int shadowX = 0, shadowY = 0;
@@ -57,6 +58,7 @@ struct SFontFace
     const CTexture& Atlas();
 
     std::wstring path;
+    std::vector<std::wstring> fallbackPaths;
     bool bold = false;
     int requestedHeight = 16; // height given to CreateFontW, before the interface factor
     float heightFactor = 1.0f; // interface factor the face was opened with
@@ -64,6 +66,7 @@ struct SFontFace
     int pixels = 0;            // raster pixel height asked of SDL2_ttf
     int lineHeight = 0;        // raster pixels
     TTF_Font* font = nullptr;
+    std::vector<TTF_Font*> fallbackFonts;
     std::map<char32_t, SGlyph> glyphs;
     std::vector<uint8_t> atlasPixels; // RGBA
     int atlasWidth = 512;
