@@ -113,6 +113,53 @@ TEST_F(ScenePick, TheCursorPositionGoesThroughTheCameraAndTheClickThroughTheInpu
     EXPECT_EQ(mBack.mMouse[0].clicked, 0);
 }
 
+TEST_F(ScenePick, PicksFollowTheSceneMatrix)
+{
+    dvkmath::Mat4f shift = dvkmath::Mat4f::Identity();
+    shift.m[3][0] = 500.0f; // the whole scene moved right by 500 world units
+    mBack.SetSceneMatrix(shift);
+    mBack.ApplySceneMatrix();
+    EXPECT_EQ(PickedAt(150, 150), -1);
+    EXPECT_EQ(PickedAt(650, 150), 0);
+    EXPECT_EQ(mBack.Object(L"Low").mVisual->GetWorldMatrix3D(), shift);
+
+    // One object back to the identity, then to the scene matrix again by either name.
+    mBack.SetSceneMatrix(dvkmath::Mat4f::Identity());
+    mBack.ApplySceneMatrixToObject(L"T_Low");
+    EXPECT_EQ(PickedAt(150, 150), 0);
+    EXPECT_EQ(mBack.Object(L"High").mVisual->GetWorldMatrix3D(), shift);
+}
+
+TEST_F(ScenePick, PropertyOperationsByName)
+{
+    SBackObject& low = mBack.Object(L"Low");
+    mBack.SetCustomDraw(L"Low", 1);
+    mBack.SetObjectZTest(L"Low", 1);
+    mBack.SetVisibleFlag(L"Low", 0);
+    mBack.SetUpdateFlag(L"Low", 0);
+    mBack.SetPickFlag(L"Low", 0); // a visual name: not a pick name
+    EXPECT_EQ(low.mPickable, 1);
+    mBack.SetPickFlag(L"T_Low", 0);
+    EXPECT_EQ(low.mCustomDraw, 1);
+    EXPECT_EQ(low.mZTest, 1);
+    EXPECT_EQ(low.mVisible, 0);
+    EXPECT_EQ(low.mUpdate, 0);
+    EXPECT_EQ(low.mPickable, 0);
+    mBack.SetModelRender2D(L"Low", 0);
+    EXPECT_EQ(low.mVisual->GetRender2D(), 0);
+    EXPECT_EQ(low.mRender2D, 1);
+    mBack.SetRender2DAll(1);
+    EXPECT_EQ(low.mVisual->GetRender2D(), 1);
+    EXPECT_EQ(mBack.GetObjectModel(L"Key"), nullptr);
+    mBack.SetSceneAlpha(0.25f);
+    EXPECT_FLOAT_EQ(mBack.Object(L"Twin").mVisual->GetAlpha(), 0.25f);
+    // Unknown names change nothing.
+    mBack.SetVisibleFlag(L"Nobody", 0);
+    mBack.SetModelRender2D(-1, 0);
+    mBack.SetModelRender2D(99, 0);
+    EXPECT_EQ(mBack.Object(L"High").mVisible, 1);
+}
+
 // Counts the draws of each object.
 class CDrawCounter : public dvkgame::CBaseGeometryObject
 {
