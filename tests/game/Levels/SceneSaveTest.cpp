@@ -60,6 +60,23 @@ TEST_F(SceneSave, ALevelStoresUnderItsNameAndARegionUnderItsLevelAndItsOwn)
     EXPECT_FALSE(mLevel.IsBackSaved());
 }
 
+TEST_F(SceneSave, RegionsOfOneNameInTwoLevelsKeepSeparateStates)
+{
+    CRecordingBack otherLevel, otherRegion;
+    otherLevel.SetName(L"Back_002");
+    otherRegion.SetName(L"Reg_01");
+    ASSERT_EQ(otherRegion.LoadScene(L"Data\\Level\\Back_001_reg_01.xml"), 1);
+    otherRegion.InitBack(nullptr, &otherLevel);
+    otherRegion.StartBack(0);
+
+    mRegion.SetObjectVisible(L"Vase", 0, L"", 0);
+    mRegion.StartBack(0);
+    otherRegion.StartBack(0);
+    EXPECT_EQ(mRegion.Object(L"Vase").mVisible, 0);
+    EXPECT_EQ(otherRegion.Object(L"Vase").mVisible, 1);
+    EXPECT_EQ(mLevel.Object(L"Vase").mVisible, 1);
+}
+
 TEST_F(SceneSave, EveryFieldStoresReadsAndClearsByIndexAndByEitherName)
 {
     int out = -1;

@@ -1,6 +1,7 @@
 // The scene's sound operations: harmless before loading, and the release of a held mini-game.
 #include "SceneFixture.h"
 
+#include "AppConfig.h"
 #include "MiniGame/BaseMiniGame.h"
 
 using namespace scenetest;
@@ -70,6 +71,29 @@ TEST_F(SceneSound, ReleasingTheSoundsCancelsAndUnloadsTheHeldMiniGame)
     back.ReleaseSounds();
     EXPECT_EQ(log, (std::vector<std::wstring>{L"Cancel", L"UnLoad 3"}));
     EXPECT_EQ(back.Held(), nullptr);
+}
+
+TEST_F(SceneSound, DeveloperKeysRunOnlyWithTheDeveloperSwitch)
+{
+    class CDeveloperBack : public CRecordingBack
+    {
+    public:
+        bool PollDeveloperKeys(std::wstring& command) override
+        {
+            command = L"hide";
+            return true;
+        }
+        void RunDeveloperCommand(const std::wstring& command) override { mCommands.push_back(command); }
+        std::vector<std::wstring> mCommands;
+    } back;
+    const int cheat = gCheatOn;
+    gCheatOn = 0;
+    back.UpdateDeveloperMode();
+    EXPECT_TRUE(back.mCommands.empty());
+    gCheatOn = 1;
+    back.UpdateDeveloperMode();
+    gCheatOn = cheat;
+    EXPECT_EQ(back.mCommands, std::vector<std::wstring>{L"hide"});
 }
 
 } // namespace
