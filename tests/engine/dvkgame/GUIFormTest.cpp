@@ -363,3 +363,69 @@ TEST(GUIFormCoreTest, AFormMadeWithTheGameCoreRunsTheCoresCommands)
 }
 
 } // namespace
+
+namespace
+{
+
+class GUIFormDrawTest : public guitest::GuiTest
+{
+protected:
+    void Load(int width, int height)
+    {
+        StartRender(width, height);
+        const auto path = tmp.Write("form.xml", R"(<Form>
+            <Button Name="BOne" Rect="416 288 616 488" Color="FFFF0000"/>
+            <Button Name="BHidden" Rect="0 0 100 100" Color="FF00FF00" Visible="0"/>
+          </Form>)");
+        form = std::make_unique<CGUIForm>(systems, nullptr);
+        ASSERT_GE(form->Load(path.wstring().c_str(), 3), 0);
+    }
+    std::unique_ptr<CGUIForm> form;
+};
+
+TEST_F(GUIFormDrawTest, AlphaAndScaleAboutThePivotApplyToTheWholeForm)
+{
+    Load(1024, 768);
+    form->KorectOpornPoint2D(dvkmath::Vec3f(516, 388, 0), 1, 1);
+    form->SetScaleX(0.2f);
+    form->SetScaleY(0.2f);
+    form->SetAlpha(0.5f);
+    form->Render();
+    // The 200 x 200 button shrinks to 40 x 40 about (516, 388): 496..536 x 368..408, at half strength.
+    int l = 0, t = 0, r = 0, b = 0;
+    ASSERT_TRUE(LitBox(l, t, r, b));
+    EXPECT_EQ(l, 496);
+    EXPECT_EQ(t, 368);
+    EXPECT_EQ(r, 535);
+    EXPECT_EQ(b, 407);
+    EXPECT_NEAR(Pixel(516, 388)[0], 128, 3);
+}
+
+TEST_F(GUIFormDrawTest, RenderAlwaysDrawsAHiddenControl)
+{
+    Load(1024, 768);
+    CGUIBaseObject* hidden = form->GetChild(L"BHidden");
+    hidden->Render();
+    EXPECT_EQ(Pixel(50, 50), (std::array<int, 3>{0, 0, 0}));
+    hidden->RenderAlways();
+    EXPECT_EQ(Pixel(50, 50), (std::array<int, 3>{0, 255, 0}));
+}
+
+TEST_F(GUIFormDrawTest, TheRenderRectangleIsInBackBufferPixels)
+{
+    Load(800, 600);
+    const auto r = form->GetChild(L"BOne")->GetRectRender();
+    EXPECT_FLOAT_EQ(r.left, 416 * 800.0f / 1024);
+    EXPECT_FLOAT_EQ(r.top, 288 * 600.0f / 768);
+    EXPECT_FLOAT_EQ(r.width, 200 * 800.0f / 1024);
+    EXPECT_FLOAT_EQ(r.height, 200 * 600.0f / 768);
+    // A click at the pixel of the button's centre hits it.
+    feed.Move(400, 300);
+    feed.Button(true, 400, 300);
+    feed.Button(false, 400, 300);
+    Frame();
+    form->Update(0.02f, nullptr);
+    EXPECT_TRUE(form->GetChild(L"BOne")->GetEvent() & kGuiClicked);
+}
+
+} // namespace
