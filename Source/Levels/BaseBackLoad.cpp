@@ -36,12 +36,13 @@ std::wstring CompanionPath(const std::wstring& path, const wchar_t* suffix)
 }
 
 // A required model-file attribute: false (reported) when absent or too long.
-bool ReadModelFileName(const TiXmlElement* level, const char* attribute, int missingLine, std::wstring& out)
+bool ReadModelFileName(const TiXmlElement* level, const char* attribute, const wchar_t* missing, int missingLine,
+                       std::wstring& out)
 {
     const TiXmlAttribute* found = FindUpper(level, attribute);
     if (!found)
     {
-        ReportError(missingLine, missingLine == 105 ? L"No find attribute FileRender" : L"No find attribute FileTriangle");
+        ReportError(missingLine, missing);
         return false;
     }
     out = ValueUtf8(found);
@@ -74,8 +75,8 @@ int CBaseBack::LoadBack(const std::wstring& path)
         return 0;
     }
     std::wstring fileRender, fileTriangle;
-    if (!ReadModelFileName(level, "FileRender", 105, fileRender) ||
-        !ReadModelFileName(level, "FileTriangle", 114, fileTriangle))
+    if (!ReadModelFileName(level, "FileRender", L"No find attribute FileRender", 105, fileRender) ||
+        !ReadModelFileName(level, "FileTriangle", L"No find attribute FileTriangle", 114, fileTriangle))
         return 0;
 
     const TiXmlElement* list = FirstChildElementUpper(level, "RenderObject");
