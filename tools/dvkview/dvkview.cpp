@@ -1,7 +1,9 @@
 // dvkview: draws a model file (every model in file order), a pick-mesh file (outlines), a point-set file
 // (small crosses) or a GUI form file (the form, then the outlines of its pick meshes) headless, and
 // writes the frame as a PNG. Run it from the folder that holds Data.
-// Usage: dvkview FILE OUT.png [--size WxH] [--pick PICKFILE] [--setings FILE]
+// Usage: dvkview FILE OUT.png [--size WxH] [--pick PICKFILE] [--setings FILE] [--textures FOLDER]...
+// Textures are looked up beside the model file, then in each --textures folder (default Data\Textures),
+// models in Data\Models as the demo configuration does.
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/FileSystem.h>
 #include <dvkcore/Mesh.h>
@@ -26,6 +28,7 @@ namespace
 struct SOptions
 {
     std::wstring file, out, pick, setings = L"Data/BaseSetings.xml";
+    std::vector<std::wstring> textures;
     int width = 1024, height = 768;
 };
 
@@ -35,7 +38,7 @@ bool ParseArgs(int argc, char** argv, SOptions& o)
     for (int i = 1; i < argc; ++i)
     {
         const std::string a = argv[i];
-        if ((a == "--size" || a == "--pick" || a == "--setings") && i + 1 < argc)
+        if ((a == "--size" || a == "--pick" || a == "--setings" || a == "--textures") && i + 1 < argc)
         {
             const std::string v = argv[++i];
             if (a == "--size" && std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2)
@@ -44,12 +47,16 @@ bool ParseArgs(int argc, char** argv, SOptions& o)
                 o.pick = plat::Utf8ToWide(v);
             if (a == "--setings")
                 o.setings = plat::Utf8ToWide(v);
+            if (a == "--textures")
+                o.textures.push_back(plat::Utf8ToWide(v));
         }
         else
             plain.push_back(a);
     }
     if (plain.size() != 2 || o.width <= 0 || o.height <= 0)
         return false;
+    if (o.textures.empty())
+        o.textures.push_back(L"Data\\Textures");
     o.file = plat::Utf8ToWide(plain[0]);
     o.out = plat::Utf8ToWide(plain[1]);
     return true;
@@ -113,7 +120,8 @@ int main(int argc, char** argv)
     SOptions o;
     if (!ParseArgs(argc, argv, o))
     {
-        std::fprintf(stderr, "usage: dvkview FILE OUT.png [--size WxH] [--pick PICKFILE] [--setings FILE]\n");
+        std::fprintf(stderr, "usage: dvkview FILE OUT.png [--size WxH] [--pick PICKFILE] [--setings FILE] "
+                             "[--textures FOLDER]...\n");
         return 2;
     }
     if (!std::getenv("SDL_VIDEODRIVER"))
@@ -122,6 +130,9 @@ int main(int argc, char** argv)
     dvkgame::CGameCore core;
     dvkcore::CRenderSystem& render = *core.GetRender();
     render.SetFileSystem(core.GetFileSystem());
+    for (const std::wstring& folder : o.textures)
+        core.GetFileSystem()->InsertPath(folder.c_str(), dvkcore::CFileSystem::kPathTextures);
+    core.GetFileSystem()->InsertPath(L"Data\\Models", dvkcore::CFileSystem::kPathModels);
     dvkcore::SDevInitParams params;
     params.Width = o.width;
     params.Height = o.height;
