@@ -231,11 +231,11 @@ int CBaseBack::LoadAnimObjects(const std::wstring& animFile, const std::wstring&
     CXmlDocument doc(animFile);
     if (!doc.LoadFile())
         return 1;
-    const TiXmlElement* list = FirstChildElementUpper(&doc, "Objects");
+    TiXmlElement* list = FirstChildElementUpper(&doc, "Objects");
     if (!list)
         return 1;
     const CAnimObjectFactory& factory = CAnimObjectFactory::Instance();
-    for (const TiXmlElement* element = IterateChildrenElementUpper(list, "Object", nullptr); element;
+    for (TiXmlElement* element = IterateChildrenElementUpper(list, "Object", nullptr); element;
          element = IterateChildrenElementUpper(list, "Object", element))
     {
         std::wstring typeName, nameObj;
@@ -251,7 +251,7 @@ int CBaseBack::LoadAnimObjects(const std::wstring& animFile, const std::wstring&
         delete object.mVisual;
         object.mVisual = nullptr;
 
-        TiXmlElement* properties = FirstChildElementUpper(const_cast<TiXmlElement*>(element), "Properties");
+        TiXmlElement* properties = FirstChildElementUpper(element, "Properties");
         if (!properties)
             continue;
         const SAnimObjectType* type = CAnimObjectFactory::FindType(typeName);
