@@ -3,5 +3,7 @@
 
 #include "dvkcore/DebugLog.h"
 #include "dvkcore/FileSystem.h"
+#include "dvkcore/Font.h"
+#include "dvkcore/ScreenQuads.h"
 #include "dvkcore/Timer.h"
 #include "dvkcore/XmlAccess.h"
