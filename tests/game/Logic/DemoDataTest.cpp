@@ -1,0 +1,71 @@
+// The shipped demo data: every registry, item and episode file loads with the game's own classes, and
+// the story walks from its first cut-scene into its first episode.
+#include "LogicFixture.h"
+
+#include "EngineGlobals.h"
+#include "dvkcore/RenderSystem.h"
+
+#include <filesystem>
+
+namespace
+{
+
+using logictest::LogicTest;
+
+class DemoDataTest : public LogicTest
+{
+protected:
+    void SetUp() override
+    {
+        LogicTest::SetUp();
+        mLogic->mFactories = SLogicFactories();
+        gRenderSystem = &mRender;
+    }
+    void TearDown() override
+    {
+        mLogic.reset();
+        gRenderSystem = nullptr;
+        LogicTest::TearDown();
+    }
+
+    dvkcore::CRenderSystem mRender;
+    // The repository root, which holds the demo's Data folder.
+    dvktest::ScopedCwd mRoot{std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".."};
+};
+
+TEST_F(DemoDataTest, EveryFileLoadsAndTheStoryStarts)
+{
+    ASSERT_EQ(mLogic->LoadStepsLogic(L"Data\\Logic\\Steps.xml"), 1);
+    ASSERT_TRUE(mLogic->LoadLogicXml(L"Data\\Logic\\logic.xml"));
+    ASSERT_EQ(mLogic->LoadLevels(), 1);
+    ASSERT_EQ(mLogic->LoadRegions(), 1);
+    ASSERT_EQ(mLogic->LoadMiniGames(), 1);
+    ASSERT_EQ(mLogic->LoadRoliki(), 1);
+    ASSERT_EQ(mLogic->LoadPredmets(L"Data\\Logic\\predmets.xml"), 1);
+    ASSERT_EQ(mLogic->LoadDialogs(), 1);
+    EXPECT_TRUE(Errors().empty());
+
+    EXPECT_FALSE(mLogic->GetSteps().empty());
+    EXPECT_EQ(mLogic->GetEpisodes().count(L"E01"), 1u);
+    ASSERT_EQ(gLevels.size(), 1u);
+    // Every back of every episode is a registered level.
+    for (const auto& [name, episode] : mLogic->GetEpisodes())
+        for (const auto& [back, state] : episode.State.mBacks)
+            EXPECT_NE(std::find_if(gLevels.begin(), gLevels.end(),
+                                   [&](CBaseLevel* level) { return level->GetName() == back; }),
+                      gLevels.end())
+                << plat::WideToUtf8(back);
+    EXPECT_EQ(mLogic->GetFindPredmets().at(L"Cups").pieces.size(), 2u);
+    EXPECT_EQ(mLogic->GetFindPredmets().at(L"Vase").count, 1);
+    EXPECT_EQ(mLogic->GetPushPredmets().count(L"Wheel"), 1u);
+
+    ASSERT_EQ(mLogic->StartGame(), 1);
+    RunStartFade();
+    EXPECT_EQ(mLogic->GetMode(), ELogicMode::Rolik);
+    mLogic->Update(0.1f, nullptr); // a cut-scene without shots is over at once
+    EXPECT_EQ(mLogic->GetMode(), ELogicMode::Episod);
+    EXPECT_EQ(gCurrentUser.mEpisodName, L"E01");
+    EXPECT_EQ(gCurrentUser.mSeenRoliki, std::vector<std::wstring>{L"Intro"});
+}
+
+} // namespace
