@@ -216,3 +216,22 @@ TEST_F(FontTest, ASubFontFillsInTheGlyphsTheFirstFileLacks)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(FontTest, TheDemoFontsRegisterUnderTheirMetricsNames)
+{
+    ASSERT_EQ(render.AddResourceFontEffect(guitest::kTestFont, L"Data\\Fonts\\menu_effect.xml", L"Data\\Fonts\\menu.xml"), 0);
+    ASSERT_EQ(render.AddResourceFont(guitest::kTestFont, L"Data\\Fonts\\dialog.xml"), 0);
+    ASSERT_EQ(render.AddResourceFont(guitest::kTestFont, L"Data\\Fonts\\hint.xml"), 0);
+    dvkcore::ClearLogReports();
+    for (const wchar_t* name : {L"menu", L"dialog", L"hint"})
+    {
+        CFont f;
+        EXPECT_TRUE(render.CreateFontW(f, name, 0, 0, 1, 0, 256)) << name;
+    }
+    EXPECT_TRUE(dvkcore::GetLogReports().empty()); // every name was found
+}
+
+} // namespace
