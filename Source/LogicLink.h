@@ -17,7 +17,7 @@ class CLogicLink
     CLogicLink(const CLogicLink&) = delete;
     CLogicLink& operator=(const CLogicLink&) = delete;
 
-    // False without a logic object; every call below then does nothing (StartGame gives 0).
+    // False without a logic object; every call below then does nothing (StartGame gives 0, ReInit 1).
     virtual bool IsPresent() const = 0;
     virtual void Update(float dt, dvkgame::CMouseCursor* cursor) = 0;
     virtual void Render() = 0;
@@ -33,5 +33,5 @@ class CLogicLink
     virtual int ReInit() = 0;
 };
 
-// The link to the one logic object gLogic.
+// The link to the one logic object gLogic (each call does nothing while it is null).
 std::unique_ptr<CLogicLink> MakeLogicLink();

@@ -9,6 +9,8 @@
 #include "GameApp.h"
 #include "GameState.h"
 #include "IniFile.h"
+#include "Logic/Logic.h"
+#include "LogicLink.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
 
@@ -657,6 +659,22 @@ TEST_F(GameStateTest, EveryStateRunsWithoutMenusOrLogic)
         Frame(2);
         EXPECT_FALSE(IsRequestOnlyState(gGameState));
     }
+}
+
+TEST(LogicLinkTest, ReachesTheLogicObjectOnlyWhileThereIsOne)
+{
+    const std::unique_ptr<CLogicLink> link = MakeLogicLink();
+    ASSERT_EQ(gLogic, nullptr);
+    EXPECT_FALSE(link->IsPresent());
+    EXPECT_EQ(link->StartGame(), 0);
+    {
+        CLogic logic;
+        gLogic = &logic;
+        EXPECT_TRUE(link->IsPresent());
+        EXPECT_EQ(link->ReInit(), 1);
+        gLogic = nullptr;
+    }
+    EXPECT_FALSE(link->IsPresent());
 }
 
 } // namespace
