@@ -220,4 +220,35 @@ TEST_F(ModelFileTest, EveryLoadMakesItsOwnBuffersAndCopiesShareThem)
     EXPECT_EQ(a.GetSubMeshPtr(0)->GetVertexCount(), 4); // releasing a copy leaves the original
 }
 
+TEST_F(ModelFileTest, AFixtureScriptWritesFilesThatLoadAndNamesItsFirstBadLine)
+{
+    std::string error;
+    ASSERT_TRUE(dvkfixture::RunFixtureScript("# loading screen\n"
+                                             "png Interface/bar.png 4 4 FFE0C000\n"
+                                             "file Interface/Window.DVKM\n"
+                                             "quad fon 0 0 1024 768 colour=FF101828\n"
+                                             "quad bar 212 604 512 636 height=10 texture=bar.png pivot=left\n"
+                                             "file Level/Back.DVKT\n"
+                                             "poly T_Door height=5 700,100 900,100 900,300 700,300\n"
+                                             "file Level/Back.DVKP\n"
+                                             "points P_Pegs 1,2,3 4,5,6\n"
+                                             "move 0 250 0\n",
+                                             mDir.Path(), error))
+        << error;
+    dvkcore::CMesh bar, door;
+    ASSERT_EQ(mRender.LoadMesh(File("Interface/Window.DVKM").c_str(), bar, L"bar", 11), 0);
+    EXPECT_EQ(bar.GetTexture(0, 0).GetWidth(), 4);
+    EXPECT_FLOAT_EQ(bar.GetTransform().m[3][0], 212 - 512);
+    ASSERT_EQ(mRender.LoadMesh(File("Level/Back.DVKT").c_str(), door, L"T_Door", 8), 0);
+    EXPECT_EQ(door.GetTriangles().size(), 6u);
+    dvkcore::CMeshPoint pegs;
+    ASSERT_EQ(mRender.LoadMesh(File("Level/Back.DVKP").c_str(), pegs, L"P_Pegs", 9), 0);
+    EXPECT_EQ(pegs.GetPoint(1, true), (dvkmath::Vec3f{4, 255, 6}));
+
+    EXPECT_FALSE(dvkfixture::RunFixtureScript("file a.DVKM\nquad fon 0 0 1024\n", mDir.Path(), error));
+    EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
+    EXPECT_FALSE(dvkfixture::RunFixtureScript("quad fon 0 0 10 10\n", mDir.Path(), error)); // no file yet
+    EXPECT_FALSE(dvkfixture::RunFixtureScript("file a.DVKM\nsphere s\n", mDir.Path(), error));
+}
+
 } // namespace
