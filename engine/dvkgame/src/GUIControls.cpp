@@ -363,7 +363,18 @@ const std::wstring& CGUIListBox::GetRowText(int index) const
     return index >= 0 && index < GetCountRow() ? mRows[index] : none;
 }
 
-void CGUIListBox::SetSelect(int index) { mSelect = index >= 0 && index < GetCountRow() ? index : -1; }
+void CGUIListBox::SetSelect(int index)
+{
+    mSelect = index >= 0 && index < GetCountRow() ? index : -1;
+    if (mSelect >= 0 && mSelect < mFirstRow)
+        SetFirstRow(mSelect);
+    else if (mSelect >= mFirstRow + GetVisibleRows())
+        SetFirstRow(mSelect - GetVisibleRows() + 1);
+}
+
+int CGUIListBox::GetVisibleRows() const { return std::max(1, static_cast<int>(std::fabs(mRect.height) / mRowHeight)); }
+
+void CGUIListBox::SetFirstRow(int row) { mFirstRow = std::clamp(row, 0, std::max(0, GetCountRow() - GetVisibleRows())); }
 
 int CGUIListBox::RowAt(float x, float y, bool& onDelete) const
 {
@@ -388,7 +399,7 @@ void CGUIListBox::UpdateControl(float, const SGuiPointer& pointer)
     const int row = RowAt(pointer.x, pointer.y, onDelete);
     if (row < 0)
         return;
-    mSelect = row;
+    SetSelect(row);
     if (onDelete)
         RunCommand(mCommandDelete, row);
 }
@@ -396,7 +407,7 @@ void CGUIListBox::UpdateControl(float, const SGuiPointer& pointer)
 void CGUIListBox::RenderAlways()
 {
     CGUIBaseObject::RenderAlways();
-    const int visibleRows = static_cast<int>(std::fabs(mRect.height) / mRowHeight);
+    const int visibleRows = GetVisibleRows();
     for (int i = 0; i < visibleRows && mFirstRow + i < GetCountRow(); ++i)
     {
         const int row = mFirstRow + i;

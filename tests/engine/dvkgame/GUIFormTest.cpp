@@ -223,6 +223,15 @@ TEST_F(GUIFormTest, ControlsOfTheOtherKindsKeepTheirState)
     EXPECT_EQ(Calls(), std::vector<std::string>{"B:0"});
     EXPECT_EQ(list->GetRowText(1), L"Boris");
     EXPECT_EQ(list->GetRowText(5), L"");
+    // Three rows show; selecting the fifth scrolls it into view, and a click then hits the shown rows.
+    for (const wchar_t* name : {L"Clara", L"Dina", L"Egor"})
+        list->AddRow(name);
+    list->SetSelect(4);
+    EXPECT_EQ(list->GetFirstRow(), 2);
+    click(50, 110);
+    EXPECT_EQ(list->GetSelect(), 2);
+    list->SetSelect(0);
+    EXPECT_EQ(list->GetFirstRow(), 0);
     list->ClearRows();
     EXPECT_EQ(list->GetCountRow(), 0);
     EXPECT_EQ(list->GetSelect(), -1);

@@ -165,8 +165,12 @@ public:
     const std::wstring& GetRowText(int index) const;
     // The selected row, or -1.
     int GetSelect() const { return mSelect; }
-    // Selects a row (-1 or an index out of range: none).
+    // Selects a row (-1 or an index out of range: none) and scrolls it into view.
     void SetSelect(int index);
+    // The first row shown; rows scroll so that the selected one stays in view.
+    int GetFirstRow() const { return mFirstRow; }
+    void SetFirstRow(int row);
+    int GetVisibleRows() const;
 
 protected:
     // The row under a virtual-screen point, or -1; `onDelete` tells whether it is the delete cell.

@@ -16,6 +16,7 @@ public:
 
     // Reads an EditBox element on its own (outside a form file); 0, or E_FAIL for a null element.
     int Load(TiXmlElement* element, int flags);
+    using CGUIBaseObject::Load;
     // Rect, Font, FontHeight, Color (text), BackColor, MaxChar, Text.
     int LoadProperty(TiXmlElement* element) override;
     // A click in the box gives it the focus; while focused it takes the frame's typed text and keys.

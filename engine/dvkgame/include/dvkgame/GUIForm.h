@@ -22,6 +22,7 @@ public:
     // Opens the form file and reads its root element through LoadProperty; 0, or a negative value when
     // the file is missing or malformed (logged). `flags` is accepted for the game's calls.
     virtual int Load(const wchar_t* path, int flags);
+    using CGUIBaseObject::Load;
     // The form's attributes (FileModel, FileTriangle, KeyText, Font, Rect, ...) and its controls; other
     // elements are left to derived forms.
     int LoadProperty(TiXmlElement* element) override;
