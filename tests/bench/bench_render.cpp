@@ -24,7 +24,8 @@ void FiveHundredTexturedQuads(benchmark::State& state)
     dvkcore::SDevInitParams params;
     params.Width = 1024;
     params.Height = 768;
-    if (render.Init(nullptr, params) < 0 || render.GetRenderSetingsManager()->LoadSetingsFromXml(L"BaseSetings.xml", 1) < 0)
+    if (render.Init(nullptr, params) < 0 ||
+        render.GetRenderSetingsManager()->LoadSetingsFromXml(L"BaseSetings.xml", 1) < 0)
     {
         state.SkipWithError("no renderer or no Data/BaseSetings.xml in the working folder");
         return;

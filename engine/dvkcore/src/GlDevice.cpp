@@ -26,18 +26,30 @@ GLenum BlendFactor(uint32_t d3d)
 {
     switch (d3d)
     {
-    case D3DBLEND_ZERO: return GL_ZERO;
-    case D3DBLEND_ONE: return GL_ONE;
-    case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
-    case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
-    case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
-    case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-    case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
-    case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
-    case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
-    case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
-    case 11: return GL_SRC_ALPHA_SATURATE;
-    default: return GL_ONE;
+    case D3DBLEND_ZERO:
+        return GL_ZERO;
+    case D3DBLEND_ONE:
+        return GL_ONE;
+    case D3DBLEND_SRCCOLOR:
+        return GL_SRC_COLOR;
+    case D3DBLEND_INVSRCCOLOR:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case D3DBLEND_SRCALPHA:
+        return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_DESTALPHA:
+        return GL_DST_ALPHA;
+    case D3DBLEND_INVDESTALPHA:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case D3DBLEND_DESTCOLOR:
+        return GL_DST_COLOR;
+    case D3DBLEND_INVDESTCOLOR:
+        return GL_ONE_MINUS_DST_COLOR;
+    case 11:
+        return GL_SRC_ALPHA_SATURATE;
+    default:
+        return GL_ONE;
     }
 }
 
@@ -45,11 +57,16 @@ GLenum BlendEquation(uint32_t d3d)
 {
     switch (d3d)
     {
-    case D3DBLENDOP_SUBTRACT: return GL_FUNC_SUBTRACT;
-    case D3DBLENDOP_REVSUBTRACT: return GL_FUNC_REVERSE_SUBTRACT;
-    case D3DBLENDOP_MIN: return GL_MIN;
-    case D3DBLENDOP_MAX: return GL_MAX;
-    default: return GL_FUNC_ADD;
+    case D3DBLENDOP_SUBTRACT:
+        return GL_FUNC_SUBTRACT;
+    case D3DBLENDOP_REVSUBTRACT:
+        return GL_FUNC_REVERSE_SUBTRACT;
+    case D3DBLENDOP_MIN:
+        return GL_MIN;
+    case D3DBLENDOP_MAX:
+        return GL_MAX;
+    default:
+        return GL_FUNC_ADD;
     }
 }
 
@@ -57,14 +74,22 @@ GLenum CompareFunc(uint32_t d3d)
 {
     switch (d3d)
     {
-    case D3DCMP_NEVER: return GL_NEVER;
-    case D3DCMP_LESS: return GL_LESS;
-    case D3DCMP_EQUAL: return GL_EQUAL;
-    case D3DCMP_LESSEQUAL: return GL_LEQUAL;
-    case D3DCMP_GREATER: return GL_GREATER;
-    case D3DCMP_NOTEQUAL: return GL_NOTEQUAL;
-    case D3DCMP_GREATEREQUAL: return GL_GEQUAL;
-    default: return GL_ALWAYS;
+    case D3DCMP_NEVER:
+        return GL_NEVER;
+    case D3DCMP_LESS:
+        return GL_LESS;
+    case D3DCMP_EQUAL:
+        return GL_EQUAL;
+    case D3DCMP_LESSEQUAL:
+        return GL_LEQUAL;
+    case D3DCMP_GREATER:
+        return GL_GREATER;
+    case D3DCMP_NOTEQUAL:
+        return GL_NOTEQUAL;
+    case D3DCMP_GREATEREQUAL:
+        return GL_GEQUAL;
+    default:
+        return GL_ALWAYS;
     }
 }
 
@@ -72,10 +97,14 @@ GLint AddressMode(uint32_t d3d)
 {
     switch (d3d)
     {
-    case D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
-    case D3DTADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
-    case 4: return GL_CLAMP_TO_BORDER;
-    default: return GL_REPEAT;
+    case D3DTADDRESS_MIRROR:
+        return GL_MIRRORED_REPEAT;
+    case D3DTADDRESS_CLAMP:
+        return GL_CLAMP_TO_EDGE;
+    case 4:
+        return GL_CLAMP_TO_BORDER;
+    default:
+        return GL_REPEAT;
     }
 }
 
@@ -83,16 +112,25 @@ GLenum PrimitiveMode(int type)
 {
     switch (type)
     {
-    case D3DPT_POINTLIST: return GL_POINTS;
-    case D3DPT_LINELIST: return GL_LINES;
-    case D3DPT_LINESTRIP: return GL_LINE_STRIP;
-    case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
-    case D3DPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
-    default: return GL_TRIANGLES;
+    case D3DPT_POINTLIST:
+        return GL_POINTS;
+    case D3DPT_LINELIST:
+        return GL_LINES;
+    case D3DPT_LINESTRIP:
+        return GL_LINE_STRIP;
+    case D3DPT_TRIANGLESTRIP:
+        return GL_TRIANGLE_STRIP;
+    case D3DPT_TRIANGLEFAN:
+        return GL_TRIANGLE_FAN;
+    default:
+        return GL_TRIANGLES;
     }
 }
 
-void SetColor(int location, const D3DCOLORVALUE& c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
+void SetColor(int location, const D3DCOLORVALUE& c)
+{
+    glUniform4f(location, c.r, c.g, c.b, c.a);
+}
 
 D3DCOLORVALUE FromArgb(uint32_t argb)
 {
@@ -102,7 +140,10 @@ D3DCOLORVALUE FromArgb(uint32_t argb)
 
 } // namespace
 
-CGlDevice::~CGlDevice() { Destroy(); }
+CGlDevice::~CGlDevice()
+{
+    Destroy();
+}
 
 bool CGlDevice::Create(HWND hwnd, int width, int height, int samples)
 {
@@ -119,7 +160,8 @@ bool CGlDevice::Create(HWND hwnd, int width, int height, int samples)
     MakeCurrent();
     if (epoxy_gl_version() < 33)
     {
-        Report(ELogLevel::Error, kSource, __LINE__, L"OpenGL 3.3 is not available (version %d).", epoxy_gl_version());
+        Report(ELogLevel::Error, kSource, __LINE__, L"OpenGL 3.3 is not available (version %d).",
+               epoxy_gl_version());
         Destroy();
         return false;
     }
@@ -196,7 +238,8 @@ bool CGlDevice::Restore(int width, int height, int samples)
 namespace
 {
 // One framebuffer with a colour and a depth-stencil renderbuffer (multisampled when samples > 0).
-bool MakeFramebuffer(unsigned& fbo, unsigned& color, unsigned& depth, int w, int h, int samples, bool withDepth)
+bool MakeFramebuffer(unsigned& fbo, unsigned& color, unsigned& depth, int w, int h, int samples,
+                     bool withDepth)
 {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -245,8 +288,8 @@ bool CGlDevice::ResizeBackBuffer(int width, int height)
         ok = MakeFramebuffer(mResolveFramebuffer, mResolveColor, noDepth, mWidth, mHeight, 0, false);
     if (!ok)
     {
-        Report(ELogLevel::Error, kSource, __LINE__, L"Back buffer %d x %d (%d samples) can not be made.", mWidth,
-               mHeight, mSamples);
+        Report(ELogLevel::Error, kSource, __LINE__, L"Back buffer %d x %d (%d samples) can not be made.",
+               mWidth, mHeight, mSamples);
         return false;
     }
     pixelProjection = dvkmath::Mat4f::Identity();
@@ -396,8 +439,9 @@ unsigned CGlDevice::Stream(const void* data, size_t bytes, int stride, int& firs
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mStreamCapacity), nullptr, GL_STREAM_DRAW);
         start = 0;
     }
-    void* target = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(start), static_cast<GLsizeiptr>(bytes),
-                                    GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    void* target =
+        glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(start), static_cast<GLsizeiptr>(bytes),
+                         GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
     if (target)
     {
         std::memcpy(target, data, bytes);
@@ -461,7 +505,9 @@ void CGlDevice::ApplyFixedStates()
 
     switch (rs[D3DRS_CULLMODE])
     {
-    case D3DCULL_NONE: glDisable(GL_CULL_FACE); break;
+    case D3DCULL_NONE:
+        glDisable(GL_CULL_FACE);
+        break;
     case D3DCULL_CW:
         glEnable(GL_CULL_FACE);
         glCullFace(GL_FRONT);
@@ -555,8 +601,8 @@ void CGlDevice::ApplyUniforms(const SVertexLayout& layout)
     glUniform1f(u.alphaRef, static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF));
 
     // The first enabled lights, at most kMaxLights.
-    GLfloat pos[kMaxLights][4] = {}, dir[kMaxLights][4] = {}, dif[kMaxLights][4] = {}, amb[kMaxLights][4] = {},
-            att[kMaxLights][4] = {};
+    GLfloat pos[kMaxLights][4] = {}, dir[kMaxLights][4] = {}, dif[kMaxLights][4] = {},
+            amb[kMaxLights][4] = {}, att[kMaxLights][4] = {};
     int count = 0;
     if (rs[D3DRS_LIGHTING] != 0)
         for (const auto& slot : lights)
@@ -566,8 +612,8 @@ void CGlDevice::ApplyUniforms(const SVertexLayout& layout)
             if (count == kMaxLights)
             {
                 if (!mWarnedLights)
-                    Report(ELogLevel::Warning, kSource, __LINE__, L"More than %d lights enabled; the rest are ignored.",
-                           kMaxLights);
+                    Report(ELogLevel::Warning, kSource, __LINE__,
+                           L"More than %d lights enabled; the rest are ignored.", kMaxLights);
                 mWarnedLights = true;
                 break;
             }
@@ -628,14 +674,16 @@ void CGlDevice::BindTextures()
 
 void CGlDevice::SetupAttributes(const SVertexLayout& layout, unsigned vbo, intptr_t base)
 {
-    if (vbo == mAttribBuffer && layout.fvf == mAttribFvf && layout.stride == mAttribStride && base == mAttribBase)
+    if (vbo == mAttribBuffer && layout.fvf == mAttribFvf && layout.stride == mAttribStride &&
+        base == mAttribBase)
         return;
     mAttribBuffer = vbo;
     mAttribFvf = layout.fvf;
     mAttribStride = layout.stride;
     mAttribBase = base;
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    auto pointer = [&](GLuint index, int offset, GLint size, GLenum type, GLboolean normalized) {
+    auto pointer = [&](GLuint index, int offset, GLint size, GLenum type, GLboolean normalized)
+    {
         if (offset < 0)
         {
             glDisableVertexAttribArray(index);
@@ -657,8 +705,8 @@ void CGlDevice::SetupAttributes(const SVertexLayout& layout, unsigned vbo, intpt
         glVertexAttrib2f(kAttrTex1, 0, 0);
 }
 
-int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, int primitiveType, int firstVertex,
-                    int vertexCount, const uint32_t* indices, int indexCount)
+int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, int primitiveType,
+                    int firstVertex, int vertexCount, const uint32_t* indices, int indexCount)
 {
     if (!IsReady() || layout.position < 0 || layout.stride <= 0 || vbo == 0)
         return E_FAIL;

@@ -22,16 +22,35 @@ SContextState& State()
 }
 } // namespace
 
-uint64_t CurrentContextId() { return State().current; }
-void SetCurrentContextId(uint64_t id) { State().current = id; }
-uint64_t NewContextId() { return State().next++; }
-void BumpGeneration() { ++State().generation; }
-uint64_t BindingEpoch() { return State().textureBinding; }
-void TouchBindings() { ++State().textureBinding; }
+uint64_t CurrentContextId()
+{
+    return State().current;
+}
+void SetCurrentContextId(uint64_t id)
+{
+    State().current = id;
+}
+uint64_t NewContextId()
+{
+    return State().next++;
+}
+void BumpGeneration()
+{
+    ++State().generation;
+}
+uint64_t BindingEpoch()
+{
+    return State().textureBinding;
+}
+void TouchBindings()
+{
+    ++State().textureBinding;
+}
 
 bool IsLive(const SGpuName& gpu)
 {
-    return gpu.name != 0 && gpu.context != 0 && gpu.context == State().current && gpu.generation == State().generation;
+    return gpu.name != 0 && gpu.context != 0 && gpu.context == State().current &&
+           gpu.generation == State().generation;
 }
 
 void Stamp(SGpuName& gpu, unsigned name)

@@ -243,14 +243,16 @@ unsigned BuildFixedFunctionProgram(SShaderUniforms& u)
         return 0;
     }
     auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
-    u = {at("uWorld"),         at("uView"),         at("uProj"),           at("uTexMatrix"),      at("uTexFlags"),
-         at("uTexIndex"),      at("uClipFix"),      at("uLighting"),       at("uHasDiffuse"),     at("uHasNormal"),
-         at("uColorVertex"),   at("uDiffuseSource"), at("uAmbientSource"), at("uEmissiveSource"), at("uGlobalAmbient"),
-         at("uMatDiffuse"),    at("uMatAmbient"),   at("uMatEmissive"),    at("uAlphaFactor"),    at("uLightCount"),
-         at("uLightPos"),      at("uLightDir"),     at("uLightDiffuse"),   at("uLightAmbient"),   at("uLightAtt"),
-         at("uColorOp"),       at("uColorArg1"),    at("uColorArg2"),      at("uAlphaOp"),        at("uAlphaArg1"),
-         at("uAlphaArg2"),     at("uHasTex"),       at("uTFactor"),        at("uSampler0"),       at("uSampler1"),
-         at("uAlphaTest"),     at("uAlphaFunc"),    at("uAlphaRef")};
+    u = {at("uWorld"),         at("uView"),           at("uProj"),          at("uTexMatrix"),
+         at("uTexFlags"),      at("uTexIndex"),       at("uClipFix"),       at("uLighting"),
+         at("uHasDiffuse"),    at("uHasNormal"),      at("uColorVertex"),   at("uDiffuseSource"),
+         at("uAmbientSource"), at("uEmissiveSource"), at("uGlobalAmbient"), at("uMatDiffuse"),
+         at("uMatAmbient"),    at("uMatEmissive"),    at("uAlphaFactor"),   at("uLightCount"),
+         at("uLightPos"),      at("uLightDir"),       at("uLightDiffuse"),  at("uLightAmbient"),
+         at("uLightAtt"),      at("uColorOp"),        at("uColorArg1"),     at("uColorArg2"),
+         at("uAlphaOp"),       at("uAlphaArg1"),      at("uAlphaArg2"),     at("uHasTex"),
+         at("uTFactor"),       at("uSampler0"),       at("uSampler1"),      at("uAlphaTest"),
+         at("uAlphaFunc"),     at("uAlphaRef")};
     glUseProgram(program);
     glUniform1i(u.sampler0, 0);
     glUniform1i(u.sampler1, 1);

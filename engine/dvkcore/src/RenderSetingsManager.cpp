@@ -1,8 +1,8 @@
 // Named render settings: our XML of Direct3D 9 states, merged file after file.
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/RenderSetingsManager.h>
-#include <dvkcore/d3dtypes.h>
 #include <dvkcore/XmlAccess.h>
+#include <dvkcore/d3dtypes.h>
 
 #include "internal/RenderState.h"
 
@@ -28,9 +28,9 @@ struct SName
 };
 
 const SName kBool[] = {{"TRUE", 1}, {"FALSE", 0}, {"ON", 1}, {"OFF", 0}};
-const SName kBlend[] = {{"ZERO", 1},        {"ONE", 2},          {"SRCCOLOR", 3},     {"INVSRCCOLOR", 4},
-                        {"SRCALPHA", 5},    {"INVSRCALPHA", 6},  {"DESTALPHA", 7},    {"INVDESTALPHA", 8},
-                        {"DESTCOLOR", 9},   {"INVDESTCOLOR", 10}, {"SRCALPHASAT", 11}};
+const SName kBlend[] = {{"ZERO", 1},      {"ONE", 2},           {"SRCCOLOR", 3},    {"INVSRCCOLOR", 4},
+                        {"SRCALPHA", 5},  {"INVSRCALPHA", 6},   {"DESTALPHA", 7},   {"INVDESTALPHA", 8},
+                        {"DESTCOLOR", 9}, {"INVDESTCOLOR", 10}, {"SRCALPHASAT", 11}};
 const SName kBlendOp[] = {{"ADD", 1}, {"SUBTRACT", 2}, {"REVSUBTRACT", 3}, {"MIN", 4}, {"MAX", 5}};
 const SName kCull[] = {{"NONE", 1}, {"CW", 2}, {"CCW", 3}};
 const SName kCmp[] = {{"NEVER", 1},   {"LESS", 2},     {"EQUAL", 3},        {"LESSEQUAL", 4},
@@ -38,12 +38,13 @@ const SName kCmp[] = {{"NEVER", 1},   {"LESS", 2},     {"EQUAL", 3},        {"LE
 const SName kMcs[] = {{"MATERIAL", 0}, {"COLOR1", 1}, {"COLOR2", 2}};
 const SName kShade[] = {{"FLAT", 1}, {"GOURAUD", 2}, {"PHONG", 3}};
 const SName kFill[] = {{"POINT", 1}, {"WIREFRAME", 2}, {"SOLID", 3}};
-const SName kTop[] = {{"DISABLE", 1},     {"SELECTARG1", 2},   {"SELECTARG2", 3},       {"MODULATE", 4},
-                      {"MODULATE2X", 5},  {"MODULATE4X", 6},   {"ADD", 7},              {"ADDSIGNED", 8},
-                      {"ADDSIGNED2X", 9}, {"SUBTRACT", 10},    {"ADDSMOOTH", 11},       {"BLENDDIFFUSEALPHA", 12},
-                      {"BLENDTEXTUREALPHA", 13}};
-const SName kArg[] = {{"DIFFUSE", 0},    {"CURRENT", 1},    {"TEXTURE", 2},
-                      {"TFACTOR", 3},    {"COMPLEMENT", 0x10}, {"ALPHAREPLICATE", 0x20}};
+const SName kTop[] = {
+    {"DISABLE", 1},           {"SELECTARG1", 2}, {"SELECTARG2", 3}, {"MODULATE", 4},
+    {"MODULATE2X", 5},        {"MODULATE4X", 6}, {"ADD", 7},        {"ADDSIGNED", 8},
+    {"ADDSIGNED2X", 9},       {"SUBTRACT", 10},  {"ADDSMOOTH", 11}, {"BLENDDIFFUSEALPHA", 12},
+    {"BLENDTEXTUREALPHA", 13}};
+const SName kArg[] = {{"DIFFUSE", 0}, {"CURRENT", 1},       {"TEXTURE", 2},
+                      {"TFACTOR", 3}, {"COMPLEMENT", 0x10}, {"ALPHAREPLICATE", 0x20}};
 const SName kTci[] = {{"PASSTHRU", 0}, {"CAMERASPACEPOSITION", 0x20000}};
 const SName kTtff[] = {{"DISABLE", 0}, {"COUNT1", 1}, {"COUNT2", 2}, {"COUNT3", 3}, {"COUNT4", 4}};
 const SName kAddress[] = {{"WRAP", 1}, {"MIRROR", 2}, {"CLAMP", 3}, {"BORDER", 4}};
@@ -157,8 +158,9 @@ bool ParseValue(const SAttribute& a, const std::string& text, uint32_t& out)
         else
         {
             std::string upper = plat::AsciiUpper(part);
-            for (const char* prefix : {"D3DBLENDOP_", "D3DBLEND_", "D3DCULL_", "D3DCMP_", "D3DMCS_", "D3DTOP_", "D3DTA_",
-                                       "D3DTSS_TCI_", "D3DTTFF_", "D3DTADDRESS_", "D3DTEXF_"})
+            for (const char* prefix :
+                 {"D3DBLENDOP_", "D3DBLEND_", "D3DCULL_", "D3DCMP_", "D3DMCS_", "D3DTOP_", "D3DTA_",
+                  "D3DTSS_TCI_", "D3DTTFF_", "D3DTADDRESS_", "D3DTEXF_"})
                 if (upper.rfind(prefix, 0) == 0)
                 {
                     upper.erase(0, std::strlen(prefix));
@@ -182,7 +184,8 @@ bool ParseValue(const SAttribute& a, const std::string& text, uint32_t& out)
     return any;
 }
 
-void ReadAttributes(const TiXmlElement* element, int stage, internal::SRenderState& block, const std::wstring& name)
+void ReadAttributes(const TiXmlElement* element, int stage, internal::SRenderState& block,
+                    const std::wstring& name)
 {
     for (const TiXmlAttribute* attr = element->FirstAttribute(); attr; attr = attr->Next())
     {
@@ -196,15 +199,22 @@ void ReadAttributes(const TiXmlElement* element, int stage, internal::SRenderSta
             uint32_t value = 0;
             if (!ParseValue(a, attr->ValueStr(), value))
             {
-                Report(ELogLevel::Warning, kSource, __LINE__, L"Render seting %s: value %S of %S is not known.",
-                       name.c_str(), attr->Value(), attr->Name());
+                Report(ELogLevel::Warning, kSource, __LINE__,
+                       L"Render seting %s: value %S of %S is not known.", name.c_str(), attr->Value(),
+                       attr->Name());
                 break;
             }
             switch (a.kind)
             {
-            case EKind::Render: block.SetRender(a.type, value); break;
-            case EKind::Stage: block.SetStage(stage, a.type, value); break;
-            case EKind::Sampler: block.SetSampler(stage, a.type, value); break;
+            case EKind::Render:
+                block.SetRender(a.type, value);
+                break;
+            case EKind::Stage:
+                block.SetStage(stage, a.type, value);
+                break;
+            case EKind::Sampler:
+                block.SetSampler(stage, a.type, value);
+                break;
             case EKind::BothFilters:
                 block.SetSampler(stage, D3DSAMP_MAGFILTER, value);
                 block.SetSampler(stage, D3DSAMP_MINFILTER, value);
@@ -259,7 +269,8 @@ int CRenderSetingsManager::LoadSetingsFromXml(const wchar_t* file, int merge)
     SData loaded;
     if (merge)
         loaded.setings = mData->setings;
-    for (const TiXmlElement* e = IterateChildrenElement(root, nullptr); e; e = IterateChildrenElement(root, e))
+    for (const TiXmlElement* e = IterateChildrenElement(root, nullptr); e;
+         e = IterateChildrenElement(root, e))
     {
         if (!plat::IEqualsAscii(std::string_view(e->Value()), "Seting") &&
             !plat::IEqualsAscii(std::string_view(e->Value()), "Setting"))
@@ -290,8 +301,8 @@ int CRenderSetingsManager::LoadSetingsFromXml(const wchar_t* file, int merge)
             ReadAttributeUpper(s, "Index", stage);
             if (stage < 0 || stage >= internal::kStageCount)
             {
-                Report(ELogLevel::Warning, kSource, __LINE__, L"Render seting %s: stage %d ignored.", name.c_str(),
-                       stage);
+                Report(ELogLevel::Warning, kSource, __LINE__, L"Render seting %s: stage %d ignored.",
+                       name.c_str(), stage);
                 continue;
             }
             ReadAttributes(s, stage, seting.state, name);
@@ -306,8 +317,14 @@ int CRenderSetingsManager::LoadSetingsFromXml(const wchar_t* file, int merge)
     return 0;
 }
 
-int CRenderSetingsManager::GetID(const wchar_t* name) const { return name ? mData->Find(name) : -1; }
-int CRenderSetingsManager::GetCount() const { return static_cast<int>(mData->setings.size()); }
+int CRenderSetingsManager::GetID(const wchar_t* name) const
+{
+    return name ? mData->Find(name) : -1;
+}
+int CRenderSetingsManager::GetCount() const
+{
+    return static_cast<int>(mData->setings.size());
+}
 
 const std::wstring& CRenderSetingsManager::GetName(int id) const
 {

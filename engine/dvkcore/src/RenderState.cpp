@@ -18,9 +18,18 @@ void Upsert(std::vector<SRenderState::SEntry>& list, int stage, int type, uint32
 }
 } // namespace
 
-void SRenderState::SetRender(int type, uint32_t value) { Upsert(renderStates, -1, type, value); }
-void SRenderState::SetStage(int stage, int type, uint32_t value) { Upsert(stageStates, stage, type, value); }
-void SRenderState::SetSampler(int stage, int type, uint32_t value) { Upsert(samplerStates, stage, type, value); }
+void SRenderState::SetRender(int type, uint32_t value)
+{
+    Upsert(renderStates, -1, type, value);
+}
+void SRenderState::SetStage(int stage, int type, uint32_t value)
+{
+    Upsert(stageStates, stage, type, value);
+}
+void SRenderState::SetSampler(int stage, int type, uint32_t value)
+{
+    Upsert(samplerStates, stage, type, value);
+}
 
 SDeviceStates::SDeviceStates()
 {

@@ -30,8 +30,9 @@ struct SSize
 {
     int w, h;
 };
-constexpr SSize kStandardSizes[] = {{800, 600},   {1024, 768},  {1152, 864},  {1280, 720},  {1280, 768},  {1280, 800},
-                                    {1280, 960},  {1280, 1024}, {1360, 768},  {1366, 768},  {1440, 900},  {1600, 900},
+constexpr SSize kStandardSizes[] = {{800, 600},   {1024, 768},  {1152, 864},  {1280, 720},
+                                    {1280, 768},  {1280, 800},  {1280, 960},  {1280, 1024},
+                                    {1360, 768},  {1366, 768},  {1440, 900},  {1600, 900},
                                     {1600, 1200}, {1680, 1050}, {1920, 1080}, {1920, 1200}};
 
 // "1024x768@60,75;800x600@60"
@@ -131,7 +132,10 @@ CRenderSystem::CRenderSystem()
     UpdateWideKoef();
 }
 
-CRenderSystem::~CRenderSystem() { Release(); }
+CRenderSystem::~CRenderSystem()
+{
+    Release();
+}
 
 int CRenderSystem::FindMode(const SFindModeParams& params, SDisplayModeI& modes)
 {
@@ -151,9 +155,8 @@ int CRenderSystem::FindMode(const SFindModeParams& params, SDisplayModeI& modes)
             modes.Modes.push_back({s.w, s.h, known ? RatesFor(s.w, s.h, rate) : std::vector<int>{60}});
         }
     }
-    std::erase_if(modes.Modes, [&](const SDisplayModeEntry& e) {
-        return e.Width < params.MinWidth || e.Height < params.MinHeight;
-    });
+    std::erase_if(modes.Modes, [&](const SDisplayModeEntry& e)
+                  { return e.Width < params.MinWidth || e.Height < params.MinHeight; });
     if (modes.empty())
     {
         Report(ELogLevel::Error, kSource, __LINE__, L"No display mode of at least %d x %d.", params.MinWidth,
@@ -170,8 +173,8 @@ int CRenderSystem::Init(HWND hwnd, SDevInitParams& params)
     if (params.Width <= 0 || params.Height <= 0 ||
         !mDevice->Create(hwnd, params.Width, params.Height, params.Antialiasing))
     {
-        Report(ELogLevel::Error, kSource, __LINE__, L"Render device %d x %d can not be created.", params.Width,
-               params.Height);
+        Report(ELogLevel::Error, kSource, __LINE__, L"Render device %d x %d can not be created.",
+               params.Width, params.Height);
         return E_FAIL;
     }
     params.Antialiasing = mDevice->GetSamples(); // what the device took
@@ -180,8 +183,8 @@ int CRenderSystem::Init(HWND hwnd, SDevInitParams& params)
     mDevice->states = internal::SDeviceStates();
     UpdateSizeDesktop();
     UpdateWideKoef();
-    Report(ELogLevel::Info, kSource, __LINE__, L"Render device %d x %d, full screen %d, wide %d.", params.Width,
-           params.Height, params.FullScreen, params.Wide);
+    Report(ELogLevel::Info, kSource, __LINE__, L"Render device %d x %d, full screen %d, wide %d.",
+           params.Width, params.Height, params.FullScreen, params.Wide);
     return 0;
 }
 
@@ -222,8 +225,14 @@ int CRenderSystem::ReWide(SDevInitParams& params)
     return 0;
 }
 
-bool CRenderSystem::IsWideMode() const { return mWideOn; }
-float CRenderSystem::GetWideKoef() const { return mWideKoef; }
+bool CRenderSystem::IsWideMode() const
+{
+    return mWideOn;
+}
+float CRenderSystem::GetWideKoef() const
+{
+    return mWideKoef;
+}
 
 bool CRenderSystem::GetTempWideRegim() const
 {
@@ -233,7 +242,8 @@ bool CRenderSystem::GetTempWideRegim() const
 
 void CRenderSystem::UpdateWideKoef()
 {
-    const float aspect = mParams.Height > 0 ? static_cast<float>(mParams.Width) / mParams.Height : 4.0f / 3.0f;
+    const float aspect =
+        mParams.Height > 0 ? static_cast<float>(mParams.Width) / mParams.Height : 4.0f / 3.0f;
     mWideOn = mParams.Wide != 0 && aspect > 4.0f / 3.0f * 1.01f;
     mWideKoef = mWideOn ? aspect / (4.0f / 3.0f) : 1.0f;
     mDevice->view2D = MatrixLookAtLH({0, 1000, 0}, {0, 0, 0}, {0, 0, 1});
@@ -299,7 +309,10 @@ void CRenderSystem::Release()
     mCurrentSeting = -1;
 }
 
-bool CRenderSystem::IsInit() const { return mDevice && mDevice->IsReady(); }
+bool CRenderSystem::IsInit() const
+{
+    return mDevice && mDevice->IsReady();
+}
 
 bool CRenderSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height)
 {
@@ -326,7 +339,8 @@ int CRenderSystem::SaveScreenshot(const wchar_t* pngPath)
 
 std::wstring CRenderSystem::ResolveTexturePath(const std::wstring& name) const
 {
-    auto find = [this](const std::wstring& path) -> std::wstring {
+    auto find = [this](const std::wstring& path) -> std::wstring
+    {
         std::optional<std::filesystem::path> found =
             mFileSystem ? mFileSystem->Find(path, CFileSystem::kPathTextures) : plat::fs::Resolve(path);
         if (found && !std::filesystem::is_directory(*found))
@@ -356,7 +370,10 @@ int CRenderSystem::LoadTexture(const wchar_t* name, CTexture& texture, bool crea
     return mTextures->LoadTexture(name, texture, create, keep);
 }
 
-int CRenderSystem::LoadTextureReal(const wchar_t* name, CTexture& texture) { return LoadTexture(name, texture, true, false); }
+int CRenderSystem::LoadTextureReal(const wchar_t* name, CTexture& texture)
+{
+    return LoadTexture(name, texture, true, false);
+}
 
 int CRenderSystem::GetTextureRealSize(const CTexture& texture, float& width, float& height) const
 {

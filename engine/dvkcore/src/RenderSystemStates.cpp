@@ -79,13 +79,19 @@ int VertexCountFor(int primitiveType, int primitiveCount)
         return 0;
     switch (primitiveType)
     {
-    case D3DPT_POINTLIST: return primitiveCount;
-    case D3DPT_LINELIST: return primitiveCount * 2;
-    case D3DPT_LINESTRIP: return primitiveCount + 1;
-    case D3DPT_TRIANGLELIST: return primitiveCount * 3;
+    case D3DPT_POINTLIST:
+        return primitiveCount;
+    case D3DPT_LINELIST:
+        return primitiveCount * 2;
+    case D3DPT_LINESTRIP:
+        return primitiveCount + 1;
+    case D3DPT_TRIANGLELIST:
+        return primitiveCount * 3;
     case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN: return primitiveCount + 2;
-    default: return 0;
+    case D3DPT_TRIANGLEFAN:
+        return primitiveCount + 2;
+    default:
+        return 0;
     }
 }
 
@@ -101,8 +107,8 @@ SVertexLayout LayoutForBuffer(const CVertexBuffer& buffer, uint32_t fvf)
 }
 } // namespace
 
-int DrawVertexBuffer(CRenderSystem& render, CVertexBuffer& buffer, uint32_t fvf, int primitiveType, int firstVertex,
-                     int primitiveCount)
+int DrawVertexBuffer(CRenderSystem& render, CVertexBuffer& buffer, uint32_t fvf, int primitiveType,
+                     int firstVertex, int primitiveCount)
 {
     CGlDevice* device = render.GetDevice();
     if (!render.IsInit() || buffer.IsEmpty())
@@ -133,8 +139,14 @@ int DrawVertexBufferIndexed(CRenderSystem& render, CVertexBuffer& buffer, uint32
     return device->Draw(layout, vbo, 0, primitiveType, 0, 0, indices, indexCount);
 }
 
-void UseSetup2D(CRenderSystem& render, bool on) { render.GetDevice()->setup2D = on; }
-bool IsSetup2D(CRenderSystem& render) { return render.GetDevice()->setup2D; }
+void UseSetup2D(CRenderSystem& render, bool on)
+{
+    render.GetDevice()->setup2D = on;
+}
+bool IsSetup2D(CRenderSystem& render)
+{
+    return render.GetDevice()->setup2D;
+}
 dvkmath::Mat4f GetView2D(const CRenderSystem& render)
 {
     return const_cast<CRenderSystem&>(render).GetDevice()->view2D;
@@ -143,12 +155,21 @@ dvkmath::Mat4f GetProjection2D(const CRenderSystem& render)
 {
     return const_cast<CRenderSystem&>(render).GetDevice()->projection2D;
 }
-void SetAlphaFactor(CRenderSystem& render, float alpha) { render.GetDevice()->alphaFactor = alpha; }
-float GetAlphaFactor(CRenderSystem& render) { return render.GetDevice()->alphaFactor; }
+void SetAlphaFactor(CRenderSystem& render, float alpha)
+{
+    render.GetDevice()->alphaFactor = alpha;
+}
+float GetAlphaFactor(CRenderSystem& render)
+{
+    return render.GetDevice()->alphaFactor;
+}
 
 } // namespace internal
 
-void CRenderSystem::SetZEnable(int enable) { mDevice->states.render[D3DRS_ZENABLE] = enable ? 1u : 0u; }
+void CRenderSystem::SetZEnable(int enable)
+{
+    mDevice->states.render[D3DRS_ZENABLE] = enable ? 1u : 0u;
+}
 
 void CRenderSystem::SetCullModeEnable(int enable)
 {
@@ -195,9 +216,14 @@ void CRenderSystem::SetTransform(int type, const dvkmath::Mat4f& matrix)
         d.projection = matrix;
         d.setup2D = false;
         break;
-    case D3DTS_TEXTURE0: d.texMatrix[0] = matrix; break;
-    case D3DTS_TEXTURE1: d.texMatrix[1] = matrix; break;
-    default: break;
+    case D3DTS_TEXTURE0:
+        d.texMatrix[0] = matrix;
+        break;
+    case D3DTS_TEXTURE1:
+        d.texMatrix[1] = matrix;
+        break;
+    default:
+        break;
     }
 }
 
@@ -206,19 +232,34 @@ dvkmath::Mat4f CRenderSystem::GetTransform(int type) const
     const internal::CGlDevice& d = *mDevice;
     switch (type)
     {
-    case D3DTS_WORLD: return d.world;
-    case D3DTS_VIEW: return d.view;
-    case D3DTS_PROJECTION: return d.projection;
-    case D3DTS_TEXTURE0: return d.texMatrix[0];
-    case D3DTS_TEXTURE1: return d.texMatrix[1];
-    default: return dvkmath::Mat4f::Identity();
+    case D3DTS_WORLD:
+        return d.world;
+    case D3DTS_VIEW:
+        return d.view;
+    case D3DTS_PROJECTION:
+        return d.projection;
+    case D3DTS_TEXTURE0:
+        return d.texMatrix[0];
+    case D3DTS_TEXTURE1:
+        return d.texMatrix[1];
+    default:
+        return dvkmath::Mat4f::Identity();
     }
 }
 
-void CRenderSystem::SetTransformIdentity() { SetTransform(D3DTS_WORLD, dvkmath::Mat4f::Identity()); }
+void CRenderSystem::SetTransformIdentity()
+{
+    SetTransform(D3DTS_WORLD, dvkmath::Mat4f::Identity());
+}
 
-void CRenderSystem::SetMaterial(const D3DMATERIAL9& material) { mDevice->material = material; }
-const D3DMATERIAL9& CRenderSystem::GetMaterial() const { return mDevice->material; }
+void CRenderSystem::SetMaterial(const D3DMATERIAL9& material)
+{
+    mDevice->material = material;
+}
+const D3DMATERIAL9& CRenderSystem::GetMaterial() const
+{
+    return mDevice->material;
+}
 
 int CRenderSystem::SetLight(int index, const D3DLIGHT9& light)
 {
@@ -296,7 +337,10 @@ int CRenderSystem::BindDeclaration(int id)
     return 0;
 }
 
-void CRenderSystem::SetFVF(uint32_t fvf) { mDevice->fvf = fvf; }
+void CRenderSystem::SetFVF(uint32_t fvf)
+{
+    mDevice->fvf = fvf;
+}
 
 int CRenderSystem::BindTexture(int stage, const CTexture& texture)
 {
@@ -312,7 +356,8 @@ void CRenderSystem::UnbindTexture(int stage)
         mDevice->textures[stage] = CTexture();
 }
 
-int CRenderSystem::CreateVertexBuffer(uint32_t bytes, int stride, uint32_t, uint32_t fvf, int, CVertexBuffer& buffer)
+int CRenderSystem::CreateVertexBuffer(uint32_t bytes, int stride, uint32_t, uint32_t fvf, int,
+                                      CVertexBuffer& buffer)
 {
     if (stride <= 0)
         stride = internal::LayoutFromFvf(fvf).stride;
@@ -337,8 +382,8 @@ int CRenderSystem::DrawPrimitive(int type, int firstVertex, int primitiveCount)
 {
     const int stride = internal::LayoutFromFvf(mDevice->fvf).stride;
     const int offsetVertices = stride > 0 ? mDevice->streamOffset / stride : 0;
-    return internal::DrawVertexBuffer(*this, mDevice->stream0, mDevice->fvf, type, firstVertex + offsetVertices,
-                                      primitiveCount);
+    return internal::DrawVertexBuffer(*this, mDevice->stream0, mDevice->fvf, type,
+                                      firstVertex + offsetVertices, primitiveCount);
 }
 
 int CRenderSystem::DrawPrimitiveUP(int type, int primitiveCount, const void* vertices, int stride)

@@ -10,14 +10,16 @@
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
-
 namespace dvkcore
 {
 
 namespace internal
 {
 
-STextureRecord::~STextureRecord() { DeleteTexture(gpu); }
+STextureRecord::~STextureRecord()
+{
+    DeleteTexture(gpu);
+}
 
 unsigned STextureRecord::Ensure()
 {
@@ -39,8 +41,8 @@ unsigned STextureRecord::Ensure()
         if (!decoded)
         {
             decodeFailed = true;
-            Report(ELogLevel::Error, L".\\engine\\dvkcore\\Texture", __LINE__, L"Texture %s can not be decoded: %S.",
-                   name.c_str(), stbi_failure_reason());
+            Report(ELogLevel::Error, L".\\engine\\dvkcore\\Texture", __LINE__,
+                   L"Texture %s can not be decoded: %S.", name.c_str(), stbi_failure_reason());
             return 0;
         }
         pixels = decoded;
@@ -105,9 +107,21 @@ int CTexture::Load()
     return mRecord->Ensure() != 0 ? 0 : E_FAIL;
 }
 
-void CTexture::Release(int) { mRecord.reset(); }
-int CTexture::GetWidth() const { return mRecord ? mRecord->width : 0; }
-int CTexture::GetHeight() const { return mRecord ? mRecord->height : 0; }
-std::wstring CTexture::GetName() const { return mRecord ? mRecord->name : std::wstring(); }
+void CTexture::Release(int)
+{
+    mRecord.reset();
+}
+int CTexture::GetWidth() const
+{
+    return mRecord ? mRecord->width : 0;
+}
+int CTexture::GetHeight() const
+{
+    return mRecord ? mRecord->height : 0;
+}
+std::wstring CTexture::GetName() const
+{
+    return mRecord ? mRecord->name : std::wstring();
+}
 
 } // namespace dvkcore

@@ -37,7 +37,8 @@ int CTextureManager::LoadTexture(const wchar_t* name, CTexture& texture, bool cr
     if (resolved.empty())
     {
         // A warning: the game probes picture series (logos, flip-books) until a name is missing.
-        Report(ELogLevel::Warning, L".\\engine\\dvkcore\\Texture", __LINE__, L"No find texture %s.", wanted.c_str());
+        Report(ELogLevel::Warning, L".\\engine\\dvkcore\\Texture", __LINE__, L"No find texture %s.",
+               wanted.c_str());
         return E_FAIL;
     }
     const std::string path = plat::WideToUtf8(resolved);
@@ -51,8 +52,8 @@ int CTextureManager::LoadTexture(const wchar_t* name, CTexture& texture, bool cr
     int w = 0, h = 0, channels = 0;
     if (!stbi_info(path.c_str(), &w, &h, &channels))
     {
-        Report(ELogLevel::Error, L".\\engine\\dvkcore\\Texture", __LINE__, L"Texture %s is not a readable picture.",
-               wanted.c_str());
+        Report(ELogLevel::Error, L".\\engine\\dvkcore\\Texture", __LINE__,
+               L"Texture %s is not a readable picture.", wanted.c_str());
         return E_FAIL;
     }
     auto record = std::make_shared<internal::STextureRecord>();
@@ -67,9 +68,15 @@ int CTextureManager::LoadTexture(const wchar_t* name, CTexture& texture, bool cr
     return 0;
 }
 
-bool CTextureManager::CurrentContextReady() { return internal::CurrentContextId() != 0; }
+bool CTextureManager::CurrentContextReady()
+{
+    return internal::CurrentContextId() != 0;
+}
 
-void CTextureManager::ReleaseDeviceTextures() { internal::BumpGeneration(); }
+void CTextureManager::ReleaseDeviceTextures()
+{
+    internal::BumpGeneration();
+}
 
 int CTextureManager::GetCountTextures() const
 {

@@ -14,7 +14,10 @@ namespace dvkcore
 namespace internal
 {
 
-SVertexBufferRecord::~SVertexBufferRecord() { DeleteBuffer(gpu); }
+SVertexBufferRecord::~SVertexBufferRecord()
+{
+    DeleteBuffer(gpu);
+}
 
 unsigned SVertexBufferRecord::Ensure()
 {
@@ -96,14 +99,29 @@ int CVertexBuffer::Unlock(int)
     return 0;
 }
 
-void CVertexBuffer::Release(int) { mRecord.reset(); }
-uint32_t CVertexBuffer::GetSize() const { return mRecord ? static_cast<uint32_t>(mRecord->bytes.size()) : 0; }
-int CVertexBuffer::GetStride() const { return mRecord ? mRecord->stride : 0; }
-uint32_t CVertexBuffer::GetFVF() const { return mRecord ? mRecord->fvf : 0; }
+void CVertexBuffer::Release(int)
+{
+    mRecord.reset();
+}
+uint32_t CVertexBuffer::GetSize() const
+{
+    return mRecord ? static_cast<uint32_t>(mRecord->bytes.size()) : 0;
+}
+int CVertexBuffer::GetStride() const
+{
+    return mRecord ? mRecord->stride : 0;
+}
+uint32_t CVertexBuffer::GetFVF() const
+{
+    return mRecord ? mRecord->fvf : 0;
+}
 int CVertexBuffer::GetVertexCount() const
 {
     return mRecord && mRecord->stride > 0 ? static_cast<int>(mRecord->bytes.size() / mRecord->stride) : 0;
 }
-const uint8_t* CVertexBuffer::GetData() const { return mRecord ? mRecord->bytes.data() : nullptr; }
+const uint8_t* CVertexBuffer::GetData() const
+{
+    return mRecord ? mRecord->bytes.data() : nullptr;
+}
 
 } // namespace dvkcore

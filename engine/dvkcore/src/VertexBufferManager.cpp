@@ -8,8 +8,8 @@ namespace dvkcore
 void CVertexBufferManager::SetSaveDirectory(const wchar_t* folder)
 {
     mSaveDirectory = folder ? folder : L"";
-    Report(ELogLevel::Info, L".\\engine\\dvkcore\\VertexBuffer", __LINE__, L"Vertex buffer manager save folder %s.",
-           mSaveDirectory.c_str());
+    Report(ELogLevel::Info, L".\\engine\\dvkcore\\VertexBuffer", __LINE__,
+           L"Vertex buffer manager save folder %s.", mSaveDirectory.c_str());
 }
 
 void CVertexBufferManager::AddReserve(uint32_t, uint32_t bytes)

@@ -40,9 +40,8 @@ bool CreateOwnWindow(SWindowContext& out)
         return false;
     }
     RequestCoreProfile();
-    SDL_Window* window =
-        SDL_CreateWindow("dvk render", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow("dvk render", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64,
+                                          64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window)
     {
         Report(ELogLevel::Error, kSource, __LINE__, L"Render window: %S", SDL_GetError());

@@ -16,8 +16,14 @@ namespace
 {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
-Vec3f Cross(const Vec3f& a, const Vec3f& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-float Dot(const Vec3f& a, const Vec3f& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3f Cross(const Vec3f& a, const Vec3f& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float Dot(const Vec3f& a, const Vec3f& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 Vec3f Normalized(const Vec3f& v)
 {
     const float len = std::sqrt(Dot(v, v));
@@ -34,7 +40,10 @@ Vec3f OntoGround(const Vec3f& point, const Vec3f& direction)
 }
 } // namespace
 
-CCamera::CCamera(dvkcore::CRenderSystem* render) : mRender(render) { Update(0.0f); }
+CCamera::CCamera(dvkcore::CRenderSystem* render) : mRender(render)
+{
+    Update(0.0f);
+}
 CCamera::CCamera(CGameCore* core) : CCamera(core ? core->GetRender() : nullptr) {}
 
 void CCamera::SetDirection(const Vec3f& direction, const Vec3f& up)
@@ -43,8 +52,14 @@ void CCamera::SetDirection(const Vec3f& direction, const Vec3f& up)
     mUp = Normalized(up);
 }
 
-Vec3f CCamera::Right() const { return Normalized(Cross(mUp, mDirection)); }
-Vec3f CCamera::TrueUp() const { return Cross(mDirection, Right()); }
+Vec3f CCamera::Right() const
+{
+    return Normalized(Cross(mUp, mDirection));
+}
+Vec3f CCamera::TrueUp() const
+{
+    return Cross(mDirection, Right());
+}
 
 void CCamera::Update(float)
 {
@@ -69,7 +84,10 @@ Vec3f CCamera::OrthoScreenToWorld(float w, float h, const Vec3f& screen) const
     return OntoGround(onCamera, mDirection);
 }
 
-Vec3f CCamera::OrthoScreenToWorld(const Vec3f& screen, float w, float h) const { return OrthoScreenToWorld(w, h, screen); }
+Vec3f CCamera::OrthoScreenToWorld(const Vec3f& screen, float w, float h) const
+{
+    return OrthoScreenToWorld(w, h, screen);
+}
 
 void CCamera::OrthoScreenToWorld(Vec3f& out, float w, float h, const Vec3f& screen) const
 {
@@ -93,9 +111,12 @@ Vec3f CCamera::WorldToOrthoScreen(float w, float h, const Vec3f& world) const
     if (mType == kPerspective)
     {
         const dvkmath::Mat4f viewProj = mView * mProjection;
-        const float x = world.x * viewProj.m[0][0] + world.y * viewProj.m[1][0] + world.z * viewProj.m[2][0] + viewProj.m[3][0];
-        const float y = world.x * viewProj.m[0][1] + world.y * viewProj.m[1][1] + world.z * viewProj.m[2][1] + viewProj.m[3][1];
-        const float wc = world.x * viewProj.m[0][3] + world.y * viewProj.m[1][3] + world.z * viewProj.m[2][3] + viewProj.m[3][3];
+        const float x = world.x * viewProj.m[0][0] + world.y * viewProj.m[1][0] + world.z * viewProj.m[2][0] +
+                        viewProj.m[3][0];
+        const float y = world.x * viewProj.m[0][1] + world.y * viewProj.m[1][1] + world.z * viewProj.m[2][1] +
+                        viewProj.m[3][1];
+        const float wc = world.x * viewProj.m[0][3] + world.y * viewProj.m[1][3] +
+                         world.z * viewProj.m[2][3] + viewProj.m[3][3];
         if (std::fabs(wc) < 1e-6f)
             return {};
         return {(x / wc * 0.5f + 0.5f) * w, (0.5f - y / wc * 0.5f) * h, 0.0f};

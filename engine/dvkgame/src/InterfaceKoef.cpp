@@ -25,7 +25,8 @@ SKoef& Koef()
 void CalculateInterfaceKoef(dvkcore::CRenderSystem* render)
 {
     SKoef& k = Koef();
-    if (!render || render->GetBackBufferHeight() <= 0 || render->GetHeight2D() <= 0 || render->GetWidth2D() <= 0)
+    if (!render || render->GetBackBufferHeight() <= 0 || render->GetHeight2D() <= 0 ||
+        render->GetWidth2D() <= 0)
     {
         k = {};
         return;
@@ -37,10 +38,22 @@ void CalculateInterfaceKoef(dvkcore::CRenderSystem* render)
     k.offsetX = render->IsWideMode() ? (wp - render->GetWidth2D() * k.kw) * 0.5f : 0.0f;
 }
 
-void CalculateInterfaceKoef(CGameCore* core) { CalculateInterfaceKoef(core ? core->GetRender() : nullptr); }
+void CalculateInterfaceKoef(CGameCore* core)
+{
+    CalculateInterfaceKoef(core ? core->GetRender() : nullptr);
+}
 
-float GetKH() { return Koef().kh; }
-float GetKW() { return Koef().kw; }
-float GetInterfaceOffsetX() { return Koef().offsetX; }
+float GetKH()
+{
+    return Koef().kh;
+}
+float GetKW()
+{
+    return Koef().kw;
+}
+float GetInterfaceOffsetX()
+{
+    return Koef().offsetX;
+}
 
 } // namespace dvkgame

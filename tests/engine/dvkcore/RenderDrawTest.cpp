@@ -9,14 +9,15 @@ using dvkcore::CTexture;
 namespace
 {
 
-const std::string kSetings = "<RenderSetings>" +
-                             SetingXml("MT_TEXTURE_ALPHA", "AlphaBlend=\"1\" SrcBlend=\"SRCALPHA\" DestBlend=\"INVSRCALPHA\"") +
-                             SetingXml("MT_ADD", "AlphaBlend=\"1\" SrcBlend=\"SRCALPHA\" DestBlend=\"ONE\"") +
-                             SetingXml("MT_OPAQUE", "AlphaBlend=\"0\"") + "</RenderSetings>";
+const std::string kSetings =
+    "<RenderSetings>" +
+    SetingXml("MT_TEXTURE_ALPHA", "AlphaBlend=\"1\" SrcBlend=\"SRCALPHA\" DestBlend=\"INVSRCALPHA\"") +
+    SetingXml("MT_ADD", "AlphaBlend=\"1\" SrcBlend=\"SRCALPHA\" DestBlend=\"ONE\"") +
+    SetingXml("MT_OPAQUE", "AlphaBlend=\"0\"") + "</RenderSetings>";
 
 class RenderDrawTest : public RenderFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         RenderFixture::SetUp();
@@ -40,13 +41,13 @@ TEST_F(RenderDrawTest, TexturedQuadThroughSetingMatchesExpectedPixels)
     EXPECT_EQ(texture.GetWidth(), 4);
 
     Bind(L"MT_OPAQUE", texture);
-    DrawPixelQuad(8, 8, 24, 24, 0xFFFFFFFFu);   // texture x white
-    DrawPixelQuad(40, 8, 56, 24, 0xFF808080u);  // texture x grey: modulated by half
+    DrawPixelQuad(8, 8, 24, 24, 0xFFFFFFFFu);  // texture x white
+    DrawPixelQuad(40, 8, 56, 24, 0xFF808080u); // texture x grey: modulated by half
     render.End();
 
     EXPECT_PRED5(Near, At(16, 16), 255, 32, 64, 3);
     EXPECT_PRED5(Near, At(48, 16), 128, 16, 32, 3);
-    EXPECT_PRED5(Near, At(2, 2), 0, 0, 0, 0);    // untouched: the clear colour
+    EXPECT_PRED5(Near, At(2, 2), 0, 0, 0, 0); // untouched: the clear colour
     EXPECT_PRED5(Near, At(30, 40), 0, 0, 0, 0);
 }
 
@@ -84,12 +85,13 @@ TEST_F(RenderDrawTest, Begin2DDrawUsesBackBufferPixels)
 
 TEST_F(RenderDrawTest, AlphaTestDiscardsBelowReference)
 {
-    LoadSetings("<RenderSetings>" +
-                SetingXml("MT_CUT", "AlphaBlend=\"0\" AlphaTest=\"1\" AlphaRef=\"128\" AlphaFunc=\"GREATEREQUAL\"") +
-                "</RenderSetings>");
+    LoadSetings(
+        "<RenderSetings>" +
+        SetingXml("MT_CUT", "AlphaBlend=\"0\" AlphaTest=\"1\" AlphaRef=\"128\" AlphaFunc=\"GREATEREQUAL\"") +
+        "</RenderSetings>");
     const CTexture white = CTexture::FromPixels(1, 1, std::vector<uint8_t>{255, 255, 255, 255}.data());
     Bind(L"MT_CUT", white);
-    DrawPixelQuad(0, 0, 32, 48, 0x7FFFFFFFu); // alpha 127: dropped
+    DrawPixelQuad(0, 0, 32, 48, 0x7FFFFFFFu);  // alpha 127: dropped
     DrawPixelQuad(32, 0, 64, 48, 0x80FFFFFFu); // alpha 128: kept
     render.End();
     EXPECT_PRED5(Near, At(10, 20), 0, 0, 0, 0);
@@ -122,8 +124,8 @@ TEST_F(RenderDrawTest, VertexBufferDrawsLikeUserMemory)
     ASSERT_EQ(render.CreateVertexBuffer(6 * sizeof(SVertex), sizeof(SVertex), 0, 0x142, 1, vb), 0);
     auto* v = static_cast<SVertex*>(vb.Lock());
     ASSERT_NE(v, nullptr);
-    const SVertex tris[6] = {{0, 0, 0, 0xFFFFFF00u, 0, 0},  {32, 0, 0, 0xFFFFFF00u, 1, 0},
-                             {0, 48, 0, 0xFFFFFF00u, 0, 1}, {32, 0, 0, 0xFFFFFF00u, 1, 0},
+    const SVertex tris[6] = {{0, 0, 0, 0xFFFFFF00u, 0, 0},   {32, 0, 0, 0xFFFFFF00u, 1, 0},
+                             {0, 48, 0, 0xFFFFFF00u, 0, 1},  {32, 0, 0, 0xFFFFFF00u, 1, 0},
                              {32, 48, 0, 0xFFFFFF00u, 1, 1}, {0, 48, 0, 0xFFFFFF00u, 0, 1}};
     std::copy(std::begin(tris), std::end(tris), v);
     vb.Unlock();
@@ -159,7 +161,8 @@ int PartlyCoveredPixels(int antialiasing, int& took)
     render.SetCullModeEnable(0);
     render.Clear();
     render.Begin();
-    const SVertex triangle[3] = {{0, 0, 0, 0xFFFFFFFFu, 0, 0}, {32, 0, 0, 0xFFFFFFFFu, 0, 0}, {0, 29, 0, 0xFFFFFFFFu, 0, 0}};
+    const SVertex triangle[3] = {
+        {0, 0, 0, 0xFFFFFFFFu, 0, 0}, {32, 0, 0, 0xFFFFFFFFu, 0, 0}, {0, 29, 0, 0xFFFFFFFFu, 0, 0}};
     render.Begin2DDraw(0);
     render.BindDeclaration(render.GetDeclarationID(L"XYZDiffuseTex1"));
     render.DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(SVertex));
@@ -203,7 +206,8 @@ TEST_F(RenderDrawTest, LogoSequenceWithTheShippedSetingsFadesThePictureIn)
     ASSERT_GE(declaration, 0);
     const uint32_t color = (static_cast<uint32_t>(0.5f * 254) << 24) | 0x00FFFFFFu;
     const float rw = kWidth, rh = kHeight;
-    const SVertex quad[4] = {{0, 0, 0, color, 0, 0}, {rw, 0, 0, color, 1, 0}, {0, rh, 0, color, 0, 1}, {rw, rh, 0, color, 1, 1}};
+    const SVertex quad[4] = {
+        {0, 0, 0, color, 0, 0}, {rw, 0, 0, color, 1, 0}, {0, rh, 0, color, 0, 1}, {rw, rh, 0, color, 1, 1}};
 
     ASSERT_EQ(render.TestCooperativeLevel(), 0);
     ASSERT_EQ(render.Clear(), 0);
@@ -245,8 +249,10 @@ std::pair<int, int> CoveredColumns(int wide)
     render.SetCullModeEnable(0);
     render.Clear();
     render.Begin();
-    const SVertex quad[4] = {{-512, 0, 384, 0xFFFFFFFFu, 0, 0}, {512, 0, 384, 0xFFFFFFFFu, 1, 0},
-                             {-512, 0, -384, 0xFFFFFFFFu, 0, 1}, {512, 0, -384, 0xFFFFFFFFu, 1, 1}};
+    const SVertex quad[4] = {{-512, 0, 384, 0xFFFFFFFFu, 0, 0},
+                             {512, 0, 384, 0xFFFFFFFFu, 1, 0},
+                             {-512, 0, -384, 0xFFFFFFFFu, 0, 1},
+                             {512, 0, -384, 0xFFFFFFFFu, 1, 1}};
     render.SetTransformIdentity();
     dvkcore::internal::UseSetup2D(render, true);
     render.BindDeclaration(render.GetDeclarationID(L"XYZDiffuseTex1"));

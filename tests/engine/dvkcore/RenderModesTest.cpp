@@ -73,7 +73,8 @@ TEST(RenderModesTest, DesktopDecidesTheModesThatFitAndWhetherTheWideViewIsOffere
         bool wide;
         int largestWidth;
     };
-    for (const SCase c : {SCase{"1280x720", true, 1280}, SCase{"1024x768", false, 1024}, SCase{"1920x1200", true, 1920}})
+    for (const SCase c :
+         {SCase{"1280x720", true, 1280}, SCase{"1024x768", false, 1024}, SCase{"1920x1200", true, 1920}})
     {
         dvktest::ScopedEnv desktop("DVK_FAKE_DESKTOP", c.desktop);
         dvkcore::CRenderSystem render;
@@ -90,7 +91,7 @@ TEST(RenderModesTest, DesktopDecidesTheModesThatFitAndWhetherTheWideViewIsOffere
 
 class RenderModeChangeTest : public RenderFixture
 {
-protected:
+  protected:
     void ExpectTextureDrawn(const CTexture& texture, int r, int g, int b)
     {
         ASSERT_EQ(render.TestCooperativeLevel(), 0);
@@ -154,7 +155,7 @@ TEST_F(RenderModeChangeTest, ScreenshotWritesTheFinishedFrame)
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(w, kWidth);
     EXPECT_EQ(h, kHeight);
-    EXPECT_EQ(pixels[0], 255);                    // top-left pixel drawn
+    EXPECT_EQ(pixels[0], 255);                        // top-left pixel drawn
     EXPECT_EQ(pixels[(kWidth * kHeight - 1) * 4], 0); // bottom-right untouched
     stbi_image_free(pixels);
 

@@ -42,7 +42,7 @@ long long StageValue(const CRenderSetingsManager& m, const wchar_t* name, int st
 
 class RenderSettingsTest : public ::testing::Test
 {
-protected:
+  protected:
     int Load(const std::string& xml, int merge = 1, const char* file = "s.xml")
     {
         return manager.LoadSetingsFromXml(tmp.Write(file, xml).wstring().c_str(), merge);
@@ -104,7 +104,9 @@ TEST_F(RenderSettingsTest, BadFilesFailWithAMessageAndKeepWhatWasLoaded)
     EXPECT_EQ(manager.GetID(L"Broken"), -1);
 
     dvkcore::ClearLogReports();
-    ASSERT_EQ(Load(R"(<R><Seting Name="W" SrcBlend="SOMETIMES" Cull="NONE"/><Seting Lighting="0"/></R>)", 1, "w.xml"), 0);
+    ASSERT_EQ(Load(R"(<R><Seting Name="W" SrcBlend="SOMETIMES" Cull="NONE"/><Seting Lighting="0"/></R>)", 1,
+                   "w.xml"),
+              0);
     EXPECT_EQ(RenderValue(manager, L"W", D3DRS_SRCBLEND), -1);
     EXPECT_EQ(RenderValue(manager, L"W", D3DRS_CULLMODE), D3DCULL_NONE);
     EXPECT_TRUE(LogContains(L"SOMETIMES"));
@@ -118,7 +120,8 @@ TEST(RenderSystemSetingsTest, UnknownNameAndIdFailWithAMessage)
     EXPECT_EQ(render.GetRenderSetingID(L"MT_NOTHING"), -1);
     bool logged = false;
     for (const auto& r : dvkcore::GetLogReports())
-        logged = logged || (r.level == dvkcore::ELogLevel::Error && r.message.find(L"MT_NOTHING") != std::wstring::npos);
+        logged = logged || (r.level == dvkcore::ELogLevel::Error &&
+                            r.message.find(L"MT_NOTHING") != std::wstring::npos);
     EXPECT_TRUE(logged);
     EXPECT_LT(render.BindRenderSeting(-1, 1, 0), 0);
     EXPECT_LT(render.BindRenderSeting(7, 1, 0), 0);
@@ -131,9 +134,10 @@ TEST(RenderSystemSetingsTest, ShippedFileDefinesEverySetingTheGameNames)
     ASSERT_EQ(manager.LoadSetingsFromXml(L"BaseSetings.xml", 1), 0);
     for (const wchar_t* name :
          {L"MT_TEXTURE_ALPHA", L"MT_TEXTURE_ALPHA_LOGO", L"MT_FIRE", L"MT_PARTICLE", L"MT_PARTICLE_OVERLAY",
-          L"MT_PARTICLE_GAME", L"MT_PARTICLE_OVERLAY_GAME_Z", L"MT_LUCHI_PIL", L"MT_STRUYA", L"MT_TEXTURE_ALPHA_SMOOTH",
-          L"MT_TEXTURE_ALPHA_SMOOTH_OVERLAY", L"MT_TEXTURE_ALPHA_SMOOTH_SECONDTEX_MULTALPHA",
-          L"MT_TEXTURE_ALPHA_CULL_NONE", L"MT_TRUNCATE_ALPHA2", L"MT_DIFFUSE_ALPHA", L"RS_FONTRENDER"})
+          L"MT_PARTICLE_GAME", L"MT_PARTICLE_OVERLAY_GAME_Z", L"MT_LUCHI_PIL", L"MT_STRUYA",
+          L"MT_TEXTURE_ALPHA_SMOOTH", L"MT_TEXTURE_ALPHA_SMOOTH_OVERLAY",
+          L"MT_TEXTURE_ALPHA_SMOOTH_SECONDTEX_MULTALPHA", L"MT_TEXTURE_ALPHA_CULL_NONE",
+          L"MT_TRUNCATE_ALPHA2", L"MT_DIFFUSE_ALPHA", L"RS_FONTRENDER"})
         EXPECT_GE(manager.GetID(name), 0) << std::string(name, name + std::wcslen(name));
 }
 

@@ -10,7 +10,7 @@ namespace
 
 class RenderStatesTest : public RenderFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         RenderFixture::SetUp();
@@ -31,7 +31,10 @@ protected:
         ASSERT_EQ(render.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SVertex)), 0);
     }
 
-    static CTexture Pixels(int w, int h, std::vector<uint8_t> rgba) { return CTexture::FromPixels(w, h, rgba.data()); }
+    static CTexture Pixels(int w, int h, std::vector<uint8_t> rgba)
+    {
+        return CTexture::FromPixels(w, h, rgba.data());
+    }
 };
 
 TEST_F(RenderStatesTest, TextureMatrixScrollsTheCoordinates)
@@ -73,8 +76,10 @@ TEST_F(RenderStatesTest, CameraSpacePositionFeedsTheSecondStagesCoordinates)
     scale.m[0][0] = 1.0f / 64.0f;
     scale.m[1][1] = 1.0f / 48.0f;
     render.SetTransform(D3DTS_TEXTURE1, scale);
-    const SVertex quad[4] = {{0, 0, 0, 0xFFFFFFFFu, 0, 0}, {64, 0, 0, 0xFFFFFFFFu, 0, 0},
-                             {0, 48, 0, 0xFFFFFFFFu, 0, 0}, {64, 48, 0, 0xFFFFFFFFu, 0, 0}};
+    const SVertex quad[4] = {{0, 0, 0, 0xFFFFFFFFu, 0, 0},
+                             {64, 0, 0, 0xFFFFFFFFu, 0, 0},
+                             {0, 48, 0, 0xFFFFFFFFu, 0, 0},
+                             {64, 48, 0, 0xFFFFFFFFu, 0, 0}};
     ASSERT_EQ(render.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SVertex)), 0);
     render.End();
     EXPECT_PRED5(Near, At(10, 20), 255, 0, 0, 0);
@@ -127,7 +132,8 @@ TEST_F(RenderStatesTest, PointLightReachesOnlyWithinItsRange)
     {
         float x, y, z, nx, ny, nz;
     };
-    const SLitVertex quad[4] = {{0, 0, 0, 0, 0, -1}, {64, 0, 0, 0, 0, -1}, {0, 48, 0, 0, 0, -1}, {64, 48, 0, 0, 0, -1}};
+    const SLitVertex quad[4] = {
+        {0, 0, 0, 0, 0, -1}, {64, 0, 0, 0, 0, -1}, {0, 48, 0, 0, 0, -1}, {64, 48, 0, 0, 0, -1}};
     D3DMATERIAL9 material;
     material.Diffuse = {1, 1, 1, 1};
     render.SetMaterial(material);
@@ -178,8 +184,10 @@ TEST_F(RenderStatesTest, DepthTestKeepsTheNearerQuadOnlyWhenEnabled)
 TEST_F(RenderStatesTest, CullingDropsCounterClockwiseTrianglesOnlyWhenEnabled)
 {
     // On screen: the left triangle turns clockwise, the right one counter-clockwise.
-    const SVertex clockwise[3] = {{0, 0, 0, 0xFFFFFFFFu, 0, 0}, {32, 0, 0, 0xFFFFFFFFu, 0, 0}, {0, 48, 0, 0xFFFFFFFFu, 0, 0}};
-    const SVertex counter[3] = {{32, 0, 0, 0xFFFFFFFFu, 0, 0}, {32, 48, 0, 0xFFFFFFFFu, 0, 0}, {64, 0, 0, 0xFFFFFFFFu, 0, 0}};
+    const SVertex clockwise[3] = {
+        {0, 0, 0, 0xFFFFFFFFu, 0, 0}, {32, 0, 0, 0xFFFFFFFFu, 0, 0}, {0, 48, 0, 0xFFFFFFFFu, 0, 0}};
+    const SVertex counter[3] = {
+        {32, 0, 0, 0xFFFFFFFFu, 0, 0}, {32, 48, 0, 0xFFFFFFFFu, 0, 0}, {64, 0, 0, 0xFFFFFFFFu, 0, 0}};
     for (const int cull : {1, 0})
     {
         render.Clear();

@@ -68,14 +68,15 @@ inline std::filesystem::path WritePng(const dvktest::TempDir& dir, const std::st
 
 class RenderFixture : public ::testing::Test
 {
-public:
+  public:
     static std::string SetingXmlPlain()
     {
         return "<Seting Name=\"MT_PLAIN\" Lighting=\"0\" ZEnable=\"0\" Cull=\"NONE\" AlphaBlend=\"0\">"
-               "<Stage Index=\"0\" ColorOp=\"MODULATE\" ColorArg1=\"TEXTURE\" ColorArg2=\"DIFFUSE\"/></Seting>";
+               "<Stage Index=\"0\" ColorOp=\"MODULATE\" ColorArg1=\"TEXTURE\" "
+               "ColorArg2=\"DIFFUSE\"/></Seting>";
     }
 
-protected:
+  protected:
     static constexpr int kWidth = 64;
     static constexpr int kHeight = 48;
 

@@ -89,8 +89,10 @@ TEST(TextureLateTest, LoadedBeforeTheDeviceIsDecodedOnFirstUse)
     render.Begin();
     render.BindRenderSeting(render.GetRenderSetingID(L"MT_PLAIN"), 1, 0);
     render.BindTexture(0, texture);
-    const SVertex quad[4] = {{0, 0, 0, 0xFFFFFFFFu, 0, 0}, {16, 0, 0, 0xFFFFFFFFu, 1, 0},
-                             {0, 16, 0, 0xFFFFFFFFu, 0, 1}, {16, 16, 0, 0xFFFFFFFFu, 1, 1}};
+    const SVertex quad[4] = {{0, 0, 0, 0xFFFFFFFFu, 0, 0},
+                             {16, 0, 0, 0xFFFFFFFFu, 1, 0},
+                             {0, 16, 0, 0xFFFFFFFFu, 0, 1},
+                             {16, 16, 0, 0xFFFFFFFFu, 1, 1}};
     render.Begin2DDraw(0);
     render.BindDeclaration(render.GetDeclarationID(L"XYZDiffuseTex1"));
     ASSERT_EQ(render.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SVertex)), 0);

@@ -45,7 +45,8 @@ TEST_P(CameraWideTest, ScreenAndWorldInvertEachOtherOnTheVirtualScreen)
 {
     const float k = GetParam();
     const CCamera camera = GameCamera(k);
-    const std::vector<Vec3f> points = {{0, 0, 0}, {512, 384, 0}, {1024, 768, 0}, {100.5f, 700, 0}, {1023, 1, 0}};
+    const std::vector<Vec3f> points = {
+        {0, 0, 0}, {512, 384, 0}, {1024, 768, 0}, {100.5f, 700, 0}, {1023, 1, 0}};
     for (const Vec3f& p : points)
     {
         const Vec3f world = camera.OrthoScreenToWorld(1024, 768, p);
@@ -120,7 +121,13 @@ TEST(CameraTest, OneArgumentFormUsesTheRenderersSetup2D)
     EXPECT_FLOAT_EQ(dvkgame::GetKW(), 720.0f / 768.0f);
     EXPECT_FLOAT_EQ(dvkgame::GetInterfaceOffsetX(), (1280.0f - 1024.0f * 720.0f / 768.0f) / 2.0f);
 
-    render.ReWide(params = [&] { auto p = params; p.Wide = 0; return p; }());
+    render.ReWide(params =
+                      [&]
+                  {
+                      auto p = params;
+                      p.Wide = 0;
+                      return p;
+                  }());
     EXPECT_FALSE(render.IsWideMode());
     EXPECT_FLOAT_EQ(render.GetWideKoef(), 1.0f);
     dvkgame::CalculateInterfaceKoef(&render);
@@ -155,8 +162,10 @@ TEST(GameLightTest, EnabledLightLitsTheMaterialAndDisabledLeavesAmbient)
     {
         float x, y, z, nx, ny, nz;
     };
-    const SLitVertex quad[4] = {{0, 0, 0, 0, 0, -1}, {16, 0, 0, 0, 0, -1}, {0, 16, 0, 0, 0, -1}, {16, 16, 0, 0, 0, -1}};
-    auto drawAndReadRed = [&]() {
+    const SLitVertex quad[4] = {
+        {0, 0, 0, 0, 0, -1}, {16, 0, 0, 0, 0, -1}, {0, 16, 0, 0, 0, -1}, {16, 16, 0, 0, 0, -1}};
+    auto drawAndReadRed = [&]()
+    {
         render.Clear();
         render.Begin();
         render.Begin2DDraw(0);
@@ -180,13 +189,18 @@ TEST(GameLightTest, EnabledLightLitsTheMaterialAndDisabledLeavesAmbient)
 namespace
 {
 
-LRESULT DefaultProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+LRESULT DefaultProc(HWND, UINT, WPARAM, LPARAM)
+{
+    return 0;
+}
 
 TEST(CameraCoreTest, GameWindowsContextDrawsAndTheCoreServesCameraLightAndFactors)
 {
     dvkgame::CGameCore core;
     bool fullScreen = false;
-    ASSERT_EQ(core.GetWindow()->Init(L"DVK Class name", L"render test", 101, 320, 240, fullScreen, DefaultProc, nullptr), 0);
+    ASSERT_EQ(core.GetWindow()->Init(L"DVK Class name", L"render test", 101, 320, 240, fullScreen,
+                                     DefaultProc, nullptr),
+              0);
     dvkcore::SDevInitParams params;
     params.FullScreen = 0;
     params.Width = 320;
@@ -207,7 +221,9 @@ TEST(CameraCoreTest, GameWindowsContextDrawsAndTheCoreServesCameraLightAndFactor
         float x, y, z;
         uint32_t color;
     };
-    const SColorVertex quad[4] = {{0, 0, 0, 0xFFFF8000u}, {160, 0, 0, 0xFFFF8000u}, {0, 240, 0, 0xFFFF8000u},
+    const SColorVertex quad[4] = {{0, 0, 0, 0xFFFF8000u},
+                                  {160, 0, 0, 0xFFFF8000u},
+                                  {0, 240, 0, 0xFFFF8000u},
                                   {160, 240, 0, 0xFFFF8000u}};
     render.Begin2DDraw(0);
     render.BindDeclaration(render.GetDeclarationID(L"XYZDiffuse"));

@@ -15,7 +15,7 @@ struct SRenderState;
 // See docs/formats.md, "Render settings".
 class CRenderSetingsManager
 {
-public:
+  public:
     CRenderSetingsManager();
     ~CRenderSetingsManager();
     CRenderSetingsManager(const CRenderSetingsManager&) = delete;
@@ -31,7 +31,7 @@ public:
     // The states of a setting; null for an unknown id.
     const internal::SRenderState* Get(int id) const;
 
-private:
+  private:
     struct SData;
     std::unique_ptr<SData> mData;
 };

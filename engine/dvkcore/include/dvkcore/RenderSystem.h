@@ -31,7 +31,7 @@ namespace internal
 class CGlDevice;
 struct SRenderState;
 struct SFontResources;
-}
+} // namespace internal
 
 // Device settings, in the order the game copies and compares them.
 struct SDevInitParams
@@ -96,7 +96,7 @@ struct D3DLIGHT9
 
 class CRenderSystem
 {
-public:
+  public:
     CRenderSystem();
     ~CRenderSystem();
     CRenderSystem(const CRenderSystem&) = delete;
@@ -182,7 +182,8 @@ public:
 
     // --- vertex buffers, drawing ---
     CVertexBufferManager* GetVertexBufferManager() { return mBuffers.get(); }
-    int CreateVertexBuffer(uint32_t bytes, int stride, uint32_t usage, uint32_t fvf, int pool, CVertexBuffer& buffer);
+    int CreateVertexBuffer(uint32_t bytes, int stride, uint32_t usage, uint32_t fvf, int pool,
+                           CVertexBuffer& buffer);
     int SetVertexBuffer(int stream, CVertexBuffer& buffer, int offset);
     int SetVertexBuffer(int stream, CVertexBuffer* buffer, int offset);
     int DrawPrimitive(int type, int firstVertex, int primitiveCount);
@@ -195,11 +196,13 @@ public:
     int End2DDraw(int flags);
 
     // --- models (implemented with the model files) ---
-    int LoadMesh(const wchar_t* file, CMesh& mesh, const wchar_t* modelName, unsigned long flags, int reserved = 0);
+    int LoadMesh(const wchar_t* file, CMesh& mesh, const wchar_t* modelName, unsigned long flags,
+                 int reserved = 0);
     int LoadMesh(const wchar_t* file, CMesh& mesh, int modelIndex, unsigned long flags, int reserved = 0);
     int LoadMesh(const wchar_t* file, CMeshPoint& points, const wchar_t* modelName, unsigned long flags,
                  int reserved = 0);
-    int LoadMesh(const wchar_t* file, CMeshPoint& points, int modelIndex, unsigned long flags, int reserved = 0);
+    int LoadMesh(const wchar_t* file, CMeshPoint& points, int modelIndex, unsigned long flags,
+                 int reserved = 0);
     int GetCountModel(const wchar_t* file);
     int GetMatrixTransform(dvkmath::Mat4f& matrix, const wchar_t* file, const wchar_t* modelName);
     int GetAABBox(dvkmath::AABBox3f& box, const wchar_t* file, const wchar_t* modelName);
@@ -220,7 +223,8 @@ public:
                               const wchar_t* metricsFile);
     int AddResourceFontEffect(const wchar_t* fontFile, const wchar_t* effectFile, const wchar_t* metricsFile);
     // Opens the named font resource at `height` x the interface height factor pixels; true on success.
-    bool CreateFontW(CFont& font, const wchar_t* name, int height, int bold, int dynamic, int resource, int maxChars);
+    bool CreateFontW(CFont& font, const wchar_t* name, int height, int bold, int dynamic, int resource,
+                     int maxChars);
     // Draws text in a rectangle of back-buffer pixels with the DT_* `format` bits of Font.h; `effect`
     // 1 shadow or 2 outline of `effectSize` pixels in `effectColor`. Negative when nothing was drawn.
     int DrawTextW(CFont& font, const dvkmath::Rect2f& rect, const wchar_t* text, int effect = 0,
@@ -234,7 +238,7 @@ public:
     std::shared_ptr<CModelFileCache>& GetModelCache() { return mModelCache; }
     CFileSystem* GetFileSystem() const { return mFileSystem; }
 
-private:
+  private:
     std::wstring ResolveTexturePath(const std::wstring& name) const;
     void UpdateWideKoef();
 

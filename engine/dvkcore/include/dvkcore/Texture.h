@@ -16,7 +16,7 @@ struct STextureRecord;
 
 class CTexture
 {
-public:
+  public:
     CTexture();
     ~CTexture();
     CTexture(const CTexture&);
@@ -46,7 +46,7 @@ public:
 
     bool operator==(const CTexture& other) const { return mRecord == other.mRecord; }
 
-private:
+  private:
     friend class CTextureManager;
     explicit CTexture(std::shared_ptr<internal::STextureRecord> record);
     std::shared_ptr<internal::STextureRecord> mRecord;

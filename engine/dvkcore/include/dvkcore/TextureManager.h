@@ -13,7 +13,7 @@ namespace dvkcore
 // Owns the look-up of texture files: handles of one resolved file share one record.
 class CTextureManager
 {
-public:
+  public:
     CTextureManager();
     ~CTextureManager();
     CTextureManager(const CTextureManager&) = delete;
@@ -38,7 +38,7 @@ public:
     using Resolver = std::function<std::wstring(const std::wstring&)>;
     void SetResolver(Resolver resolver) { mResolver = std::move(resolver); }
 
-private:
+  private:
     static bool CurrentContextReady();
     struct SEntries;
     std::unique_ptr<SEntries> mEntries;

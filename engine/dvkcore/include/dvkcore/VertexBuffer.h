@@ -16,7 +16,7 @@ struct SVertexBufferRecord;
 
 class CVertexBuffer
 {
-public:
+  public:
     CVertexBuffer();
     ~CVertexBuffer();
     CVertexBuffer(const CVertexBuffer&);
@@ -41,7 +41,7 @@ public:
     const uint8_t* GetData() const;
     internal::SVertexBufferRecord* GetRecord() const { return mRecord.get(); }
 
-private:
+  private:
     std::shared_ptr<internal::SVertexBufferRecord> mRecord;
 };
 

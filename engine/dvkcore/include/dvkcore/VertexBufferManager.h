@@ -10,7 +10,7 @@ namespace dvkcore
 // Bookkeeping of the shared streaming buffers reserved by the game (AddInfoBuffer) and of their use.
 class CVertexBufferManager
 {
-public:
+  public:
     // Accepted and logged: buffers keep their vertices in memory instead of a save folder.
     void SetSaveDirectory(const wchar_t* folder);
     const std::wstring& GetSaveDirectory() const { return mSaveDirectory; }
@@ -22,7 +22,7 @@ public:
     uint64_t GetDrawCount() const { return mDraws; }
     int GetReserveCount() const { return mReserves; }
 
-private:
+  private:
     std::wstring mSaveDirectory;
     uint64_t mReservedBytes = 0;
     uint64_t mStreamedBytes = 0;

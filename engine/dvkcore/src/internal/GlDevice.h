@@ -38,7 +38,7 @@ struct SLightSlotKey
 
 class CGlDevice
 {
-public:
+  public:
     CGlDevice() = default;
     ~CGlDevice();
     CGlDevice(const CGlDevice&) = delete;
@@ -92,7 +92,7 @@ public:
     int streamOffset = 0;
     float alphaFactor = 1.0f;
 
-private:
+  private:
     bool BuildGpuObjects();
     void DeleteBackBuffer();
     // The single-sample picture of the back buffer (resolving the samples first).

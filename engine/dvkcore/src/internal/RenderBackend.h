@@ -32,8 +32,8 @@ int VertexCountFor(int primitiveType, int primitiveCount);
 
 // Draws `primitiveCount` primitives of `buffer` starting at `firstVertex`, the vertices read with the
 // layout of `fvf` (0: the buffer's own format). Negative when nothing could be drawn.
-int DrawVertexBuffer(CRenderSystem& render, CVertexBuffer& buffer, uint32_t fvf, int primitiveType, int firstVertex,
-                     int primitiveCount);
+int DrawVertexBuffer(CRenderSystem& render, CVertexBuffer& buffer, uint32_t fvf, int primitiveType,
+                     int firstVertex, int primitiveCount);
 // The same with an index list (`indexCount` indices).
 int DrawVertexBufferIndexed(CRenderSystem& render, CVertexBuffer& buffer, uint32_t fvf, int primitiveType,
                             const uint32_t* indices, int indexCount);

@@ -16,7 +16,7 @@ class CGameCore;
 
 class CCamera
 {
-public:
+  public:
     enum : int
     {
         kOrtho = 0,
@@ -63,10 +63,16 @@ public:
 
     // The inverse: the screen point (of a `w` x `h` screen, 1024 x 768 when not given) of a world point.
     dvkmath::Vec3f WorldToOrthoScreen(float w, float h, const dvkmath::Vec3f& world) const;
-    dvkmath::Vec3f WorldToOrthoScreen(const dvkmath::Vec3f& world) const { return WorldToOrthoScreen(1024, 768, world); }
-    void WorldToOrthoScreen(dvkmath::Vec3f& out, const dvkmath::Vec3f& world) const { out = WorldToOrthoScreen(world); }
+    dvkmath::Vec3f WorldToOrthoScreen(const dvkmath::Vec3f& world) const
+    {
+        return WorldToOrthoScreen(1024, 768, world);
+    }
+    void WorldToOrthoScreen(dvkmath::Vec3f& out, const dvkmath::Vec3f& world) const
+    {
+        out = WorldToOrthoScreen(world);
+    }
 
-private:
+  private:
     dvkmath::Vec3f Right() const;
     dvkmath::Vec3f TrueUp() const;
 

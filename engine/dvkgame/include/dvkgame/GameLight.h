@@ -14,7 +14,7 @@ class CGameCore;
 
 class CGameLight
 {
-public:
+  public:
     CGameLight() : CGameLight(static_cast<dvkcore::CRenderSystem*>(nullptr)) {}
     explicit CGameLight(dvkcore::CRenderSystem* render);
     // The core's render system.
@@ -42,7 +42,7 @@ public:
     bool IsEnabled() const { return mEnabled; }
     const dvkcore::D3DLIGHT9& GetLight() const { return mLight; }
 
-private:
+  private:
     void Push();
 
     dvkcore::CRenderSystem* mRender = nullptr;
