@@ -2,9 +2,16 @@
 // of its current cursor mode. One instance, gGamePanel.
 #pragma once
 
+#include <dvkmath/dvkmath.h>
+
+#include <string>
+
+class CBaseEpisod;
+
 namespace dvkgame
 {
 class CStaticObject3D;
+class CBaseGeometryObject;
 class CMouseCursor;
 } // namespace dvkgame
 
@@ -25,6 +32,42 @@ public:
     virtual dvkgame::CStaticObject3D* GetEpisodeFadeModel() { return nullptr; }
     // Shows the image of the current cursor mode on the cursor; nothing with a null cursor.
     virtual void ApplyCursor(float /*dt*/, dvkgame::CMouseCursor* /*cursor*/) {}
+
+    // The episode the panel serves: a new one, or a resumed one whose hint state comes from gEpisodState.
+    virtual void StartEpisode(CBaseEpisod* /*episode*/) {}
+    virtual void RestoreEpisode(CBaseEpisod* /*episode*/) {}
+    // Writes the hint button's ready flag and recharge time into gEpisodState.
+    virtual void StoreHintState() {}
+    // Cursor modes by name and the item held on the cursor (ReleaseCursorItem mode 0 used, 1 back, 2 flown).
+    virtual void SetCursorMode(const std::wstring& /*name*/) {}
+    virtual bool IsCursorEmpty() { return true; }
+    virtual bool IsCursorItem(const std::wstring& /*item*/) { return false; }
+    virtual void TakeItemOnCursor(const std::wstring& /*item*/) {}
+    virtual void ReleaseCursorItem(int /*mode*/) {}
+    // The find and push strips.
+    virtual void AddFindObject(const std::wstring& /*item*/, int /*flag*/) {}
+    virtual void AddSimpleObject(const std::wstring& /*item*/, const std::wstring& /*origin*/,
+                                 const dvkmath::Vec3f* /*start*/, int /*flag*/)
+    {
+    }
+    virtual void SubPushObject(const std::wstring& /*item*/) {}
+    virtual void DelPushObject(const std::wstring& /*item*/) {}
+    virtual bool CanDelKusokComplexObject(const std::wstring& /*item*/, int /*piece*/) { return false; }
+    virtual bool DelKusokComplexObject(const std::wstring& /*item*/, int /*piece*/,
+                                       dvkgame::CBaseGeometryObject* /*visual*/)
+    {
+        return false;
+    }
+    // Hint targets of each kind in the current level.
+    virtual void SetFindCount(int /*count*/) {}
+    virtual void SetPushCount(int /*count*/) {}
+    virtual void SetMouseCount(int /*count*/) {}
+    // Queues the tip of a task opened ("open_sad") or closed ("close_sad").
+    virtual void SetTaskTip(const std::wstring& /*kind*/, const std::wstring& /*task*/) {}
+    // The panel's own sounds.
+    virtual void PauseSound() {}
+    virtual void ResumeSound() {}
+    virtual void StopAllSounds() {}
 };
 
 extern CGamePanel* gGamePanel;

@@ -52,7 +52,8 @@ const SAnimObjectType* CAnimObjectFactory::FindType(std::wstring_view keyword)
 
 CAnimObjectFactory& CAnimObjectFactory::Instance()
 {
-    static CAnimObjectFactory factory = [] {
+    static CAnimObjectFactory factory = []
+    {
         CAnimObjectFactory made;
         made.Reset();
         return made;
@@ -63,7 +64,8 @@ CAnimObjectFactory& CAnimObjectFactory::Instance()
 void CAnimObjectFactory::Reset()
 {
     mEntries.clear();
-    Register(L"PARTICLE", [](dvkgame::CGameCore* core) { return std::make_unique<dvkgame::CParticleSystem>(core); });
+    Register(L"PARTICLE",
+             [](dvkgame::CGameCore* core) { return std::make_unique<dvkgame::CParticleSystem>(core); });
 }
 
 bool CAnimObjectFactory::Register(std::wstring_view keyword, Creator creator, UsedModels usedModels)

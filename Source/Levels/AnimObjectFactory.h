@@ -18,17 +18,17 @@ class CBaseGeometryObject;
 // How an entry's effect object takes over static models.
 enum class EAnimStatics
 {
-    None,        // creates nothing (ROTATE)
-    Own,         // the named object gets no static model
-    UsedOnly,    // only the models listed by the effect's used-model list lose theirs
-    OwnAndUsed   // both
+    None,      // creates nothing (ROTATE)
+    Own,       // the named object gets no static model
+    UsedOnly,  // only the models listed by the effect's used-model list lose theirs
+    OwnAndUsed // both
 };
 
 struct SAnimObjectType
 {
     const wchar_t* mKeyword;
     EAnimStatics mStatics;
-    bool mRender2D;          // the render object's render-2D flag is set after the load
+    bool mRender2D;            // the render object's render-2D flag is set after the load
     const wchar_t* mLoadError; // the message of a failed load (one %s: the object's name)
     int mLine;
 };

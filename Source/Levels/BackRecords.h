@@ -23,14 +23,14 @@ struct SBackObject
     std::wstring mTriangleModel;
     int mVisible = 1;
     int mPickable = 0;
-    int mKind = 0;         // 0 plain, 1 clickable, 3 done
-    int mLoadStatic = 1;   // the static model of NameModel is to be created
+    int mKind = 0;             // 0 plain, 1 clickable, 3 done
+    int mLoadStatic = 1;       // the static model of NameModel is to be created
     float mRotateSpeed = 0.0f; // turn about the vertical axis per second
-    int mRender2D = 0;     // follows the scene's render-2D switch
-    int mZTest = 0;        // drawn with the depth test on
-    int mCustomDraw = 0;   // drawn by the scene's DrawObject
-    int mUpdate = 1;       // animated each frame
-    int mDrawMode = 0;     // 0 normal, 1 highlighted, 2 top layer, 3 top layer highlighted
+    int mRender2D = 0;         // follows the scene's render-2D switch
+    int mZTest = 0;            // drawn with the depth test on
+    int mCustomDraw = 0;       // drawn by the scene's DrawObject
+    int mUpdate = 1;           // animated each frame
+    int mDrawMode = 0;         // 0 normal, 1 highlighted, 2 top layer, 3 top layer highlighted
 };
 
 // A simple object of a logic group.

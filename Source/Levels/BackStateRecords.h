@@ -28,8 +28,8 @@ enum class EBackState : int
 
 struct SAlphaFade
 {
-    int mObject = -1;     // render-object index
-    int mDirection = 0;   // 0 in, 1 out
+    int mObject = -1;   // render-object index
+    int mDirection = 0; // 0 in, 1 out
     float mAlpha = 1.0f;
     float mElapsed = 0.0f;
     float mDuration = 0.0f;

@@ -238,7 +238,8 @@ public:
     virtual void RenderZoomFrame();
     virtual void SetRevealAlpha(float alpha);
     virtual void ApplyZoomMatrix();
-    virtual void AddCameraReveal(const std::wstring& type, const std::wstring& kind, const std::wstring& name);
+    virtual void AddCameraReveal(const std::wstring& type, const std::wstring& kind,
+                                 const std::wstring& name);
     virtual void AddCameraRevealByMask(const std::wstring& pattern, int first, int last);
     virtual void FinishCameraReveal();
 
@@ -295,7 +296,8 @@ public:
     virtual void UpdatePathObjects(float dt);
 
     // The render objects named pattern + first .. pattern + last (see the numbered ranges), in order.
-    virtual void CollectNumberedObjects(const std::wstring& pattern, int first, int last, std::vector<int>& out);
+    virtual void CollectNumberedObjects(const std::wstring& pattern, int first, int last,
+                                        std::vector<int>& out);
 
     // Developer keys.
     virtual bool PollDeveloperKeys(std::wstring& command);
@@ -308,8 +310,8 @@ public:
     // Hint zoom and hint targets.
     virtual void ShowHintObject(int index);
     virtual void UpdateHintState(float dt);
-    virtual bool AddHintTarget(const std::wstring& kind, const std::wstring& name, std::vector<int>& ids, int id,
-                               const std::wstring& taskKind);
+    virtual bool AddHintTarget(const std::wstring& kind, const std::wstring& name, std::vector<int>& ids,
+                               int id, const std::wstring& taskKind);
 
     // Delayed commands.
     virtual void RunDueCommands(float dt);
@@ -363,8 +365,8 @@ public:
                                   const std::wstring& mode, int reload, int first, int last);
     virtual void SetVisibleByMask(const std::wstring& pattern, int flag, const std::wstring& mode, int reload,
                                   int first, int last);
-    virtual void SetPickableByMask(const std::wstring& scene, const std::wstring& pattern, int flag, int first,
-                                   int last);
+    virtual void SetPickableByMask(const std::wstring& scene, const std::wstring& pattern, int flag,
+                                   int first, int last);
     virtual void SetPickableByMask(const std::wstring& pattern, int flag, int first, int last);
 
     // Task visibility: the base changes nothing.
@@ -414,8 +416,8 @@ public:
     virtual void UpdateMusic(float dt);
     virtual void UpdateSound();
     virtual void PlaySound(const std::wstring& name, float volume, float time, int flags);
-    virtual void PlayAmbientSound(const std::wstring& name, float volume, float fade, int flags, float minPause,
-                                  float maxPause);
+    virtual void PlayAmbientSound(const std::wstring& name, float volume, float fade, int flags,
+                                  float minPause, float maxPause);
     virtual void PlayMusic(const std::wstring& name, float volume, float fade, int flags, float minPause,
                            float maxPause);
     virtual void RestartAmbientSound();

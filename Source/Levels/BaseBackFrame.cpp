@@ -25,8 +25,8 @@ void CBaseBack::UpdateObjectsAndPick(float dt, dvkgame::CMouseCursor* cursor, in
     UpdateAndPickAt(dt, cursor, point, clicked, noPick);
 }
 
-void CBaseBack::UpdateAndPickAt(float dt, dvkgame::CMouseCursor* cursor, const dvkmath::Vec3f& point, int clicked,
-                                int noPick)
+void CBaseBack::UpdateAndPickAt(float dt, dvkgame::CMouseCursor* cursor, const dvkmath::Vec3f& point,
+                                int clicked, int noPick)
 {
     const bool picking = mBusyCount == 0 && noPick == 0;
     float best = -10000.0f;
@@ -55,8 +55,8 @@ void CBaseBack::UpdateAndPickAt(float dt, dvkgame::CMouseCursor* cursor, const d
     if (!picking)
         return;
     OnObjectMouse(bestIndex, clicked, cursor);
-    if (gGamePanel && !mActivityQueue.empty() && mActivityQueue.front() == EBackState::HintZoom && bestIndex != -1 &&
-        bestIndex == mHintObject)
+    if (gGamePanel && !mActivityQueue.empty() && mActivityQueue.front() == EBackState::HintZoom &&
+        bestIndex != -1 && bestIndex == mHintObject)
         gGamePanel->ApplyCursor(dt, cursor);
 }
 
@@ -181,7 +181,8 @@ void CBaseBack::OnReset(int /*value*/)
 namespace
 {
 
-template <class Map> SBackObject* Lookup(const Map& map, std::vector<SBackObject>& objects, const std::wstring& name)
+template <class Map>
+SBackObject* Lookup(const Map& map, std::vector<SBackObject>& objects, const std::wstring& name)
 {
     const auto it = map.find(name);
     if (it == map.end() || it->second < 0 || size_t(it->second) >= objects.size())
@@ -292,8 +293,8 @@ void CBaseBack::PlaySound(const std::wstring& name, float volume, float time, in
         mSounds->Play(name, volume, time, flags);
 }
 
-void CBaseBack::PlayAmbientSound(const std::wstring& name, float volume, float fade, int flags, float minPause,
-                                 float maxPause)
+void CBaseBack::PlayAmbientSound(const std::wstring& name, float volume, float fade, int flags,
+                                 float minPause, float maxPause)
 {
     if (mAmbientSound)
         mAmbientSound->Play(name, volume, fade, flags, minPause, maxPause);

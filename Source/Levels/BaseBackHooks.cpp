@@ -20,7 +20,8 @@ void CBaseBack::StartPieceEffects(const std::wstring& /*kind*/, SLogicPiece& /*p
 void CBaseBack::ShowComplexGroup(const std::wstring& /*kind*/, std::vector<SLogicComplex>& /*group*/) {}
 
 // Event routing and commands: nothing is handled (nonzero).
-int CBaseBack::RunRegionEvent(const std::wstring& /*scene*/, const std::wstring& /*event*/, ELogicPhase /*phase*/)
+int CBaseBack::RunRegionEvent(const std::wstring& /*scene*/, const std::wstring& /*event*/,
+                              ELogicPhase /*phase*/)
 {
     return 1;
 }
@@ -35,7 +36,8 @@ int CBaseBack::ExecuteCommand(const SAction& /*action*/, ELogicPhase /*phase*/)
     return 1;
 }
 
-int CBaseBack::RunVariant(SActionVariant& /*variant*/, SActionEntry& /*entry*/, int& /*ret*/, ELogicPhase /*phase*/)
+int CBaseBack::RunVariant(SActionVariant& /*variant*/, SActionEntry& /*entry*/, int& /*ret*/,
+                          ELogicPhase /*phase*/)
 {
     return 0;
 }
@@ -66,7 +68,8 @@ bool CBaseBack::FindLogicEntry(const std::wstring& /*event*/, SActionEntry*& /*o
     return false;
 }
 
-int CBaseBack::RunRegionLogic(const std::wstring& /*scene*/, const std::wstring& /*event*/, ELogicPhase /*phase*/)
+int CBaseBack::RunRegionLogic(const std::wstring& /*scene*/, const std::wstring& /*event*/,
+                              ELogicPhase /*phase*/)
 {
     return 1;
 }
@@ -131,14 +134,14 @@ bool CBaseBack::FindSimpleObject(const std::wstring& /*kind*/, const std::wstrin
 }
 
 // Mouse dispatch and taking: nothing reacts.
-int CBaseBack::OnMouseMoveObject(int /*index*/, const std::wstring& /*groupType*/, const std::wstring& /*kind*/,
-                                 const std::wstring& /*name*/)
+int CBaseBack::OnMouseMoveObject(int /*index*/, const std::wstring& /*groupType*/,
+                                 const std::wstring& /*kind*/, const std::wstring& /*name*/)
 {
     return 1;
 }
 
-int CBaseBack::OnMouseClickObject(int /*index*/, const std::wstring& /*groupType*/, const std::wstring& /*kind*/,
-                                  const std::wstring& /*name*/)
+int CBaseBack::OnMouseClickObject(int /*index*/, const std::wstring& /*groupType*/,
+                                  const std::wstring& /*kind*/, const std::wstring& /*name*/)
 {
     return 1;
 }
@@ -288,8 +291,8 @@ void CBaseBack::FlushActivities() {}
 void CBaseBack::ShowHintObject(int /*index*/) {}
 void CBaseBack::UpdateHintState(float /*dt*/) {}
 
-bool CBaseBack::AddHintTarget(const std::wstring& /*kind*/, const std::wstring& /*name*/, std::vector<int>& /*ids*/,
-                              int /*id*/, const std::wstring& /*taskKind*/)
+bool CBaseBack::AddHintTarget(const std::wstring& /*kind*/, const std::wstring& /*name*/,
+                              std::vector<int>& /*ids*/, int /*id*/, const std::wstring& /*taskKind*/)
 {
     return false;
 }
@@ -325,12 +328,12 @@ void CBaseBack::OpenSimpleTask(const std::wstring& /*kind*/, const std::wstring&
 void CBaseBack::OpenComplexTask(const std::wstring& /*kind*/, const std::wstring& /*name*/, int /*mode*/) {}
 void CBaseBack::DeleteSimpleTask(const std::wstring& /*kind*/, const std::wstring& /*name*/) {}
 void CBaseBack::DeleteComplexTask(const std::wstring& /*kind*/, const std::wstring& /*name*/) {}
-void CBaseBack::SetSimpleTaskVisible(const std::wstring& /*kind*/, const std::wstring& /*name*/, int /*visible*/,
-                                     const std::wstring& /*mode*/, int /*reset*/)
+void CBaseBack::SetSimpleTaskVisible(const std::wstring& /*kind*/, const std::wstring& /*name*/,
+                                     int /*visible*/, const std::wstring& /*mode*/, int /*reset*/)
 {
 }
-void CBaseBack::SetComplexTaskVisible(const std::wstring& /*kind*/, const std::wstring& /*name*/, int /*visible*/,
-                                      const std::wstring& /*mode*/, int /*reset*/)
+void CBaseBack::SetComplexTaskVisible(const std::wstring& /*kind*/, const std::wstring& /*name*/,
+                                      int /*visible*/, const std::wstring& /*mode*/, int /*reset*/)
 {
 }
 void CBaseBack::CollectComplexPieces(const std::wstring& /*kind*/, STaskState& /*task*/) {}

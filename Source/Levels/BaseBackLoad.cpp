@@ -24,7 +24,8 @@ constexpr size_t kMaxModelFileName = 519;
 void ReportError(int line, const wchar_t* format, const std::wstring& argument = {},
                  const std::wstring& second = {})
 {
-    dvkcore::Report(dvkcore::ELogLevel::Error, kBaseBackSource, line, format, argument.c_str(), second.c_str());
+    dvkcore::Report(dvkcore::ELogLevel::Error, kBaseBackSource, line, format, argument.c_str(),
+                    second.c_str());
 }
 
 // The companion file next to a scene file: drive + folder + file name + suffix + extension.
@@ -36,8 +37,8 @@ std::wstring CompanionPath(const std::wstring& path, const wchar_t* suffix)
 }
 
 // A required model-file attribute: false (reported) when absent or too long.
-bool ReadModelFileName(const TiXmlElement* level, const char* attribute, const wchar_t* missing, int missingLine,
-                       std::wstring& out)
+bool ReadModelFileName(const TiXmlElement* level, const char* attribute, const wchar_t* missing,
+                       int missingLine, std::wstring& out)
 {
     const TiXmlAttribute* found = FindUpper(level, attribute);
     if (!found)
@@ -190,35 +191,42 @@ int CBaseBack::LoadLogicInfo(TiXmlElement* level)
 
 void CBaseBack::DropOutOfRangeLogicRecords()
 {
-    const auto valid = [this](int index, int selIndex) {
-        return IsValidIndex(index) && (selIndex == -1 || IsValidIndex(selIndex));
-    };
-    const auto report = [](const std::wstring& kind, const std::wstring& name, int index, int selIndex) {
+    const auto valid = [this](int index, int selIndex)
+    { return IsValidIndex(index) && (selIndex == -1 || IsValidIndex(selIndex)); };
+    const auto report = [](const std::wstring& kind, const std::wstring& name, int index, int selIndex)
+    {
         dvkcore::Report(dvkcore::ELogLevel::Error, kBaseBackSource, 0,
                         L"Render object index out of range. teg = %s object = %s ind = %d ind_sel = %d",
                         kind.c_str(), name.c_str(), index, selIndex);
     };
     for (auto group = mSimpleGroups.begin(); group != mSimpleGroups.end();)
     {
-        std::erase_if(group->second, [&](const SLogicObject& object) {
-            if (valid(object.mIndex, object.mSelIndex))
-                return false;
-            report(group->first, object.mName, object.mIndex, object.mSelIndex);
-            return true;
-        });
+        std::erase_if(group->second,
+                      [&](const SLogicObject& object)
+                      {
+                          if (valid(object.mIndex, object.mSelIndex))
+                              return false;
+                          report(group->first, object.mName, object.mIndex, object.mSelIndex);
+                          return true;
+                      });
         group = group->second.empty() ? mSimpleGroups.erase(group) : std::next(group);
     }
     for (auto group = mComplexGroups.begin(); group != mComplexGroups.end();)
     {
-        std::erase_if(group->second, [&](SLogicComplex& complex) {
-            std::erase_if(complex.mPieces, [&](const SLogicPiece& piece) {
-                if (valid(piece.mIndex, piece.mSelIndex))
-                    return false;
-                report(group->first, complex.mName, piece.mIndex, piece.mSelIndex);
-                return true;
-            });
-            return complex.mPieces.empty();
-        });
+        std::erase_if(group->second,
+                      [&](SLogicComplex& complex)
+                      {
+                          std::erase_if(complex.mPieces,
+                                        [&](const SLogicPiece& piece)
+                                        {
+                                            if (valid(piece.mIndex, piece.mSelIndex))
+                                                return false;
+                                            report(group->first, complex.mName, piece.mIndex,
+                                                   piece.mSelIndex);
+                                            return true;
+                                        });
+                          return complex.mPieces.empty();
+                      });
         group = group->second.empty() ? mComplexGroups.erase(group) : std::next(group);
     }
 }
@@ -239,7 +247,8 @@ int CBaseBack::LoadAnimObjects(const std::wstring& animFile, const std::wstring&
          element = IterateChildrenElementUpper(list, "Object", element))
     {
         std::wstring typeName, nameObj;
-        if (!ReadAttributeUpper(element, "Type", typeName) || !ReadAttributeUpper(element, "NameObj", nameObj))
+        if (!ReadAttributeUpper(element, "Type", typeName) ||
+            !ReadAttributeUpper(element, "NameObj", nameObj))
             continue;
         const auto found = mModelIndex.find(nameObj);
         if (found == mModelIndex.end())

@@ -176,7 +176,8 @@ bool CBaseBack::IsObjectPickable(const std::wstring& triangleName)
     return object && object->mPickable != 0;
 }
 
-void CBaseBack::CollectNumberedObjects(const std::wstring& pattern, int first, int last, std::vector<int>& out)
+void CBaseBack::CollectNumberedObjects(const std::wstring& pattern, int first, int last,
+                                       std::vector<int>& out)
 {
     out.clear();
     if (first < 0)

@@ -19,11 +19,13 @@ R CBaseBack::CallSaveAccessor(int index, R missing, LevelFn levelFn, RegionFn re
         return missing;
     const wchar_t* model = object->mNameModel.c_str();
     const wchar_t* name = object->mTriangleModel.c_str();
-    const auto call = [&] {
+    const auto call = [&]
+    {
         if (mParent)
-            return std::invoke(regionFn, gCurrentUser, mParent->GetName().c_str(), GetName().c_str(), model, name,
-                               std::forward<Args>(args)...);
-        return std::invoke(levelFn, gCurrentUser, GetName().c_str(), model, name, std::forward<Args>(args)...);
+            return std::invoke(regionFn, gCurrentUser, mParent->GetName().c_str(), GetName().c_str(), model,
+                               name, std::forward<Args>(args)...);
+        return std::invoke(levelFn, gCurrentUser, GetName().c_str(), model, name,
+                           std::forward<Args>(args)...);
     };
     if constexpr (std::is_void_v<decltype(call())>)
     {
@@ -34,24 +36,24 @@ R CBaseBack::CallSaveAccessor(int index, R missing, LevelFn levelFn, RegionFn re
         return R(call());
 }
 
-#define DVK_SAVED_FIELD(Field, Type)                                                                              \
-    void CBaseBack::SetSaved##Field(int index, Type value)                                                       \
-    {                                                                                                            \
-        CallSaveAccessor(index, false, &SUserInfo::SetObject##Field, &SUserInfo::SetRegionObject##Field,    \
-                         value);                                                                                 \
-    }                                                                                                            \
-    void CBaseBack::SetSaved##Field(const std::wstring& name, Type value)                                       \
-    {                                                                                                            \
-        SetSaved##Field(FindObjectByEitherName(name), value);                                                    \
-    }                                                                                                            \
-    void CBaseBack::ClearSaved##Field(int index)                                                                 \
-    {                                                                                                            \
-        CallSaveAccessor(index, false, &SUserInfo::ClearObject##Field,                                      \
-                         &SUserInfo::ClearRegionObject##Field);                                                  \
-    }                                                                                                            \
-    void CBaseBack::ClearSaved##Field(const std::wstring& name)                                                  \
-    {                                                                                                            \
-        ClearSaved##Field(FindObjectByEitherName(name));                                                         \
+#define DVK_SAVED_FIELD(Field, Type)                                                                         \
+    void CBaseBack::SetSaved##Field(int index, Type value)                                                   \
+    {                                                                                                        \
+        CallSaveAccessor(index, false, &SUserInfo::SetObject##Field, &SUserInfo::SetRegionObject##Field,     \
+                         value);                                                                             \
+    }                                                                                                        \
+    void CBaseBack::SetSaved##Field(const std::wstring& name, Type value)                                    \
+    {                                                                                                        \
+        SetSaved##Field(FindObjectByEitherName(name), value);                                                \
+    }                                                                                                        \
+    void CBaseBack::ClearSaved##Field(int index)                                                             \
+    {                                                                                                        \
+        CallSaveAccessor(index, false, &SUserInfo::ClearObject##Field,                                       \
+                         &SUserInfo::ClearRegionObject##Field);                                              \
+    }                                                                                                        \
+    void CBaseBack::ClearSaved##Field(const std::wstring& name)                                              \
+    {                                                                                                        \
+        ClearSaved##Field(FindObjectByEitherName(name));                                                     \
     }
 
 DVK_SAVED_FIELD(Visible, int)
@@ -65,15 +67,15 @@ DVK_SAVED_FIELD(Float, float)
 DVK_SAVED_FIELD(Position, const dvkmath::Vec3f&)
 #undef DVK_SAVED_FIELD
 
-#define DVK_SAVED_GETTER(Field, Type)                                                                             \
-    bool CBaseBack::GetSaved##Field(int index, Type& out)                                                        \
-    {                                                                                                            \
-        return CallSaveAccessor(index, false, &SUserInfo::GetObject##Field, &SUserInfo::GetRegionObject##Field, \
-                                &out);                                                                           \
-    }                                                                                                            \
-    bool CBaseBack::GetSaved##Field(const std::wstring& name, Type& out)                                        \
-    {                                                                                                            \
-        return GetSaved##Field(FindObjectByEitherName(name), out);                                               \
+#define DVK_SAVED_GETTER(Field, Type)                                                                        \
+    bool CBaseBack::GetSaved##Field(int index, Type& out)                                                    \
+    {                                                                                                        \
+        return CallSaveAccessor(index, false, &SUserInfo::GetObject##Field,                                  \
+                                &SUserInfo::GetRegionObject##Field, &out);                                   \
+    }                                                                                                        \
+    bool CBaseBack::GetSaved##Field(const std::wstring& name, Type& out)                                     \
+    {                                                                                                        \
+        return GetSaved##Field(FindObjectByEitherName(name), out);                                           \
     }
 
 DVK_SAVED_GETTER(Visible, int)

@@ -39,9 +39,10 @@ struct SSceneFiles
         }
         models.Write(dir.Path() / "Data/Models/Bench.DVKM");
         picks.Write(dir.Path() / "Data/Models/Bench.DVKT");
-        dir.Write("Data/Level/Back_300.xml",
-                  "<Level FileRender=\"Data\\Models\\Bench.DVKM\" FileTriangle=\"Data\\Models\\Bench.DVKT\"><RenderObject>" +
-                      objects + "</RenderObject><Info><find>" + group + "</find></Info></Level>");
+        dir.Write("Data/Level/Back_300.xml", "<Level FileRender=\"Data\\Models\\Bench.DVKM\" "
+                                             "FileTriangle=\"Data\\Models\\Bench.DVKT\"><RenderObject>" +
+                                                 objects + "</RenderObject><Info><find>" + group +
+                                                 "</find></Info></Level>");
     }
 
     dvktest::TempDir dir;

@@ -15,11 +15,11 @@ namespace
 
 struct SDemoObject
 {
-    const char* name;      // NameModel (and picture name)
-    const char* pick;      // TriangleModel, empty for none
+    const char* name; // NameModel (and picture name)
+    const char* pick; // TriangleModel, empty for none
     dvkfixture::SScreenRect rect;
     float height;
-    uint32_t colour;       // ARGB of its picture
+    uint32_t colour; // ARGB of its picture
 };
 
 // Background first; drawn in file order, picked by height.
@@ -43,9 +43,10 @@ bool WriteText(const fs::path& path, const std::string& text)
 
 std::string SceneFile()
 {
-    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                      "<Level FileRender=\"Data\\Models\\Back_001.DVKM\" FileTriangle=\"Data\\Models\\Back_001.DVKT\">\n"
-                      "  <RenderObject>\n";
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<Level FileRender=\"Data\\Models\\Back_001.DVKM\" FileTriangle=\"Data\\Models\\Back_001.DVKT\">\n"
+        "  <RenderObject>\n";
     for (const SDemoObject& o : kObjects)
     {
         xml += "    <Object NameModel=\"" + std::string(o.name) + "\"";

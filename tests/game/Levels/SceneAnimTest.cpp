@@ -12,10 +12,14 @@ protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
-        WriteModels({{"Fire", {0, 0, 10, 10}}, {"Tree", {0, 0, 10, 10}}, {"Leaf", {0, 0, 10, 10}},
-                     {"Spline", {0, 0, 10, 10}}, {"Wheel", {0, 0, 10, 10}}},
+        WriteModels({{"Fire", {0, 0, 10, 10}},
+                     {"Tree", {0, 0, 10, 10}},
+                     {"Leaf", {0, 0, 10, 10}},
+                     {"Spline", {0, 0, 10, 10}},
+                     {"Wheel", {0, 0, 10, 10}}},
                     {{"T_Pick", {0, 0, 10, 10}}});
-        mScene = SceneXml({{"Fire", ""}, {"Tree", ""}, {"Leaf", ""}, {"Spline", ""}, {"Wheel", ""}, {"", "T_Pick"}});
+        mScene = SceneXml(
+            {{"Fire", ""}, {"Tree", ""}, {"Leaf", ""}, {"Spline", ""}, {"Wheel", ""}, {"", "T_Pick"}});
     }
 
     // Loads the scene with this _anim file.
@@ -25,7 +29,8 @@ protected:
         ASSERT_EQ(mBack.LoadScene(path), 1);
     }
 
-    static std::string Entry(const std::string& type, const std::string& name, const std::string& properties = "<Properties/>")
+    static std::string Entry(const std::string& type, const std::string& name,
+                             const std::string& properties = "<Properties/>")
     {
         return "<Object Type=\"" + type + "\" NameObj=\"" + name + "\">" + properties + "</Object>";
     }
@@ -91,7 +96,8 @@ TEST_F(SceneAnim, AFailingLoaderLeavesNoVisualExceptForTheOwnModelKinds)
     for (const wchar_t* keyword : {L"FIRE", L"MOLNII_ELEKTR", L"LAMPA"})
         RegisterDouble(keyword);
     CEffectDouble::sFail = true;
-    Load(Entry("FIRE", "Fire") + Entry("MOLNII_ELEKTR", "Tree") + Entry("LAMPA", "Leaf") + Entry("OBLAKA", "Spline"));
+    Load(Entry("FIRE", "Fire") + Entry("MOLNII_ELEKTR", "Tree") + Entry("LAMPA", "Leaf") +
+         Entry("OBLAKA", "Spline"));
     EXPECT_EQ(mBack.Object(L"Fire").mVisual, nullptr);
     EXPECT_TRUE(LogContains(L"Load object fire name = Fire"));
     EXPECT_TRUE(IsStatic(L"Tree"));
@@ -131,7 +137,8 @@ TEST_F(SceneAnim, ASecondEntryReplacesTheFirst)
 TEST_F(SceneAnim, APickOnlyNameAndMissingAttributesAreIgnored)
 {
     RegisterDouble(L"FIRE");
-    Load(Entry("FIRE", "T_Pick") + "<Object NameObj=\"Fire\"><Properties/></Object><Object Type=\"FIRE\"><Properties/></Object>");
+    Load(Entry("FIRE", "T_Pick") +
+         "<Object NameObj=\"Fire\"><Properties/></Object><Object Type=\"FIRE\"><Properties/></Object>");
     EXPECT_TRUE(LogContains(L"No find object T_Pick."));
     EXPECT_EQ(CEffectDouble::sAlive, 0);
     EXPECT_TRUE(IsStatic(L"Fire"));

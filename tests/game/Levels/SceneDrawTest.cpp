@@ -53,7 +53,9 @@ protected:
         mRender = mCore.GetRender();
         ASSERT_EQ(mRender->Init(nullptr, params), 0);
         mRender->Set2DOrthoInfo(1024, 768);
-        ASSERT_GE(mRender->GetRenderSetingsManager()->LoadSetingsFromXml((source / "Data/BaseSetings.xml").wstring().c_str(), 1), 0);
+        ASSERT_GE(mRender->GetRenderSetingsManager()->LoadSetingsFromXml(
+                      (source / "Data/BaseSetings.xml").wstring().c_str(), 1),
+                  0);
         gRenderSystem = mRender;
 
         ASSERT_TRUE(dvkfixture::WriteSolidPng(mDir.Path() / "Data/Models/red.png", 4, 4, 0xFFFF0000));

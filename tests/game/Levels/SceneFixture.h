@@ -56,12 +56,36 @@ public:
         int clicked;
     };
 
-    void ResetRenderObjects() override { Step(L"ResetRenderObjects"); CBaseBack::ResetRenderObjects(); }
-    void ResetAlphaFades() override { Step(L"ResetAlphaFades"); CBaseBack::ResetAlphaFades(); }
-    void HideLogicObjects() override { Step(L"HideLogicObjects"); CBaseBack::HideLogicObjects(); }
-    void RestoreSavedState() override { Step(L"RestoreSavedState"); CBaseBack::RestoreSavedState(); }
-    void ShowLogicObjects() override { Step(L"ShowLogicObjects"); CBaseBack::ShowLogicObjects(); }
-    void SetRender2DAll(int flag) override { Step(L"SetRender2DAll"); CBaseBack::SetRender2DAll(flag); }
+    void ResetRenderObjects() override
+    {
+        Step(L"ResetRenderObjects");
+        CBaseBack::ResetRenderObjects();
+    }
+    void ResetAlphaFades() override
+    {
+        Step(L"ResetAlphaFades");
+        CBaseBack::ResetAlphaFades();
+    }
+    void HideLogicObjects() override
+    {
+        Step(L"HideLogicObjects");
+        CBaseBack::HideLogicObjects();
+    }
+    void RestoreSavedState() override
+    {
+        Step(L"RestoreSavedState");
+        CBaseBack::RestoreSavedState();
+    }
+    void ShowLogicObjects() override
+    {
+        Step(L"ShowLogicObjects");
+        CBaseBack::ShowLogicObjects();
+    }
+    void SetRender2DAll(int flag) override
+    {
+        Step(L"SetRender2DAll");
+        CBaseBack::SetRender2DAll(flag);
+    }
 
     int RunLogic(const std::wstring& event, ELogicPhase phase) override
     {
@@ -70,7 +94,10 @@ public:
         return mLogicResult;
     }
 
-    void OnObjectMouse(int index, int clicked, dvkgame::CMouseCursor*) override { mMouse.push_back({index, clicked}); }
+    void OnObjectMouse(int index, int clicked, dvkgame::CMouseCursor*) override
+    {
+        mMouse.push_back({index, clicked});
+    }
     void DrawHighlighted(dvkgame::CBaseGeometryObject* visual) override { mHighlighted.push_back(visual); }
     void DrawObject(SBackObject& object) override
     {
@@ -144,7 +171,8 @@ inline std::string SceneXml(const std::vector<SObj>& objects, const std::string&
                             const std::string& fileRender = "Data\\Models\\Scene.DVKM",
                             const std::string& fileTriangle = "Data\\Models\\Scene.DVKT")
 {
-    std::string xml = "<Level FileRender=\"" + fileRender + "\" FileTriangle=\"" + fileTriangle + "\">\n<RenderObject>\n";
+    std::string xml =
+        "<Level FileRender=\"" + fileRender + "\" FileTriangle=\"" + fileTriangle + "\">\n<RenderObject>\n";
     for (const SObj& o : objects)
     {
         xml += "  <Object";

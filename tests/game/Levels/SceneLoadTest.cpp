@@ -14,19 +14,17 @@ protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
-        WriteModels({{"Fon", {0, 0, 1024, 768}, 0}, {"Vase", {100, 100, 200, 200}, 10}, {"Cup", {300, 300, 400, 400}, 10}},
+        WriteModels({{"Fon", {0, 0, 1024, 768}, 0},
+                     {"Vase", {100, 100, 200, 200}, 10},
+                     {"Cup", {300, 300, 400, 400}, 10}},
                     {{"T_Vase", {100, 100, 200, 200}, 10}, {"T_Cup", {300, 300, 400, 400}, 10}});
     }
 };
 
 TEST_F(SceneLoad, ObjectsWithoutNamesTakeNoIndexAndTheFirstOfANameOwnsIt)
 {
-    const std::wstring path = WriteScene(SceneXml({{"Fon", ""},
-                                                   {"", ""},
-                                                   {"Vase", "T_Vase"},
-                                                   {"Vase", "T_Cup"},
-                                                   {"", "T_Vase"},
-                                                   {"Cup", ""}}));
+    const std::wstring path = WriteScene(SceneXml(
+        {{"Fon", ""}, {"", ""}, {"Vase", "T_Vase"}, {"Vase", "T_Cup"}, {"", "T_Vase"}, {"Cup", ""}}));
     CRecordingBack back;
     ASSERT_EQ(back.LoadScene(path), 1);
     EXPECT_TRUE(back.HasSoundManagers());
@@ -61,10 +59,10 @@ TEST_F(SceneLoad, ObjectsWithoutNamesTakeNoIndexAndTheFirstOfANameOwnsIt)
 TEST_F(SceneLoad, ASceneWithoutRenderObjectReadsNeitherGroupsNorCompanions)
 {
     RegisterDouble(L"FIRE");
-    const std::wstring path = WriteScene(
-        "<Level FileRender=\"Data\\Models\\Scene.DVKM\" FileTriangle=\"Data\\Models\\Scene.DVKT\">"
-        "<Info><find><Object Name=\"Vase\" ind=\"0\"/></find></Info></Level>",
-        "<Objects><Object Type=\"FIRE\" NameObj=\"Vase\"><Properties/></Object></Objects>");
+    const std::wstring path =
+        WriteScene("<Level FileRender=\"Data\\Models\\Scene.DVKM\" FileTriangle=\"Data\\Models\\Scene.DVKT\">"
+                   "<Info><find><Object Name=\"Vase\" ind=\"0\"/></find></Info></Level>",
+                   "<Objects><Object Type=\"FIRE\" NameObj=\"Vase\"><Properties/></Object></Objects>");
     CRecordingBack back;
     ASSERT_EQ(back.LoadScene(path), 1);
     EXPECT_TRUE(back.GetObjects().empty());
@@ -75,13 +73,14 @@ TEST_F(SceneLoad, ASceneWithoutRenderObjectReadsNeitherGroupsNorCompanions)
 
 TEST_F(SceneLoad, GroupTagsAreKindsAsWrittenWithSimpleAndComplexObjects)
 {
-    const std::wstring path = WriteScene(SceneXml({{"Fon", ""}, {"Vase", "T_Vase"}, {"Cup", "T_Cup"}},
-                                                  "<find><Object Name=\"Vase\" ind=\"1\" ind_sel=\"2\"/>"
-                                                  "<Object Name=\"Cup\" ind=\"2\"/></find>"
-                                                  "<Find><Object Name=\"Vase\" ind=\"1\"/></Find>"
-                                                  "<push><Object Name=\"Set\">"
-                                                  "<Kusok num=\"1\" ind=\"1\"/><Kusok num=\"2\" ind=\"2\" ind_sel=\"0\"/>"
-                                                  "</Object></push>"));
+    const std::wstring path =
+        WriteScene(SceneXml({{"Fon", ""}, {"Vase", "T_Vase"}, {"Cup", "T_Cup"}},
+                            "<find><Object Name=\"Vase\" ind=\"1\" ind_sel=\"2\"/>"
+                            "<Object Name=\"Cup\" ind=\"2\"/></find>"
+                            "<Find><Object Name=\"Vase\" ind=\"1\"/></Find>"
+                            "<push><Object Name=\"Set\">"
+                            "<Kusok num=\"1\" ind=\"1\"/><Kusok num=\"2\" ind=\"2\" ind_sel=\"0\"/>"
+                            "</Object></push>"));
     CRecordingBack back;
     ASSERT_EQ(back.LoadScene(path), 1);
     const SimpleGroupMap& simple = back.GetSimpleGroups();
@@ -107,14 +106,15 @@ TEST_F(SceneLoad, GroupTagsAreKindsAsWrittenWithSimpleAndComplexObjects)
 
 TEST_F(SceneLoad, BadLogicRecordsAreReportedAndDropped)
 {
-    const std::wstring path = WriteScene(SceneXml({{"Fon", ""}, {"Vase", "T_Vase"}},
-                                                  "<find><Object ind=\"1\"/><Object Name=\"\" ind=\"1\"/>"
-                                                  "<Object Name=\"Far\" ind=\"7\"/><Object Name=\"Neg\" ind=\"-2\"/>"
-                                                  "<Object Name=\"BadSel\" ind=\"1\" ind_sel=\"9\"/>"
-                                                  "<Object Name=\"Vase\" ind=\"1\"/></find>"
-                                                  "<push><Object Name=\"NoPieces\"><Kusok num=\"1\"/><Kusok ind=\"1\"/></Object>"
-                                                  "<Object Name=\"Half\"><Kusok num=\"1\" ind=\"1\"/><Kusok num=\"2\" ind=\"5\"/></Object>"
-                                                  "<Object Name=\"Gone\"><Kusok num=\"1\" ind=\"3\"/></Object></push>"));
+    const std::wstring path = WriteScene(
+        SceneXml({{"Fon", ""}, {"Vase", "T_Vase"}},
+                 "<find><Object ind=\"1\"/><Object Name=\"\" ind=\"1\"/>"
+                 "<Object Name=\"Far\" ind=\"7\"/><Object Name=\"Neg\" ind=\"-2\"/>"
+                 "<Object Name=\"BadSel\" ind=\"1\" ind_sel=\"9\"/>"
+                 "<Object Name=\"Vase\" ind=\"1\"/></find>"
+                 "<push><Object Name=\"NoPieces\"><Kusok num=\"1\"/><Kusok ind=\"1\"/></Object>"
+                 "<Object Name=\"Half\"><Kusok num=\"1\" ind=\"1\"/><Kusok num=\"2\" ind=\"5\"/></Object>"
+                 "<Object Name=\"Gone\"><Kusok num=\"1\" ind=\"3\"/></Object></push>"));
     CRecordingBack back;
     ASSERT_EQ(back.LoadScene(path), 1);
     const auto& find = back.GetSimpleGroups().at(L"find");
@@ -143,7 +143,8 @@ TEST_F(SceneLoad, EveryFailureOfTheFileIsReported)
         {"<Scene/>", L"No find teg <Level> file xml Data\\Level\\Back_001.xml"},
         {"<Level FileTriangle=\"a\"/>", L"No find attribute FileRender"},
         {"<Level FileRender=\"a\"/>", L"No find attribute FileTriangle"},
-        {"<Level FileRender=\"a\" FileTriangle=\"b\"><RenderObject>", L"No find xml file Data\\Level\\Back_001.xml."},
+        {"<Level FileRender=\"a\" FileTriangle=\"b\"><RenderObject>",
+         L"No find xml file Data\\Level\\Back_001.xml."},
     };
     for (const SCase& c : cases)
     {
@@ -164,8 +165,9 @@ TEST_F(SceneLoad, ModelFileNamesLongerThan519CharactersAreRefused)
     for (const bool render : {true, false})
     {
         dvkcore::ClearLogReports();
-        const std::wstring path = WriteScene(render ? SceneXml({{"Fon", ""}}, {}, longName)
-                                                    : SceneXml({{"Fon", ""}}, {}, "Data\\Models\\Scene.DVKM", longName));
+        const std::wstring path =
+            WriteScene(render ? SceneXml({{"Fon", ""}}, {}, longName)
+                              : SceneXml({{"Fon", ""}}, {}, "Data\\Models\\Scene.DVKM", longName));
         CRecordingBack back;
         EXPECT_EQ(back.LoadScene(path), 0);
         EXPECT_TRUE(LogContains(render ? L"FileRender longer than 519" : L"FileTriangle longer than 519"));
@@ -194,23 +196,33 @@ TEST_F(SceneLoad, MissingModelsLeaveTheRecordsWithoutVisualOrPick)
 class CFailingBack : public CRecordingBack
 {
 public:
-    int LoadLogicInfo(TiXmlElement* level) override { return mFail == 1 ? 0 : CBaseBack::LoadLogicInfo(level); }
+    int LoadLogicInfo(TiXmlElement* level) override
+    {
+        return mFail == 1 ? 0 : CBaseBack::LoadLogicInfo(level);
+    }
     int LoadAnimObjects(const std::wstring& a, const std::wstring& m) override
     {
         return mFail == 2 ? 0 : CBaseBack::LoadAnimObjects(a, m);
     }
-    int LoadStaticObjects(const std::wstring& m) override { return mFail == 3 ? 0 : CBaseBack::LoadStaticObjects(m); }
+    int LoadStaticObjects(const std::wstring& m) override
+    {
+        return mFail == 3 ? 0 : CBaseBack::LoadStaticObjects(m);
+    }
     int LoadTriangleObjects(const std::wstring& p) override
     {
         return mFail == 4 ? 0 : CBaseBack::LoadTriangleObjects(p);
     }
-    int LoadPathObjects(const std::wstring& p) override { return mFail == 5 ? 0 : CBaseBack::LoadPathObjects(p); }
+    int LoadPathObjects(const std::wstring& p) override
+    {
+        return mFail == 5 ? 0 : CBaseBack::LoadPathObjects(p);
+    }
     int mFail = 0;
 };
 
 TEST_F(SceneLoad, AFailingLoaderStopsTheChainAndKeepsWhatWasRead)
 {
-    const std::wstring path = WriteScene(SceneXml({{"Vase", "T_Vase"}}, "<find><Object Name=\"Vase\" ind=\"0\"/></find>"));
+    const std::wstring path =
+        WriteScene(SceneXml({{"Vase", "T_Vase"}}, "<find><Object Name=\"Vase\" ind=\"0\"/></find>"));
     const struct
     {
         int fail;
@@ -241,7 +253,8 @@ TEST_F(SceneLoad, AFailingLoaderStopsTheChainAndKeepsWhatWasRead)
 
 TEST_F(SceneLoad, ReleaseFreesEverythingAndASecondReleaseDoesNothing)
 {
-    const std::wstring path = WriteScene(SceneXml({{"Vase", "T_Vase"}}, "<find><Object Name=\"Vase\" ind=\"0\"/></find>"));
+    const std::wstring path =
+        WriteScene(SceneXml({{"Vase", "T_Vase"}}, "<find><Object Name=\"Vase\" ind=\"0\"/></find>"));
     CRecordingBack back;
     ASSERT_EQ(back.LoadScene(path), 1);
     EXPECT_EQ(back.Release(0), 0);

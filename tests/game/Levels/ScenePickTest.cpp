@@ -17,12 +17,16 @@ protected:
     {
         SceneFixture::SetUp();
         // Low overlaps High overlaps Twin (same height as High, listed after it); Plain has no pick mesh.
-        WriteModels({{"Low", {100, 100, 300, 300}, 10}, {"High", {200, 200, 400, 400}, 20},
-                     {"Twin", {200, 200, 400, 400}, 20}, {"Plain", {0, 0, 50, 50}}},
-                    {{"T_Low", {100, 100, 300, 300}, 10}, {"T_High", {200, 200, 400, 400}, 20},
-                     {"T_Twin", {200, 200, 400, 400}, 20}, {"AKey", {600, 600, 700, 700}}});
-        const std::wstring path = WriteScene(
-            SceneXml({{"Low", "T_Low"}, {"High", "T_High"}, {"Twin", "T_Twin"}, {"Plain", ""}, {"Key", "AKey"}}));
+        WriteModels({{"Low", {100, 100, 300, 300}, 10},
+                     {"High", {200, 200, 400, 400}, 20},
+                     {"Twin", {200, 200, 400, 400}, 20},
+                     {"Plain", {0, 0, 50, 50}}},
+                    {{"T_Low", {100, 100, 300, 300}, 10},
+                     {"T_High", {200, 200, 400, 400}, 20},
+                     {"T_Twin", {200, 200, 400, 400}, 20},
+                     {"AKey", {600, 600, 700, 700}}});
+        const std::wstring path = WriteScene(SceneXml(
+            {{"Low", "T_Low"}, {"High", "T_High"}, {"Twin", "T_Twin"}, {"Plain", ""}, {"Key", "AKey"}}));
         ASSERT_EQ(mBack.LoadScene(path), 1);
         mBack.StartBack(0);
         for (SBackObject& object : mBack.Objects())
@@ -164,7 +168,9 @@ TEST_F(ScenePick, PropertyOperationsByName)
 class CDrawCounter : public dvkgame::CBaseGeometryObject
 {
 public:
-    explicit CDrawCounter(std::vector<std::wstring>& log, std::wstring name) : mLog(log), mId(std::move(name)) {}
+    explicit CDrawCounter(std::vector<std::wstring>& log, std::wstring name) : mLog(log), mId(std::move(name))
+    {
+    }
     void Render() override { mLog.push_back(mId); }
     std::vector<std::wstring>& mLog;
     std::wstring mId;

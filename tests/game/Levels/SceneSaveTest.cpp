@@ -13,11 +13,15 @@ protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
-        WriteModels({{"Vase", {100, 100, 200, 200}, 10}, {"Cup", {0, 0, 9, 9}}, {"Leaf1", {0, 0, 9, 9}}, {"Leaf3", {0, 0, 9, 9}},
-                     {"Leaf0", {0, 0, 9, 9}}},
-                    {{"T_Vase", {100, 100, 200, 200}, 10}, {"T_Leaf1", {0, 0, 9, 9}}, {"Leaf2", {0, 0, 9, 9}}});
-        const std::string xml = SceneXml({{"Vase", "T_Vase"}, {"Leaf1", "T_Leaf1"}, {"", "Leaf2"}, {"Leaf3", ""},
-                                          {"Leaf0", ""}});
+        WriteModels(
+            {{"Vase", {100, 100, 200, 200}, 10},
+             {"Cup", {0, 0, 9, 9}},
+             {"Leaf1", {0, 0, 9, 9}},
+             {"Leaf3", {0, 0, 9, 9}},
+             {"Leaf0", {0, 0, 9, 9}}},
+            {{"T_Vase", {100, 100, 200, 200}, 10}, {"T_Leaf1", {0, 0, 9, 9}}, {"Leaf2", {0, 0, 9, 9}}});
+        const std::string xml =
+            SceneXml({{"Vase", "T_Vase"}, {"Leaf1", "T_Leaf1"}, {"", "Leaf2"}, {"Leaf3", ""}, {"Leaf0", ""}});
         ASSERT_EQ(mLevel.LoadScene(WriteScene(xml, {}, "Back_001")), 1);
         ASSERT_EQ(mRegion.LoadScene(WriteScene(xml, {}, "Back_001_reg_01")), 1);
         mLevel.SetName(L"Back_001");
@@ -97,11 +101,12 @@ TEST_F(SceneSave, EveryFieldStoresReadsAndClearsByIndexAndByEitherName)
     EXPECT_EQ(p, dvkmath::Vec3f(1, 2, 3));
     using Setter = void (CBaseBack::*)(int, int);
     using Getter = bool (CBaseBack::*)(int, int&);
-    for (auto [set, get] : {std::pair<Setter, Getter>{&CBaseBack::SetSavedPickable, &CBaseBack::GetSavedPickable},
-                            {&CBaseBack::SetSavedUpdate, &CBaseBack::GetSavedUpdate},
-                            {&CBaseBack::SetSavedRender2D, &CBaseBack::GetSavedRender2D},
-                            {&CBaseBack::SetSavedTopRender, &CBaseBack::GetSavedTopRender},
-                            {&CBaseBack::SetSavedVisible, &CBaseBack::GetSavedVisible}})
+    for (auto [set, get] :
+         {std::pair<Setter, Getter>{&CBaseBack::SetSavedPickable, &CBaseBack::GetSavedPickable},
+          {&CBaseBack::SetSavedUpdate, &CBaseBack::GetSavedUpdate},
+          {&CBaseBack::SetSavedRender2D, &CBaseBack::GetSavedRender2D},
+          {&CBaseBack::SetSavedTopRender, &CBaseBack::GetSavedTopRender},
+          {&CBaseBack::SetSavedVisible, &CBaseBack::GetSavedVisible}})
     {
         (mRegion.*set)(1, 1);
         out = 0;
@@ -213,7 +218,8 @@ TEST_F(SceneSave, AVisibilityModeListsACameraRevealOrStartsAFade)
     class CModeBack : public CRecordingBack
     {
     public:
-        void AddCameraReveal(const std::wstring& type, const std::wstring& kind, const std::wstring& name) override
+        void AddCameraReveal(const std::wstring& type, const std::wstring& kind,
+                             const std::wstring& name) override
         {
             mCalls.push_back(L"reveal " + type + L" [" + kind + L"] " + name);
         }
@@ -275,8 +281,8 @@ TEST_F(SceneSave, RoutedOperationsGoToTheParentAndWithoutOneDoNothing)
     public:
         using CBaseBack::IsObjectVisible;
         using CBaseBack::SetObjectVisible;
-        void SetObjectVisible(const std::wstring& scene, const std::wstring& name, int flag, const std::wstring& mode,
-                              int reload) override
+        void SetObjectVisible(const std::wstring& scene, const std::wstring& name, int flag,
+                              const std::wstring& mode, int reload) override
         {
             mScenes.push_back(scene);
             SetObjectVisible(name, flag, mode, reload);

@@ -12,7 +12,10 @@ namespace
 class CMiniGameDouble : public CBaseMiniGame
 {
 public:
-    explicit CMiniGameDouble(std::vector<std::wstring>& log) : CBaseMiniGame(nullptr, L"MiniGame01"), mLog(log) {}
+    explicit CMiniGameDouble(std::vector<std::wstring>& log)
+        : CBaseMiniGame(nullptr, L"MiniGame01"), mLog(log)
+    {
+    }
     int Cancel() override
     {
         mLog.push_back(L"Cancel");

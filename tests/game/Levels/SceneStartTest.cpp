@@ -13,9 +13,13 @@ protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
-        WriteModels({{"Vase", {100, 100, 200, 200}, 10}, {"Cup", {300, 300, 400, 400}, 10}, {"T_Cup", {0, 0, 5, 5}}},
-                    {{"T_Vase", {100, 100, 200, 200}, 10}, {"T_Cup", {300, 300, 400, 400}, 10}, {"Vase", {0, 0, 5, 5}}});
-        const std::wstring path = WriteScene(SceneXml({{"Vase", "T_Vase"}, {"Cup", "T_Cup"}, {"T_Cup", "Vase"}}));
+        WriteModels(
+            {{"Vase", {100, 100, 200, 200}, 10}, {"Cup", {300, 300, 400, 400}, 10}, {"T_Cup", {0, 0, 5, 5}}},
+            {{"T_Vase", {100, 100, 200, 200}, 10},
+             {"T_Cup", {300, 300, 400, 400}, 10},
+             {"Vase", {0, 0, 5, 5}}});
+        const std::wstring path =
+            WriteScene(SceneXml({{"Vase", "T_Vase"}, {"Cup", "T_Cup"}, {"T_Cup", "Vase"}}));
         ASSERT_EQ(mBack.LoadScene(path), 1);
         mBack.SetName(L"Back_001");
     }
@@ -38,8 +42,8 @@ TEST_F(SceneStart, StartStepsRunInOrderAndResetTheObjects)
     const dvkmath::Vec3f home = mBack.Object(L"Cup").mVisual->GetPosition3D();
 
     EXPECT_EQ(mBack.StartBack(0), 1);
-    const std::vector<std::wstring> order = {L"ResetRenderObjects", L"ResetAlphaFades", L"HideLogicObjects",
-                                             L"RestoreSavedState", L"ShowLogicObjects", L"SetRender2DAll"};
+    const std::vector<std::wstring> order = {L"ResetRenderObjects", L"ResetAlphaFades",  L"HideLogicObjects",
+                                             L"RestoreSavedState",  L"ShowLogicObjects", L"SetRender2DAll"};
     EXPECT_EQ(mBack.mSteps, order);
     EXPECT_TRUE(mBack.mEvents.empty());
     EXPECT_EQ(vase.mVisible, 1);
