@@ -14,6 +14,8 @@
 #include <plat/wstr.h>
 
 #include <SDL2/SDL_events.h>
+#include <SDL2/SDL.h>
+#include <stb_image.h>
 #include <SDL2/SDL_mouse.h>
 #include <tinyxml.h>
 
@@ -63,6 +65,7 @@ int CMouseCursor::Load(const wchar_t* file)
             ::ReadAttributeUpper(e, "Frames", cursor.frames);
             ::ReadAttributeUpper(e, "FrameTime", cursor.frameTime);
             cursor.frames = std::max(1, cursor.frames);
+            cursor.file = internal::FolderOf(path) + texture;
             if (!internal::LoadPicture(mSystems.render, internal::FolderOf(path), texture, cursor.texture) && mSystems.render)
                 dvkcore::Report(dvkcore::ELogLevel::Warning, kSource, __LINE__, L"Cursor %s has no picture %s.",
                                 cursor.name.c_str(), texture.c_str());
@@ -100,8 +103,43 @@ int CMouseCursor::Select(int index, int restart)
         mFrame = 0;
         mFrameClock = 0;
     }
+    const bool changed = index != mCurrent;
     mCurrent = index;
+    if (changed && mSystemPointer)
+        ApplySystemImage();
     return 0;
+}
+
+void CMouseCursor::ApplySystemImage()
+{
+    FreeSystemImage();
+    if (mCurrent < 0 || !SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    const SCursor& cursor = mCursors[mCurrent];
+    const auto resolved = plat::fs::Resolve(cursor.file);
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = resolved ? stbi_load(resolved->string().c_str(), &w, &h, &channels, 4) : nullptr;
+    if (!pixels)
+        return;
+    const int frameWidth = std::max(1, w / cursor.frames);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, frameWidth, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface)
+    {
+        mSystemImage = SDL_CreateColorCursor(surface, static_cast<int>(cursor.hotX), static_cast<int>(cursor.hotY));
+        if (mSystemImage)
+            SDL_SetCursor(static_cast<SDL_Cursor*>(mSystemImage));
+        SDL_FreeSurface(surface);
+    }
+    stbi_image_free(pixels);
+}
+
+void CMouseCursor::FreeSystemImage()
+{
+    if (!mSystemImage)
+        return;
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    SDL_FreeCursor(static_cast<SDL_Cursor*>(mSystemImage));
+    mSystemImage = nullptr;
 }
 
 int CMouseCursor::SetCursor(const wchar_t* name, int restart)
@@ -130,6 +168,10 @@ const std::wstring& CMouseCursor::GetCursorName() const
 void CMouseCursor::SetWindowsCursor(int system)
 {
     mSystemPointer = system != 0;
+    if (mSystemPointer)
+        ApplySystemImage();
+    else
+        FreeSystemImage();
     SDL_ShowCursor(mSystemPointer && mVisible ? SDL_ENABLE : SDL_DISABLE);
 }
 
@@ -229,6 +271,7 @@ void CMouseCursor::RenderHint()
 
 void CMouseCursor::Release()
 {
+    FreeSystemImage();
     for (auto& cursor : mCursors)
         cursor.texture.Release();
     for (auto& style : mStyles)

@@ -5,6 +5,7 @@
 #include <dvkcore/DebugLog.h>
 #include <dvkgame/MouseCursor.h>
 
+#include <SDL2/SDL_mouse.h>
 #include <stb/stb_image_write.h>
 
 using namespace dvkgame;
@@ -81,11 +82,13 @@ TEST_F(MouseCursorTest, SetWindowsCursorSwitchesToTheSystemPointer)
     cursor().SetPosition(dvkmath::Vec3f(50, 60, 0));
     cursor().SetWindowsCursor(1);
     EXPECT_FALSE(cursor().IsDrawingOwnImage());
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
     Redraw();
     int l = 0, t = 0, r = 0, b = 0;
     EXPECT_FALSE(LitBox(l, t, r, b));
     cursor().SetWindowsCursor(0);
     EXPECT_TRUE(cursor().IsDrawingOwnImage());
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
     Redraw();
     EXPECT_TRUE(LitBox(l, t, r, b));
     cursor().SetVisible(0);

@@ -65,6 +65,7 @@ private:
         float hotX = 0, hotY = 0;
         int frames = 1;
         float frameTime = 0;
+        std::wstring file; // the picture file, for the system pointer's image
     };
     struct SHintStyle
     {
@@ -78,6 +79,9 @@ private:
         dvkcore::CFont created;
     };
     int Select(int index, int restart);
+    // Gives the system pointer the current cursor's first frame (when the video driver allows it).
+    void ApplySystemImage();
+    void FreeSystemImage();
     SHintStyle* FindStyle(const std::wstring& name);
 
     SGuiSystems mSystems;
@@ -88,6 +92,7 @@ private:
     float mFrameClock = 0;
     bool mVisible = true;
     bool mSystemPointer = false;
+    void* mSystemImage = nullptr; // SDL_Cursor made from the current cursor's picture
     dvkmath::Vec3f mPosition;
     // The hint of the last SetHint.
     std::wstring mHintText;
