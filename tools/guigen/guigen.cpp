@@ -59,7 +59,8 @@ float Arrow(float x, float y)
 Shape Ring(int frame)
 {
     const float r = 9 + 3 * std::sin(frame * 2 * kPi / 8);
-    return [r](float x, float y) {
+    return [r](float x, float y)
+    {
         const float d = std::hypot(x - 16, y - 16);
         return std::abs(d - r) < 2.5f ? 1.0f : 0.0f;
     };
@@ -69,7 +70,8 @@ Shape Ring(int frame)
 Shape Gear(int frame)
 {
     const float turn = frame * (2 * kPi / 8) / 12;
-    return [turn](float x, float y) {
+    return [turn](float x, float y)
+    {
         const float dx = x - 16, dy = y - 16, d = std::hypot(dx, dy);
         const float a = std::atan2(dy, dx) + turn;
         const float outer = std::cos(a * 8) > 0.2f ? 14.0f : 11.0f;
@@ -95,7 +97,8 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < back.size(); i += 4)
         back[i] = 0x20, back[i + 1] = 0x20, back[i + 2] = 0x30, back[i + 3] = 0xD0;
     const bool ok =
-        dvkfixture::WritePng(dir / "cur_def.png", kSize, kSize, Strip(1, 0xFFFFFF, [](int) { return Shape(Arrow); })) &&
+        dvkfixture::WritePng(dir / "cur_def.png", kSize, kSize,
+                             Strip(1, 0xFFFFFF, [](int) { return Shape(Arrow); })) &&
         dvkfixture::WritePng(dir / "cur_take.png", kSize * 8, kSize, Strip(8, 0xFFE080, Ring)) &&
         dvkfixture::WritePng(dir / "cur_gear.png", kSize * 12, kSize, Strip(12, 0xC0C0C0, Gear)) &&
         dvkfixture::WritePng(dir / "hint_back.png", 8, 8, back) &&

@@ -36,7 +36,10 @@ int SFontResources::Find(const std::wstring& name) const
     return -1;
 }
 
-SFontFace::~SFontFace() { Close(); }
+SFontFace::~SFontFace()
+{
+    Close();
+}
 
 bool SFontFace::Open(const std::wstring& file, int pixelHeight, bool boldFace)
 {
@@ -100,7 +103,8 @@ const SGlyph* SFontFace::Glyph(char32_t ch)
 
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face, ch, white);
-    SDL_Surface* surface = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_Surface* surface =
+        rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (rendered)
         SDL_FreeSurface(rendered);
     if (surface && surface->w > 0 && surface->h > 0)
@@ -158,7 +162,10 @@ CFont::~CFont() = default;
 CFont::CFont(const CFont&) = default;
 CFont& CFont::operator=(const CFont&) = default;
 
-void CFont::Release() { mFace.reset(); }
+void CFont::Release()
+{
+    mFace.reset();
+}
 
 int CFont::GetMaxHChar() const
 {

@@ -24,7 +24,10 @@ namespace
 {
 const wchar_t* kSource = L".\\engine\\dvkcore\\RenderSystemFonts";
 
-std::wstring Str(const wchar_t* s) { return s ? std::wstring(s) : std::wstring(); }
+std::wstring Str(const wchar_t* s)
+{
+    return s ? std::wstring(s) : std::wstring();
+}
 
 // The root element of an optional small XML file; null (with a warning) when it can not be read.
 const TiXmlElement* ReadSmallXml(TiXmlDocument& doc, const std::wstring& file, const wchar_t* what)
@@ -33,7 +36,8 @@ const TiXmlElement* ReadSmallXml(TiXmlDocument& doc, const std::wstring& file, c
         return nullptr;
     if (!LoadXmlFile(doc, file))
     {
-        Report(ELogLevel::Warning, kSource, __LINE__, L"Font %s file %s can not be read.", what, file.c_str());
+        Report(ELogLevel::Warning, kSource, __LINE__, L"Font %s file %s can not be read.", what,
+               file.c_str());
         return nullptr;
     }
     return doc.RootElement();
@@ -72,7 +76,8 @@ bool ClipQuad(float& l, float& t, float& r, float& b, float& u0, float& v0, floa
 
 // The 2D world transform of text (SetTransform2DWorld2D): each pixel goes to the world of the 2D
 // set-up (x right, z up), through the matrix, and back to pixels.
-void ApplyTextWorld(const CRenderSystem& render, const dvkmath::Mat4f& m, std::vector<SScreenVertex>& vertices)
+void ApplyTextWorld(const CRenderSystem& render, const dvkmath::Mat4f& m,
+                    std::vector<SScreenVertex>& vertices)
 {
     if (m == dvkmath::Mat4f::Identity())
         return;
@@ -99,7 +104,8 @@ bool RefreshFace(const CRenderSystem& render, CFont& font)
 {
     internal::SFontFace* face = font.GetFace();
     const float kh = HeightFactor(render);
-    if (face->font && std::fabs(face->heightFactor - kh) < 1e-4f && face->rasterScale == font.GetScaleRaster())
+    if (face->font && std::fabs(face->heightFactor - kh) < 1e-4f &&
+        face->rasterScale == font.GetScaleRaster())
         return true;
     face->heightFactor = kh;
     face->rasterScale = font.GetScaleRaster();
@@ -131,8 +137,8 @@ int CRenderSystem::AddResourceFontEffect(const wchar_t* fontFile, const wchar_t*
     return AddResourceFontEffect(nullptr, fontFile, effectFile, metricsFile);
 }
 
-int CRenderSystem::AddResourceFontEffect(const wchar_t* name, const wchar_t* fontFile, const wchar_t* effectFile,
-                                         const wchar_t* metricsFile)
+int CRenderSystem::AddResourceFontEffect(const wchar_t* name, const wchar_t* fontFile,
+                                         const wchar_t* effectFile, const wchar_t* metricsFile)
 {
     const auto resolved = plat::fs::Resolve(Str(fontFile));
     if (!resolved || !std::filesystem::is_regular_file(*resolved))
@@ -187,8 +193,8 @@ bool CRenderSystem::CreateFontW(CFont& font, const wchar_t* name, int height, in
     int index = fonts.Find(wanted);
     if (index < 0 && !fonts.fonts.empty())
     {
-        Report(ELogLevel::Warning, kSource, __LINE__, L"No find font %s, the font %s is used.", wanted.c_str(),
-               fonts.fonts.front().name.c_str());
+        Report(ELogLevel::Warning, kSource, __LINE__, L"No find font %s, the font %s is used.",
+               wanted.c_str(), fonts.fonts.front().name.c_str());
         index = 0;
     }
     internal::SFontResource res;
@@ -257,8 +263,9 @@ int CRenderSystem::DrawTextW(CFont& font, const dvkmath::Rect2f& rectIn, const w
                 continue;
             if (glyph->w > 0)
                 placed.push_back({x + glyph->offsetX * sx, top, x + (glyph->offsetX + glyph->w) * sx,
-                                  top + glyph->h * sy, static_cast<float>(glyph->x), static_cast<float>(glyph->y),
-                                  static_cast<float>(glyph->x + glyph->w), static_cast<float>(glyph->y + glyph->h)});
+                                  top + glyph->h * sy, static_cast<float>(glyph->x),
+                                  static_cast<float>(glyph->y), static_cast<float>(glyph->x + glyph->w),
+                                  static_cast<float>(glyph->y + glyph->h)});
             x += glyph->advance * sx + font.mIntervalX;
         }
         y += lineHeight;
@@ -269,7 +276,8 @@ int CRenderSystem::DrawTextW(CFont& font, const dvkmath::Rect2f& rectIn, const w
     const float iw = 1.0f / face.atlasWidth, ih = 1.0f / face.atlasHeight;
 
     std::vector<SScreenVertex> vertices;
-    auto layer = [&](float dx, float dy, uint32_t argb) {
+    auto layer = [&](float dx, float dy, uint32_t argb)
+    {
         for (const SPlaced& p : placed)
         {
             float l = p.l + dx, t = p.t + dy, r = p.r + dx, b = p.b + dy;
@@ -283,8 +291,8 @@ int CRenderSystem::DrawTextW(CFont& font, const dvkmath::Rect2f& rectIn, const w
     if (effect == kTextEffectShadow)
         layer(s, s, effectColor);
     else if (effect == kTextEffectOutline)
-        for (const auto& [dx, dy] : {std::pair{-s, 0.f}, {s, 0.f}, {0.f, -s}, {0.f, s}, {-s, -s}, {s, -s},
-                                     {-s, s}, {s, s}})
+        for (const auto& [dx, dy] :
+             {std::pair{-s, 0.f}, {s, 0.f}, {0.f, -s}, {0.f, s}, {-s, -s}, {s, -s}, {-s, s}, {s, s}})
             layer(dx, dy, effectColor);
     layer(0, 0, color);
     if (vertices.empty())

@@ -32,21 +32,21 @@ SScreenMap GetScreenMap(const CRenderSystem* render)
     return map;
 }
 
-void AddScreenQuad(std::vector<SScreenVertex>& out, const dvkmath::Rect2f& p, uint32_t argb, float u0, float v0,
-                   float u1, float v1)
+void AddScreenQuad(std::vector<SScreenVertex>& out, const dvkmath::Rect2f& p, uint32_t argb, float u0,
+                   float v0, float u1, float v1)
 {
     const SScreenVertex a{p.left, p.top, 0, argb, u0, v0}, b{p.right, p.top, 0, argb, u1, v0},
         c{p.left, p.bottom, 0, argb, u0, v1}, d{p.right, p.bottom, 0, argb, u1, v1};
     out.insert(out.end(), {a, b, c, b, d, c});
 }
 
-int DrawScreenQuads(CRenderSystem& render, const std::vector<SScreenVertex>& vertices, const CTexture* texture,
-                    int renderSeting)
+int DrawScreenQuads(CRenderSystem& render, const std::vector<SScreenVertex>& vertices,
+                    const CTexture* texture, int renderSeting)
 {
     if (vertices.size() < 3 || !render.IsInit())
         return E_FAIL;
     const bool textured = texture && !texture->IsEmpty();
-    const int saved[] = {D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND, D3DRS_ZENABLE,
+    const int saved[] = {D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND,      D3DRS_ZENABLE,
                          D3DRS_ZWRITEENABLE,     D3DRS_LIGHTING, D3DRS_ALPHATESTENABLE};
     uint32_t values[std::size(saved)];
     for (size_t i = 0; i < std::size(saved); ++i)

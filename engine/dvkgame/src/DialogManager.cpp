@@ -31,7 +31,10 @@ CDialogManager::CDialogManager(CGameCore* core) : mSystems(GuiSystemsOf(core)) {
 
 CDialogManager::CDialogManager(const SGuiSystems& systems) : mSystems(systems) {}
 
-CDialogManager::~CDialogManager() { Release(); }
+CDialogManager::~CDialogManager()
+{
+    Release();
+}
 
 int CDialogManager::Load(const wchar_t* file, int)
 {
@@ -39,7 +42,8 @@ int CDialogManager::Load(const wchar_t* file, int)
     TiXmlDocument doc;
     if (!LoadXmlFile(doc, path) || !doc.RootElement())
     {
-        dvkcore::Report(dvkcore::ELogLevel::Error, kSource, __LINE__, L"Dialogs %s can not be loaded.", path.c_str());
+        dvkcore::Report(dvkcore::ELogLevel::Error, kSource, __LINE__, L"Dialogs %s can not be loaded.",
+                        path.c_str());
         return E_FAIL;
     }
     Stop();
@@ -69,7 +73,8 @@ int CDialogManager::Load(const wchar_t* file, int)
         {
             SDialog dialog;
             ReadAttributeUpper(e, "Name", dialog.name);
-            for (TiXmlElement* l = FirstChildElementUpper(e, "Line"); l; l = IterateChildrenElementUpper(e, "Line", l))
+            for (TiXmlElement* l = FirstChildElementUpper(e, "Line"); l;
+                 l = IterateChildrenElementUpper(e, "Line", l))
             {
                 SLine line;
                 ReadAttributeUpper(l, "Bubble", line.bubble);
@@ -84,7 +89,10 @@ int CDialogManager::Load(const wchar_t* file, int)
     return 0;
 }
 
-int CDialogManager::Load(int) { return 1; }
+int CDialogManager::Load(int)
+{
+    return 1;
+}
 
 int CDialogManager::UnLoad(int)
 {
@@ -196,7 +204,8 @@ void CDialogManager::Render()
     const SBubble& bubble = found ? *found : kPlain;
     const auto map = internal::ScreenMapOf(mSystems.render);
     std::vector<dvkcore::SScreenVertex> vertices;
-    dvkcore::AddScreenQuad(vertices, map.ToPixels(bubble.rect), bubble.picture.IsEmpty() ? bubble.color : 0xFFFFFFFF);
+    dvkcore::AddScreenQuad(vertices, map.ToPixels(bubble.rect),
+                           bubble.picture.IsEmpty() ? bubble.color : 0xFFFFFFFF);
     dvkcore::DrawScreenQuads(*mSystems.render, vertices, &bubble.picture);
     if (!mFont.IsCreated())
     {
@@ -210,8 +219,8 @@ void CDialogManager::Render()
     }
     const std::wstring text = GetLineText();
     if (mFont.IsCreated() && !text.empty())
-        mSystems.render->DrawTextW(mFont, map.ToPixels(bubble.textRect), text.c_str(), 0, bubble.textColor, 0, 0,
-                                   dvkcore::DT_CENTER | dvkcore::DT_VCENTER | dvkcore::DT_WORDBREAK);
+        mSystems.render->DrawTextW(mFont, map.ToPixels(bubble.textRect), text.c_str(), 0, bubble.textColor, 0,
+                                   0, dvkcore::DT_CENTER | dvkcore::DT_VCENTER | dvkcore::DT_WORDBREAK);
 }
 
 void CDialogManager::ReInit() {}

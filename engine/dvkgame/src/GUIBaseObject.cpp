@@ -2,10 +2,10 @@
 #include <dvkgame/GUIBaseObject.h>
 #include <dvkgame/GUIForm.h>
 #include <dvkgame/GameCore.h>
-#include <dvkgame/StaticObject3D.h>
-#include <dvkgame/TriangleObject3D.h>
 #include <dvkgame/MouseCursor.h>
 #include <dvkgame/ScriptFunctions.h>
+#include <dvkgame/StaticObject3D.h>
+#include <dvkgame/TriangleObject3D.h>
 
 #include "internal/GuiSpace.h"
 
@@ -14,8 +14,8 @@
 #include <dvkcore/ScreenQuads.h>
 #include <dvkcore/XmlAccess.h>
 
-#include <plat/win32types.h>
 #include <plat/fs.h>
+#include <plat/win32types.h>
 #include <plat/wstr.h>
 
 #include <tinyxml.h>
@@ -39,7 +39,8 @@ CGUIBaseObject::CGUIBaseObject(CGameCore* core, CBaseObject* parent)
 }
 
 CGUIBaseObject::CGUIBaseObject(const SGuiSystems& systems, CBaseObject* parent)
-    : CBaseGeometryObject(nullptr, parent), mSystems(systems), mGuiParent(dynamic_cast<CGUIBaseObject*>(parent))
+    : CBaseGeometryObject(nullptr, parent), mSystems(systems),
+      mGuiParent(dynamic_cast<CGUIBaseObject*>(parent))
 {
     SetRenderSystem(systems.render);
 }
@@ -172,7 +173,10 @@ int CGUIBaseObject::Update(float dt, CMouseCursor* cursor)
     return 0;
 }
 
-void CGUIBaseObject::UpdateControl(float, const SGuiPointer& pointer) { ComputeEvent(pointer); }
+void CGUIBaseObject::UpdateControl(float, const SGuiPointer& pointer)
+{
+    ComputeEvent(pointer);
+}
 
 void CGUIBaseObject::ComputeEvent(const SGuiPointer& pointer)
 {
@@ -234,7 +238,8 @@ void CGUIBaseObject::RenderAlways()
     DrawModelLook(0);
 }
 
-void CGUIBaseObject::DrawQuad(const dvkmath::Rect2f& rect, uint32_t argb, const dvkcore::CTexture* picture) const
+void CGUIBaseObject::DrawQuad(const dvkmath::Rect2f& rect, uint32_t argb,
+                              const dvkcore::CTexture* picture) const
 {
     if (!mSystems.render)
         return;
@@ -257,9 +262,15 @@ std::wstring CGUIBaseObject::GetDataFolder() const
     return form ? form->GetFolder() : std::wstring();
 }
 
-int CGUIBaseObject::Release(int) { return 0; }
+int CGUIBaseObject::Release(int)
+{
+    return 0;
+}
 
-int CGUIBaseObject::ReInit() { return 1; }
+int CGUIBaseObject::ReInit()
+{
+    return 1;
+}
 
 void CGUIBaseObject::ClearState()
 {
@@ -268,7 +279,10 @@ void CGUIBaseObject::ClearState()
     mWasOver = false;
 }
 
-CGUIBaseObject* CGUIBaseObject::GetChild(const wchar_t*) { return nullptr; }
+CGUIBaseObject* CGUIBaseObject::GetChild(const wchar_t*)
+{
+    return nullptr;
+}
 
 void CGUIBaseObject::SetFocus(int) {}
 
@@ -279,7 +293,10 @@ void CGUIBaseObject::SetEnable(int enable)
         ClearState();
 }
 
-float CGUIBaseObject::GetTotalAlpha() const { return mGuiParent ? mAlpha * mGuiParent->GetTotalAlpha() : mAlpha; }
+float CGUIBaseObject::GetTotalAlpha() const
+{
+    return mGuiParent ? mAlpha * mGuiParent->GetTotalAlpha() : mAlpha;
+}
 
 void CGUIBaseObject::KorectOpornPoint2D(const dvkmath::Vec3f& point, int useX, int useY)
 {

@@ -100,8 +100,8 @@ void SGuiText::Draw(const CGUIBaseObject& owner, const dvkmath::Rect2f& rect, co
     const auto map = internal::ScreenMapOf(owner.GetSystems().render);
     const float alpha = std::clamp(((color >> 24) / 255.0f) * owner.GetTotalAlpha(), 0.0f, 1.0f);
     const uint32_t argb = (static_cast<uint32_t>(alpha * 255.0f + 0.5f) << 24) | (color & 0xFFFFFF);
-    owner.GetSystems().render->DrawTextW(*f, map.ToPixels(dvkmath::Rect2f(l, t, r, b)), text.c_str(), 0, argb, 0, 0,
-                                         format);
+    owner.GetSystems().render->DrawTextW(*f, map.ToPixels(dvkmath::Rect2f(l, t, r, b)), text.c_str(), 0, argb,
+                                         0, 0, format);
 }
 
 void SGuiText::Release()
@@ -162,7 +162,8 @@ void CGUIButton::RenderAlways()
 int CGUIButton::Release(int)
 {
     mLook.Release();
-    mTextLook.Release();    return 0;
+    mTextLook.Release();
+    return 0;
 }
 
 // --- label ---
@@ -260,8 +261,8 @@ void CGUICheckBox::RenderAlways()
 {
     const float side = mRect.height;
     const dvkmath::Rect2f box(mRect.left, mRect.top, mRect.left + side, mRect.bottom);
-    const SGuiLook& look = mCheck && (!mLookChecked.pictures[0].IsEmpty() || mLookChecked.colors[0]) ? mLookChecked
-                                                                                                      : mLook;
+    const SGuiLook& look =
+        mCheck && (!mLookChecked.pictures[0].IsEmpty() || mLookChecked.colors[0]) ? mLookChecked : mLook;
     look.Draw(*this, box, StateOf(*this, mPressed));
     mTextLook.Draw(*this, dvkmath::Rect2f(box.right + 6, mRect.top, mRect.right, mRect.bottom), mText);
 }
@@ -270,7 +271,8 @@ int CGUICheckBox::Release(int)
 {
     mLook.Release();
     mLookChecked.Release();
-    mTextLook.Release();    return 0;
+    mTextLook.Release();
+    return 0;
 }
 
 // --- slider ---
@@ -318,14 +320,16 @@ void CGUISlider::RenderAlways()
 {
     mLook.Draw(*this, mRect, mEnable ? SGuiLook::kNormal : SGuiLook::kDisabled);
     const float x = mRect.left + mPosition * mRect.width;
-    mThumb.Draw(*this, dvkmath::Rect2f(x - mThumbWidth * 0.5f, mRect.top, x + mThumbWidth * 0.5f, mRect.bottom),
+    mThumb.Draw(*this,
+                dvkmath::Rect2f(x - mThumbWidth * 0.5f, mRect.top, x + mThumbWidth * 0.5f, mRect.bottom),
                 StateOf(*this, mDragging));
 }
 
 int CGUISlider::Release(int)
 {
     mLook.Release();
-    mThumb.Release();    return 0;
+    mThumb.Release();
+    return 0;
 }
 
 // --- list box ---
@@ -355,7 +359,10 @@ void CGUIListBox::ClearRows()
     mFirstRow = 0;
 }
 
-void CGUIListBox::AddRow(const std::wstring& text) { mRows.push_back(text); }
+void CGUIListBox::AddRow(const std::wstring& text)
+{
+    mRows.push_back(text);
+}
 
 const std::wstring& CGUIListBox::GetRowText(int index) const
 {
@@ -372,9 +379,15 @@ void CGUIListBox::SetSelect(int index)
         SetFirstRow(mSelect - GetVisibleRows() + 1);
 }
 
-int CGUIListBox::GetVisibleRows() const { return std::max(1, static_cast<int>(std::fabs(mRect.height) / mRowHeight)); }
+int CGUIListBox::GetVisibleRows() const
+{
+    return std::max(1, static_cast<int>(std::fabs(mRect.height) / mRowHeight));
+}
 
-void CGUIListBox::SetFirstRow(int row) { mFirstRow = std::clamp(row, 0, std::max(0, GetCountRow() - GetVisibleRows())); }
+void CGUIListBox::SetFirstRow(int row)
+{
+    mFirstRow = std::clamp(row, 0, std::max(0, GetCountRow() - GetVisibleRows()));
+}
 
 int CGUIListBox::RowAt(float x, float y, bool& onDelete) const
 {
@@ -419,7 +432,8 @@ void CGUIListBox::RenderAlways()
         if (mHasDelete)
         {
             textRight -= mRowHeight;
-            mDelete.Draw(*this, dvkmath::Rect2f(textRight, top, mRect.right, top + mRowHeight), SGuiLook::kNormal);
+            mDelete.Draw(*this, dvkmath::Rect2f(textRight, top, mRect.right, top + mRowHeight),
+                         SGuiLook::kNormal);
         }
         mTextLook.Draw(*this, dvkmath::Rect2f(mRect.left + 4, top, textRight, top + mRowHeight), mRows[row]);
     }
@@ -429,7 +443,8 @@ int CGUIListBox::Release(int)
 {
     mTextLook.Release();
     mRowSel.Release();
-    mDelete.Release();    return 0;
+    mDelete.Release();
+    return 0;
 }
 
 } // namespace dvkgame

@@ -26,7 +26,10 @@ constexpr int kVkRight = 0x27;
 constexpr int kVkDelete = 0x2E;
 } // namespace
 
-int CGUIEditBox::Load(TiXmlElement* element, int) { return LoadProperty(element); }
+int CGUIEditBox::Load(TiXmlElement* element, int)
+{
+    return LoadProperty(element);
+}
 
 int CGUIEditBox::LoadProperty(TiXmlElement* element)
 {

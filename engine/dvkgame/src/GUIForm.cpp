@@ -45,7 +45,8 @@ int CGUIForm::Load(const wchar_t* path, int)
     TiXmlDocument doc;
     if (!LoadXmlFile(doc, file) || !doc.RootElement())
     {
-        dvkcore::Report(dvkcore::ELogLevel::Error, kSource, __LINE__, L"Form %s can not be loaded.", file.c_str());
+        dvkcore::Report(dvkcore::ELogLevel::Error, kSource, __LINE__, L"Form %s can not be loaded.",
+                        file.c_str());
         return E_FAIL;
     }
     Release(0);
@@ -67,15 +68,17 @@ int CGUIForm::LoadProperty(TiXmlElement* element)
         KorectOpornPoint2D(dvkmath::Vec3f(x, y, 0), 1, 1);
     if (internal::ReadPoint(element, "Position", x, y))
         SetPosition2D(dvkmath::Vec3f(x, y, 0), 1);
-    for (TiXmlElement* e = IterateChildrenElement(element, nullptr); e; e = IterateChildrenElement(element, e))
+    for (TiXmlElement* e = IterateChildrenElement(element, nullptr); e;
+         e = IterateChildrenElement(element, e))
     {
         auto control = CreateControl(plat::AsciiUpper(std::string_view(e->Value() ? e->Value() : "")));
         if (!control)
             continue; // left to derived forms
         if (control->LoadProperty(e) < 0)
         {
-            dvkcore::Report(dvkcore::ELogLevel::Warning, kSource, __LINE__, L"Form %s: control %s can not be read.",
-                            mName.c_str(), control->GetName().c_str());
+            dvkcore::Report(dvkcore::ELogLevel::Warning, kSource, __LINE__,
+                            L"Form %s: control %s can not be read.", mName.c_str(),
+                            control->GetName().c_str());
             continue;
         }
         AddChild(std::move(control));
@@ -89,7 +92,8 @@ void CGUIForm::LoadBackModels(TiXmlElement* element)
     std::wstring names;
     if (!mSystems.render || mFileModel.empty() || !ReadAttributeUpper(element, "Back", names))
         return;
-    const std::wstring file = plat::fs::Exists(GetFolder() + mFileModel) ? GetFolder() + mFileModel : mFileModel;
+    const std::wstring file =
+        plat::fs::Exists(GetFolder() + mFileModel) ? GetFolder() + mFileModel : mFileModel;
     size_t start = 0;
     while (start <= names.size())
     {
@@ -147,14 +151,16 @@ CGUIBaseObject* CGUIForm::GetChildAt(int index) const
 
 CGUIBaseObject* CGUIForm::GetChild(const wchar_t* name)
 {
-    if (!name)
-        return nullptr;
-    const std::wstring wanted = name;
+    return name ? const_cast<CGUIBaseObject*>(FindChild(name)) : nullptr;
+}
+
+const CGUIBaseObject* CGUIForm::FindChild(const std::wstring& name) const
+{
     for (const auto& child : mChildren)
-        if (child->GetName() == wanted)
+        if (child->GetName() == name)
             return child.get();
     for (const auto& child : mChildren)
-        if (plat::IEqualsAscii(child->GetName(), wanted))
+        if (plat::IEqualsAscii(child->GetName(), name))
             return child.get();
     return nullptr;
 }
@@ -199,7 +205,8 @@ int CGUIForm::Release(int flags)
         child->Release(flags);
     mChildren.clear();
     mBackModels.clear();
-    mFocused = nullptr;    return 0;
+    mFocused = nullptr;
+    return 0;
 }
 
 int CGUIForm::ReInit()

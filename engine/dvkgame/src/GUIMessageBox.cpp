@@ -23,14 +23,20 @@ namespace
 constexpr int kVkEscape = 27;
 }
 
-CGUIMessageBox::CGUIMessageBox(CGameCore* core, CBaseObject* parent) : CGUIForm(core, parent) { mVisible = 0; }
+CGUIMessageBox::CGUIMessageBox(CGameCore* core, CBaseObject* parent) : CGUIForm(core, parent)
+{
+    mVisible = 0;
+}
 
 CGUIMessageBox::CGUIMessageBox(const SGuiSystems& systems, CBaseObject* parent) : CGUIForm(systems, parent)
 {
     mVisible = 0;
 }
 
-int CGUIMessageBox::Load(TiXmlElement* element, int) { return LoadProperty(element); }
+int CGUIMessageBox::Load(TiXmlElement* element, int)
+{
+    return LoadProperty(element);
+}
 
 int CGUIMessageBox::LoadProperty(TiXmlElement* element)
 {
@@ -159,18 +165,21 @@ void CGUIMessageBox::VisibleBox(int h, int v)
     if (title)
     {
         title->SetText(mTitle.text);
-        title->SetRect(dvkmath::Rect2f(left + mMargin, top + titleTop, left + width - mMargin, top + titleTop + titleH));
+        title->SetRect(
+            dvkmath::Rect2f(left + mMargin, top + titleTop, left + width - mMargin, top + titleTop + titleH));
     }
     if (text)
     {
         text->SetText(mText.text);
-        text->SetRect(dvkmath::Rect2f(left + mMargin, top + textTop, left + width - mMargin, top + textTop + textH));
+        text->SetRect(
+            dvkmath::Rect2f(left + mMargin, top + textTop, left + width - mMargin, top + textTop + textH));
     }
     if (check)
     {
         check->SetVisible(mHasCheck ? 1 : 0);
         check->SetCheck(0);
-        check->SetRect(dvkmath::Rect2f(left + mMargin, top + checkTop, left + mMargin + checkW, top + checkTop + checkH));
+        check->SetRect(dvkmath::Rect2f(left + mMargin, top + checkTop, left + mMargin + checkW,
+                                       top + checkTop + checkH));
     }
     float x = left + (width - rowW) * 0.5f;
     for (CGUIBaseObject* button : buttons)
@@ -216,7 +225,7 @@ void CGUIMessageBox::CloseBox()
 
 int CGUIMessageBox::GetCheck() const
 {
-    auto* check = dynamic_cast<CGUICheckBox*>(const_cast<CGUIMessageBox*>(this)->GetChild(L"Check"));
+    const auto* check = dynamic_cast<const CGUICheckBox*>(FindChild(L"Check"));
     return mHasCheck && check && check->GetCheck() ? 1 : 0;
 }
 

@@ -60,7 +60,8 @@ bool CreateFontFromInfo(dvkcore::CRenderSystem& render, dvkcore::CFont& font, co
     if (!render.CreateFontW(font, info.name.c_str(), info.height, info.bold, info.dynamic, info.resource,
                             info.maxChar))
         return false;
-    auto settingId = [&](const std::wstring& name) { return name.empty() ? -1 : render.GetRenderSetingID(name.c_str()); };
+    auto settingId = [&](const std::wstring& name)
+    { return name.empty() ? -1 : render.GetRenderSetingID(name.c_str()); };
     font.SetRenderSetingID(settingId(info.renderName));
     font.SetShadowRenderSetingID(settingId(info.renderNameShadow));
     font.SetEffectRenderSetingID(settingId(info.renderNameEffect));

@@ -13,10 +13,10 @@
 #include <plat/win32types.h>
 #include <plat/wstr.h>
 
-#include <SDL2/SDL_events.h>
 #include <SDL2/SDL.h>
-#include <stb_image.h>
+#include <SDL2/SDL_events.h>
 #include <SDL2/SDL_mouse.h>
+#include <stb_image.h>
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -35,7 +35,10 @@ CMouseCursor::CMouseCursor(CGameCore* core) : mSystems(GuiSystemsOf(core)) {}
 
 CMouseCursor::CMouseCursor(const SGuiSystems& systems) : mSystems(systems) {}
 
-CMouseCursor::~CMouseCursor() { Release(); }
+CMouseCursor::~CMouseCursor()
+{
+    Release();
+}
 
 int CMouseCursor::Load(const wchar_t* file)
 {
@@ -66,9 +69,10 @@ int CMouseCursor::Load(const wchar_t* file)
             ::ReadAttributeUpper(e, "FrameTime", cursor.frameTime);
             cursor.frames = std::max(1, cursor.frames);
             cursor.file = internal::FolderOf(path) + texture;
-            if (!internal::LoadPicture(mSystems.render, internal::FolderOf(path), texture, cursor.texture) && mSystems.render)
-                dvkcore::Report(dvkcore::ELogLevel::Warning, kSource, __LINE__, L"Cursor %s has no picture %s.",
-                                cursor.name.c_str(), texture.c_str());
+            if (!internal::LoadPicture(mSystems.render, internal::FolderOf(path), texture, cursor.texture) &&
+                mSystems.render)
+                dvkcore::Report(dvkcore::ELogLevel::Warning, kSource, __LINE__,
+                                L"Cursor %s has no picture %s.", cursor.name.c_str(), texture.c_str());
             cursors.push_back(std::move(cursor));
         }
         else if (kind == "HINT")
@@ -122,10 +126,12 @@ void CMouseCursor::ApplySystemImage()
     if (!pixels)
         return;
     const int frameWidth = std::max(1, w / cursor.frames);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, frameWidth, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, frameWidth, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface)
     {
-        mSystemImage = SDL_CreateColorCursor(surface, static_cast<int>(cursor.hotX), static_cast<int>(cursor.hotY));
+        mSystemImage =
+            SDL_CreateColorCursor(surface, static_cast<int>(cursor.hotX), static_cast<int>(cursor.hotY));
         if (mSystemImage)
             SDL_SetCursor(static_cast<SDL_Cursor*>(mSystemImage));
         SDL_FreeSurface(surface);
@@ -299,7 +305,10 @@ dvkmath::Vec3f CMouseCursor::GetPosition3D() const
     return dvkmath::Vec3f(map.ToVirtualX(mPosition.x) - 512.0f, 0.0f, 384.0f - map.ToVirtualY(mPosition.y));
 }
 
-int CMouseCursor::IsWindow() const { return !mSystems.input || mSystems.input->IsMouseInWindow() ? 1 : 0; }
+int CMouseCursor::IsWindow() const
+{
+    return !mSystems.input || mSystems.input->IsMouseInWindow() ? 1 : 0;
+}
 
 void CMouseCursor::SetHint(const dvkmath::Vec3f& worldPosition, const wchar_t* style, const wchar_t* text,
                            int frames, int anchor)

@@ -14,7 +14,7 @@ namespace
 // Records the events it is told, as "code:line".
 class CListener : public CBaseObject
 {
-public:
+  public:
     void OnEvent(int event, void* data) override
     {
         events.push_back(std::to_string(event) + ":" + std::to_string(*static_cast<int*>(data)));
@@ -24,7 +24,7 @@ public:
 
 class DialogManagerTest : public guitest::GuiTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         GuiTest::SetUp();

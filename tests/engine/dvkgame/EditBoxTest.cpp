@@ -13,7 +13,7 @@ namespace
 
 class EditBoxTest : public guitest::GuiTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         GuiTest::SetUp();

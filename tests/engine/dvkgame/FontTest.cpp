@@ -12,7 +12,7 @@ namespace
 
 class FontTest : public guitest::GuiTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         GuiTest::SetUp();
@@ -104,8 +104,8 @@ TEST_F(FontTest, TextLongerThanItsRectangleIsCutAtTheEdge)
 
 TEST_F(FontTest, AShadowIsDrawnOffsetInItsColour)
 {
-    render.DrawTextW(font, dvkmath::Rect2f(100, 100, 300, 140), L"H", dvkcore::kTextEffectShadow, 0xFF000000, 3,
-                     0xFF00FF00, 5);
+    render.DrawTextW(font, dvkmath::Rect2f(100, 100, 300, 140), L"H", dvkcore::kTextEffectShadow, 0xFF000000,
+                     3, 0xFF00FF00, 5);
     int l = 0, t = 0, r = 0, b = 0;
     ASSERT_TRUE(LitBox(l, t, r, b));
     // The green shadow shows to the right of the black glyph's right edge.
@@ -130,7 +130,7 @@ TEST_F(FontTest, NamesAndSizesComeFromTheMetricsFileAndUnknownNamesFallBack)
     ASSERT_EQ(render.AddResourceFont(guitest::kTestFont, metrics.wstring().c_str()), 0);
     CFont big;
     ASSERT_TRUE(render.CreateFontW(big, L"DIALOG", 0, 0, 1, 0, 256)); // any case; height from the metrics
-    EXPECT_FLOAT_EQ(big.GetTextWidth(L"Hello"), 82.0f); // H 24, e 20, l 9, o 20 at 32 pixels
+    EXPECT_FLOAT_EQ(big.GetTextWidth(L"Hello"), 82.0f);               // H 24, e 20, l 9, o 20 at 32 pixels
 
     dvkcore::ClearLogReports();
     CFont fallback;
@@ -222,7 +222,9 @@ namespace
 
 TEST_F(FontTest, TheDemoFontsRegisterUnderTheirMetricsNames)
 {
-    ASSERT_EQ(render.AddResourceFontEffect(guitest::kTestFont, L"Data\\Fonts\\menu_effect.xml", L"Data\\Fonts\\menu.xml"), 0);
+    ASSERT_EQ(render.AddResourceFontEffect(guitest::kTestFont, L"Data\\Fonts\\menu_effect.xml",
+                                           L"Data\\Fonts\\menu.xml"),
+              0);
     ASSERT_EQ(render.AddResourceFont(guitest::kTestFont, L"Data\\Fonts\\dialog.xml"), 0);
     ASSERT_EQ(render.AddResourceFont(guitest::kTestFont, L"Data\\Fonts\\hint.xml"), 0);
     dvkcore::ClearLogReports();

@@ -23,11 +23,12 @@ const char* kThreeButtons = R"(<Form Name="Test" KeyText="k_test" Font="menu">
 
 class GUIFormTest : public guitest::GuiTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        tmp.Write("texts.xml", R"(<Texts><Section Name="k_test"><Text Key="caption" Value="Hello"/></Section></Texts>)");
+        tmp.Write("texts.xml",
+                  R"(<Texts><Section Name="k_test"><Text Key="caption" Value="Hello"/></Section></Texts>)");
         ASSERT_NE(texts.Load((tmp.Path() / "texts.xml").wstring().c_str()), 0);
         systems.text = &texts;
         form = std::make_unique<CGUIForm>(systems, nullptr);
@@ -184,11 +185,13 @@ TEST_F(GUIFormTest, ControlsOfTheOtherKindsKeepTheirState)
     </Form>)");
     CGUIForm controls(systems, nullptr);
     ASSERT_GE(controls.Load(path.wstring().c_str(), 3), 0);
-    auto step = [&] {
+    auto step = [&]
+    {
         Frame();
         controls.Update(0.02f, nullptr);
     };
-    auto click = [&](int x, int y) {
+    auto click = [&](int x, int y)
+    {
         feed.Move(x, y);
         feed.Button(true, x, y);
         feed.Button(false, x, y);
@@ -264,7 +267,7 @@ namespace
 
 class GUIModelFormTest : public guitest::GuiTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         GuiTest::SetUp();
@@ -274,11 +277,13 @@ protected:
         dvkfixture::SQuadStyle red, green;
         red.colour = 0xFFFF0000;
         green.colour = 0xFF00FF00;
-        models.AddQuad("b_ok", {100, 100, 200, 140}, 0, red).AddQuad("b_ok_sel", {100, 100, 200, 140}, 0, green);
+        models.AddQuad("b_ok", {100, 100, 200, 140}, 0, red)
+            .AddQuad("b_ok_sel", {100, 100, 200, 140}, 0, green);
         picks.AddPickRect("b_ok_T", {100, 100, 200, 140});
         ASSERT_TRUE(models.Write(tmp.Path() / "Interface" / "menu.DVKM"));
         ASSERT_TRUE(picks.Write(tmp.Path() / "Interface" / "menu.DVKT"));
-        const auto path = tmp.Write("Interface/Menu.xml", R"(<Form FileModel="menu.DVKM" FileTriangle="menu.DVKT">
+        const auto path =
+            tmp.Write("Interface/Menu.xml", R"(<Form FileModel="menu.DVKM" FileTriangle="menu.DVKT">
             <Button Name="BOk" Model="b_ok" ModelSel="b_ok_sel" Pick="b_ok_T" Command="CmdA"/>
           </Form>)");
         form = std::make_unique<CGUIForm>(systems, nullptr);
@@ -358,7 +363,8 @@ TEST(GUIFormCoreTest, AFormMadeWithTheGameCoreRunsTheCoresCommands)
     core.GetScript()->AddCommand(L"CmdA", &guitest::CommandA);
     ASSERT_GE(core.GetInput()->Init(nullptr), 0);
     core.GetInput()->Acquire();
-    const auto path = tmp.Write("form.xml", R"(<Form><Button Name="BOne" Rect="0 0 100 100" Command="CmdA"/></Form>)");
+    const auto path =
+        tmp.Write("form.xml", R"(<Form><Button Name="BOne" Rect="0 0 100 100" Command="CmdA"/></Form>)");
     dvkgame::CGUIForm form(&core, nullptr);
     ASSERT_GE(form.Load(path.wstring().c_str(), 3), 0);
     guitest::Calls().clear();
@@ -378,7 +384,7 @@ namespace
 
 class GUIFormDrawTest : public guitest::GuiTest
 {
-protected:
+  protected:
     void Load(int width, int height)
     {
         StartRender(width, height);

@@ -26,16 +26,25 @@ inline std::vector<std::string>& Calls()
     static std::vector<std::string> calls;
     return calls;
 }
-inline void CommandA(int arg) { Calls().push_back("A:" + std::to_string(arg)); }
-inline void CommandB(int arg) { Calls().push_back("B:" + std::to_string(arg)); }
-inline void CommandC(int arg) { Calls().push_back("C:" + std::to_string(arg)); }
+inline void CommandA(int arg)
+{
+    Calls().push_back("A:" + std::to_string(arg));
+}
+inline void CommandB(int arg)
+{
+    Calls().push_back("B:" + std::to_string(arg));
+}
+inline void CommandC(int arg)
+{
+    Calls().push_back("C:" + std::to_string(arg));
+}
 
 // The test font: DejaVu Sans of fonts-dejavu-core.
 constexpr const wchar_t* kTestFont = L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 class InputFeed
 {
-public:
+  public:
     explicit InputFeed(dvkcore::CInputSystem& input) : mInput(input) {}
 
     void Move(int x, int y)
@@ -75,13 +84,13 @@ public:
         mInput.HandleEvent(e);
     }
 
-private:
+  private:
     dvkcore::CInputSystem& mInput;
 };
 
 class GuiTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         Calls().clear();

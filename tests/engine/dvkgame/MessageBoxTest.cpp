@@ -11,7 +11,8 @@ using namespace dvkgame;
 namespace
 {
 
-const char* kBox = R"(<MessageBox Name="Hint" Margin="10" Gap="8" MinWidth="100" ButtonOk="BOk" Color="FF204060">
+const char* kBox =
+    R"(<MessageBox Name="Hint" Margin="10" Gap="8" MinWidth="100" ButtonOk="BOk" Color="FF204060">
   <Label Name="Title" Font="menu"/>
   <Label Name="Text" Font="menu"/>
   <Button Name="BOk" Rect="0 0 80 30" Color="FF808080"/>
@@ -21,7 +22,7 @@ const char* kBox = R"(<MessageBox Name="Hint" Margin="10" Gap="8" MinWidth="100"
 
 class MessageBoxTest : public guitest::GuiTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         GuiTest::SetUp();

@@ -15,7 +15,7 @@ namespace
 
 class MouseCursorTest : public guitest::GuiTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         GuiTest::SetUp();
@@ -70,7 +70,7 @@ TEST_F(MouseCursorTest, TheImageIsDrawnAtTheScriptedPositionWithItsHotSpot)
     Redraw();
     int l = 0, t = 0, r = 0, b = 0;
     ASSERT_TRUE(LitBox(l, t, r, b));
-    EXPECT_EQ(l, 98); // x - hot x
+    EXPECT_EQ(l, 98);  // x - hot x
     EXPECT_EQ(t, 197); // y - hot y
     EXPECT_EQ(r, 105);
     EXPECT_EQ(b, 204);

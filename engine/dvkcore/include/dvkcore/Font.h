@@ -35,7 +35,7 @@ constexpr int kTextEffectOutline = 2;
 
 class CFont
 {
-public:
+  public:
     CFont();
     ~CFont();
     CFont(const CFont&);
@@ -76,7 +76,7 @@ public:
 
     internal::SFontFace* GetFace() const { return mFace.get(); }
 
-private:
+  private:
     friend class CRenderSystem;
     std::shared_ptr<internal::SFontFace> mFace;
     int mRenderSeting = -1;

@@ -41,14 +41,14 @@ struct SScreenMap
 SScreenMap GetScreenMap(const CRenderSystem* render);
 
 // Appends the two triangles of an axis-aligned quad.
-void AddScreenQuad(std::vector<SScreenVertex>& out, const dvkmath::Rect2f& pixels, uint32_t argb, float u0 = 0,
-                   float v0 = 0, float u1 = 1, float v1 = 1);
+void AddScreenQuad(std::vector<SScreenVertex>& out, const dvkmath::Rect2f& pixels, uint32_t argb,
+                   float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
 
 // Draws triangles (three vertices each) in pixel space, alpha-blended, without depth test or lighting:
 // the texture times the vertex colour, or the vertex colour alone when `texture` is null or empty.
 // `renderSeting` >= 0 binds that named setting instead of the built-in states. The world transform,
 // the 2D set-up and the render states it changes are put back afterwards. Negative when nothing was drawn.
-int DrawScreenQuads(CRenderSystem& render, const std::vector<SScreenVertex>& vertices, const CTexture* texture,
-                    int renderSeting = -1);
+int DrawScreenQuads(CRenderSystem& render, const std::vector<SScreenVertex>& vertices,
+                    const CTexture* texture, int renderSeting = -1);
 
 } // namespace dvkcore

@@ -17,7 +17,7 @@ namespace dvkcore::internal
 struct SFontResource
 {
     std::wstring name;
-    std::wstring file; // resolved path
+    std::wstring file;                   // resolved path
     std::vector<std::wstring> fallbacks; // later sub-fonts of the same name: faces for missing glyphs
     int size = 16;
     int bold = 0;
@@ -60,7 +60,7 @@ struct SFontFace
     std::wstring path;
     std::vector<std::wstring> fallbackPaths;
     bool bold = false;
-    int requestedHeight = 16; // height given to CreateFontW, before the interface factor
+    int requestedHeight = 16;  // height given to CreateFontW, before the interface factor
     float heightFactor = 1.0f; // interface factor the face was opened with
     int rasterScale = 1;       // raster scale the face was opened with
     int pixels = 0;            // raster pixel height asked of SDL2_ttf

@@ -23,7 +23,7 @@ constexpr int kDialogEnd = 3;
 
 class CDialogManager
 {
-public:
+  public:
     explicit CDialogManager(CGameCore* core);
     explicit CDialogManager(const SGuiSystems& systems);
     ~CDialogManager();
@@ -57,7 +57,7 @@ public:
     std::wstring GetLineText() const;
     static constexpr float kMinShowTime = 0.25f;
 
-private:
+  private:
     struct SBubble
     {
         std::wstring name;

@@ -61,7 +61,7 @@ struct SGuiPointer
 
 class CGUIBaseObject : public CBaseGeometryObject
 {
-public:
+  public:
     // From a game core and a parent (null), as the game makes them.
     CGUIBaseObject(CGameCore* core, CBaseObject* parent);
     // From the systems alone (tools and tests without a game core).
@@ -128,14 +128,15 @@ public:
 
     // Draws a rectangle of this control's units: the picture times `argb` (the fill alone without a
     // picture), faded by the total alpha.
-    void DrawQuad(const dvkmath::Rect2f& rect, uint32_t argb, const dvkcore::CTexture* picture = nullptr) const;
+    void DrawQuad(const dvkmath::Rect2f& rect, uint32_t argb,
+                  const dvkcore::CTexture* picture = nullptr) const;
     // The folder of the owning form's file (pictures are looked up there first).
     std::wstring GetDataFolder() const;
 
     // The pointer of an update from a cursor (null: the input system's mouse) and the left button.
     SGuiPointer MakePointer(CMouseCursor* cursor) const;
 
-protected:
+  protected:
     // Button-like event bits from the pointer; runs Command on a click and CommandMove on hover.
     void ComputeEvent(const SGuiPointer& pointer);
     void RunCommand(const std::wstring& command, int argument);

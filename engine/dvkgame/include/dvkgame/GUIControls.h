@@ -55,7 +55,7 @@ struct SGuiText
 
 class CGUIButton : public CGUIBaseObject
 {
-public:
+  public:
     using CGUIBaseObject::CGUIBaseObject;
     int LoadProperty(TiXmlElement* element) override;
     void RenderAlways() override;
@@ -63,7 +63,7 @@ public:
     void SetText(const std::wstring& text) { mText = text; }
     const std::wstring& GetText() const { return mText; }
 
-protected:
+  protected:
     SGuiLook mLook;
     SGuiText mTextLook;
     std::wstring mText;
@@ -71,7 +71,7 @@ protected:
 
 class CGUILabel : public CGUIBaseObject
 {
-public:
+  public:
     using CGUIBaseObject::CGUIBaseObject;
     // Color is the text colour; KeyText resolves a key of the form's text section, Text a literal.
     int LoadProperty(TiXmlElement* element) override;
@@ -84,7 +84,7 @@ public:
     int GetNumber() const { return mNumber; }
     dvkcore::CFont* GetFont() { return mTextLook.Font(*this); }
 
-protected:
+  protected:
     SGuiText mTextLook;
     std::wstring mText;
     int mNumber = 0;
@@ -92,19 +92,19 @@ protected:
 
 class CGUIPicture : public CGUIBaseObject
 {
-public:
+  public:
     using CGUIBaseObject::CGUIBaseObject;
     int LoadProperty(TiXmlElement* element) override;
     void RenderAlways() override;
     int Release(int flags = 0) override;
 
-protected:
+  protected:
     SGuiLook mLook;
 };
 
 class CGUICheckBox : public CGUIBaseObject
 {
-public:
+  public:
     using CGUIBaseObject::CGUIBaseObject;
     int LoadProperty(TiXmlElement* element) override;
     // Toggles on a click (before the command runs).
@@ -116,7 +116,7 @@ public:
     void SetText(const std::wstring& text) { mText = text; }
     const std::wstring& GetText() const { return mText; }
 
-protected:
+  protected:
     SGuiLook mLook;
     SGuiLook mLookChecked;
     SGuiText mTextLook;
@@ -127,7 +127,7 @@ protected:
 // A horizontal slider: its rectangle is the track; the position runs 0..1 from left to right in steps.
 class CGUISlider : public CGUIBaseObject
 {
-public:
+  public:
     using CGUIBaseObject::CGUIBaseObject;
     int LoadProperty(TiXmlElement* element) override;
     // A press on the track moves the thumb there; dragging moves it while the button is held.
@@ -139,7 +139,7 @@ public:
     void SetPosition(float position);
     float GetPosition() const { return mPosition; }
 
-protected:
+  protected:
     SGuiLook mLook;
     SGuiLook mThumb;
     float mStep = 0.0f;
@@ -152,7 +152,7 @@ protected:
 // end) selects the row, then runs CommandDelete with the row index.
 class CGUIListBox : public CGUIBaseObject
 {
-public:
+  public:
     using CGUIBaseObject::CGUIBaseObject;
     int LoadProperty(TiXmlElement* element) override;
     void UpdateControl(float dt, const SGuiPointer& pointer) override;
@@ -172,7 +172,7 @@ public:
     void SetFirstRow(int row);
     int GetVisibleRows() const;
 
-protected:
+  protected:
     // The row under a virtual-screen point, or -1; `onDelete` tells whether it is the delete cell.
     int RowAt(float x, float y, bool& onDelete) const;
 

@@ -11,7 +11,7 @@ namespace dvkgame
 
 class CGUIEditBox : public CGUIBaseObject
 {
-public:
+  public:
     using CGUIBaseObject::CGUIBaseObject;
 
     // Reads an EditBox element on its own (outside a form file); 0, or E_FAIL for a null element.
@@ -34,7 +34,7 @@ public:
     void SetFocus(int focus) override;
     int GetFocus() const override { return mFocus ? 1 : 0; }
 
-private:
+  private:
     void TakeTypedText();
 
     SGuiText mTextLook;

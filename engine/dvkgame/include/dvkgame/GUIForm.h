@@ -14,7 +14,7 @@ namespace dvkgame
 
 class CGUIForm : public CGUIBaseObject
 {
-public:
+  public:
     CGUIForm(CGameCore* core, CBaseObject* parent);
     CGUIForm(const SGuiSystems& systems, CBaseObject* parent);
     ~CGUIForm() override;
@@ -33,6 +33,7 @@ public:
     int ReInit() override;
     void ClearState() override;
     CGUIBaseObject* GetChild(const wchar_t* name) override;
+    const CGUIBaseObject* FindChild(const std::wstring& name) const;
 
     int GetCountChild() const { return static_cast<int>(mChildren.size()); }
     CGUIBaseObject* GetChildAt(int index) const;
@@ -55,7 +56,7 @@ public:
     void SetFocusedChild(CGUIBaseObject* child);
     CGUIBaseObject* GetFocusedChild() const { return mFocused; }
 
-protected:
+  protected:
     // Makes the control of a child element ("Button", "Label", ...), null for elements that are not
     // controls.
     virtual std::unique_ptr<CGUIBaseObject> CreateControl(const std::string& kindUpper);

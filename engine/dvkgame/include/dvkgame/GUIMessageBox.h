@@ -21,7 +21,7 @@ constexpr int kBoxClosed = 0x80;  // closed in this update (a button or Escape)
 
 class CGUIMessageBox : public CGUIForm
 {
-public:
+  public:
     CGUIMessageBox(CGameCore* core, CBaseObject* parent);
     CGUIMessageBox(const SGuiSystems& systems, CBaseObject* parent);
 
@@ -57,7 +57,7 @@ public:
 
     void Render() override;
 
-private:
+  private:
     struct SPart
     {
         std::wstring text;

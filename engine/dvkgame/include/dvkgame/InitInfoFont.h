@@ -17,19 +17,19 @@ namespace dvkgame
 
 struct SInitInfoFont
 {
-    std::wstring name;                 // font resource name
-    std::wstring renderName;           // render setting of the glyphs
-    std::wstring renderNameShadow;     // render setting of the shadow pass
-    std::wstring renderNameEffect;     // render setting of the effect pass
+    std::wstring name;             // font resource name
+    std::wstring renderName;       // render setting of the glyphs
+    std::wstring renderNameShadow; // render setting of the shadow pass
+    std::wstring renderNameEffect; // render setting of the effect pass
     float scaleX = 1.0f;
     float scaleY = 1.0f;
-    float intervalX = 0.0f;            // extra advance between characters
-    float intervalY = 0.0f;            // extra advance between lines
+    float intervalX = 0.0f; // extra advance between characters
+    float intervalY = 0.0f; // extra advance between lines
     int width = 0;
     int height = 16;
     int bold = 0;
-    int maxChar = 256;                 // glyph atlas capacity hint
-    int dynamic = 1;                   // the atlas grows on demand
+    int maxChar = 256; // glyph atlas capacity hint
+    int dynamic = 1;   // the atlas grows on demand
     int resource = 0;
     float scaleRaster = 1.0f;
 };

@@ -15,7 +15,7 @@ namespace dvkgame
 
 class CMouseCursor
 {
-public:
+  public:
     explicit CMouseCursor(CGameCore* core);
     explicit CMouseCursor(const SGuiSystems& systems);
     ~CMouseCursor();
@@ -56,7 +56,7 @@ public:
                  int anchor);
     bool HasHint() const { return mHintFrames > 0; }
 
-private:
+  private:
     struct SCursor
     {
         std::wstring name;

@@ -10,7 +10,7 @@ namespace dvkgame
 
 class CScriptFunctions
 {
-public:
+  public:
     using Command = void (*)(int);
 
     // Binds (or rebinds) a command name; names are matched exactly.
@@ -21,7 +21,7 @@ public:
     bool HasCommand(const std::wstring& name) const { return mCommands.count(name) != 0; }
     void Release();
 
-private:
+  private:
     std::map<std::wstring, Command> mCommands;
     std::set<std::wstring> mReported;
 };

@@ -14,14 +14,17 @@ namespace dvkcore
 {
 class CRenderSystem;
 class CTexture;
-}
+} // namespace dvkcore
 
 namespace dvkgame::internal
 {
 
 using SScreenMap = dvkcore::SScreenMap;
 // Identity without a renderer.
-inline SScreenMap ScreenMapOf(const dvkcore::CRenderSystem* render) { return dvkcore::GetScreenMap(render); }
+inline SScreenMap ScreenMapOf(const dvkcore::CRenderSystem* render)
+{
+    return dvkcore::GetScreenMap(render);
+}
 
 // "l t r b" into a rectangle; false (rectangle unchanged) when the attribute is absent.
 bool ReadRect(const TiXmlElement* element, const char* name, dvkmath::Rect2f& rect);
