@@ -109,13 +109,16 @@ void CGUIEditBox::RenderAlways()
 {
     if ((mBackColor >> 24) != 0)
         DrawQuad(mRect, mBackColor);
-    mTextLook.Draw(*this, mRect, mText);
+    // The text and the caret stand a little in from the left edge.
+    constexpr float kPadding = 4.0f;
+    const dvkmath::Rect2f inner(mRect.left + kPadding, mRect.top, mRect.right, mRect.bottom);
+    mTextLook.Draw(*this, inner, mText);
     dvkcore::CFont* font = mTextLook.Font(*this);
     if (mFocus && font && mBlink < 0.5f && mSystems.render)
     {
         // The caret: a thin bar after the text before it (font pixels back to virtual units).
         const float kh = mSystems.render->GetBackBufferHeight() / mSystems.render->GetHeight2D();
-        const float x = mRect.left + font->GetTextWidth(std::wstring_view(mText).substr(0, mCaret)) / kh;
+        const float x = inner.left + font->GetTextWidth(std::wstring_view(mText).substr(0, mCaret)) / kh;
         const float h = font->GetMaxHChar() / kh;
         const float top = (mRect.top + mRect.bottom - h) * 0.5f;
         DrawQuad(dvkmath::Rect2f(x, top, x + 2.0f, top + h), mTextLook.color);
