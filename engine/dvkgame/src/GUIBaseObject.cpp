@@ -132,7 +132,9 @@ dvkmath::Mat4f CGUIBaseObject::GetPlacementMatrix() const
     m.m[2][2] = mScale.y;
     m.m[3][0] = -(mPivotX - 512.0f) * mScale.x + (at.x - 512.0f);
     m.m[3][2] = -(384.0f - mPivotY) * mScale.y + (384.0f - at.y);
-    return mGuiParent ? m * mGuiParent->GetPlacementMatrix() : m;
+    // A world matrix the game gave the object (SetWorldMatrix3D) comes after its own placement.
+    const dvkmath::Mat4f own = m * mWorld;
+    return mGuiParent ? own * mGuiParent->GetPlacementMatrix() : own;
 }
 
 SGuiPointer CGUIBaseObject::MakePointer(CMouseCursor* cursor) const
@@ -310,11 +312,13 @@ void CGUIBaseObject::KorectOpornPoint2D(const dvkmath::Vec3f& point, int useX, i
 
 void CGUIBaseObject::ToScreen(float& x, float& y) const
 {
-    const dvkmath::Vec3f at = GetPosition2D();
-    x = at.x + (x - mPivotX) * mScale.x;
-    y = at.y + (y - mPivotY) * mScale.y;
-    if (mGuiParent)
-        mGuiParent->ToScreen(x, y);
+    // Through the world plane: virtual (x, y) is world (x - 512, z = 384 - y).
+    const dvkmath::Mat4f m = GetPlacementMatrix();
+    const float wx = x - 512.0f, wz = 384.0f - y;
+    const float px = wx * m.m[0][0] + wz * m.m[2][0] + m.m[3][0];
+    const float pz = wx * m.m[0][2] + wz * m.m[2][2] + m.m[3][2];
+    x = px + 512.0f;
+    y = 384.0f - pz;
 }
 
 dvkmath::Rect2f CGUIBaseObject::GetRectScreen() const

@@ -163,6 +163,15 @@ TEST_F(GUIFormTest, TheFormsPivotPositionAndScaleMoveItsControls)
     EXPECT_FLOAT_EQ(rect.bottom, 40);
     Click(190, 30);
     EXPECT_EQ(Calls(), std::vector<std::string>{"A:0"});
+
+    // A world matrix given by the game comes on top: 100 right, 50 up the screen.
+    dvkmath::Mat4f world = dvkmath::Mat4f::Identity();
+    world.m[3][0] = 100;
+    world.m[3][2] = 50;
+    form->SetWorldMatrix3D(world);
+    const auto moved = form->GetChild(L"BOne")->GetRectScreen();
+    EXPECT_FLOAT_EQ(moved.left, 100);
+    EXPECT_FLOAT_EQ(moved.top, -50);
 }
 
 TEST_F(GUIFormTest, AMissingOrMalformedFormFileFailsWithAMessage)

@@ -112,7 +112,8 @@ class CGUIBaseObject : public CBaseGeometryObject
     // The position on the virtual screen (the world position's x and z, see SetPosition2D).
     dvkmath::Vec3f GetPosition2D() const { return {mPosition.x + 512.0f, 384.0f - mPosition.z, 0}; }
     // A point of this object's units on the virtual screen: scaled (x by the x scale, y by the y scale)
-    // about the pivot, the pivot moved to the position, then through every parent's placement.
+    // about the pivot, the pivot moved to the position, through the object's world matrix, then
+    // through every parent's placement (GetPlacementMatrix).
     void ToScreen(float& x, float& y) const;
     // The rectangle on the virtual screen and in back-buffer pixels (width and height filled).
     dvkmath::Rect2f GetRectScreen() const;
