@@ -271,6 +271,9 @@ int CGUIBaseObject::Release(int)
 
 int CGUIBaseObject::ReInit()
 {
+    for (const auto& model : mModels)
+        if (model)
+            model->ReInit();
     return 1;
 }
 

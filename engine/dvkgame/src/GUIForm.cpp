@@ -211,6 +211,9 @@ int CGUIForm::Release(int flags)
 
 int CGUIForm::ReInit()
 {
+    CGUIBaseObject::ReInit();
+    for (const auto& model : mBackModels)
+        model->ReInit();
     for (const auto& child : mChildren)
         child->ReInit();
     return 1;
