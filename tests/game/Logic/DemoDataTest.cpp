@@ -4,6 +4,7 @@
 
 #include "EngineGlobals.h"
 #include "dvkcore/RenderSystem.h"
+#include "dvkgame/GameCore.h"
 
 #include <filesystem>
 
@@ -19,16 +20,18 @@ protected:
     {
         LogicTest::SetUp();
         mLogic->mFactories = SLogicFactories();
-        gRenderSystem = &mRender;
+        gGameCore = &mCore;
+        gRenderSystem = mCore.GetRender();
     }
     void TearDown() override
     {
         mLogic.reset();
         gRenderSystem = nullptr;
+        gGameCore = nullptr;
         LogicTest::TearDown();
     }
 
-    dvkcore::CRenderSystem mRender;
+    dvkgame::CGameCore mCore;
     // The repository root, which holds the demo's Data folder.
     dvktest::ScopedCwd mRoot{std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".."};
 };
@@ -44,6 +47,8 @@ TEST_F(DemoDataTest, EveryFileLoadsAndTheStoryStarts)
     ASSERT_EQ(mLogic->LoadPredmets(L"Data\\Logic\\predmets.xml"), 1);
     ASSERT_EQ(mLogic->LoadDialogs(), 1);
     EXPECT_TRUE(Errors().empty());
+    for (const auto& report : dvkcore::GetLogReports())
+        EXPECT_NE(report.level, dvkcore::ELogLevel::Error) << plat::WideToUtf8(report.message);
 
     EXPECT_FALSE(mLogic->GetSteps().empty());
     EXPECT_EQ(mLogic->GetEpisodes().count(L"E01"), 1u);

@@ -4,6 +4,8 @@
 
 #include "EngineGlobals.h"
 #include "dvkcore/RenderSystem.h"
+#include "dvkgame/GameCore.h"
+#include "dvkgame/TextManager.h"
 
 namespace
 {
@@ -115,6 +117,25 @@ TEST_F(PredmetsTest, PushFreeAndReplaceEntries)
     EXPECT_EQ(mLogic->GetFindPredmets().count(L"key"), 1u); // no models to count: stored empty
     EXPECT_EQ(Errors(), std::vector<std::wstring>{L"No load model for push predmet lost"});
     EXPECT_TRUE(mLogic->GetPredmetLevelHint(L"missing").empty());
+}
+
+TEST_F(PredmetsTest, TextsAreResolvedInTheirSections)
+{
+    dvkgame::CGameCore core;
+    Write("texts.xml", "<Texts><Section Name='Panel'><Text Key='key' Value='A key'/><Text Key='vase' Value='A vase'/>"
+                       "</Section><Section Name='Hints'><Text Key='key' Value='Use the key'/></Section></Texts>");
+    ASSERT_EQ(core.GetTextManager()->Load(L"texts.xml"), 1);
+    gGameCore = &core;
+    Model("key.gltf", {"key_model"});
+    Model("vase.gltf", {"F_vase"});
+    const int loaded = Load("<push Name='key' Model='key.gltf' TextPanel='key' TextLevelHint='key'/>"
+                            "<find Name='vase' Model='vase.gltf' TextPanel='vase' count='1'/>");
+    gGameCore = nullptr;
+    ASSERT_EQ(loaded, 1);
+    EXPECT_EQ(mLogic->GetPushPredmets().at(L"key").TextPanel, L"A key");
+    EXPECT_EQ(mLogic->GetPredmetLevelHint(L"key"), L"Use the key");
+    EXPECT_EQ(mLogic->GetFindPredmets().at(L"vase").TextPanel, L"A vase");
+    EXPECT_TRUE(mLogic->GetPredmetLevelHint(L"vase").empty()); // a find item has no level hint
 }
 
 TEST_F(PredmetsTest, FileWithoutPanelIsEmptyAndMissingFileFails)
