@@ -106,7 +106,6 @@ int CBaseBack::LoadBack(const std::wstring& path)
         ReportError(166, L"Load logic info from xml = %s.", path);
         return 0;
     }
-    DropOutOfRangeLogicRecords();
     const std::wstring animPath = CompanionPath(path, L"_anim");
     if (!LoadAnimObjects(animPath, fileRender))
     {
@@ -186,6 +185,7 @@ int CBaseBack::LoadLogicInfo(TiXmlElement* level)
                 mComplexGroups[kind].push_back(std::move(complex));
         }
     }
+    DropOutOfRangeLogicRecords();
     return 1;
 }
 

@@ -132,7 +132,9 @@ TEST_F(SceneStart, EntryEventsAndTheFirstVisitCounter)
         mBack.StartBack(1);
         EXPECT_EQ(mBack.mEvents, c.events) << c.beg << " " << c.logicResult;
         if (c.hasEntry)
+        {
             EXPECT_EQ(gEpisodState.mBacks[L"Back_001"].mBeg, c.begAfter);
+        }
     }
     mBack.mEvents.clear();
     mBack.StartBack(0);
