@@ -1,6 +1,7 @@
 // CFont and its face: SDL2_ttf glyphs packed into an atlas on demand, text measures and line layout.
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/Font.h>
+#include <dvkcore/RenderSystem.h>
 
 #include "internal/FontFace.h"
 
@@ -155,6 +156,28 @@ const CTexture& SFontFace::Atlas()
     return atlas;
 }
 
+bool RefreshFace(const CRenderSystem& render, const CFont& font)
+{
+    SFontFace* face = font.GetFace();
+    const float h2d = render.GetHeight2D() > 0 ? render.GetHeight2D() : 768.0f;
+    const float kh = render.GetBackBufferHeight() / h2d;
+    if (face->font && std::fabs(face->heightFactor - kh) < 1e-4f &&
+        face->rasterScale == font.GetScaleRaster())
+        return true;
+    face->heightFactor = kh;
+    face->rasterScale = font.GetScaleRaster();
+    const int pixels = static_cast<int>(std::lround(face->requestedHeight * kh * face->rasterScale));
+    return face->Open(face->path, pixels, face->bold);
+}
+
+void RefreshFace(const CFont& font)
+{
+    if (!font.GetFace())
+        return;
+    if (const auto resources = font.GetFace()->resources.lock(); resources && resources->owner)
+        RefreshFace(*resources->owner, font);
+}
+
 } // namespace internal
 
 CFont::CFont() = default;
@@ -169,6 +192,7 @@ void CFont::Release()
 
 int CFont::GetMaxHChar() const
 {
+    internal::RefreshFace(*this);
     if (!mFace)
         return 0;
     return static_cast<int>(std::lround(mFace->lineHeight * mScaleY / mFace->rasterScale)) + mIntervalY;
@@ -176,6 +200,7 @@ int CFont::GetMaxHChar() const
 
 float CFont::GetTextWidth(std::wstring_view line) const
 {
+    internal::RefreshFace(*this);
     if (!mFace || line.empty())
         return 0.0f;
     int advance = 0;

@@ -93,31 +93,15 @@ void ApplyTextWorld(const CRenderSystem& render, const dvkmath::Mat4f& m,
     }
 }
 
-float HeightFactor(const CRenderSystem& render)
-{
-    const float h2d = render.GetHeight2D() > 0 ? render.GetHeight2D() : 768.0f;
-    return render.GetBackBufferHeight() / h2d;
-}
-
-// Reopens the face when the interface factor or the raster scale changed since it was opened.
-bool RefreshFace(const CRenderSystem& render, CFont& font)
-{
-    internal::SFontFace* face = font.GetFace();
-    const float kh = HeightFactor(render);
-    if (face->font && std::fabs(face->heightFactor - kh) < 1e-4f &&
-        face->rasterScale == font.GetScaleRaster())
-        return true;
-    face->heightFactor = kh;
-    face->rasterScale = font.GetScaleRaster();
-    const int pixels = static_cast<int>(std::lround(face->requestedHeight * kh * face->rasterScale));
-    return face->Open(face->path, pixels, face->bold);
-}
 } // namespace
 
 internal::SFontResources& CRenderSystem::GetFontResources()
 {
     if (!mFonts)
+    {
         mFonts = std::make_shared<internal::SFontResources>();
+        mFonts->owner = this;
+    }
     return *mFonts;
 }
 
@@ -206,11 +190,12 @@ bool CRenderSystem::CreateFontW(CFont& font, const wchar_t* name, int height, in
     auto face = std::make_shared<internal::SFontFace>();
     face->path = res.file;
     face->fallbackPaths = res.fallbacks;
+    face->resources = mFonts;
     face->bold = bold != 0 || res.bold != 0;
     face->requestedHeight = height > 0 ? height : res.size;
     face->heightFactor = -1.0f; // opened below
     font.mFace = face;
-    if (!RefreshFace(*this, font))
+    if (!internal::RefreshFace(*this, font))
     {
         Report(ELogLevel::Error, kSource, __LINE__, L"Font %s can not be opened from %s.", wanted.c_str(),
                res.file.c_str());
@@ -223,7 +208,7 @@ bool CRenderSystem::CreateFontW(CFont& font, const wchar_t* name, int height, in
 int CRenderSystem::DrawTextW(CFont& font, const dvkmath::Rect2f& rectIn, const wchar_t* text, int effect,
                              uint32_t color, int effectSize, uint32_t effectColor, uint32_t format)
 {
-    if (!font.IsCreated() || !text || !*text || !RefreshFace(*this, font))
+    if (!font.IsCreated() || !text || !*text || !internal::RefreshFace(*this, font))
         return E_FAIL;
     internal::SFontFace& face = *font.GetFace();
 

@@ -237,3 +237,44 @@ TEST_F(FontTest, TheDemoFontsRegisterUnderTheirMetricsNames)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(FontTest, AfterAModeChangeTheFontMeasuresAtTheNewSizeBeforeItDraws)
+{
+    dvkcore::SDevInitParams half = params;
+    half.Width = 512;
+    half.Height = 384;
+    ASSERT_EQ(render.ReleaseAndSave(), 0);
+    ASSERT_EQ(render.ReInit(nullptr, half), 0);
+    EXPECT_FLOAT_EQ(font.GetTextWidth(L"Hello"), 20.0f); // 8 pixels per em: H 6, e 5, l 2, o 5
+    ASSERT_EQ(render.ReleaseAndSave(), 0);
+    ASSERT_EQ(render.ReInit(nullptr, params), 0);
+    EXPECT_FLOAT_EQ(font.GetTextWidth(L"Hello"), 40.0f);
+}
+
+TEST_F(FontTest, TextIsDrawnTheSameAfterASimulatedDeviceLoss)
+{
+    dvktest::ScopedEnv loss("DVK_SIMULATE_DEVICE_LOSS", "1");
+    const dvkmath::Rect2f rect(100, 100, 300, 140);
+    render.DrawTextW(font, rect, L"Hello", 0, 0xFFFFFFFF, 0, 0, 5);
+    int l0 = 0, t0 = 0, r0 = 0, b0 = 0;
+    ASSERT_TRUE(LitBox(l0, t0, r0, b0));
+    ASSERT_EQ(render.ReleaseAndSave(), 0);
+    ASSERT_EQ(render.ReInit(nullptr, params), 0);
+    EXPECT_LT(render.TestCooperativeLevel(), 0);
+    EXPECT_LT(render.TestCooperativeLevel(), 0);
+    ASSERT_EQ(render.TestCooperativeLevel(), 0);
+    ASSERT_EQ(render.Clear(), 0);
+    ASSERT_EQ(render.Begin(), 0);
+    render.DrawTextW(font, rect, L"Hello", 0, 0xFFFFFFFF, 0, 0, 5);
+    int l = 0, t = 0, r = 0, b = 0;
+    ASSERT_TRUE(LitBox(l, t, r, b));
+    EXPECT_EQ(l, l0);
+    EXPECT_EQ(t, t0);
+    EXPECT_EQ(r, r0);
+    EXPECT_EQ(b, b0);
+}
+
+} // namespace

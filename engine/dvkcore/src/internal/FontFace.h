@@ -5,10 +5,17 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
+
+namespace dvkcore
+{
+class CFont;
+class CRenderSystem;
+} // namespace dvkcore
 
 namespace dvkcore::internal
 {
@@ -29,6 +36,7 @@ struct SFontResource
 
 struct SFontResources
 {
+    const CRenderSystem* owner = nullptr; // the render system these belong to (it owns this record)
     std::vector<SFontResource> fonts;
     // Index of the resource with this name (ASCII case ignored), or -1.
     int Find(const std::wstring& name) const;
@@ -74,6 +82,15 @@ struct SFontFace
     int shelfX = 0, shelfY = 0, shelfH = 0;
     bool atlasDirty = true;
     CTexture atlas;
+    // The resources of the render system that made the face: while they live, so does the render
+    // system, and the face follows its back-buffer height.
+    std::weak_ptr<SFontResources> resources;
 };
+
+// Reopens the font's face when the interface factor (back-buffer height / 2D height) of `render` or the
+// font's raster scale changed since it was opened; false when it can not be opened.
+bool RefreshFace(const CRenderSystem& render, const CFont& font);
+// The same with the render system that made the face, when it is still alive.
+void RefreshFace(const CFont& font);
 
 } // namespace dvkcore::internal
