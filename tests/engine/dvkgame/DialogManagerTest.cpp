@@ -146,11 +146,16 @@ TEST_F(DialogManagerTest, TheBubbleIsDrawnWhileTheDialogShows)
     EXPECT_EQ(b, 619);
 }
 
-TEST(DemoDialogsTest, TheDemoDialogFileLoads)
+TEST(DemoDialogsTest, TheDemoDialogFilesLoad)
 {
     CDialogManager dialogs(SGuiSystems{});
     ASSERT_EQ(dialogs.Load(L"Data\\Dialogi\\GDialogs.xml", 3), 0);
     EXPECT_EQ(dialogs.StartDialog(L"Demo", nullptr), 0);
+    CDialogManager panel(SGuiSystems{});
+    ASSERT_EQ(panel.Load(L"Data\\Dialogi\\GPDialogs.xml", 3), 0);
+    EXPECT_EQ(panel.StartDialog(L"tips_gp", nullptr), 0);
+    EXPECT_EQ(panel.StartDialog(L"tips2_gp", L"Use the key"), 0);
+    EXPECT_EQ(panel.GetLineText(), L"Use the key");
 }
 
 } // namespace
