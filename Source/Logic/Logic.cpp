@@ -123,17 +123,13 @@ int CLogic::UpdateMiniGameMode(float dt, dvkgame::CMouseCursor* cursor)
     mMiniGame->Update(dt, cursor);
     if (mMiniGame->IsFinished())
     {
-        mMiniGame->UnLoad(3);
-        DepthTestOff();
+        DropMiniGame();
         NextStep();
     }
     else if (gInputSystem != nullptr && gInputSystem->IsVKey(kVkEscape, 1))
     {
         // Leaving for the main menu: the game is cancelled and unloaded; continuing restarts the step.
-        mMiniGame->Cancel();
-        mMiniGame->UnLoad(3);
-        DepthTestOff();
-        mMiniGame = nullptr;
+        DropMiniGame();
         gNextGameState = EGameState::MainMenu;
     }
     return 1;
@@ -280,13 +276,7 @@ void CLogic::AbortCurrent()
     switch (mMode)
     {
     case ELogicMode::Rolik:
-        if (mRolik != nullptr)
-        {
-            mRolik->Skip();
-            mRolik->UnLoad(3);
-            DepthTestOff();
-            mRolik = nullptr;
-        }
+        DropRolik();
         break;
     case ELogicMode::Episod:
     case ELogicMode::Paused:
@@ -297,35 +287,40 @@ void CLogic::AbortCurrent()
         }
         break;
     case ELogicMode::MiniGame:
-        if (mMiniGame != nullptr)
-        {
-            mMiniGame->Cancel();
-            mMiniGame->UnLoad(3);
-            DepthTestOff();
-        }
+        DropMiniGame();
         break;
     default:
         break;
     }
 }
 
-// Drops what a previous start left borrowed: a loaded cut-scene is skipped and a loaded mini-game
-// cancelled, and both are unloaded, so no resources stay held by an object nobody drives.
+// A borrowed cut-scene or mini-game is let go of only once it is skipped or cancelled and unloaded, so
+// no resources stay held by an object nobody drives.
+void CLogic::DropRolik()
+{
+    if (mRolik == nullptr)
+        return;
+    mRolik->Skip();
+    mRolik->UnLoad(3);
+    DepthTestOff();
+    mRolik = nullptr;
+}
+
+void CLogic::DropMiniGame()
+{
+    if (mMiniGame == nullptr)
+        return;
+    if (!mMiniGame->IsFinished())
+        mMiniGame->Cancel();
+    mMiniGame->UnLoad(3);
+    DepthTestOff();
+    mMiniGame = nullptr;
+}
+
 void CLogic::DropStepObjects()
 {
-    if (mRolik != nullptr)
-    {
-        mRolik->Skip();
-        mRolik->UnLoad(3);
-        mRolik = nullptr;
-    }
-    if (mMiniGame != nullptr)
-    {
-        if (!mMiniGame->IsFinished())
-            mMiniGame->Cancel();
-        mMiniGame->UnLoad(3);
-        mMiniGame = nullptr;
-    }
+    DropRolik();
+    DropMiniGame();
 }
 
 int CLogic::SaveProgress()

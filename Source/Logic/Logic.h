@@ -174,6 +174,8 @@ private:
     int ReportNoEpisod();
     void SetFadeModelAlpha();
     void DeleteEpisod();
+    void DropRolik();
+    void DropMiniGame();
     void DropStepObjects();
     void StartRolikStep(const SStepInfo& step);
     void StartLevelStep(const SStepInfo& step);

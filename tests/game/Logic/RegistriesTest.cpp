@@ -206,6 +206,29 @@ TEST_F(RegistriesTest, DialogPlayers)
     EXPECT_EQ(mLogic->ReInit(), 1);
 }
 
+TEST_F(RegistriesTest, EpisodesAndItemsAdvanceTheLoadingScreen)
+{
+    std::string list;
+    for (int i = 0; i < 9; ++i)
+    {
+        const std::string name = "E" + std::to_string(i);
+        Write("Data/Episodes/" + name + ".xml", "<Episode Name='" + name + "'><Back Name='B'/></Episode>");
+        list += "<Episode XML='" + name + ".xml'/>";
+    }
+    Write("Data/Logic/logic.xml", "<Logic><Episodes>" + list + "</Episodes></Logic>");
+    ASSERT_TRUE(mLogic->LoadLogicXml(L"Data\\Logic\\logic.xml"));
+    EXPECT_EQ(mLogic->GetEpisodes().size(), 9u);
+    EXPECT_NEAR(mProgress.GetProgress(), 2 * 2.4285714f, 1e-4f); // after the 4th and the 8th
+
+    std::string items;
+    for (int i = 0; i < 120; ++i)
+        items += "<replace Name='r" + std::to_string(i) + "'><push Name='p'/></replace>";
+    Write("Data/Logic/predmets.xml", "<Panel><Predmets>" + items + "</Predmets></Panel>");
+    ASSERT_EQ(mLogic->LoadPredmets(L"Data\\Logic\\predmets.xml"), 1);
+    EXPECT_EQ(mLogic->GetReplacePredmets().size(), 120u);
+    EXPECT_NEAR(mProgress.GetProgress(), 2 * 2.4285714f + 2 * 0.9493671f, 1e-4f); // after the 50th and 100th
+}
+
 TEST_F(RegistriesTest, ClearDeletesEveryRegistry)
 {
     Write("Data/Level/Levels.xml", "<Levels><Level Xml='Back_001.xml'/></Levels>");
