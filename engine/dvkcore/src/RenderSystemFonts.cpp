@@ -215,7 +215,15 @@ int CRenderSystem::DrawTextW(CFont& font, const dvkmath::Rect2f& rectIn, const w
     dvkmath::Rect2f rect(std::min(rectIn.left, rectIn.right), std::min(rectIn.top, rectIn.bottom),
                          std::max(rectIn.left, rectIn.right), std::max(rectIn.top, rectIn.bottom));
     const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
-    const auto lines = font.SplitLines(text, wrap ? rect.width : 0.0f);
+    auto lines = font.SplitLines(text, wrap ? rect.width : 0.0f);
+    if ((format & DT_SINGLELINE) && lines.size() > 1)
+    {
+        // One line: the breaks become spaces.
+        std::wstring joined = lines.front();
+        for (size_t i = 1; i < lines.size(); ++i)
+            joined += L' ' + lines[i];
+        lines = {joined};
+    }
     const float lineHeight = static_cast<float>(font.GetMaxHChar());
     const float blockHeight = lineHeight * lines.size();
     float y = rect.top;

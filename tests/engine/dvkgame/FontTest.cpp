@@ -92,6 +92,16 @@ TEST_F(FontTest, TheTextWorldTransformMovesTheText)
     EXPECT_EQ(r, r0 + 100);
 }
 
+TEST_F(FontTest, SingleLineTextIgnoresLineBreaks)
+{
+    render.DrawTextW(font, dvkmath::Rect2f(100, 100, 400, 200), L"He\nHe", 0, 0xFFFFFFFF, 0, 0,
+                     dvkcore::DT_SINGLELINE);
+    int l = 0, t = 0, r = 0, b = 0;
+    ASSERT_TRUE(LitBox(l, t, r, b));
+    EXPECT_LT(b - t, 19);     // one line high
+    EXPECT_GT(r - l, 22 + 5); // two words and a space wide
+}
+
 TEST_F(FontTest, TextLongerThanItsRectangleIsCutAtTheEdge)
 {
     const dvkmath::Rect2f rect(10, 10, 60, 30);
