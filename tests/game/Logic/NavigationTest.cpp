@@ -128,6 +128,26 @@ TEST_F(NavigationTest, NothingHappensPastEitherEnd)
     EXPECT_TRUE(gCalls.empty());
 }
 
+TEST_F(NavigationTest, ReloadRestartsTheEpisodFromItsChangedFile)
+{
+    StartAt(L"s5");
+    Write("Data/Episodes/e2.xml", "<Episode Name='E2'><End Value='4'/><Back Name='Back_E2'/></Episode>");
+    mLogic->ReloadEpisod();
+    EXPECT_EQ(Current(), L"s5"); // InitEpisod again, passing on to the play step
+    EXPECT_EQ(CountCalls("episod.AbortCurrent"), 1);
+    EXPECT_EQ(CountCalls("level.Reset Back_E2"), 1);
+    EXPECT_EQ(CountCalls("episod.Init"), 1);
+    EXPECT_EQ(gEpisodState.mEnd, 4);
+    EXPECT_TRUE(gCurrentUser.mItems.empty());
+
+    // Outside a Level step the reload restarts the current step.
+    StartAt(L"s3");
+    mLogic->ReloadEpisod();
+    EXPECT_EQ(Current(), L"s3");
+    EXPECT_EQ(CountCalls("rolik.Skip"), 1);
+    EXPECT_EQ(CountCalls("rolik.Start"), 1);
+}
+
 TEST_F(NavigationTest, JumpsRebuildTheProfileOfEveryEarlierStep)
 {
     StartAt(L"s0");
