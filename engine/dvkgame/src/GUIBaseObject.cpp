@@ -213,12 +213,12 @@ void CGUIBaseObject::ComputeEvent(const SGuiPointer& pointer)
     }
     mWasOver = over;
     if (clicked)
-    {
         mEvent |= kGuiClicked;
-        RunCommand(mCommand, 0);
-    }
+    // The commands come last: one may release the form this control belongs to.
     if (over)
         RunCommand(mCommandMove, 0);
+    if (clicked)
+        RunCommand(mCommand, 0);
 }
 
 void CGUIBaseObject::RunCommand(const std::wstring& command, int argument)

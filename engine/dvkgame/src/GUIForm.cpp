@@ -168,8 +168,10 @@ const CGUIBaseObject* CGUIForm::FindChild(const std::wstring& name) const
 void CGUIForm::UpdateControl(float dt, const SGuiPointer& pointer)
 {
     ComputeEvent(pointer);
-    // Children are updated by index: a command may add controls to the form while it runs.
-    for (size_t i = 0; i < mChildren.size(); ++i)
+    // Children are updated by index: a command may add controls while it runs; one that releases the
+    // form's controls ends the walk.
+    const unsigned generation = mGeneration;
+    for (size_t i = 0; i < mChildren.size() && generation == mGeneration; ++i)
     {
         CGUIBaseObject* child = mChildren[i].get();
         if (mVisible && mEnable && child->GetVisible() && child->GetEnable())
@@ -203,6 +205,7 @@ int CGUIForm::Release(int flags)
 {
     for (const auto& child : mChildren)
         child->Release(flags);
+    ++mGeneration;
     mChildren.clear();
     mBackModels.clear();
     mFocused = nullptr;

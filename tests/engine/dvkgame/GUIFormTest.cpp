@@ -453,3 +453,34 @@ TEST_F(GUIFormDrawTest, TheRenderRectangleIsInBackBufferPixels)
 }
 
 } // namespace
+
+namespace
+{
+
+CGUIForm* gReleasedForm = nullptr;
+void ReleaseTheForm(int)
+{
+    guitest::Calls().push_back("release");
+    gReleasedForm->Release(0);
+}
+
+TEST_F(GUIFormTest, ACommandThatReleasesItsFormEndsTheUpdate)
+{
+    script.AddCommand(L"CmdRelease", &ReleaseTheForm);
+    const auto path = tmp.Write("release.xml", R"(<Form>
+        <Button Name="BFirst" Rect="0 0 100 100" Command="CmdRelease"/>
+        <Button Name="BSecond" Rect="0 0 100 100" Command="CmdA"/>
+      </Form>)");
+    CGUIForm releasing(systems, nullptr);
+    ASSERT_GE(releasing.Load(path.wstring().c_str(), 3), 0);
+    gReleasedForm = &releasing;
+    feed.Move(50, 50);
+    feed.Button(true, 50, 50);
+    feed.Button(false, 50, 50);
+    Frame();
+    releasing.Update(0.02f, nullptr);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"release"});
+    EXPECT_EQ(releasing.GetCountChild(), 0);
+}
+
+} // namespace

@@ -65,6 +65,7 @@ class CGUIForm : public CGUIBaseObject
     std::vector<std::unique_ptr<CGUIBaseObject>> mChildren;
     std::vector<std::unique_ptr<CStaticObject3D>> mBackModels; // `Back`: drawn before the controls
     CGUIBaseObject* mFocused = nullptr;
+    unsigned mGeneration = 0; // counts Release calls (a command may release the form in Update)
     std::wstring mFileModel;
     std::wstring mFileTriangle;
     std::wstring mKeyText;
