@@ -209,7 +209,12 @@ int CLogic::LoadRoliki()
         if (name.empty() || file.empty() || gRoliki.count(name) != 0)
             continue;
         if (CRolik* rolik = mFactories.rolik(name, file))
+        {
+            // The gallery and the seen list know a cut-scene by the name it is registered under.
+            if (rolik->GetName().empty())
+                rolik->SetName(name);
             gRoliki.emplace(name, rolik);
+        }
     }
     return 1;
 }

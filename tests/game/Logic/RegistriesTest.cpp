@@ -168,6 +168,11 @@ TEST_F(RegistriesTest, FirstCutSceneOfANameWinsAndEntriesNeedBothAttributes)
     ASSERT_EQ(gRoliki.size(), 2u);
     EXPECT_EQ(gRoliki[L"R1"]->GetFile(), L"first.xml");
     EXPECT_EQ(gRoliki[L"r1"]->GetFile(), L"lower.xml");
+    std::unique_ptr<CRolik> plain(CreateRolik(L"Plain", L"p.xml"));
+    EXPECT_TRUE(plain->GetName().empty());
+    mLogic->mFactories.rolik = CreateRolik;
+    LoadRoliki("<Rolik Name='Plain' File='p.xml'/>");
+    EXPECT_EQ(gRoliki[L"Plain"]->GetName(), L"Plain");
     EXPECT_NE(gRolikInterface, nullptr);
     EXPECT_NEAR(mProgress.GetProgress(), 0.0f, 1e-6f);
 }
