@@ -5,7 +5,10 @@
 
 #include "dvkmath/dvkmath.h"
 
+#include <dvkgame/GroupPathObject.h>
+
 #include <string>
+#include <vector>
 
 // The states of a scene's activity queue (stored as ints).
 enum class EBackState : int
@@ -56,18 +59,41 @@ struct SGlintRecord
     int mEmitter = -1;
 };
 
+// A pulsing highlight mesh over an object. States: 0 idle, 1 fading in, 2 pulsing, -1 fading out,
+// -2 fading out and then removed.
 struct SHighlightRecord
 {
-    int mObject = -1;
-    int mSelObject = -1;
     int mState = 0;
-    float mFade = 0.0f;
-    float mPulseTime = 0.0f;
+    float mFade = 0.0f;      // fade phase 0..1
+    float mPulseTime = 0.0f; // phase 0..1 of the current half pulse
+    float mIntensity = 0.0f; // fade factor
+    float mPulse = 0.0f;     // pulse factor
+    int mObject = -1;
+    int mHighlightIndex = -1; // render index of the highlight mesh
+    int mRequest = 0;         // asked for in this frame
+    int mWrongPulses = 0;     // pulses left in the wrong-item style
+    float mAlpha = 1.0f;      // the scene's alpha factor
+    float mPulseUp = 1.0f;    // 1 while the pulse rises, 0 while it falls
 };
 
+// One moved object of a path object; -1 in an optional field means no change.
+struct SPathObjectEntry
+{
+    int mIndex = -1; // render-object index
+    int mStartVisible = -1;
+    int mEndVisible = -1;
+    int mLoadTransf = -1;
+    int mSaveEndPos = -1;
+    int mStartSmooth = -1;
+    int mEndSmooth = -1;
+};
+
+// A named set of render objects moved together by its own copy of a path group.
 struct SPathObject
 {
     std::wstring mName;
+    dvkgame::CGroupPathObject mPath;
+    std::vector<SPathObjectEntry> mEntries;
 };
 
 struct SRunningPath
@@ -86,7 +112,9 @@ struct SCameraReveal
 
 struct SZoomCommand
 {
-    std::wstring mTarget;
+    std::wstring mCommand; // "start" or "end"
+    std::wstring mTarget;  // object to zoom to; empty: mPoint
+    dvkmath::Vec3f mPoint;
     float mZoomFactor = 1.0f;
     float mFrameScale = 1.0f;
     std::wstring mEvent;

@@ -11,6 +11,7 @@
 #include <dvkgame/BaseObject.h>
 #include <dvkmath/dvkmath.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,9 +85,10 @@ public:
     virtual int RunRegionEvent(const std::wstring& scene, const std::wstring& event, ELogicPhase phase);
     virtual int RunLogicEvent(const std::wstring& event, ELogicPhase phase);
     virtual int ExecuteCommand(const SAction& action, ELogicPhase phase);
-    virtual int RunVariant(SActionVariant& variant, SActionEntry& entry, int& ret, ELogicPhase phase);
-    virtual bool TestLogicCondition(const SActionIf& condition, ELogicPhase phase);
-    virtual int RunRefVariant(SActionVariant& variant, SActionEntry& entry, int& ret, ELogicPhase phase);
+    // Try one variant: true when its conditions hold (its Ret is then written to `ret`).
+    virtual bool RunVariant(SActionVariant& variant, SActionEntry& entry, int& ret, ELogicPhase phase);
+    virtual bool TestLogicCondition(const SActionIf& condition, SActionEntry& entry);
+    virtual bool RunRefVariant(SActionVariant& variant, SActionEntry& entry, int& ret, ELogicPhase phase);
     virtual bool TestRefCondition(const SActionIf& condition, SActionEntry& entry);
     // The class's own reactions after the data logic; 1 (not handled) in the base.
     virtual int OnLogicEvent(const std::wstring& event, ELogicPhase phase);
@@ -230,9 +232,10 @@ public:
     virtual void LeaveState(int argument);
 
     // Camera zoom and reveal: the base zooms nothing.
-    virtual void StartZoomIn(const dvkmath::Vec3f& target, float zoomFactor, float frameScale);
-    virtual void StartZoomToObject(const std::wstring& name, float zoomFactor, float frameScale);
-    virtual void StartZoomOut();
+    // Each is refused (false) in the wrong zoom state.
+    virtual bool StartZoomIn(const dvkmath::Vec3f& target, float zoomFactor, float frameScale);
+    virtual bool StartZoomToObject(const std::wstring& name, float zoomFactor, float frameScale);
+    virtual bool StartZoomOut();
     virtual void UpdateZoom(float dt);
     virtual void MoveZoomedView(const dvkmath::Vec3f& point);
     virtual void RenderZoomFrame();
@@ -250,7 +253,8 @@ public:
 
     // Glints and highlights.
     virtual void StartZoneGlint(int index, int mode);
-    virtual void RemoveObjectGlint(int index);
+    // Ends the object's glint emitters (the flag goes to the emitter state change).
+    virtual void RemoveObjectGlint(int index, int flag);
     virtual void UpdateGlints(float dt);
     virtual void FlashGlints(int index);
     virtual void AddHighlight(int index, int selIndex);
@@ -301,8 +305,9 @@ public:
 
     // Developer keys.
     virtual bool PollDeveloperKeys(std::wstring& command);
-    virtual void RunDeveloperCommand(const std::wstring& command);
-    virtual void RunDeveloperCommandLine(const std::vector<std::wstring>& words);
+    // Nonzero when the command was handled.
+    virtual int RunDeveloperCommand(const std::wstring& command);
+    virtual int RunDeveloperCommandLine(const std::vector<std::wstring>& words);
     virtual void UpdateDeveloperMode();
 
     virtual void FlushActivities();
@@ -318,15 +323,17 @@ public:
     virtual void RunAllDelayedCommands();
 
     // Message state and input block.
-    virtual void ShowMessage(const std::wstring& textId);
+    virtual int ShowMessage(const std::wstring& textId);
     virtual void ShowSceneHint(const std::wstring& textId);
     virtual void EnterMessageState();
     virtual void UpdateMessageState(float dt, dvkgame::CMouseCursor* cursor);
     virtual void RenderMessageState();
     virtual bool IsMessageShown();
-    virtual bool IsInputBlocked();
+    virtual bool IsInputBlocked(dvkgame::CMouseCursor* cursor);
 
-    virtual bool IsObjectEvent(const std::wstring& event, const std::wstring& name);
+    // Whether a level hook's event belongs to the given object (case-insensitive).
+    virtual bool IsObjectEvent(const std::wstring& event, const std::wstring& groupType, const std::wstring& kind,
+                               const std::wstring& name, const std::wstring& objectName);
     virtual int ReservedQueryB(int value);
 
     // Life cycle.
@@ -344,8 +351,8 @@ public:
     virtual bool HasLogicEntry(const std::wstring& event);
 
     // Tasks: the base opens and deletes none.
-    virtual void OpenSimpleTask(const std::wstring& kind, const std::wstring& name, int mode);
-    virtual void OpenComplexTask(const std::wstring& kind, const std::wstring& name, int mode);
+    virtual void OpenSimpleTask(const std::wstring& kind, const std::wstring& name, const std::wstring& mode);
+    virtual void OpenComplexTask(const std::wstring& kind, const std::wstring& name, const std::wstring& mode);
     virtual void DeleteSimpleTask(const std::wstring& kind, const std::wstring& name);
     virtual void DeleteComplexTask(const std::wstring& kind, const std::wstring& name);
 
@@ -392,12 +399,13 @@ public:
     virtual void MarkEndStep();
 
     virtual void QueueSceneDialog(const std::wstring& name, int dim);
-    virtual void QueueGiveItem(const std::wstring& item);
+    // False when the item already waits for the item-found window.
+    virtual bool QueueGiveItem(const std::wstring& item);
 
     // Hint counts: the base counts none.
     virtual bool HasClickablePieces(const std::wstring& kind, const std::wstring& name);
     virtual int CountHintFindObjects();
-    virtual int CountHintObjects(const std::wstring& kind);
+    virtual int CountHintObjects();
     virtual int CountHintPushObjects();
     virtual int CountHintMouseObjects();
 
@@ -444,6 +452,58 @@ public:
     CBaseBack* GetParentBack() const { return mParent; }
 
 protected:
+    // Mouse dispatch: the dispatcher with its result (bit 0: a logic-group object), the take steps.
+    int DispatchObjectMouse(int index, int clicked, dvkgame::CMouseCursor* cursor);
+    // The hover, highlight, cursor and click of an object of a logic group; bit 0 set.
+    int OnMouseGroupObject(int index, int clicked, const std::wstring& groupType, const std::wstring& kind,
+                           const std::wstring& name);
+    void PlayInterfaceSound(const wchar_t* name);
+    // The episode's runner in phase Run; 1 (not handled) without an episode.
+    int RunEpisodeLogic(const std::wstring& event);
+    const std::wstring& TriangleNameAt(int index);
+    void MarkObjectDone(int index);
+    void MarkPushDone(int index);
+    void RefusePush(int index, const std::wstring& name);
+    void RemoveOpenPiece(SLogicComplex& complex, int index);
+    // A region lowers its End counter in the episode state.
+    void DecRegionCounter();
+
+    // Logic groups: object flags (saved when asked), transforms, pick regions, alpha and counts.
+    void SetObjectFlags(int index, int visible, int pickable, int kind, bool save);
+    void ReloadObjectTransform(int index, bool visual);
+    void PreparePickRegion(int index);
+    void SetVisualAlpha(int index, float alpha);
+    // Appends the pieces of the task's remaining numbers to the open list (with their effects when a
+    // kind is given).
+    void FillOpenPieces(SLogicComplex& complex, const STaskState& task, const std::wstring* effectsKind);
+    void ShowTaskObject(int index, int visible, const std::wstring& mode, int reset, const wchar_t* type,
+                        const std::wstring& kind, const std::wstring& name);
+    int CountOpenSimple(const wchar_t* kind);
+    int CountOpenPieces(const wchar_t* kind, bool objectsOnly);
+
+    // Activity queue.
+    EBackState FrontState() const;
+    void CountIn();
+    void CountOut();
+    void EnterPathState(int argument);
+    // Starts a waited path when it reaches the front of the queue; the path objects give it its behaviour.
+    virtual void StartWaitedPath(const SRunningPath& path);
+
+    // Command interpreter, by verb.
+    void RunVisibleCommand(const SAction& action);
+    void RunOpenCommand(const SAction& action);
+    void RunAddCommand(const SAction& action);
+    void RunDeleteCommand(const SAction& action);
+    void RunRunCommand(const SAction& action, ELogicPhase phase);
+    void RunCursorCommand(const SAction& action);
+    void RunUpdateCommand(const SAction& action);
+    void RunVisibleMaskCommand(const SAction& action);
+    void RunStopCommand(const SAction& action, ELogicPhase phase);
+    void RunRenderCommand(const SAction& action);
+    void RunTextTipsCommand(const SAction& action);
+    void StartMiniGameCommand(const std::wstring& name);
+    void CameraCommand(const SAction& action);
+
     // The run-time resets shared by attaching and starting the scene (scene matrix, counters, queues,
     // overlays, paths, highlights, delayed commands).
     void ResetRunState();
@@ -464,6 +524,16 @@ protected:
     // Drops logic records whose render-object indices lie outside the render objects.
     void DropOutOfRangeLogicRecords();
     bool IsValidIndex(int index) const { return index >= 0 && index < int(mObjects.size()); }
+    // Path objects: the settings at the start and at the end of a run, and the index of a name.
+    void ApplyPathStartSettings(SPathObject& path);
+    void ApplyPathEndSettings(SPathObject& path);
+    int FindPathObject(const std::wstring& name) const;
+    // The visibility set on the object and kept in the saved state.
+    void SetAndSaveVisible(int index, int flag);
+    // The zoom's matrix step for the current factor (the frame moves with the clamps while zooming in).
+    void ApplyZoomStep(bool moveFrame, bool regionTerm);
+    // The visual of a simple or complex logic object of the reveal list, each given the alpha.
+    void ForEachRevealVisual(const SCameraReveal& reveal, const std::function<void(SBackObject&)>& visit);
 
     CBaseEpisod* mEpisode = nullptr;
     CBaseBack* mParent = nullptr;

@@ -86,7 +86,11 @@ TEST_F(SceneSound, DeveloperKeysRunOnlyWithTheDeveloperSwitch)
             command = L"hide";
             return true;
         }
-        void RunDeveloperCommand(const std::wstring& command) override { mCommands.push_back(command); }
+        int RunDeveloperCommand(const std::wstring& command) override
+        {
+            mCommands.push_back(command);
+            return 1;
+        }
         std::vector<std::wstring> mCommands;
     } back;
     const int cheat = gCheatOn;

@@ -1,0 +1,279 @@
+// Path objects: sets of render objects moved along the path groups of the scene's _path companion,
+// started and stopped by the story, either on their own or as waited activities of the scene.
+#include "Levels/BaseBack.h"
+#include "Levels/BaseBackLog.h"
+#include "plat/fs.h"
+
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/XmlAccess.h>
+#include <dvkgame/BaseGeometryObject.h>
+#include <dvkgame/GroupPathObject.h>
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <map>
+
+namespace
+{
+
+using GroupMap = std::map<std::wstring, dvkgame::CGroupPathObject, plat::Utf16LessFn>;
+
+void ReportError(int line, const wchar_t* format, const std::wstring& first, const std::wstring& second = {})
+{
+    dvkcore::Report(dvkcore::ELogLevel::Error, kBaseBackSource, line, format, first.c_str(), second.c_str());
+}
+
+// An optional integer attribute; -1 (no change) when absent.
+int OptionalInt(const TiXmlElement* element, const char* name)
+{
+    int value = -1;
+    ReadAttributeUpper(element, name, value);
+    return value;
+}
+
+void LoadPathGroups(TiXmlElement* level, GroupMap& groups)
+{
+    TiXmlElement* pathes = FirstChildElementUpper(level, "Pathes");
+    if (!pathes)
+        return;
+    for (TiXmlElement* element = IterateChildrenElementUpper(pathes, "GroupPath", nullptr); element;
+         element = IterateChildrenElementUpper(pathes, "GroupPath", element))
+    {
+        std::wstring name;
+        if (!ReadAttributeUpper(element, "Name", name) || name.empty())
+            continue;
+        dvkgame::CGroupPathObject group;
+        if (!group.Load(element))
+        {
+            ReportError(758, L"LoadPathObjects: Load path %s", name);
+            continue;
+        }
+        groups.emplace(name, group); // the first group of a name wins
+    }
+}
+
+} // namespace
+
+int CBaseBack::LoadPathObjects(const std::wstring& pathFile)
+{
+    if (!plat::fs::Exists(pathFile))
+        return 1;
+    CXmlDocument doc;
+    if (!doc.LoadFile(pathFile))
+        return 1;
+    TiXmlElement* level = FirstChildElementUpper(&doc, "Level");
+    if (!level)
+        return 1;
+    GroupMap groups;
+    LoadPathGroups(level, groups);
+
+    for (TiXmlElement* element = IterateChildrenElementUpper(level, "PathObject", nullptr); element;
+         element = IterateChildrenElementUpper(level, "PathObject", element))
+    {
+        SPathObject record;
+        if (const TiXmlAttribute* name = FindUpper(element, "Name"))
+        {
+            record.mName = ValueUtf8(name);
+            if (record.mName.empty() || FindPathObject(record.mName) != -1)
+                continue;
+        }
+        std::wstring groupName;
+        if (!ReadAttributeUpper(element, "PathGroup", groupName) || groupName.empty())
+            continue;
+        const auto group = groups.find(groupName);
+        if (group == groups.end())
+        {
+            ReportError(804, L"LoadPathObjects: No find group path %s for pathobject %s", groupName, record.mName);
+            continue;
+        }
+        record.mPath = group->second;
+        record.mPath.ClearObjects();
+
+        for (TiXmlElement* child = IterateChildrenElement(element, nullptr); child;
+             child = IterateChildrenElement(element, child))
+        {
+            std::wstring objectName;
+            if (!ReadAttributeUpper(child, "Obj", objectName) || objectName.empty())
+                continue;
+            const int index = GetObjectIndex(objectName);
+            const SBackObject* object = ObjectAt(index);
+            const bool listed = std::any_of(record.mEntries.begin(), record.mEntries.end(),
+                                            [index](const SPathObjectEntry& entry) { return entry.mIndex == index; });
+            if (!object || !object->mVisual || listed)
+                continue;
+            SPathObjectEntry entry;
+            entry.mIndex = index;
+            entry.mStartVisible = OptionalInt(child, "StartVisible");
+            entry.mEndVisible = OptionalInt(child, "EndVisible");
+            entry.mLoadTransf = OptionalInt(child, "LoadTransf");
+            entry.mSaveEndPos = OptionalInt(child, "SaveEndPos");
+            entry.mStartSmooth = OptionalInt(child, "StartSmooth");
+            entry.mEndSmooth = OptionalInt(child, "EndSmooth");
+            record.mEntries.push_back(entry);
+            record.mPath.AddObject(ValueUtf8(child), object->mVisual);
+        }
+        if (!record.mEntries.empty())
+            mPathObjects.push_back(std::move(record));
+    }
+    return 1;
+}
+
+int CBaseBack::FindPathObject(const std::wstring& name) const
+{
+    for (size_t i = 0; i < mPathObjects.size(); ++i)
+        if (mPathObjects[i].mName == name)
+            return int(i);
+    return -1;
+}
+
+void CBaseBack::SetAndSaveVisible(int index, int flag)
+{
+    if (SBackObject* object = ObjectAt(index))
+    {
+        object->mVisible = flag;
+        SetSavedVisible(index, flag);
+    }
+}
+
+void CBaseBack::ApplyPathStartSettings(SPathObject& path)
+{
+    for (const SPathObjectEntry& entry : path.mEntries)
+    {
+        if (entry.mStartVisible == 0 || entry.mStartVisible == 1)
+            SetAndSaveVisible(entry.mIndex, entry.mStartVisible);
+        if (entry.mStartSmooth == 0 || entry.mStartSmooth == 1)
+            SetModelRender2D(entry.mIndex, entry.mStartSmooth);
+        SBackObject* object = ObjectAt(entry.mIndex);
+        if (entry.mLoadTransf == 1 && object && object->mVisual)
+        {
+            object->mVisual->LoadTransformForMesh();
+            object->mVisual->SetWorldMatrix3D(mSceneMatrix);
+        }
+    }
+}
+
+void CBaseBack::ApplyPathEndSettings(SPathObject& path)
+{
+    for (const SPathObjectEntry& entry : path.mEntries)
+    {
+        if (entry.mEndVisible == 0 || entry.mEndVisible == 1)
+            SetAndSaveVisible(entry.mIndex, entry.mEndVisible);
+        if (entry.mEndSmooth == 0 || entry.mEndSmooth == 1)
+            SetModelRender2D(entry.mIndex, entry.mEndSmooth);
+        if (entry.mSaveEndPos == 1)
+            SetSavedPosition(entry.mIndex);
+    }
+}
+
+int CBaseBack::StartPathObject(const std::wstring& name, const std::wstring& event, int wait)
+{
+    const int pathIndex = FindPathObject(name);
+    if (pathIndex == -1)
+    {
+        ReportError(7491, L"StartPathObject: No find path object %s", name);
+        return 0;
+    }
+    if (wait)
+    {
+        mWaitedPaths.push_back({pathIndex, event, 1}); // runs as a waited run when its state comes up
+        EnqueueState(EBackState::PathObject, 0);
+        return 1;
+    }
+    SPathObject& path = mPathObjects[size_t(pathIndex)];
+    const auto running = std::find_if(mRunningPaths.begin(), mRunningPaths.end(),
+                                      [pathIndex](const SRunningPath& run) { return run.mPathIndex == pathIndex; });
+    std::wstring oldEvent;
+    if (running != mRunningPaths.end())
+    {
+        // A restart: the interrupted run's event runs right after the new start.
+        oldEvent = running->mEvent;
+        running->mEvent = event;
+        ApplyPathStartSettings(path);
+        path.mPath.Start();
+    }
+    else
+    {
+        ApplyPathStartSettings(path);
+        path.mPath.Start();
+        mRunningPaths.push_back({pathIndex, event, 0});
+    }
+    if (!oldEvent.empty())
+        RunLogicEvent(oldEvent, ELogicPhase::Run);
+    return 1;
+}
+
+void CBaseBack::UpdatePathObjects(float dt)
+{
+    std::vector<std::wstring> finished;
+    bool waitedSeen = false;
+    for (size_t i = 0; i < mRunningPaths.size();)
+    {
+        SRunningPath& run = mRunningPaths[i];
+        bool finishState = false;
+        if (run.mWaited)
+        {
+            const bool mayRun = !waitedSeen && !mActivityQueue.empty() &&
+                                mActivityQueue.front() == EBackState::PathObject;
+            waitedSeen = true;
+            if (!mayRun)
+            {
+                ++i;
+                continue;
+            }
+            finishState = true;
+        }
+        SPathObject& path = mPathObjects[size_t(run.mPathIndex)];
+        path.mPath.Update(dt);
+        if (path.mPath.IsPlaying())
+        {
+            ++i;
+            continue;
+        }
+        if (!run.mEvent.empty())
+            finished.push_back(run.mEvent);
+        ApplyPathEndSettings(path);
+        mRunningPaths.erase(mRunningPaths.begin() + std::ptrdiff_t(i));
+        if (finishState)
+            FinishState(0);
+    }
+    for (const std::wstring& event : finished)
+        RunLogicEvent(event, ELogicPhase::Run);
+}
+
+int CBaseBack::StopPathObject(const std::wstring& name, int runEvent)
+{
+    const auto run = std::find_if(mRunningPaths.begin(), mRunningPaths.end(), [&](const SRunningPath& entry) {
+        return !entry.mWaited && mPathObjects[size_t(entry.mPathIndex)].mName == name;
+    });
+    if (run == mRunningPaths.end())
+        return 0;
+    SPathObject& path = mPathObjects[size_t(run->mPathIndex)];
+    ApplyPathEndSettings(path);
+    path.mPath.Stop();
+    const std::wstring event = run->mEvent;
+    mRunningPaths.erase(run);
+    if (runEvent && !event.empty())
+        RunLogicEvent(event, ELogicPhase::Run);
+    return 1;
+}
+
+void CBaseBack::FinishPathObjects(int flag)
+{
+    const bool pathStateFront = !mActivityQueue.empty() && mActivityQueue.front() == EBackState::PathObject;
+    const auto run = std::find_if(mRunningPaths.begin(), mRunningPaths.end(), [&](const SRunningPath& entry) {
+        if (flag)
+            return entry.mWaited != 0 || !mPathObjects[size_t(entry.mPathIndex)].mPath.IsInfinity();
+        return entry.mWaited != 0 && pathStateFront;
+    });
+    if (run == mRunningPaths.end())
+        return;
+    SPathObject& path = mPathObjects[size_t(run->mPathIndex)];
+    if (path.mPath.IsPlaying())
+        path.mPath.GoToEnd();
+    const std::wstring event = run->mEvent;
+    ApplyPathEndSettings(path);
+    mRunningPaths.erase(run);
+    if (!event.empty())
+        RunLogicEvent(event, ELogicPhase::Run);
+}
