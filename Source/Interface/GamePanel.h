@@ -40,6 +40,21 @@ public:
     virtual void StoreHintState() {}
     // Cursor modes by name and the item held on the cursor (ReleaseCursorItem mode 0 used, 1 back, 2 flown).
     virtual void SetCursorMode(const std::wstring& /*name*/) {}
+    // The cursor mode by its ECursorMode value.
+    virtual void SetCursorModeId(int /*mode*/) {}
+    // The cursor is over the panel or its task-tip popup.
+    virtual bool IsCursorOverPanel(dvkgame::CMouseCursor* /*cursor*/) { return false; }
+    // The held item's name; empty when none is held or it is hidden.
+    virtual std::wstring GetCursorItemName() { return {}; }
+    // An item is held, it is on the push strip and its strip entry is still active.
+    virtual bool HasActiveCursorItem() { return false; }
+    // A click that nothing in the scene handled; 0.
+    virtual int OnEmptyClick(dvkgame::CMouseCursor* /*cursor*/) { return 0; }
+    // The item-found window: false when it cannot show the item; the update returns -1 in the frame its
+    // OK button is clicked, -2 once it has closed (or without a window), else 0.
+    virtual bool ShowPredmetMenu(const std::wstring& /*item*/) { return false; }
+    virtual int UpdatePredmetMenu(float /*dt*/, dvkgame::CMouseCursor* /*cursor*/) { return -2; }
+    virtual void RenderPredmetMenu() {}
     virtual bool IsCursorEmpty() { return true; }
     virtual bool IsCursorItem(const std::wstring& /*item*/) { return false; }
     virtual void TakeItemOnCursor(const std::wstring& /*item*/) {}
