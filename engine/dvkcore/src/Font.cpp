@@ -63,6 +63,14 @@ bool SFontFace::Open(const std::wstring& file, int pixelHeight, bool boldFace)
                 TTF_SetFontStyle(face, TTF_STYLE_BOLD);
             fallbackFonts.push_back(face);
         }
+    if (prefill)
+    {
+        for (char32_t ch = 32; ch < 256; ++ch)
+            if (ch < 127 || ch >= 160)
+                Glyph(ch);
+        for (char32_t ch = 0x400; ch < 0x460; ++ch)
+            Glyph(ch);
+    }
     return true;
 }
 

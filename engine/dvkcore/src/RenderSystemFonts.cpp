@@ -169,7 +169,7 @@ int CRenderSystem::AddResourceFontEffect(const wchar_t* name, const wchar_t* fon
     return 0;
 }
 
-bool CRenderSystem::CreateFontW(CFont& font, const wchar_t* name, int height, int bold, int, int, int)
+bool CRenderSystem::CreateFontW(CFont& font, const wchar_t* name, int height, int bold, int dynamic, int, int)
 {
     font.Release();
     auto& fonts = GetFontResources();
@@ -194,6 +194,7 @@ bool CRenderSystem::CreateFontW(CFont& font, const wchar_t* name, int height, in
     face->bold = bold != 0 || res.bold != 0;
     face->requestedHeight = height > 0 ? height : res.size;
     face->heightFactor = -1.0f; // opened below
+    face->prefill = dynamic == 0;
     font.mFace = face;
     if (!internal::RefreshFace(*this, font))
     {

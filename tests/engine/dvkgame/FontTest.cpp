@@ -92,6 +92,14 @@ TEST_F(FontTest, TheTextWorldTransformMovesTheText)
     EXPECT_EQ(r, r0 + 100);
 }
 
+TEST_F(FontTest, AFontThatIsNotDynamicHasItsCharactersReadyAndMeasuresAlike)
+{
+    CFont fixed;
+    ASSERT_TRUE(render.CreateFontW(fixed, L"menu", 16, 0, 0, 0, 256));
+    EXPECT_GE(fixed.GetCountGlyphs(), 250);
+    EXPECT_FLOAT_EQ(fixed.GetTextWidth(L"Hello"), 40.0f);
+}
+
 TEST_F(FontTest, SingleLineTextIgnoresLineBreaks)
 {
     render.DrawTextW(font, dvkmath::Rect2f(100, 100, 400, 200), L"He\nHe", 0, 0xFFFFFFFF, 0, 0,

@@ -74,6 +74,9 @@ class CFont
     // Width (widest line) and height (lines x line height) of `text` laid out as SplitLines does.
     void MeasureText(std::wstring_view text, float maxWidth, float& width, float& height) const;
 
+    // Glyphs rasterised into the atlas so far.
+    int GetCountGlyphs() const;
+
     internal::SFontFace* GetFace() const { return mFace.get(); }
 
   private:

@@ -68,6 +68,7 @@ struct SFontFace
     std::wstring path;
     std::vector<std::wstring> fallbackPaths;
     bool bold = false;
+    bool prefill = false;      // not dynamic: Latin-1 and Cyrillic are rasterised when the face opens
     int requestedHeight = 16;  // height given to CreateFontW, before the interface factor
     float heightFactor = 1.0f; // interface factor the face was opened with
     int rasterScale = 1;       // raster scale the face was opened with
