@@ -198,6 +198,11 @@ void CFont::Release()
     mFace.reset();
 }
 
+int CFont::GetCountGlyphs() const
+{
+    return mFace ? static_cast<int>(mFace->glyphs.size()) : 0;
+}
+
 int CFont::GetMaxHChar() const
 {
     internal::RefreshFace(*this);
