@@ -277,3 +277,13 @@ void CBaseBack::FinishPathObjects(int flag)
     if (!event.empty())
         RunLogicEvent(event, ELogicPhase::Run);
 }
+
+// Entering a PathObject state: the queued start takes its start settings and its group runs.
+void CBaseBack::StartWaitedPath(const SRunningPath& path)
+{
+    if (path.mPathIndex < 0 || path.mPathIndex >= int(mPathObjects.size()))
+        return;
+    SPathObject& object = mPathObjects[size_t(path.mPathIndex)];
+    ApplyPathStartSettings(object);
+    object.mPath.Start();
+}

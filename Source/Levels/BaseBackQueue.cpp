@@ -157,8 +157,6 @@ void CBaseBack::EnterPathState(int argument)
     mRunningPaths.push_back(waited);
 }
 
-void CBaseBack::StartWaitedPath(const SRunningPath& /*path*/) {}
-
 void CBaseBack::LeaveState(int argument)
 {
     switch (FrontState())
@@ -428,12 +426,18 @@ bool CBaseBack::IsInputBlocked(dvkgame::CMouseCursor* cursor)
         return true;
     if (FrontState() != EBackState::Message || !mHintBox || !cursor)
         return false;
-    dvkmath::Vec3f point = cursor->GetPosition();
+    // The cursor's point in the box's plane: the world's 2D plane is x right, z up.
+    const dvkmath::Vec3f screen = cursor->GetPosition();
+    float x = screen.x, y = screen.y;
     if (gCamera)
-        point = gCamera->OrthoScreenToWorld(point);
+    {
+        const dvkmath::Vec3f world = gCamera->OrthoScreenToWorld(screen);
+        x = world.x;
+        y = world.z;
+    }
     dvkmath::Rect2f box;
     mHintBox->GetBoxRect(box);
-    return box.left <= point.x && point.x <= box.right && box.top <= point.y && point.y <= box.bottom;
+    return box.left <= x && x <= box.right && box.top <= y && y <= box.bottom;
 }
 
 bool CBaseBack::IsIdle()
