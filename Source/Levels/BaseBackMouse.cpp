@@ -33,10 +33,10 @@ bool NothingHeld()
 }
 } // namespace
 
+// Plays once at full volume; PlaySound does nothing without the sound manager.
 void CBaseBack::PlayInterfaceSound(const wchar_t* name)
 {
-    if (mSounds)
-        PlaySound(name, 1.0f, 0.0f, 1);
+    PlaySound(name, 1.0f, 0.0f, 1);
 }
 
 int CBaseBack::RunEpisodeLogic(const std::wstring& event)
@@ -474,7 +474,7 @@ bool CBaseBack::IsObjectEvent(const std::wstring& event, const std::wstring& gro
                 return true;
         return false;
     };
-    if (!objectName.empty() && plat::IEqualsAscii(event, L"del_" + objectName))
+    if (!objectName.empty() && matches(objectName))
         return true;
     if (!groupType.empty() && matches(groupType))
         return true;

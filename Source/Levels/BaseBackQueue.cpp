@@ -104,8 +104,7 @@ void CBaseBack::EnterState(int argument)
             return FinishState(argument);
         if (!gGamePanel->ShowPredmetMenu(mGiveItems.front()))
             return FinishState(0);
-        if (mSounds)
-            PlaySound(L"I_Predmet", 1.0f, 0.0f, 1);
+        PlaySound(L"I_Predmet", 1.0f, 0.0f, 1);
         return;
     case EBackState::Dialog:
         CountIn();

@@ -69,7 +69,7 @@ const SCommandCase kCommandCases[] = {
     {"VisibleObj", Cmd(V::Visible, T::Obj, L"o", L"alpha1+", L"", 0), P::Run, {L"visible o 0 alpha1+"}, {}, {}, 0},
     {"OpenSimpleTask", Cmd(V::Open, T::Sadanie_simple, L"find", L"cup", L"camera"), P::Run, {},
      {L"opentask find cup tip camera"}, {}, 0},
-    {"AddPredmetMenu", Cmd(V::Add, T::Predmet, L"key", L"predmet_menu"), P::Run, {}, {L"give key"},
+    {"AddPredmetMenu", Cmd(V::Add, T::Predmet, L"key", L"predmet_menu"), P::Run, {L"sound I_Predmet"}, {L"give key"},
      {L"menu key"}, 0},
     {"AddPredmetOtherCase", Cmd(V::Add, T::Predmet, L"key", L"Predmet_menu"), P::Run, {},
      {L"add key Predmet_menu"}, {}, 0},
