@@ -388,9 +388,3 @@ void CLogic::RenderFade()
     if (mFadeDir != 0 && mFadeModel != nullptr)
         mFadeModel->Render();
 }
-
-// The developer console comes with its own box and hot keys; until then logic.xml's box is ignored and
-// no hot key runs.
-void CLogic::LoadEditBox(const TiXmlElement* /*editBox*/) {}
-
-int CLogic::UpdateConsole(float /*dt*/, dvkgame::CMouseCursor* /*cursor*/) { return 0; }

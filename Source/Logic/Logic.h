@@ -144,6 +144,8 @@ public:
     // The developer console: its box from logic.xml and its hot keys (nonzero when one ran).
     void LoadEditBox(const TiXmlElement* editBox);
     int UpdateConsole(float dt, dvkgame::CMouseCursor* cursor);
+    // Runs one command line (typed 1: entered in the box); 0 when the line has no word, else 1.
+    int RunCommand(const std::wstring& text, int typed);
 
     // Read access for the scenes, the panel and the menus.
     const std::vector<SStepInfo>& GetSteps() const { return mSteps; }
@@ -154,6 +156,8 @@ public:
     CBaseEpisod* GetEpisod() const { return mEpisod; }
     CBaseMiniGame* GetMiniGame() const { return mMiniGame; }
     CRolik* GetRolik() const { return mRolik; }
+    // The developer console's edit box; null when logic.xml has none.
+    dvkgame::CBaseGeometryObject* GetConsole() const { return mConsole; }
     float GetFadeAlpha() const { return mFadeAlpha; }
     int GetFadeDir() const { return mFadeDir; }
     const EpisodMap& GetEpisodes() const { return mEpisodes; }
@@ -208,3 +212,6 @@ private:
 };
 
 extern CLogic* gLogic;
+
+// The developer console's hot keys (F1 held): the command text, or false when no key row applies.
+bool ReadDevHotKeys(std::wstring& text);
