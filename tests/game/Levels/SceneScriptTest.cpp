@@ -1,0 +1,86 @@
+// A scene driven by an actions table read by the named-action loader: scripted hovers and clicks take an
+// object with the episode's consent, queued activities run one after another and delayed commands fall
+// due, and the take is kept in the profile.
+#include "SceneDoubles2.h"
+
+using namespace scene2test;
+
+namespace
+{
+
+const char* const kScript = R"(<Actions>
+  <Action Name="mm_T_chest"><Play Type="Sound" par1="creak"/></Action>
+  <Action Name="mc_T_chest" Ret="1">
+    <Visible Type="Obj" par1="Mcoin" par_i1="1" time="1.0"/>
+    <Run Type="Pause" par1="after_pause" par_i1="500"/>
+    <Visible Type="Dialog" par1="talk" par_i1="0"/>
+  </Action>
+  <Action Name="after_pause" Ret="0"><Add Type="Predmet" par1="coin" par2="predmet_menu"/></Action>
+  <Action Name="end_talk" Ret="0"><Visible Type="ObjTri" par1="T_coin" par_i1="1"/></Action>
+</Actions>)";
+
+class SceneScript : public Scene2Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Scene2Fixture::SetUp();
+        UsePanel();
+        gDialogPersonag = &mDialog;
+        mBack.Attach(&mEpisode);
+        mBack.mTable = LoadActions(kScript);
+        mChest = mBack.AddObject(L"T_chest", 1, 1, 1);
+        mBack.AddSimple(L"mouse", L"chest", mChest);
+    }
+    CDialogDouble mDialog;
+    int mChest = 0;
+};
+
+TEST_F(SceneScript, ClickTakesThenActivitiesAndDelayedCommandsRunInOrder)
+{
+    mBack.DispatchObjectMouse(mChest, 0, nullptr);
+    EXPECT_TRUE(mBack.Called(L"sound creak"));
+
+    mBack.DispatchObjectMouse(mChest, 1, nullptr);
+    EXPECT_EQ(mEpisode.mCalls, (Calls{L"run del_mouse_chest Run", L"taken mouse chest"}));
+    EXPECT_EQ(mBack.Obj(mChest).mKind, 3);
+    int kind = -1;
+    EXPECT_TRUE(mBack.GetSavedKind(mChest, kind));
+    EXPECT_EQ(kind, 3);
+    EXPECT_EQ(mBack.mActivityQueue, (std::vector<EBackState>{EBackState::Timer, EBackState::Dialog}));
+    EXPECT_EQ(mBack.mDelayedActions.size(), 1u);
+    EXPECT_FALSE(mBack.IsIdle());
+
+    // The pause, then the item-found window its event queues behind the dialog.
+    mBack.RunDueCommands(0.5f);
+    mBack.UpdateTimerState(0.5f);
+    EXPECT_EQ(mEpisode.mCalls.back(), L"give coin");
+    EXPECT_EQ(mDialog.mPlayed, (Calls{L"talk"}));
+    EXPECT_EQ(mBack.mActivityQueue, (std::vector<EBackState>{EBackState::Dialog, EBackState::GiveItem}));
+
+    mBack.RunDueCommands(0.5f);
+    EXPECT_TRUE(mBack.Called(L"visible Mcoin 1 "));
+    EXPECT_TRUE(mBack.mDelayedActions.empty());
+
+    mDialog.mEnded = 1;
+    mBack.UpdateDialogState(0.1f, nullptr);
+    EXPECT_TRUE(mBack.Called(L"pickable T_coin 1"));
+    EXPECT_EQ(mPanel.mCalls.back(), L"menu coin");
+    mPanel.mMenuResult = -2;
+    mBack.UpdateGiveItemState(0.1f, nullptr);
+    EXPECT_TRUE(mBack.IsIdle());
+    EXPECT_EQ(mBack.mBusyCount, 0);
+}
+
+TEST_F(SceneScript, RefusedTakeKeepsTheObjectButItsActionsRan)
+{
+    mEpisode.mResults[L"del_mouse_chest"] = 0;
+    mBack.DispatchObjectMouse(mChest, 1, nullptr);
+    EXPECT_EQ(mBack.Obj(mChest).mKind, 1);
+    int kind = -1;
+    mBack.GetSavedKind(mChest, kind);
+    EXPECT_EQ(kind, -1);
+    EXPECT_EQ(mBack.mActivityQueue.size(), 2u); // the click's own actions ran
+}
+
+} // namespace
