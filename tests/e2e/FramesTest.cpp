@@ -1,0 +1,123 @@
+// What the built game draws, read back from its screenshots: the first frame of the main loop shows
+// the loading screen (background, title, the bar's frame and the full bar) at its place on the screen.
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#ifndef ADVENTURE_EXE
+#error "ADVENTURE_EXE names the game binary"
+#endif
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+struct SRgb
+{
+    int r = 0, g = 0, b = 0;
+};
+
+class CShot
+{
+  public:
+    explicit CShot(const fs::path& path)
+    {
+        int channels = 0;
+        mPixels.reset(stbi_load(path.string().c_str(), &mWidth, &mHeight, &channels, 3));
+    }
+
+    bool IsLoaded() const { return mPixels != nullptr; }
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
+
+    // The pixel at a point of the 1024 x 768 virtual screen.
+    SRgb At(int x, int y) const
+    {
+        const int px = x * mWidth / 1024, py = y * mHeight / 768;
+        const unsigned char* p = mPixels.get() + (static_cast<size_t>(py) * mWidth + px) * 3;
+        return {p[0], p[1], p[2]};
+    }
+
+    // Share of the pixels brighter than near black.
+    double LitShare() const
+    {
+        size_t lit = 0;
+        const size_t count = static_cast<size_t>(mWidth) * mHeight;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const unsigned char* p = mPixels.get() + i * 3;
+            lit += (p[0] > 8 || p[1] > 8 || p[2] > 8) ? 1 : 0;
+        }
+        return count ? double(lit) / double(count) : 0.0;
+    }
+
+  private:
+    struct SFree
+    {
+        void operator()(unsigned char* p) const { stbi_image_free(p); }
+    };
+    std::unique_ptr<unsigned char, SFree> mPixels;
+    int mWidth = 0, mHeight = 0;
+};
+
+::testing::AssertionResult Near(const char*, const char*, const SRgb& got, const SRgb& want)
+{
+    constexpr int kTolerance = 12;
+    if (std::abs(got.r - want.r) <= kTolerance && std::abs(got.g - want.g) <= kTolerance &&
+        std::abs(got.b - want.b) <= kTolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << got.r << ", " << got.g << ", " << got.b << "), want near (" << want.r << ", "
+           << want.g << ", " << want.b << ")";
+}
+
+class FramesRun : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        fs::create_directories(mGame);
+        fs::copy(fs::path(__FILE__).parent_path() / ".." / ".." / "Data", mGame / "Data",
+                 fs::copy_options::recursive);
+    }
+
+    int Run(const std::string& aids)
+    {
+        const std::string command = "cd '" + mGame.string() + "' && XDG_DATA_HOME='" +
+                                    (mTemp.Path() / "xdg").string() + "' '" + ADVENTURE_EXE + "' " + aids +
+                                    " > '" + (mTemp.Path() / "run.txt").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    dvktest::TempDir mTemp;
+    fs::path mGame = mTemp.Path() / "game";
+};
+
+TEST_F(FramesRun, FirstFrameOfTheMainLoopShowsTheLoadingScreenWithTheFullBar)
+{
+    // Loading ends at 100 % before the main loop: its first frame is the loading screen's last.
+    ASSERT_EQ(Run("--frames 2 --fixed-dt 0.05 --screenshot loading.png --screenshot-at 1"), 0);
+    const CShot shot(mGame / "loading.png");
+    ASSERT_TRUE(shot.IsLoaded());
+    EXPECT_EQ(shot.Width(), 1024);
+    EXPECT_EQ(shot.Height(), 768);
+    EXPECT_GT(shot.LitShare(), 0.5);
+
+    // The virtual-screen places of the demo's loading-screen parts.
+    EXPECT_PRED_FORMAT2(Near, shot.At(400, 612), (SRgb{242, 177, 73}));  // bar, upper half
+    EXPECT_PRED_FORMAT2(Near, shot.At(640, 626), (SRgb{210, 115, 35}));  // bar, lower half, right end
+    EXPECT_PRED_FORMAT2(Near, shot.At(355, 618), (SRgb{65, 55, 85}));    // the bar's frame
+    EXPECT_PRED_FORMAT2(Near, shot.At(250, 300), (SRgb{242, 204, 115})); // title panel
+    EXPECT_PRED_FORMAT2(Near, shot.At(60, 660), (SRgb{9, 7, 20}));       // background, lower part
+    EXPECT_PRED_FORMAT2(Near, shot.At(512, 96), (SRgb{115, 90, 155}));   // the ring on the background
+}
+
+} // namespace
