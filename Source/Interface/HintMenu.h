@@ -11,7 +11,7 @@ class CMouseCursor;
 
 class CHintMenu
 {
-public:
+  public:
     CHintMenu() = default;
     virtual ~CHintMenu() = default;
     CHintMenu(const CHintMenu&) = delete;

@@ -33,19 +33,42 @@ int CBaseBack::ExecuteCommand(const SAction& a, ELogicPhase phase)
     }
     switch (a.verb)
     {
-    case EActionName::Visible: RunVisibleCommand(a); break;
-    case EActionName::Open: RunOpenCommand(a); break;
-    case EActionName::Add: RunAddCommand(a); break;
-    case EActionName::Delete: RunDeleteCommand(a); break;
-    case EActionName::Run: RunRunCommand(a, phase); break;
-    case EActionName::Cursor: RunCursorCommand(a); break;
-    case EActionName::Update: RunUpdateCommand(a); break;
-    case EActionName::VisibleMask: RunVisibleMaskCommand(a); break;
-    case EActionName::Stop: RunStopCommand(a, phase); break;
+    case EActionName::Visible:
+        RunVisibleCommand(a);
+        break;
+    case EActionName::Open:
+        RunOpenCommand(a);
+        break;
+    case EActionName::Add:
+        RunAddCommand(a);
+        break;
+    case EActionName::Delete:
+        RunDeleteCommand(a);
+        break;
+    case EActionName::Run:
+        RunRunCommand(a, phase);
+        break;
+    case EActionName::Cursor:
+        RunCursorCommand(a);
+        break;
+    case EActionName::Update:
+        RunUpdateCommand(a);
+        break;
+    case EActionName::VisibleMask:
+        RunVisibleMaskCommand(a);
+        break;
+    case EActionName::Stop:
+        RunStopCommand(a, phase);
+        break;
     case EActionName::Render2D:
-    case EActionName::TopRender: RunRenderCommand(a); break;
-    case EActionName::SetTextTips: RunTextTipsCommand(a); break;
-    default: break; // Close and unknown verbs do nothing
+    case EActionName::TopRender:
+        RunRenderCommand(a);
+        break;
+    case EActionName::SetTextTips:
+        RunTextTipsCommand(a);
+        break;
+    default:
+        break; // Close and unknown verbs do nothing
     }
     return 1;
 }
@@ -76,16 +99,23 @@ void CBaseBack::RunVisibleCommand(const SAction& a)
         else
             SetObjectVisible(a.par1, a.par_i1, a.par2, a.par_i2);
         break;
-    case EActionType::Sadanie_simple: SetSimpleTaskVisible(a.par1, a.par2, a.par_i1, a.par3, a.par_i2); break;
-    case EActionType::Sadanie_complex: SetComplexTaskVisible(a.par1, a.par2, a.par_i1, a.par3, a.par_i2); break;
-    case EActionType::Dialog: QueueDialog(a.par1, a.par_i1); break;
+    case EActionType::Sadanie_simple:
+        SetSimpleTaskVisible(a.par1, a.par2, a.par_i1, a.par3, a.par_i2);
+        break;
+    case EActionType::Sadanie_complex:
+        SetComplexTaskVisible(a.par1, a.par2, a.par_i1, a.par3, a.par_i2);
+        break;
+    case EActionType::Dialog:
+        QueueDialog(a.par1, a.par_i1);
+        break;
     case EActionType::TopText:
         if (a.par2.empty())
             ShowCharacterTip(a.par1);
         else
             ShowTextTip(a.par1, a.par2);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -95,10 +125,17 @@ void CBaseBack::RunOpenCommand(const SAction& a)
         return;
     switch (a.type)
     {
-    case EActionType::Sadanie_simple: mEpisode->OpenSimpleTask(a.par1, a.par2, a.key_tips, a.par3); break;
-    case EActionType::Sadanie_complex: mEpisode->AddComplexObject(a.par1, a.par2, a.key_tips, a.par3); break;
-    case EActionType::TabBook: mEpisode->AddBookTab(a.par1); break;
-    default: break;
+    case EActionType::Sadanie_simple:
+        mEpisode->OpenSimpleTask(a.par1, a.par2, a.key_tips, a.par3);
+        break;
+    case EActionType::Sadanie_complex:
+        mEpisode->AddComplexObject(a.par1, a.par2, a.key_tips, a.par3);
+        break;
+    case EActionType::TabBook:
+        mEpisode->AddBookTab(a.par1);
+        break;
+    default:
+        break;
     }
 }
 
@@ -131,7 +168,8 @@ void CBaseBack::RunDeleteCommand(const SAction& a)
         if (gGamePanel)
             gGamePanel->DelPushObject(a.par1);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -140,7 +178,9 @@ void CBaseBack::RunRunCommand(const SAction& a, ELogicPhase phase)
     const bool now = phase == ELogicPhase::RunNow;
     switch (a.type)
     {
-    case EActionType::MiniGame: StartMiniGameCommand(a.par1); break;
+    case EActionType::MiniGame:
+        StartMiniGameCommand(a.par1);
+        break;
     case EActionType::End:
         if (!a.par1.empty())
         {
@@ -156,7 +196,9 @@ void CBaseBack::RunRunCommand(const SAction& a, ELogicPhase phase)
         mTimers.push_back({a.par1, float(a.par_i1) / 1000.0f});
         EnqueueState(EBackState::Timer, 0);
         break;
-    case EActionType::CameraMove: CameraCommand(a); break;
+    case EActionType::CameraMove:
+        CameraCommand(a);
+        break;
     case EActionType::Action:
         if (mEpisode)
             mEpisode->RunBackEvent(a.par2, a.par3, a.par1, phase);
@@ -183,7 +225,9 @@ void CBaseBack::RunRunCommand(const SAction& a, ELogicPhase phase)
         else
             MarkVisited();
         break;
-    case EActionType::Path: StartPathObject(a.par1, a.par2, a.par_i1); break;
+    case EActionType::Path:
+        StartPathObject(a.par1, a.par2, a.par_i1);
+        break;
     case EActionType::Particle:
         if (auto* model = GetObjectModel(a.par1))
         {
@@ -209,7 +253,8 @@ void CBaseBack::RunRunCommand(const SAction& a, ELogicPhase phase)
         if (!now)
             PlayMusic(a.par1, CommandVolume(a), a.par_f1, a.par_i2, a.par_f2, a.par_f3);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -258,14 +303,17 @@ void CBaseBack::RunCursorCommand(const SAction& a)
         if (plat::IEqualsAscii(a.par1, L"Clear"))
             gGamePanel->ReleaseCursorItem(a.par_i1);
         break;
-    case EActionType::SetType: gGamePanel->SetCursorMode(a.par1); break;
+    case EActionType::SetType:
+        gGamePanel->SetCursorMode(a.par1);
+        break;
     case EActionType::SetPredmet:
         if (a.par1.empty())
             gGamePanel->ReleaseCursorItem(a.par_i1);
         else
             gGamePanel->TakeItemOnCursor(a.par1);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -303,7 +351,8 @@ void CBaseBack::RunVisibleMaskCommand(const SAction& a)
         if (!a.par3.empty())
         {
             if (mEpisode)
-                mEpisode->SetVisibleByMask(a.par3, a.par4, a.par1, a.par_i1, a.par2, a.par_i2, a.par_i3, a.par_i4);
+                mEpisode->SetVisibleByMask(a.par3, a.par4, a.par1, a.par_i1, a.par2, a.par_i2, a.par_i3,
+                                           a.par_i4);
         }
         else if (!a.par4.empty())
             SetVisibleByMask(a.par4, a.par1, a.par_i1, a.par2, a.par_i2, a.par_i3, a.par_i4);
@@ -317,7 +366,9 @@ void CBaseBack::RunStopCommand(const SAction& a, ELogicPhase phase)
     const bool now = phase == ELogicPhase::RunNow;
     switch (a.type)
     {
-    case EActionType::Path: StopPathObject(a.par1, a.par_i1); break;
+    case EActionType::Path:
+        StopPathObject(a.par1, a.par_i1);
+        break;
     case EActionType::Particle:
     case EActionType::MoveTexture:
     case EActionType::AnimModelLoop:
@@ -339,7 +390,8 @@ void CBaseBack::RunStopCommand(const SAction& a, ELogicPhase phase)
         if (!now)
             StopMusic(a.par1, a.par_f1);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -169,7 +169,8 @@ void CBaseBack::ShowSimpleGroup(const std::wstring& kind, std::vector<SLogicObje
     }
 }
 
-void CBaseBack::FillOpenPieces(SLogicComplex& complex, const STaskState& task, const std::wstring* effectsKind)
+void CBaseBack::FillOpenPieces(SLogicComplex& complex, const STaskState& task,
+                               const std::wstring* effectsKind)
 {
     for (int32_t number : task.mPieces)
         for (SLogicPiece& piece : complex.mPieces)
@@ -327,8 +328,8 @@ void CBaseBack::DeleteComplexTask(const std::wstring& kind, const std::wstring& 
     complex->mOpenPieces.clear();
 }
 
-void CBaseBack::ShowTaskObject(int index, int visible, const std::wstring& mode, int reset, const wchar_t* type,
-                               const std::wstring& kind, const std::wstring& name)
+void CBaseBack::ShowTaskObject(int index, int visible, const std::wstring& mode, int reset,
+                               const wchar_t* type, const std::wstring& kind, const std::wstring& name)
 {
     SBackObject* object = ObjectAt(index);
     if (!object)
@@ -403,8 +404,8 @@ namespace
 {
 // The group of that kind, then its first object of that exact name.
 template <class Map, class Object>
-bool FindInGroups(Map& groups, const std::wstring& kind, const std::wstring& name, std::vector<Object>*& group,
-                  Object*& object)
+bool FindInGroups(Map& groups, const std::wstring& kind, const std::wstring& name,
+                  std::vector<Object>*& group, Object*& object)
 {
     auto it = groups.find(kind);
     if (it == groups.end())
@@ -565,8 +566,8 @@ int CBaseBack::CountHintMouseObjects()
     return CountOpenSimple(L"mouse");
 }
 
-bool CBaseBack::AddHintTarget(const std::wstring& /*kind*/, const std::wstring& /*name*/, std::vector<int>& ids,
-                              int id, const std::wstring& /*taskKind*/)
+bool CBaseBack::AddHintTarget(const std::wstring& /*kind*/, const std::wstring& /*name*/,
+                              std::vector<int>& ids, int id, const std::wstring& /*taskKind*/)
 {
     ids.push_back(id);
     return true;

@@ -116,9 +116,12 @@ bool CBaseBack::TestRefCondition(const SActionIf& condition, SActionEntry& entry
 {
     switch (condition.name)
     {
-    case EActionIfName::RefQual: return entry.Ref == condition.par_i1;
-    case EActionIfName::RefNoQual: return entry.Ref != condition.par_i1;
-    default: return false;
+    case EActionIfName::RefQual:
+        return entry.Ref == condition.par_i1;
+    case EActionIfName::RefNoQual:
+        return entry.Ref != condition.par_i1;
+    default:
+        return false;
     }
 }
 
@@ -130,12 +133,19 @@ EActionIfName PositiveForm(EActionIfName name, bool& negate)
     negate = true;
     switch (name)
     {
-    case EActionIfName::NoVisible: return EActionIfName::Visible;
-    case EActionIfName::NoOpen: return EActionIfName::Open;
-    case EActionIfName::NoDelete: return EActionIfName::Delete;
-    case EActionIfName::NoExist: return EActionIfName::Exist;
-    case EActionIfName::NoUpdate: return EActionIfName::Update;
-    default: negate = false; return name;
+    case EActionIfName::NoVisible:
+        return EActionIfName::Visible;
+    case EActionIfName::NoOpen:
+        return EActionIfName::Open;
+    case EActionIfName::NoDelete:
+        return EActionIfName::Delete;
+    case EActionIfName::NoExist:
+        return EActionIfName::Exist;
+    case EActionIfName::NoUpdate:
+        return EActionIfName::Update;
+    default:
+        negate = false;
+        return name;
     }
 }
 } // namespace
@@ -165,17 +175,22 @@ bool CBaseBack::TestLogicCondition(const SActionIf& c, SActionEntry& entry)
             if (!c.par3.empty())
                 return value(IsObjectVisible(c.par3, c.par1));
             return value(IsObjectVisible(c.par1));
-        case EActionIfType::Sadanie_simple: return value(episode && mEpisode->IsSimpleTaskVisible(c.par1, c.par2));
+        case EActionIfType::Sadanie_simple:
+            return value(episode && mEpisode->IsSimpleTaskVisible(c.par1, c.par2));
         case EActionIfType::Sadanie_complex:
             return value(episode && mEpisode->IsComplexTaskVisible(c.par1, c.par2));
-        default: return true;
+        default:
+            return true;
         }
     case EActionIfName::Open:
         switch (c.type)
         {
-        case EActionIfType::Sadanie_simple: return value(episode && mEpisode->IsSimpleTaskOpen(c.par1, c.par2));
-        case EActionIfType::Sadanie_complex: return value(episode && mEpisode->IsComplexTaskOpen(c.par1, c.par2));
-        default: return true;
+        case EActionIfType::Sadanie_simple:
+            return value(episode && mEpisode->IsSimpleTaskOpen(c.par1, c.par2));
+        case EActionIfType::Sadanie_complex:
+            return value(episode && mEpisode->IsComplexTaskOpen(c.par1, c.par2));
+        default:
+            return true;
         }
     case EActionIfName::Delete:
         switch (c.type)
@@ -184,7 +199,8 @@ bool CBaseBack::TestLogicCondition(const SActionIf& c, SActionEntry& entry)
             return value(episode && mEpisode->IsSimpleTaskDeleted(c.par1, c.par2));
         case EActionIfType::Sadanie_complex:
             return value(episode && mEpisode->IsComplexTaskDeleted(c.par1, c.par2));
-        default: return true;
+        default:
+            return true;
         }
     case EActionIfName::Exist:
         if (c.type != EActionIfType::Predmet)
@@ -208,8 +224,11 @@ bool CBaseBack::TestLogicCondition(const SActionIf& c, SActionEntry& entry)
         if (!c.par3.empty())
             return value(IsObjectUpdated(c.par3, c.par1));
         return value(IsObjectUpdated(c.par1));
-    case EActionIfName::RefQual: return entry.Ref == c.par_i1;
-    case EActionIfName::RefNoQual: return entry.Ref != c.par_i1;
-    default: return true;
+    case EActionIfName::RefQual:
+        return entry.Ref == c.par_i1;
+    case EActionIfName::RefNoQual:
+        return entry.Ref != c.par_i1;
+    default:
+        return true;
     }
 }

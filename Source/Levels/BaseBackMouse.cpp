@@ -81,8 +81,8 @@ int CBaseBack::DispatchObjectMouse(int index, int clicked, dvkgame::CMouseCursor
         RunLogic(L"mc_empty", ELogicPhase::Run);
     if (clicked && result == 0 && gGamePanel)
         gGamePanel->OnEmptyClick(cursor);
-    if (clicked && (result & 1) && !mActivityQueue.empty() && mActivityQueue.front() == EBackState::HintZoom &&
-        mHintPhase == 2)
+    if (clicked && (result & 1) && !mActivityQueue.empty() &&
+        mActivityQueue.front() == EBackState::HintZoom && mHintPhase == 2)
     {
         mHintPhase = -1;
         StartZoomOut();
@@ -90,8 +90,8 @@ int CBaseBack::DispatchObjectMouse(int index, int clicked, dvkgame::CMouseCursor
     return result;
 }
 
-int CBaseBack::OnMouseGroupObject(int index, int clicked, const std::wstring& groupType, const std::wstring& kind,
-                                  const std::wstring& name)
+int CBaseBack::OnMouseGroupObject(int index, int clicked, const std::wstring& groupType,
+                                  const std::wstring& kind, const std::wstring& name)
 {
     int result = OnMouseMoveObject(index, groupType, kind, name) | 1;
     if (kind == L"push")
@@ -300,8 +300,8 @@ int CBaseBack::PickComplexPiece(int index, const std::wstring& kind, const std::
         if (!FindPieceByIndex(index, pieceKind, complex, piece))
         {
             dvkcore::Report(dvkcore::ELogLevel::Error, kBaseBackSource, 3728,
-                            L"No find comlex kusok pref = %s name = %s ind_obj = %i", kind.c_str(), name.c_str(),
-                            index);
+                            L"No find comlex kusok pref = %s name = %s ind_obj = %i", kind.c_str(),
+                            name.c_str(), index);
             return 0;
         }
         const int num = piece->mNum;
@@ -464,11 +464,13 @@ void CBaseBack::StartTakeBurst(int index)
     mGlintParticles->AddEmiter(record, 1.0f);
 }
 
-bool CBaseBack::IsObjectEvent(const std::wstring& event, const std::wstring& groupType, const std::wstring& kind,
-                              const std::wstring& name, const std::wstring& objectName)
+bool CBaseBack::IsObjectEvent(const std::wstring& event, const std::wstring& groupType,
+                              const std::wstring& kind, const std::wstring& name,
+                              const std::wstring& objectName)
 {
     static const wchar_t* const prefixes[] = {L"mm_", L"mc_", L"del_"};
-    auto matches = [&event](const std::wstring& suffix) {
+    auto matches = [&event](const std::wstring& suffix)
+    {
         for (const wchar_t* prefix : prefixes)
             if (plat::IEqualsAscii(event, prefix + suffix))
                 return true;

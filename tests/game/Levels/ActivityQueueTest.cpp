@@ -15,7 +15,7 @@ using Queue = std::vector<EBackState>;
 
 class ActivityQueue : public Scene2Fixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         Scene2Fixture::SetUp();
@@ -51,7 +51,8 @@ TEST_F(ActivityQueue, EmptyQueueEntersAtOnceBusyQueueWaits)
 
 TEST_F(ActivityQueue, FlushDrainsDialogsAndTimerInRunNow)
 {
-    mBack.mTable = LoadActions(R"(<Actions><Action Name="tick"><Close Type="Obj" par1="tick"/></Action></Actions>)");
+    mBack.mTable =
+        LoadActions(R"(<Actions><Action Name="tick"><Close Type="Obj" par1="tick"/></Action></Actions>)");
     mBack.QueueDialog(L"a", 0);
     mBack.ExecuteCommand(MakeAction(EActionName::Run, EActionType::Pause, L"tick"), ELogicPhase::Run);
     mBack.QueueDialog(L"b", 0);
@@ -86,8 +87,8 @@ TEST_F(ActivityQueue, CountersPerState)
 {
     UsePanel();
     const SCountCase cases[] = {
-        {S::FadeIn, 1, 1}, {S::FadeOut, 1, 1}, {S::HintZoom, 1, 0}, {S::Message, 0, 0},
-        {S::GiveItem, 1, 1}, {S::Region, 0, 0},
+        {S::FadeIn, 1, 1},  {S::FadeOut, 1, 1},  {S::HintZoom, 1, 0},
+        {S::Message, 0, 0}, {S::GiveItem, 1, 1}, {S::Region, 0, 0},
     };
     for (const SCountCase& c : cases)
     {
@@ -224,9 +225,10 @@ TEST_F(ActivityQueue, InputIsBlockedOverTheMessageBoxEdgesIncluded)
         float x, y;
         bool blocked;
     };
-    for (const SPoint& p : {SPoint{100.0f, 200.0f, true}, SPoint{300.0f, 400.0f, true}, SPoint{200.0f, 300.0f, true},
-                            SPoint{99.0f, 300.0f, false}, SPoint{301.0f, 300.0f, false},
-                            SPoint{200.0f, 199.0f, false}, SPoint{200.0f, 401.0f, false}})
+    for (const SPoint& p :
+         {SPoint{100.0f, 200.0f, true}, SPoint{300.0f, 400.0f, true}, SPoint{200.0f, 300.0f, true},
+          SPoint{99.0f, 300.0f, false}, SPoint{301.0f, 300.0f, false}, SPoint{200.0f, 199.0f, false},
+          SPoint{200.0f, 401.0f, false}})
     {
         cursor.SetPosition({p.x, p.y, 0.0f});
         EXPECT_EQ(mBack.IsInputBlocked(&cursor), p.blocked) << p.x << "," << p.y;

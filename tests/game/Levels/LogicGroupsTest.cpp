@@ -13,7 +13,7 @@ namespace
 
 class LogicGroups : public Scene2Fixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         Scene2Fixture::SetUp();

@@ -216,8 +216,10 @@ TEST_F(Scene2Fixture, TaskConditionsAskTheEpisode)
     EXPECT_FALSE(mBack.TestLogicCondition(If(N::NoOpen, T::Sadanie_simple, L"find", L"cup"), entry));
     EXPECT_EQ(mEpisode.mCalls.front(), L"open? find cup");
     mEpisode.mRestKus = 2;
-    EXPECT_TRUE(mBack.TestLogicCondition(If(N::CountRestKus, T::Sadanie_complex, L"find", L"v", L"", 2), entry));
-    EXPECT_FALSE(mBack.TestLogicCondition(If(N::CountRestKus, T::Sadanie_complex, L"find", L"v", L"", 1), entry));
+    EXPECT_TRUE(
+        mBack.TestLogicCondition(If(N::CountRestKus, T::Sadanie_complex, L"find", L"v", L"", 2), entry));
+    EXPECT_FALSE(
+        mBack.TestLogicCondition(If(N::CountRestKus, T::Sadanie_complex, L"find", L"v", L"", 1), entry));
 }
 
 } // namespace

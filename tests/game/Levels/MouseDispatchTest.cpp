@@ -12,7 +12,7 @@ namespace
 
 class MouseDispatch : public Scene2Fixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         Scene2Fixture::SetUp();
@@ -109,7 +109,8 @@ TEST_F(MouseDispatch, AZeroAnywhereInTheClickChainConsumesTheClick)
     for (const char* consumed : {"mc_T_cup", "mc_find_cup", "mc_find", "mc_simple"})
     {
         mEpisode.mCalls.clear();
-        mBack.mTable = LoadActions(std::string("<Actions><Action Name=\"") + consumed + "\" Ret=\"0\"/></Actions>");
+        mBack.mTable =
+            LoadActions(std::string("<Actions><Action Name=\"") + consumed + "\" Ret=\"0\"/></Actions>");
         Click(mCup);
         EXPECT_TRUE(mEpisode.mCalls.empty()) << consumed;
         EXPECT_EQ(mBack.Obj(mCup).mKind, 1) << consumed;
@@ -222,6 +223,19 @@ TEST_F(MouseDispatch, ComplexFindPieceTakenOneByOne)
     EXPECT_EQ(mEpisode.mCalls,
               (Calls{L"run del_find_vase_kus Run", L"run del_find_vase Run", L"kusok find vase 2"}));
     EXPECT_TRUE(mBack.Complex()[L"find"][0].mOpenPieces.empty());
+}
+
+TEST_F(MouseDispatch, MissingFindPieceIsLogged)
+{
+    UsePanel();
+    EXPECT_EQ(mBack.PickComplexPiece(mLamp, L"find", L"vase"), 0);
+    EXPECT_EQ(dvkcore::GetLogReports().size(), 1u);
+    EXPECT_NE(
+        dvkcore::GetLogReports()[0].message.find(L"No find comlex kusok pref = find name = vase ind_obj = 2"),
+        std::wstring::npos);
+    EXPECT_TRUE(mEpisode.mCalls.empty());
+    EXPECT_EQ(mBack.PickComplexPiece(mLamp, L"push", L"vase"), 0); // push: silently
+    EXPECT_EQ(dvkcore::GetLogReports().size(), 1u);
 }
 
 TEST_F(MouseDispatch, PieceRefusedByThePanelOrTheScene)

@@ -30,10 +30,14 @@ inline std::wstring PhaseName(ELogicPhase phase)
 {
     switch (phase)
     {
-    case ELogicPhase::Run: return L"Run";
-    case ELogicPhase::Test: return L"Test";
-    case ELogicPhase::RunNow: return L"RunNow";
-    case ELogicPhase::Probe: return L"Probe";
+    case ELogicPhase::Run:
+        return L"Run";
+    case ELogicPhase::Test:
+        return L"Test";
+    case ELogicPhase::RunNow:
+        return L"RunNow";
+    case ELogicPhase::Probe:
+        return L"Probe";
     }
     return L"?";
 }
@@ -62,7 +66,7 @@ inline SAction MakeAction(EActionName verb, EActionType type, std::wstring par1 
 // A scene with an action table, whose hooks record their calls.
 class CTestBack : public CBaseBack
 {
-public:
+  public:
     CTestBack() { SetName(L"Back_T"); }
 
     bool FindLogicEntry(const std::wstring& event, SActionEntry*& out) override
@@ -91,7 +95,10 @@ public:
     }
 
     // Recorded hooks of other scene parts.
-    void PlaySound(const std::wstring& name, float, float, int) override { mCalls.push_back(L"sound " + name); }
+    void PlaySound(const std::wstring& name, float, float, int) override
+    {
+        mCalls.push_back(L"sound " + name);
+    }
     void PlayMusic(const std::wstring& name, float, float, int, float, float) override
     {
         mCalls.push_back(L"music " + name);
@@ -100,7 +107,10 @@ public:
     {
         mCalls.push_back(L"ambient " + name);
     }
-    void StopAmbientSound(const std::wstring& name, float) override { mCalls.push_back(L"stopambient " + name); }
+    void StopAmbientSound(const std::wstring& name, float) override
+    {
+        mCalls.push_back(L"stopambient " + name);
+    }
     void StopMusic(const std::wstring& name, float) override { mCalls.push_back(L"stopmusic " + name); }
     void AddHighlight(int index, int sel) override { Record(L"highlight", index, sel); }
     void StartHighlight(int index) override { Record(L"starthighlight", index); }
@@ -112,7 +122,8 @@ public:
     void ShowCharacterTip(const std::wstring& key) override { mCalls.push_back(L"chartip " + key); }
     void ShowItemHintTip(const std::wstring& item) override { mCalls.push_back(L"itemtip " + item); }
     void StartAlphaFade(int index, const std::wstring& mode) override { Record(L"fade " + mode, index); }
-    void AddCameraReveal(const std::wstring& type, const std::wstring& kind, const std::wstring& name) override
+    void AddCameraReveal(const std::wstring& type, const std::wstring& kind,
+                         const std::wstring& name) override
     {
         mCalls.push_back(L"reveal " + type + L" " + kind + L" " + name);
     }
@@ -208,19 +219,21 @@ public:
 // The episode: results of its runner by event, answers of its queries, and its calls recorded.
 class CEpisodDouble : public CBaseEpisod
 {
-public:
+  public:
     int RunLogic(const std::wstring& event, ELogicPhase phase) override
     {
         mCalls.push_back(L"run " + event + L" " + PhaseName(phase));
         auto it = mResults.find(event);
         return it == mResults.end() ? 1 : it->second;
     }
-    bool IsObjectPickable(const std::wstring& back, const std::wstring& scene, const std::wstring& object) override
+    bool IsObjectPickable(const std::wstring& back, const std::wstring& scene,
+                          const std::wstring& object) override
     {
         mCalls.push_back(L"pickable? " + back + L"/" + scene + L"/" + object);
         return mAnswer;
     }
-    bool IsObjectVisible(const std::wstring& back, const std::wstring& scene, const std::wstring& object) override
+    bool IsObjectVisible(const std::wstring& back, const std::wstring& scene,
+                         const std::wstring& object) override
     {
         mCalls.push_back(L"visible? " + back + L"/" + scene + L"/" + object);
         return mAnswer;
@@ -230,7 +243,10 @@ public:
         mCalls.push_back(L"open? " + kind + L" " + name);
         return mAnswer;
     }
-    bool CountRestKus(const std::wstring&, const std::wstring&, int count) override { return count == mRestKus; }
+    bool CountRestKus(const std::wstring&, const std::wstring&, int count) override
+    {
+        return count == mRestKus;
+    }
     bool SetObjectTaken(const std::wstring& kind, const std::wstring& name) override
     {
         mCalls.push_back(L"taken " + kind + L" " + name);
@@ -257,7 +273,8 @@ public:
     void SetObjectPickable(const std::wstring& back, const std::wstring& scene, const std::wstring& object,
                            int flag) override
     {
-        mCalls.push_back(plat::WFormat(L"setpickable %s/%s/%s %d", back.c_str(), scene.c_str(), object.c_str(), flag));
+        mCalls.push_back(
+            plat::WFormat(L"setpickable %s/%s/%s %d", back.c_str(), scene.c_str(), object.c_str(), flag));
     }
 
     std::map<std::wstring, int> mResults;
@@ -270,7 +287,7 @@ public:
 
 class CPanelDouble : public CGamePanel
 {
-public:
+  public:
     bool IsCursorEmpty() override { return mHeld.empty(); }
     bool IsCursorItem(const std::wstring& item) override { return !mHeld.empty() && mHeld == item; }
     std::wstring GetCursorItemName() override { return mHeld; }
@@ -311,7 +328,7 @@ public:
 
 class CHintBoxDouble : public CHintMenu
 {
-public:
+  public:
     int UpdateHint(float, dvkgame::CMouseCursor*) override { return mUpdateResult; }
     void GetBoxRect(dvkmath::Rect2f& out) override { out = mRect; }
     int GetCheck() override { return mCheck; }
@@ -323,7 +340,7 @@ public:
 
 class CDialogDouble : public CDialogPersonag
 {
-public:
+  public:
     CDialogDouble() : CDialogPersonag(nullptr) {}
     int PlayDialog(const std::wstring& name) override
     {
@@ -338,7 +355,7 @@ public:
 
 class CMiniGameDouble : public CBaseMiniGame
 {
-public:
+  public:
     explicit CMiniGameDouble(const std::wstring& name, bool custom = false)
         : CBaseMiniGame(nullptr, name), mCustom(custom)
     {
@@ -375,7 +392,7 @@ public:
 // Globals the scene reads, set for one test and restored after it.
 class Scene2Fixture : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         gCurrentUser = SUserInfo{};

@@ -21,7 +21,7 @@ const char* const kScript = R"(<Actions>
 
 class SceneScript : public Scene2Fixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         Scene2Fixture::SetUp();
