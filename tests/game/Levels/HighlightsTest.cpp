@@ -1,6 +1,10 @@
 // Highlight meshes over push hot spots: the fade in and out, the pulse, the wrong-item pulses, removal
-// by state and the highlight mesh following the object's layer.
+// by state and the highlight mesh following the object's layer; the characters' tips and the hint zoom.
+#include "Logic/Logic.h"
 #include "SceneFixture.h"
+
+#include <dvkgame/DialogManager.h>
+#include <dvkgame/TextManager.h>
 
 using namespace scenetest;
 
@@ -127,6 +131,91 @@ TEST_F(Highlights, TheMeshFollowsTheObjectsLayerAndTheSceneAlpha)
     EXPECT_EQ(Mesh().mDrawMode, 1);
     mBack.SetHighlightsAlpha(0.4f);
     EXPECT_FLOAT_EQ(Record().mAlpha, 0.4f);
+}
+
+} // namespace
+
+namespace
+{
+
+class CTipBack : public CBaseBack
+{
+public:
+    void EnqueueState(EBackState state, int argument) override
+    {
+        mQueued.push_back(state);
+        mActivityQueue.push_back(state);
+        (void)argument;
+    }
+    int HintPhase() const { return mHintPhase; }
+    int ZoomState() const { return mZoomState; }
+    const dvkmath::Vec3f& Target() const { return mZoomTarget; }
+    float Factor() const { return mZoomFactor; }
+    float FrameScale() const { return mFrameScale; }
+    std::vector<EBackState> mQueued;
+};
+
+class Tips : public SceneFixture
+{
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        mDir.Write("Data/Dialogi/Tips.xml", R"(<Dialogs KeyText="k_dialogs">
+  <Bubble Name="B"/>
+  <Dialog Name="tips_gp"><Line Bubble="B" Text="own line"/></Dialog>
+  <Dialog Name="tips2_gp"><Line Bubble="B" Text="placeholder"/></Dialog>
+</Dialogs>)");
+        mDir.Write("Data/Text/Texts.xml", R"(<Texts><Section Name="k_gp_personag_dialog">
+  <Text Key="hello" Value="Look at the vase"/><Text Key="blank" Value=""/></Section></Texts>)");
+        ASSERT_EQ(mDialogs.Load(L"Data\\Dialogi\\Tips.xml", 0), 0);
+        mCore.GetTextManager()->Load(L"Data\\Text\\Texts.xml");
+        gPanelDialogManager = &mDialogs;
+    }
+    void TearDown() override
+    {
+        gPanelDialogManager = nullptr;
+        SceneFixture::TearDown();
+    }
+
+    dvkgame::CDialogManager mDialogs{&mCore};
+    CTipBack mBack;
+};
+
+TEST_F(Tips, CharacterTipsSpeakTheirTextAndAnEmptyTextShowsNothing)
+{
+    mBack.ShowCharacterTip(L"blank");
+    EXPECT_EQ(mDialogs.GetActive(), 0);
+    mBack.ShowTipString(L"");
+    EXPECT_EQ(mDialogs.GetActive(), 0);
+    mBack.ShowCharacterTip(L"hello");
+    ASSERT_EQ(mDialogs.GetActive(), 1);
+    EXPECT_EQ(mDialogs.GetLineText(), L"Look at the vase");
+    mDialogs.Stop();
+    mBack.ShowCharacterTip(L""); // the characters' own default lines
+    ASSERT_EQ(mDialogs.GetActive(), 1);
+    EXPECT_EQ(mDialogs.GetLineText(), L"own line");
+    mDialogs.Stop();
+    gPanelDialogManager = nullptr;
+    mBack.ShowTipString(L"nobody to speak it");
+    EXPECT_EQ(mDialogs.GetActive(), 0);
+}
+
+TEST_F(Tips, HintObjectQueuesTheHintZoomOntoTheObject)
+{
+    WriteModels({{"Vase", {100, 100, 200, 200}, 10}}, {{"T_Vase", {100, 100, 200, 200}, 10}});
+    ASSERT_EQ(mBack.LoadScene(WriteScene(SceneXml({{"Vase", "T_Vase"}, {"", "T_Vase"}}))), 1);
+    mBack.ShowHintObject(7); // no such object: nothing queued
+    EXPECT_TRUE(mBack.mQueued.empty());
+    mBack.ShowHintObject(0);
+    EXPECT_EQ(mBack.mQueued, std::vector<EBackState>{EBackState::HintZoom});
+    EXPECT_EQ(mBack.HintPhase(), 1);
+    EXPECT_EQ(mBack.ZoomState(), 1);
+    EXPECT_FLOAT_EQ(mBack.Factor(), 1.0f);
+    EXPECT_FLOAT_EQ(mBack.FrameScale(), 1.5f);
+    const dvkmath::Vec3f at = mBack.GetObjects()[0].mVisual->GetPosition3D();
+    EXPECT_FLOAT_EQ(mBack.Target().x, at.x);
+    EXPECT_FLOAT_EQ(mBack.Target().z, at.z);
 }
 
 } // namespace
