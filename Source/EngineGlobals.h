@@ -5,6 +5,7 @@ namespace dvkcore
 {
 class CRenderSystem;
 class CInputSystem;
+class CWindowSystem;
 } // namespace dvkcore
 
 namespace dvkgame
@@ -12,6 +13,11 @@ namespace dvkgame
 class CGameCore;
 class CCamera;
 class CMouseCursor;
+class CGameLight;
+class CGameSoundSystem;
+class CTextManager;
+class CParticleStateManager;
+class CModelAnimationManager;
 } // namespace dvkgame
 
 extern dvkgame::CGameCore* gGameCore;
@@ -19,3 +25,9 @@ extern dvkcore::CRenderSystem* gRenderSystem;
 extern dvkcore::CInputSystem* gInputSystem;
 extern dvkgame::CCamera* gCamera;
 extern dvkgame::CMouseCursor* gMouseCursor;
+extern dvkcore::CWindowSystem* gWindowSystem;
+extern dvkgame::CGameSoundSystem* gSoundSystem;
+extern dvkgame::CTextManager* gTextManager;
+extern dvkgame::CParticleStateManager* gParticleStateManager;
+extern dvkgame::CModelAnimationManager* gModelAnimationManager;
+extern dvkgame::CGameLight* gLight;

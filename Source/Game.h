@@ -5,7 +5,11 @@
 
 #include <memory>
 
+class CLogic;
 class CLogicLink;
+class CUserManager;
+class CHintMenu;
+struct SGameInterface;
 
 namespace dvkcore
 {
@@ -15,6 +19,8 @@ namespace dvkgame
 {
 class CCamera;
 class CGameCore;
+class CGameLight;
+class CMouseCursor;
 } // namespace dvkgame
 
 class CGame
@@ -47,6 +53,12 @@ class CGame
     // Forgets the engine pointers before the game object is deleted.
     virtual void ClearSystemPointers();
 
+    // The loading steps of the menus, the panel and the hint boxes, of the particle emitters and of the
+    // sound list (GameLoading.cpp); false after the failure has been reported.
+    bool LoadInterface();
+    bool LoadParticles();
+    bool LoadSounds();
+
     // Carries out a pending request: the leave action of the old state, the enter action of the new one.
     void ApplyStateChange();
     // The developer speed keys, only with CheatOn.
@@ -68,12 +80,30 @@ class CGame
     virtual SSpeedKeys ReadSpeedKeys() const;
 
     void SetUpCamera(dvkcore::CRenderSystem& render);
+    void SetUpLight(dvkcore::CRenderSystem& render);
+    bool SetUpCursor(dvkcore::CRenderSystem* render);
+    // One loading-screen step: the bar moves forward to `percent` and a frame of its own is drawn.
+    virtual void ShowLoadProgress(float percent);
 
     dvkgame::CGameCore* mCore = nullptr;
     std::unique_ptr<dvkgame::CCamera> mCamera;
     std::unique_ptr<CLogicLink> mLogic;
+    // What the game object made; the shared pointers (gLogic, gMouseCursor, ...) point at these.
+    std::unique_ptr<CLogic> mLogicObject;
+    std::unique_ptr<dvkgame::CMouseCursor> mCursor;
+    std::unique_ptr<dvkgame::CGameLight> mLight;
+    std::unique_ptr<CUserManager> mUsers;
+    std::unique_ptr<SGameInterface> mInterface;
 
   private:
+    // Loading steps (GameLoading.cpp).
+    void ApplySavedVolumes();
+    void ChooseLastProfile();
+    void DeleteInterface();
+    void ReInitInterface();
+    void DeleteObjects();
+    void WriteGameSettings() const;
+
     static constexpr int kVkF1 = 112;
     static constexpr int kDikPageUp = 201;
     static constexpr int kDikPageDown = 209;
@@ -100,3 +130,12 @@ class CGame
     void UpdateCursor(float dt);
     void RenderCursor();
 };
+
+// The three hint boxes of levels, regions and mini-games, made by CGame::LoadInterface.
+extern CHintMenu* gLevelHintMenu;
+extern CHintMenu* gRegionHintMenu;
+extern CHintMenu* gMiniGameHintMenu;
+// Calls of the sound-loading callback since its last progress step.
+extern int gSoundLoadCalls;
+// The sound loader's callback: every 21st call moves the loading screen on by 0.6 and draws a frame.
+void SoundLoadProgress();

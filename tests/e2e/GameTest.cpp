@@ -1,0 +1,148 @@
+// The built game loading the whole demo data headless: it starts behind the loading screen, chooses the
+// last player, quits writing the profile and game.ini, and a second start resumes with that player; a
+// missing form file stops the start cleanly with the player's data kept.
+#include "AppGlobals.h"
+#include "Profiles/UserInfo.h"
+#include "Profiles/UserManager.h"
+#include "TempDir.h"
+
+#include "plat/fs.h"
+#include "plat/wstr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#ifndef ADVENTURE_EXE
+#error "ADVENTURE_EXE names the game binary"
+#endif
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr const char* kErrorRow = "<tr class=\"Error\"";
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class GameRun : public ::testing::Test
+{
+  protected:
+    GameRun()
+    {
+        const fs::path data = fs::path(__FILE__).parent_path() / ".." / ".." / "Data";
+        fs::create_directories(mGame);
+        fs::copy(data, mGame / "Data", fs::copy_options::recursive);
+        fs::create_directories(SaveRoot());
+        gSaveRoot = plat::Utf8ToWide(SaveRoot().string());
+    }
+    ~GameRun() override
+    {
+        gSaveRoot.clear();
+        plat::fs::InvalidateCache();
+    }
+
+    // The save folder the demo configuration names under the test's XDG_DATA_HOME.
+    fs::path SaveRoot() const { return mTemp.Path() / "xdg" / "Cindermoth"; }
+
+    int Run(const std::string& aids)
+    {
+        const std::string command = "cd '" + mGame.string() + "' && XDG_DATA_HOME='" +
+                                    (mTemp.Path() / "xdg").string() + "' '" + ADVENTURE_EXE + "' " + aids +
+                                    " > '" + (mTemp.Path() / "run.txt").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        plat::fs::InvalidateCache();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static void AddProfile(const std::wstring& name)
+    {
+        CUserManager users;
+        users.Load();
+        SUserInfo user;
+        user.mName = name;
+        users.SaveUser(user);
+    }
+
+    static bool HasProfile(const std::wstring& name)
+    {
+        CUserManager users;
+        users.Load();
+        SUserInfo found;
+        return users.FindUser(name, found) >= 0 && found.mName == name;
+    }
+
+    std::string Log() const { return FileText(SaveRoot() / "log.html"); }
+    std::string Ini() const { return FileText(SaveRoot() / "game.ini"); }
+    std::string Output() const { return FileText(mTemp.Path() / "run.txt"); }
+
+    // The log holds each text after the one before it.
+    static void ExpectLogOrder(const std::string& log, const std::vector<std::string>& texts)
+    {
+        size_t from = 0;
+        for (const std::string& text : texts)
+        {
+            from = log.find(text, from);
+            ASSERT_NE(from, std::string::npos) << "\"" << text << "\" is missing or out of order";
+        }
+    }
+
+    dvktest::TempDir mTemp;
+    fs::path mGame = mTemp.Path() / "game";
+};
+
+TEST_F(GameRun, LoadsTheDemoQuitsWritingTheProfileAndSettingsAndResumesWithTheSamePlayer)
+{
+    AddProfile(L"Tester");
+    const fs::path profile = SaveRoot() / "Users" / "Tester.dat";
+    const auto firstWrite = fs::last_write_time(profile);
+
+    ASSERT_EQ(Run("--frames 120 --fixed-dt 0.05"), 0) << Output();
+    std::string log = Log();
+    ExpectLogOrder(log, {"New Game Ok.", "Game init [OK].", "Start game [OK].", "Release No Window Beg.",
+                         "Game Release OK.", "WinApp. OK."});
+    EXPECT_EQ(log.find(kErrorRow), std::string::npos) << log;
+    EXPECT_GE(fs::last_write_time(profile), firstWrite);
+    EXPECT_TRUE(HasProfile(L"Tester"));
+    std::string ini = Ini();
+    for (const char* key : {"[Game]", "SoundVolume=0.750000", "MusikVolume=0.750000", "EffectVolume=0.750000",
+                            "PlayerName=Tester"})
+        EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
+
+    // A profile listed before it does not displace the last player on the next start.
+    AddProfile(L"Alpha");
+    ASSERT_EQ(Run("--frames 60 --fixed-dt 0.05"), 0) << Output();
+    log = Log();
+    ExpectLogOrder(log, {"Start game [OK].", "WinApp. OK."});
+    EXPECT_EQ(log.find(kErrorRow), std::string::npos) << log;
+    ini = Ini();
+    EXPECT_NE(ini.find("PlayerName=Tester"), std::string::npos) << ini;
+    EXPECT_TRUE(HasProfile(L"Tester"));
+    EXPECT_TRUE(HasProfile(L"Alpha"));
+}
+
+TEST_F(GameRun, AMissingFormStopsTheStartAndKeepsThePlayersData)
+{
+    AddProfile(L"Tester");
+    fs::remove(mGame / "Data" / "Interface" / "BookMenu.xml");
+    Run("--frames 60 --fixed-dt 0.05");
+    const std::string log = Log();
+    ExpectLogOrder(log,
+                   {"Game init [OK].", "Load book menu", "Load interface !!!", "Start game.", "WinApp. OK."});
+    EXPECT_EQ(log.find("Start game [OK]."), std::string::npos);
+    // The release still saves: the profile stays, the settings are written.
+    EXPECT_TRUE(HasProfile(L"Tester"));
+    EXPECT_NE(Ini().find("SoundVolume=0.750000"), std::string::npos) << Ini();
+}
+
+} // namespace
