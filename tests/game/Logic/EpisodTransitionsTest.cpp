@@ -252,6 +252,30 @@ TEST_F(EpisodTransitionsTest, ReleaseInALevelUnloadsItAndStopsItsSounds)
                                         "Back_A.StopAllSounds", "panel.StopAllSounds"}));
 }
 
+TEST_F(EpisodTransitionsTest, PausedLogicKeepsOnlyTheLevelSoundsGoing)
+{
+    mEpisod->UpdatePaused(kFrame);
+    EXPECT_EQ(gCalls, std::vector<std::string>{"Back_A.UpdateSounds"});
+    mEpisod->OpenDiary();
+    Frame();
+    gCalls.clear();
+    mEpisod->UpdatePaused(kFrame); // only in state Level
+    EXPECT_TRUE(gCalls.empty());
+}
+
+TEST_F(EpisodTransitionsTest, AbortSkipsARunningCutScene)
+{
+    AddRolik(L"intro");
+    Raise(L"mc_tv", Cmd(EActionName::Run, EActionType::Rolik, L"intro"));
+    RunUntil(EEpisodState::Rolik);
+    gCalls.clear();
+    mEpisod->AbortCurrent();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"rolik.Skip", "rolik.UnLoad"}));
+    gCalls.clear();
+    Frame(); // forgotten: nothing more happens
+    EXPECT_TRUE(gCalls.empty());
+}
+
 TEST_F(EpisodTransitionsTest, AbortStopsTheLevelAtOnce)
 {
     mEpisod->AbortCurrent();
