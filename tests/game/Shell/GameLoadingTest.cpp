@@ -19,7 +19,10 @@
 #include "TempDir.h"
 
 #include "dvkcore/DebugLog.h"
+#include "dvkcore/RenderSystem.h"
+#include "dvkcore/d3dtypes.h"
 #include "dvkgame/GameCore.h"
+#include "dvkgame/GameLight.h"
 #include "dvkgame/GameSoundSystem.h"
 #include "plat/fs.h"
 #include "plat/wstr.h"
@@ -67,9 +70,15 @@ class CSavingLogic : public CLogicLink
         gCurrentUser.mEpisodName = L"SavedEpisode";
     }
     void ExitToMenu() override {}
-    int ReInit() override { return 1; }
+    int ReInit() override
+    {
+        ++reInits;
+        return reInitResult;
+    }
 
     int saves = 0;
+    int reInits = 0;
+    int reInitResult = 1;
 };
 
 fs::path RepositoryData()
@@ -254,6 +263,40 @@ TEST_F(GameLoadingTest, AMissingBookFormStopsAfterEveryOtherFormHasLoaded)
     EXPECT_NE(gMiniGameHintMenu, nullptr);
     EXPECT_NE(gVideoMenu, nullptr);
     EXPECT_LT(mProgress.GetProgress(), 82.8f); // the interface step never finished
+}
+
+TEST_F(GameLoadingTest, InitMakesTheSharedObjectsAndTakesTheEngineSystems)
+{
+    ASSERT_TRUE(mGame.Init(&mCore));
+    EXPECT_EQ(gSoundSystem, mCore.GetSound());
+    EXPECT_EQ(gParticleStateManager, mCore.GetParticleStateManager());
+    EXPECT_EQ(gModelAnimationManager, mCore.GetAnimModelManager());
+    EXPECT_NE(gCamera, nullptr);
+    EXPECT_EQ(mCore.GetRender()->GetRenderState(D3DRS_AMBIENT), 0xFEFEFEFEu);
+    ASSERT_NE(gLight, nullptr);
+    EXPECT_EQ(gLight->GetName(), L"Light");
+    EXPECT_TRUE(gLight->IsEnabled());
+    EXPECT_EQ(gLight->GetLight().Type, 3);
+    EXPECT_FLOAT_EQ(gLight->GetLight().Ambient.r, 0.0f);
+    EXPECT_FLOAT_EQ(gLight->GetLight().Specular.g, 1.0f);
+    EXPECT_FLOAT_EQ(mProgress.GetProgress(), 0.05f);
+    EXPECT_TRUE(Errors().empty()) << Joined(Errors());
+}
+
+TEST_F(GameLoadingTest, AFailedReInitIsReportedAndTheChainGoesOn)
+{
+    auto logic = std::make_unique<CSavingLogic>();
+    CSavingLogic& link = *logic;
+    link.reInitResult = -1;
+    mGame.SetLogicLink(std::move(logic));
+    EXPECT_TRUE(mGame.ReInit()); // nothing loaded yet: only the logic is asked
+    EXPECT_EQ(link.reInits, 1);
+    ASSERT_TRUE(mGame.Init(&mCore));
+    ASSERT_TRUE(mGame.Start());
+    dvkcore::ClearLogReports();
+    EXPECT_TRUE(mGame.ReInit());
+    EXPECT_EQ(link.reInits, 2);
+    EXPECT_EQ(Errors(), std::vector<std::wstring>{L"Logic ReInit."});
 }
 
 TEST_F(GameLoadingTest, AMissingCursorSetFailsInit)
