@@ -385,6 +385,16 @@ bool CGameApp::InitSound()
     return true;
 }
 
+void CGameApp::SetTestAids(dvkcore::TestAids* aids)
+{
+    mTestAids = aids;
+    // Screenshots read the frame from the render system of the moment (none before InitRender).
+    if (mTestAids)
+        mTestAids->SetScreenshotWriter([this](const std::wstring& path) {
+            return mRenderSys ? mRenderSys->SaveScreenshot(path.c_str()) : E_FAIL;
+        });
+}
+
 void CGameApp::PlayLogo()
 {
     if (mRenderSys)
@@ -401,6 +411,8 @@ void CGameApp::PlayLogo()
             mLogo->Render();
             if (gWideBars)
                 gWideBars->Render();
+            if (mTestAids)
+                mTestAids->OnLogoFrame();
             // Input arrives through the window's events: pump them so that a click can skip a picture.
             if (mWindowSys)
                 mWindowSys->PeekMessageWindow();
@@ -446,12 +458,7 @@ void CGameApp::Run()
 
     mPaused = 0;
     if (mTestAids)
-    {
-        mTestAids->SetScreenshotWriter([this](const std::wstring& path) {
-            return mRenderSys ? mRenderSys->SaveScreenshot(path.c_str()) : E_FAIL;
-        });
         mTestAids->Start(mWindowSys);
-    }
     while (RunPass(mWindowSys ? mWindowSys->PeekMessageWindow() : dvkcore::CWindowSystem::kQuit))
     {
     }
@@ -868,7 +875,10 @@ void CGameApp::Release()
     mTextManager = nullptr;
     mFileSystem = nullptr;
     if (mTestAids)
+    {
         mTestAids->Start(nullptr); // lets go of the window before the core deletes it
+        mTestAids->SetScreenshotWriter(nullptr);
+    }
     if (mCore)
     {
         mCore.reset();

@@ -80,7 +80,7 @@ public:
     void Release();
 
     // The test aids of the command line: the loop reports every frame to them.
-    void SetTestAids(dvkcore::TestAids* aids) { mTestAids = aids; }
+    void SetTestAids(dvkcore::TestAids* aids);
     // Systems owned elsewhere (the core, or a test).
     void AttachSystems(dvkcore::CWindowSystem* window, dvkcore::CInputSystem* input, dvkcore::CRenderSystem* render,
                        dvkgame::CGameSoundSystem* sound);

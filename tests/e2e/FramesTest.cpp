@@ -1,5 +1,6 @@
-// What the built game draws, read back from its screenshots: the first frame of the main loop shows
-// the loading screen (background, title, the bar's frame and the full bar) at its place on the screen.
+// What the built game draws, read back from its screenshots: the start-up logo slideshow shows its first
+// picture, and the first frame of the main loop shows the loading screen (background, title, the bar's
+// frame and the full bar) at its place on the screen.
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,19 @@ class FramesRun : public ::testing::Test
     dvktest::TempDir mTemp;
     fs::path mGame = mTemp.Path() / "game";
 };
+
+TEST_F(FramesRun, LogoSlideshowShowsItsFirstPictureOverTheWholeScreen)
+{
+    // At 0.05 s a frame the fade-in takes 40 frames: frame 60 holds the picture at full strength.
+    ASSERT_EQ(Run("--frames 1 --fixed-dt 0.05 --screenshot logo.png --screenshot-logo 60"), 0);
+    const CShot shot(mGame / "logo.png");
+    ASSERT_TRUE(shot.IsLoaded());
+    EXPECT_GT(shot.LitShare(), 0.9);
+    EXPECT_PRED_FORMAT2(Near, shot.At(4, 4), (SRgb{206, 173, 103}));     // border
+    EXPECT_PRED_FORMAT2(Near, shot.At(512, 400), (SRgb{240, 203, 115})); // the emblem's body
+    EXPECT_PRED_FORMAT2(Near, shot.At(390, 330), (SRgb{161, 138, 89}));  // a wing
+    EXPECT_PRED_FORMAT2(Near, shot.At(100, 384), (SRgb{32, 22, 59}));    // background
+}
 
 TEST_F(FramesRun, FirstFrameOfTheMainLoopShowsTheLoadingScreenWithTheFullBar)
 {

@@ -121,7 +121,7 @@ bool TestAids::Parse(const std::vector<std::string>& args)
         const bool known = [&] {
             const std::string bare = name.substr(0, equals);
             return bare == "frames" || bare == "fixed-dt" || bare == "input" || bare == "screenshot" ||
-                   bare == "screenshot-at";
+                   bare == "screenshot-at" || bare == "screenshot-logo";
         }();
         if (!known)
             continue;
@@ -142,7 +142,7 @@ bool TestAids::Parse(const std::vector<std::string>& args)
     }
     if (!mPendingShotPath.empty())
     {
-        mShots.push_back({mPendingShotFrame, mPendingShotPath, false});
+        mShots.push_back({mPendingShotFrame, mPendingShotPath, false, mPendingShotLogo});
         mPendingShotPath.clear();
     }
     return ok;
@@ -169,10 +169,11 @@ bool TestAids::ApplyOption(const std::string& name, const std::string& value)
             return ReportBad(name, value), false;
         mPendingShotPath = plat::Utf8ToWide(value);
     }
-    else if (name == "screenshot-at")
+    else if (name == "screenshot-at" || name == "screenshot-logo")
     {
+        mPendingShotLogo = name == "screenshot-logo";
         if (!ParsePositiveInt(value, mPendingShotFrame))
-            return ReportBad(name, value), mPendingShotFrame = 0, false;
+            return ReportBad(name, value), mPendingShotFrame = 0, mPendingShotLogo = false, false;
     }
     return true;
 }
@@ -225,7 +226,7 @@ bool TestAids::OnFrameEnd()
 {
     ++mFrame;
     for (SShot& shot : mShots)
-        if (!shot.taken && (shot.frame == mFrame || (shot.frame == 0 && mFrame == mMaxFrames)))
+        if (!shot.taken && !shot.logo && (shot.frame == mFrame || (shot.frame == 0 && mFrame == mMaxFrames)))
             TakeShot(shot);
     if (mMaxFrames > 0 && mFrame >= mMaxFrames)
     {
@@ -247,6 +248,14 @@ void TestAids::OnLoopEnd()
 {
     for (SShot& shot : mShots)
         if (!shot.taken && shot.frame == 0)
+            TakeShot(shot);
+}
+
+void TestAids::OnLogoFrame()
+{
+    ++mLogoFrame;
+    for (SShot& shot : mShots)
+        if (!shot.taken && shot.logo && shot.frame == mLogoFrame)
             TakeShot(shot);
 }
 

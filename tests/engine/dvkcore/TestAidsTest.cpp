@@ -45,7 +45,7 @@ TEST_F(TestAidsOptions, BadValuesAreLoggedAndLeaveTheRest)
 {
     const std::vector<std::vector<std::string>> cases = {
         {"--frames", "many"}, {"--frames", "0"},         {"--fixed-dt", "-1"}, {"--fixed-dt", "0.02x"},
-        {"--screenshot-at", "x"}, {"--input", "missing.txt"}, {"--frames"},
+        {"--screenshot-at", "x"}, {"--screenshot-logo", "0"}, {"--input", "missing.txt"}, {"--frames"},
     };
     for (const auto& args : cases)
     {
@@ -192,6 +192,28 @@ TEST_F(TestAidsRun, ScreenshotAtItsFrameOrAtTheLastFrame)
             EXPECT_EQ(takenAt, c.expectedFrame);
         EXPECT_EQ(path, L"s.png");
     }
+}
+
+TEST_F(TestAidsRun, LogoScreenshotCountsTheLogoFramesOnly)
+{
+    TestAids aids;
+    ASSERT_TRUE(aids.Parse({"--screenshot", "logo.png", "--screenshot-logo", "3", "--frames", "5"}));
+    int taken = 0, takenAtLogoFrame = 0, logoFrames = 0;
+    aids.SetScreenshotWriter([&](const std::wstring& path) {
+        EXPECT_EQ(path, L"logo.png");
+        ++taken;
+        takenAtLogoFrame = logoFrames;
+        return 0;
+    });
+    for (logoFrames = 1; logoFrames <= 4; ++logoFrames)
+        aids.OnLogoFrame();
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(takenAtLogoFrame, 3);
+    aids.Start(&mWindow);
+    for (int frame = 1; frame <= 5; ++frame)
+        aids.OnFrameEnd();
+    aids.OnLoopEnd();
+    EXPECT_EQ(taken, 1); // neither the main loop's frame 3 nor its last frame
 }
 
 TEST_F(TestAidsRun, FailedScreenshotIsLogged)

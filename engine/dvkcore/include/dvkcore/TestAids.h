@@ -1,5 +1,5 @@
 // Test aids of the game binary: --frames N, --fixed-dt S, --input FILE, --screenshot FILE,
-// --screenshot-at N (also "--name=value"; and from the environment: DVK_MAX_FRAMES, DVK_FIXED_DT,
+// --screenshot-at N, --screenshot-logo N (also "--name=value"; and from the environment: DVK_MAX_FRAMES, DVK_FIXED_DT,
 // DVK_INPUT_SCRIPT, DVK_SCREENSHOT="frame:path,..."). The main loop calls Start before its first frame
 // and OnFrameEnd after each one; events of the input script are pushed as SDL events for the frame they
 // are due in, and after N frames the window is asked to close through SDL_QUIT.
@@ -46,6 +46,8 @@ public:
     bool OnFrameEnd();
     // When the loop ends: the screenshot without a frame number, if not taken yet.
     void OnLoopEnd();
+    // After each frame of the start-up logo slideshow: takes the screenshots due at that logo frame.
+    void OnLogoFrame();
 
     bool IsActive() const;
     int GetFrame() const { return mFrame; }
@@ -60,6 +62,7 @@ private:
         int frame = 0; // 0: at the end of the run
         std::wstring path;
         bool taken = false;
+        bool logo = false; // frame counts the logo slideshow's frames
     };
 
     bool ApplyOption(const std::string& name, const std::string& value);
@@ -76,6 +79,8 @@ private:
     std::vector<SShot> mShots;
     std::wstring mPendingShotPath; // --screenshot before its --screenshot-at
     int mPendingShotFrame = 0;
+    bool mPendingShotLogo = false;
+    int mLogoFrame = 0;
     int mMaxFrames = 0;
     float mFixedStep = 0.f;
     int mFrame = 0;
