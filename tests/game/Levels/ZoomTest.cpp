@@ -1,5 +1,6 @@
 // The camera zoom: the worked example near the scene's edge, the durations per factor, refusals in the
 // wrong states, the hint zoom moving only the frame, the region's shift and the camera reveal.
+#include "Logic/BaseEpisod.h"
 #include "SceneFixture.h"
 
 #include <algorithm>
@@ -174,6 +175,45 @@ TEST_F(Reveal, ZoomToAnObjectCentresOnItsModel)
     EXPECT_EQ(mBack.State(), 2);
     EXPECT_FLOAT_EQ(mBack.Offset().x, std::clamp(cup.x, -256.0f, 256.0f));
     EXPECT_FLOAT_EQ(mBack.Offset().z, std::clamp(cup.z, -135.0f, 192.0f));
+}
+
+class CPanelEpisod : public CBaseEpisod
+{
+public:
+    void AddFindObjectToPanel(const std::wstring& name) override { mAdded.push_back(name); }
+    std::vector<std::wstring> mAdded;
+};
+
+class RevealComplex : public SceneFixture
+{
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        WriteModels({{"Cup1", {100, 100, 200, 200}, 10}, {"Cup2", {300, 300, 400, 400}, 10}, {"Key", {0, 0, 50, 50}, 10}},
+                    {{"T_Cup1", {100, 100, 200, 200}, 10}});
+        const std::string info = "<find><Object Name=\"Cups\"><Kusok num=\"1\" ind=\"0\"/><Kusok num=\"2\" "
+                                 "ind=\"1\"/></Object><Object Name=\"Keys\"><Kusok num=\"1\" ind=\"2\"/></Object></find>";
+        ASSERT_EQ(mBack.LoadScene(WriteScene(SceneXml({{"Cup1", "T_Cup1"}, {"Cup2", ""}, {"Key", ""}}, info))), 1);
+    }
+    CZoomBack mBack;
+};
+
+TEST_F(RevealComplex, RevealedComplexObjectsWithClickablePiecesGoToThePanel)
+{
+    CPanelEpisod episode;
+    mBack.InitBack(&episode, nullptr);
+    mBack.Front(EBackState::CameraZoom);
+    std::vector<SBackObject>& objects = mBack.Objects();
+    objects[1].mVisible = 0;
+    mBack.AddCameraReveal(L"complex", L"find", L"Cups");
+    mBack.AddCameraReveal(L"complex", L"find", L"Keys");
+    EXPECT_FLOAT_EQ(objects[0].mVisual->GetAlpha(), 0.0f);
+    EXPECT_FLOAT_EQ(objects[1].mVisual->GetAlpha(), 1.0f); // hidden pieces keep their alpha
+    objects[0].mKind = 1;
+    mBack.FinishCameraReveal();
+    EXPECT_EQ(episode.mAdded, std::vector<std::wstring>{L"Cups"});
+    EXPECT_EQ(mBack.RevealCount(), 0u);
 }
 
 } // namespace
