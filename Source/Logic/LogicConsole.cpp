@@ -88,6 +88,7 @@ void CLogic::LoadEditBox(const TiXmlElement* editBox)
 {
     if (!editBox)
         return;
+    delete Box(mConsole); // a second logic.xml read replaces the box
     auto* box = new dvkgame::CGUIEditBox(gGameCore, nullptr);
     mConsole = box;
     if (box->Load(const_cast<TiXmlElement*>(editBox), 3) < 0)

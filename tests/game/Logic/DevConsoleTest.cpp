@@ -247,7 +247,7 @@ TEST_F(DevConsole, SceneWinKeyIsTriedBeforeTheRestart)
     EXPECT_EQ(Current(), L"s2");
 }
 
-TEST(DevConsoleBox, MissingOrUnloadableBoxLeavesNoBox)
+TEST(DevConsoleBox, WithoutAnEditBoxElementThereIsNoBox)
 {
     CLogic logic;
     logic.LoadEditBox(nullptr);
