@@ -62,9 +62,9 @@ dvkgame::CBaseParamInitEmiter GlintEmitterRecord(const dvkgame::CTriangleObject3
 
 void CBaseBack::StartZoneGlint(int index, int mode)
 {
-    const bool exists = std::any_of(mGlints.begin(), mGlints.end(), [&](const SGlintRecord& glint) {
-        return glint.mObject == index && glint.mMode == mode;
-    });
+    const bool exists =
+        std::any_of(mGlints.begin(), mGlints.end(),
+                    [&](const SGlintRecord& glint) { return glint.mObject == index && glint.mMode == mode; });
     if (exists || (mode != 0 && mode != 1) || !mGlintParticles)
         return;
     const SBackObject* object = ObjectAt(index);
@@ -81,7 +81,8 @@ void CBaseBack::StartZoneGlint(int index, int mode)
 
 void CBaseBack::UpdateGlints(float dt)
 {
-    auto setEmitter = [this](const SGlintRecord& glint, int state) {
+    auto setEmitter = [this](const SGlintRecord& glint, int state)
+    {
         if (mGlintParticles && glint.mEmitter != -1)
             mGlintParticles->SetEmiterState(glint.mEmitter, state, 0);
     };
@@ -122,7 +123,8 @@ void CBaseBack::UpdateGlints(float dt)
                 glint.mTimer = 0.0f;
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -142,13 +144,16 @@ void CBaseBack::FlashGlints(int index)
 
 void CBaseBack::RemoveObjectGlint(int index, int flag)
 {
-    std::erase_if(mGlints, [&](const SGlintRecord& glint) {
-        if (glint.mObject != index)
-            return false;
-        if (glint.mEmitter != -1 && mGlintParticles)
-            mGlintParticles->SetEmiterState(glint.mEmitter, dvkgame::CParticleSystem::kStateEnd, flag);
-        return true;
-    });
+    std::erase_if(mGlints,
+                  [&](const SGlintRecord& glint)
+                  {
+                      if (glint.mObject != index)
+                          return false;
+                      if (glint.mEmitter != -1 && mGlintParticles)
+                          mGlintParticles->SetEmiterState(glint.mEmitter, dvkgame::CParticleSystem::kStateEnd,
+                                                          flag);
+                      return true;
+                  });
 }
 
 namespace
@@ -265,12 +270,15 @@ void CBaseBack::RemoveHighlight(int index)
             mHighlights.erase(it);
             return;
         case 1:
-        case -1: it->mState = -2; return;
+        case -1:
+            it->mState = -2;
+            return;
         case 2:
             it->mState = -2;
             it->mFade = 1.0f;
             return;
-        default: return;
+        default:
+            return;
         }
     }
 }
@@ -348,7 +356,8 @@ void CBaseBack::UpdateHighlights(float dt)
             }
             record.mIntensity = std::sin(record.mFade * kHalfPi);
             break;
-        default: break;
+        default:
+            break;
         }
 
         if (record.mState == 2)
@@ -368,10 +377,12 @@ void CBaseBack::DrawHighlighted(dvkgame::CBaseGeometryObject* visual)
 {
     if (!visual)
         return;
-    const auto it = std::find_if(mHighlights.begin(), mHighlights.end(), [&](const SHighlightRecord& record) {
-        const SBackObject* mesh = ObjectAt(record.mHighlightIndex);
-        return mesh && mesh->mVisual == visual;
-    });
+    const auto it = std::find_if(mHighlights.begin(), mHighlights.end(),
+                                 [&](const SHighlightRecord& record)
+                                 {
+                                     const SBackObject* mesh = ObjectAt(record.mHighlightIndex);
+                                     return mesh && mesh->mVisual == visual;
+                                 });
     auto* model = dynamic_cast<dvkgame::CStaticObject3D*>(visual);
     if (it == mHighlights.end() || !model)
         return;

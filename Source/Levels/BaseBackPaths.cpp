@@ -84,7 +84,8 @@ int CBaseBack::LoadPathObjects(const std::wstring& pathFile)
         const auto group = groups.find(groupName);
         if (group == groups.end())
         {
-            ReportError(804, L"LoadPathObjects: No find group path %s for pathobject %s", groupName, record.mName);
+            ReportError(804, L"LoadPathObjects: No find group path %s for pathobject %s", groupName,
+                        record.mName);
             continue;
         }
         record.mPath = group->second;
@@ -98,8 +99,9 @@ int CBaseBack::LoadPathObjects(const std::wstring& pathFile)
                 continue;
             const int index = GetObjectIndex(objectName);
             const SBackObject* object = ObjectAt(index);
-            const bool listed = std::any_of(record.mEntries.begin(), record.mEntries.end(),
-                                            [index](const SPathObjectEntry& entry) { return entry.mIndex == index; });
+            const bool listed =
+                std::any_of(record.mEntries.begin(), record.mEntries.end(),
+                            [index](const SPathObjectEntry& entry) { return entry.mIndex == index; });
             if (!object || !object->mVisual || listed)
                 continue;
             SPathObjectEntry entry;
@@ -181,8 +183,9 @@ int CBaseBack::StartPathObject(const std::wstring& name, const std::wstring& eve
         return 1;
     }
     SPathObject& path = mPathObjects[size_t(pathIndex)];
-    const auto running = std::find_if(mRunningPaths.begin(), mRunningPaths.end(),
-                                      [pathIndex](const SRunningPath& run) { return run.mPathIndex == pathIndex; });
+    const auto running =
+        std::find_if(mRunningPaths.begin(), mRunningPaths.end(),
+                     [pathIndex](const SRunningPath& run) { return run.mPathIndex == pathIndex; });
     std::wstring oldEvent;
     if (running != mRunningPaths.end())
     {
@@ -213,8 +216,8 @@ void CBaseBack::UpdatePathObjects(float dt)
         bool finishState = false;
         if (run.mWaited)
         {
-            const bool mayRun = !waitedSeen && !mActivityQueue.empty() &&
-                                mActivityQueue.front() == EBackState::PathObject;
+            const bool mayRun =
+                !waitedSeen && !mActivityQueue.empty() && mActivityQueue.front() == EBackState::PathObject;
             waitedSeen = true;
             if (!mayRun)
             {
@@ -243,9 +246,10 @@ void CBaseBack::UpdatePathObjects(float dt)
 
 int CBaseBack::StopPathObject(const std::wstring& name, int runEvent)
 {
-    const auto run = std::find_if(mRunningPaths.begin(), mRunningPaths.end(), [&](const SRunningPath& entry) {
-        return !entry.mWaited && mPathObjects[size_t(entry.mPathIndex)].mName == name;
-    });
+    const auto run =
+        std::find_if(mRunningPaths.begin(), mRunningPaths.end(),
+                     [&](const SRunningPath& entry)
+                     { return !entry.mWaited && mPathObjects[size_t(entry.mPathIndex)].mName == name; });
     if (run == mRunningPaths.end())
         return 0;
     SPathObject& path = mPathObjects[size_t(run->mPathIndex)];
@@ -261,11 +265,14 @@ int CBaseBack::StopPathObject(const std::wstring& name, int runEvent)
 void CBaseBack::FinishPathObjects(int flag)
 {
     const bool pathStateFront = !mActivityQueue.empty() && mActivityQueue.front() == EBackState::PathObject;
-    const auto run = std::find_if(mRunningPaths.begin(), mRunningPaths.end(), [&](const SRunningPath& entry) {
-        if (flag)
-            return entry.mWaited != 0 || !mPathObjects[size_t(entry.mPathIndex)].mPath.IsInfinity();
-        return entry.mWaited != 0 && pathStateFront;
-    });
+    const auto run = std::find_if(mRunningPaths.begin(), mRunningPaths.end(),
+                                  [&](const SRunningPath& entry)
+                                  {
+                                      if (flag)
+                                          return entry.mWaited != 0 ||
+                                                 !mPathObjects[size_t(entry.mPathIndex)].mPath.IsInfinity();
+                                      return entry.mWaited != 0 && pathStateFront;
+                                  });
     if (run == mRunningPaths.end())
         return;
     SPathObject& path = mPathObjects[size_t(run->mPathIndex)];

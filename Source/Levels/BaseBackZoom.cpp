@@ -42,7 +42,8 @@ void SetFrame(dvkgame::CStaticObject3D* frame, float alpha, float scale)
 
 bool IsZoomState(const std::vector<EBackState>& queue)
 {
-    return !queue.empty() && (queue.front() == EBackState::CameraZoom || queue.front() == EBackState::HintZoom);
+    return !queue.empty() &&
+           (queue.front() == EBackState::CameraZoom || queue.front() == EBackState::HintZoom);
 }
 
 bool IsHintZoomFront(const std::vector<EBackState>& queue)
@@ -172,7 +173,8 @@ void CBaseBack::ApplyZoomStep(bool moveFrame, bool regionTerm)
     mSceneMatrix.m[2][2] = f;
 
     // Near the edges the view stops and, while zooming in, the frame goes on towards the target.
-    auto clamp = [&](float& value, float limit, bool below, float& frameValue) {
+    auto clamp = [&](float& value, float limit, bool below, float& frameValue)
+    {
         if (below ? value < limit : value > limit)
         {
             if (moveFrame)
@@ -213,7 +215,8 @@ void CBaseBack::RenderZoomFrame()
         mZoomFrame->Render();
 }
 
-void CBaseBack::ForEachRevealVisual(const SCameraReveal& reveal, const std::function<void(SBackObject&)>& visit)
+void CBaseBack::ForEachRevealVisual(const SCameraReveal& reveal,
+                                    const std::function<void(SBackObject&)>& visit)
 {
     if (reveal.mType == L"simple")
     {
@@ -229,7 +232,8 @@ void CBaseBack::ForEachRevealVisual(const SCameraReveal& reveal, const std::func
         SLogicComplex* complex = nullptr;
         if (FindComplexObject(reveal.mKind, reveal.mName, group, complex) && complex)
             for (const SLogicPiece& piece : complex->mPieces)
-                if (SBackObject* object = ObjectAt(piece.mIndex); object && object->mVisual && object->mVisible)
+                if (SBackObject* object = ObjectAt(piece.mIndex);
+                    object && object->mVisual && object->mVisible)
                     visit(*object);
     }
     else if (reveal.mType == L"object")
@@ -243,9 +247,10 @@ void CBaseBack::ForEachRevealVisual(const SCameraReveal& reveal, const std::func
 
 void CBaseBack::AddCameraReveal(const std::wstring& type, const std::wstring& kind, const std::wstring& name)
 {
-    const bool listed = std::any_of(mReveals.begin(), mReveals.end(), [&](const SCameraReveal& reveal) {
-        return reveal.mType == type && reveal.mKind == kind && reveal.mName == name;
-    });
+    const bool listed =
+        std::any_of(mReveals.begin(), mReveals.end(),
+                    [&](const SCameraReveal& reveal)
+                    { return reveal.mType == type && reveal.mKind == kind && reveal.mName == name; });
     if (listed)
         return;
     mReveals.push_back({type, kind, name});
@@ -269,7 +274,8 @@ void CBaseBack::FinishCameraReveal()
             continue;
         std::vector<SLogicComplex>* group = nullptr;
         SLogicComplex* complex = nullptr;
-        if (!FindComplexObject(reveal.mKind, reveal.mName, group, complex) || !complex || complex->mPieces.empty())
+        if (!FindComplexObject(reveal.mKind, reveal.mName, group, complex) || !complex ||
+            complex->mPieces.empty())
             continue;
         const SBackObject* first = ObjectAt(complex->mPieces.front().mIndex);
         if (first && first->mKind == 1)

@@ -13,7 +13,7 @@ namespace
 
 class CGlintBack : public CBaseBack
 {
-public:
+  public:
     void SetParticles(dvkgame::CParticleSystem* particles) { mGlintParticles = particles; }
     const std::vector<SGlintRecord>& Glints() const { return mGlints; }
 };
@@ -26,17 +26,21 @@ float Draw(float base, float span)
 
 class Glints : public SceneFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
         WriteModels({{"Vase", {100, 100, 200, 200}, 10}, {"Cup", {300, 300, 400, 400}, 10}},
                     {{"T_Vase", {100, 100, 200, 200}, 10}, {"T_Cup", {300, 300, 400, 400}, 10}});
-        ASSERT_EQ(mBack.LoadScene(WriteScene(SceneXml({{"Vase", "T_Vase"}, {"Cup", "T_Cup"}, {"Plain", ""}}))), 1);
+        ASSERT_EQ(
+            mBack.LoadScene(WriteScene(SceneXml({{"Vase", "T_Vase"}, {"Cup", "T_Cup"}, {"Plain", ""}}))), 1);
         mBack.SetParticles(&mParticles);
     }
 
-    int EmitterState(int record) const { return mParticles.GetEmiterState(mBack.Glints()[size_t(record)].mEmitter); }
+    int EmitterState(int record) const
+    {
+        return mParticles.GetEmiterState(mBack.Glints()[size_t(record)].mEmitter);
+    }
 
     dvkgame::CParticleSystem mParticles;
     CGlintBack mBack;
@@ -47,9 +51,9 @@ TEST_F(Glints, OneRecordPerObjectAndModeAndOnlyOverAPickMesh)
     mBack.StartZoneGlint(0, 1);
     mBack.StartZoneGlint(0, 1);
     mBack.StartZoneGlint(0, 0);
-    mBack.StartZoneGlint(0, 2);  // no such mode
-    mBack.StartZoneGlint(2, 1);  // no pick mesh
-    mBack.StartZoneGlint(7, 1);  // no such object
+    mBack.StartZoneGlint(0, 2); // no such mode
+    mBack.StartZoneGlint(2, 1); // no pick mesh
+    mBack.StartZoneGlint(7, 1); // no such object
     ASSERT_EQ(mBack.Glints().size(), 2u);
     EXPECT_EQ(mParticles.GetEmiterCount(), 2);
     EXPECT_EQ(EmitterState(0), dvkgame::CParticleSystem::kStateOff);

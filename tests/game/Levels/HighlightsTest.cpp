@@ -13,7 +13,7 @@ namespace
 
 class CHighlightBack : public CBaseBack
 {
-public:
+  public:
     const std::vector<SHighlightRecord>& Highlights() const { return mHighlights; }
     std::vector<SBackObject>& Objects() { return mObjects; }
 };
@@ -22,7 +22,7 @@ constexpr float kDt = 1.0f / 24.0f;
 
 class Highlights : public SceneFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
@@ -140,7 +140,7 @@ namespace
 
 class CTipBack : public CBaseBack
 {
-public:
+  public:
     void EnqueueState(EBackState state, int argument) override
     {
         mQueued.push_back(state);
@@ -157,7 +157,7 @@ public:
 
 class Tips : public SceneFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         SceneFixture::SetUp();

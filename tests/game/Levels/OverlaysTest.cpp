@@ -13,7 +13,7 @@ namespace
 
 class COverlayBack : public CBaseBack
 {
-public:
+  public:
     void FinishState(int argument) override { mFinished.push_back(argument); }
     void SetDim(dvkgame::CStaticObject3D* model) { mDimModel = model; }
     void SetFade(dvkgame::CStaticObject3D* model) { mFadeModel = model; }
@@ -29,7 +29,7 @@ public:
 
 class Overlays : public ::testing::Test
 {
-protected:
+  protected:
     void Step(float dt, int frames)
     {
         for (int i = 0; i < frames; ++i)
@@ -118,7 +118,7 @@ TEST_F(Overlays, FadeFinishesTheStateAtFullAndAtNothing)
 
 class AlphaFades : public SceneFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
@@ -139,8 +139,8 @@ TEST_F(AlphaFades, ModesGiveTheirDurations)
         int direction;
         float duration;
     };
-    const SCase cases[] = {{L"alpha1-", 1, 0.7f},     {L"alpha-", 1, 1.0f},  {L"alpha2-", 1, 1.0f},
-                           {L"alpha+_2.5", 0, 2.5f},  {L"alpha+_0", 0, 1.0f}, {L"alpha1+", 0, 1.0f},
+    const SCase cases[] = {{L"alpha1-", 1, 0.7f},     {L"alpha-", 1, 1.0f},     {L"alpha2-", 1, 1.0f},
+                           {L"alpha+_2.5", 0, 2.5f},  {L"alpha+_0", 0, 1.0f},   {L"alpha1+", 0, 1.0f},
                            {L"alpha2+_3_4", 0, 1.0f}, {L"alpha1-_0.3", 1, 0.3f}};
     for (const SCase& c : cases)
     {
@@ -184,7 +184,7 @@ TEST_F(AlphaFades, FadeInScalesTheAlphaAndFadeOutEndsInvisibleAtAlphaOne)
 // Feeds key edges through a detached input system.
 class CKeys
 {
-public:
+  public:
     CKeys()
     {
         mInput.Init(nullptr);
@@ -205,7 +205,7 @@ public:
         mInput.Update();
     }
 
-private:
+  private:
     void Send(Uint32 type, SDL_Scancode key)
     {
         SDL_Event event{};
@@ -218,13 +218,13 @@ private:
 
 class ScopedCheat
 {
-public:
+  public:
     explicit ScopedCheat(int on) : mOld(gCheatOn) { gCheatOn = on; }
     ~ScopedCheat() { gCheatOn = mOld; }
     ScopedCheat(const ScopedCheat&) = delete;
     ScopedCheat& operator=(const ScopedCheat&) = delete;
 
-private:
+  private:
     int mOld;
 };
 

@@ -9,7 +9,7 @@ namespace
 
 class CPathBack : public CBaseBack
 {
-public:
+  public:
     int RunLogicEvent(const std::wstring& event, ELogicPhase phase) override
     {
         EXPECT_EQ(phase, ELogicPhase::Run);
@@ -25,8 +25,9 @@ public:
 
 std::string Group(const std::string& name, const std::string& slot, float x, const std::string& extra = {})
 {
-    return "<GroupPath Name=\"" + name + "\" " + extra + "><" + slot + "><Key T=\"0\" Pos=\"0 0 0\"/><Key T=\"1\" Pos=\"" +
-           std::to_string(int(x)) + " 0 0\"/></" + slot + "></GroupPath>\n";
+    return "<GroupPath Name=\"" + name + "\" " + extra + "><" + slot +
+           "><Key T=\"0\" Pos=\"0 0 0\"/><Key T=\"1\" Pos=\"" + std::to_string(int(x)) + " 0 0\"/></" + slot +
+           "></GroupPath>\n";
 }
 
 const char* const kPathFile = R"(<Level>
@@ -35,17 +36,18 @@ const char* const kPathFile = R"(<Level>
 
 class PathObjects : public SceneFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
         WriteModels({{"Bird", {100, 100, 200, 200}, 10}, {"Boat", {300, 300, 400, 400}, 10}},
                     {{"T_Only", {0, 0, 50, 50}, 10}});
         std::string xml = kPathFile;
-        xml += Group("Fly", "Bird", 100) + Group("Fly", "Bird", 999) + Group("Sail", "Boat", 50) +
-               Group("Spin", "Bird", 10, "Loop=\"1\"") + "<GroupPath><Bird/></GroupPath>\n" +
-               "<GroupPath Name=\"Broken\"><Bird><Key Pos=\"1 2\"/></Bird></GroupPath>\n</Pathes>\n" +
-               R"(<PathObject Name="BirdPath" PathGroup="Fly"><Bird Obj="Bird" SaveEndPos="1" EndVisible="0" StartVisible="1"/></PathObject>
+        xml +=
+            Group("Fly", "Bird", 100) + Group("Fly", "Bird", 999) + Group("Sail", "Boat", 50) +
+            Group("Spin", "Bird", 10, "Loop=\"1\"") + "<GroupPath><Bird/></GroupPath>\n" +
+            "<GroupPath Name=\"Broken\"><Bird><Key Pos=\"1 2\"/></Bird></GroupPath>\n</Pathes>\n" +
+            R"(<PathObject Name="BirdPath" PathGroup="Fly"><Bird Obj="Bird" SaveEndPos="1" EndVisible="0" StartVisible="1"/></PathObject>
 <PathObject Name="BirdPath" PathGroup="Sail"><Boat Obj="Boat"/></PathObject>
 <PathObject Name="BoatPath" PathGroup="Sail"><Boat Obj="Boat"/><Boat Obj="Boat"/><Boat Obj="Nobody"/><Boat Obj="T_Only"/><Boat/></PathObject>
 <PathObject PathGroup="Sail"><Boat Obj="Boat"/></PathObject>

@@ -12,7 +12,7 @@ namespace
 
 class CZoomBack : public CBaseBack
 {
-public:
+  public:
     void FinishState(int argument) override
     {
         mFinished.push_back(argument);
@@ -35,7 +35,7 @@ public:
 
 class Zoom : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         mBack.SetFrame(&mFrame);
@@ -133,7 +133,7 @@ TEST_F(Zoom, ARegionShiftsItsTranslationRow)
 
 class Reveal : public SceneFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
@@ -179,22 +179,26 @@ TEST_F(Reveal, ZoomToAnObjectCentresOnItsModel)
 
 class CPanelEpisod : public CBaseEpisod
 {
-public:
+  public:
     void AddFindObjectToPanel(const std::wstring& name) override { mAdded.push_back(name); }
     std::vector<std::wstring> mAdded;
 };
 
 class RevealComplex : public SceneFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
-        WriteModels({{"Cup1", {100, 100, 200, 200}, 10}, {"Cup2", {300, 300, 400, 400}, 10}, {"Key", {0, 0, 50, 50}, 10}},
+        WriteModels({{"Cup1", {100, 100, 200, 200}, 10},
+                     {"Cup2", {300, 300, 400, 400}, 10},
+                     {"Key", {0, 0, 50, 50}, 10}},
                     {{"T_Cup1", {100, 100, 200, 200}, 10}});
-        const std::string info = "<find><Object Name=\"Cups\"><Kusok num=\"1\" ind=\"0\"/><Kusok num=\"2\" "
-                                 "ind=\"1\"/></Object><Object Name=\"Keys\"><Kusok num=\"1\" ind=\"2\"/></Object></find>";
-        ASSERT_EQ(mBack.LoadScene(WriteScene(SceneXml({{"Cup1", "T_Cup1"}, {"Cup2", ""}, {"Key", ""}}, info))), 1);
+        const std::string info =
+            "<find><Object Name=\"Cups\"><Kusok num=\"1\" ind=\"0\"/><Kusok num=\"2\" "
+            "ind=\"1\"/></Object><Object Name=\"Keys\"><Kusok num=\"1\" ind=\"2\"/></Object></find>";
+        ASSERT_EQ(
+            mBack.LoadScene(WriteScene(SceneXml({{"Cup1", "T_Cup1"}, {"Cup2", ""}, {"Key", ""}}, info))), 1);
     }
     CZoomBack mBack;
 };

@@ -30,7 +30,7 @@ const char* kStory = "<Rolik NameStep='s0' Value='R0'/>"
 // An episode that takes the developer lines it is told to, recording each.
 class CConsoleEpisod : public FakeEpisod
 {
-public:
+  public:
     CConsoleEpisod(logictest::SEpisodScript script, std::vector<std::wstring>* lines, int* result)
         : FakeEpisod(std::move(script)), mLines(lines), mResult(result)
     {
@@ -44,23 +44,24 @@ public:
         return *mResult;
     }
 
-private:
+  private:
     std::vector<std::wstring>* mLines;
     int* mResult;
 };
 
 class DevConsole : public LogicTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         LogicTest::SetUp();
-        mLogic->mFactories.episod = [this](const std::wstring&) -> CBaseEpisod* {
-            return new CConsoleEpisod(mEpisodScript, &mLines, &mEpisodResult);
-        };
+        mLogic->mFactories.episod = [this](const std::wstring&) -> CBaseEpisod*
+        { return new CConsoleEpisod(mEpisodScript, &mLines, &mEpisodResult); };
         LoadSteps(kStory);
-        Write("Data/Episodes/e1.xml", "<Episode Name='E1'><Back Name='Back_E1'><End Value='1'/></Back></Episode>");
-        Write("Data/Episodes/e2.xml", "<Episode Name='E2'><Back Name='Back_E2'><End Value='1'/></Back></Episode>");
+        Write("Data/Episodes/e1.xml",
+              "<Episode Name='E1'><Back Name='Back_E1'><End Value='1'/></Back></Episode>");
+        Write("Data/Episodes/e2.xml",
+              "<Episode Name='E2'><Back Name='Back_E2'><End Value='1'/></Back></Episode>");
         Write("Data/Logic/logic.xml", "<Logic><EditBox Name='Console' MaxChar='40'/><Episodes><Episode "
                                       "XML='e1.xml'/><Episode XML='e2.xml'/></Episodes></Logic>");
         ASSERT_TRUE(mLogic->LoadLogicXml(L"Data\\Logic\\logic.xml"));
@@ -105,9 +106,9 @@ protected:
     }
     void ReleaseAll()
     {
-        for (SDL_Scancode key : {SDL_SCANCODE_F1, SDL_SCANCODE_E, SDL_SCANCODE_R, SDL_SCANCODE_KP_PLUS,
-                                 SDL_SCANCODE_KP_MINUS, SDL_SCANCODE_KP_0, SDL_SCANCODE_L, SDL_SCANCODE_RETURN,
-                                 SDL_SCANCODE_ESCAPE})
+        for (SDL_Scancode key :
+             {SDL_SCANCODE_F1, SDL_SCANCODE_E, SDL_SCANCODE_R, SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_MINUS,
+              SDL_SCANCODE_KP_0, SDL_SCANCODE_L, SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE})
             Send(SDL_KEYUP, key);
         mInput.Update();
     }
@@ -150,7 +151,7 @@ TEST_F(DevConsole, HotKeysRunTheirCommandsAndSkipTheModesWork)
     EXPECT_EQ(Current(), L"s3");
     ReleaseAll();
     EXPECT_EQ(Keys({SDL_SCANCODE_F1, SDL_SCANCODE_E}), 0); // E alone runs nothing
-    EXPECT_EQ(Keys({SDL_SCANCODE_KP_PLUS}), 1);             // with E held: the next episode step
+    EXPECT_EQ(Keys({SDL_SCANCODE_KP_PLUS}), 1);            // with E held: the next episode step
     EXPECT_EQ(Current(), L"s5");
     EXPECT_TRUE(mLines.empty()); // hot keys never go to the episode
     ReleaseAll();
@@ -181,10 +182,9 @@ TEST_F(DevConsole, CommandTableWords)
         const wchar_t* step;
     };
     const SCase cases[] = {
-        {L"next ", L"s2"},           {L"next bogus", L"s2"},     {L"NEXT", L"s3"},
-        {L"episod E2 extra", L"s3"}, {L"episod E2", L"s5"},      {L"prew", L"s3"},
-        {L"rolik", L"s3"},           {L"rolik R0 extra", L"s0"}, {L"next episod", L"s2"},
-        {L"unknown", L"s2"},
+        {L"next ", L"s2"},       {L"next bogus", L"s2"}, {L"NEXT", L"s3"},  {L"episod E2 extra", L"s3"},
+        {L"episod E2", L"s5"},   {L"prew", L"s3"},       {L"rolik", L"s3"}, {L"rolik R0 extra", L"s0"},
+        {L"next episod", L"s2"}, {L"unknown", L"s2"},
     };
     for (const SCase& c : cases)
     {
