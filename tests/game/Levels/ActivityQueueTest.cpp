@@ -239,3 +239,40 @@ TEST_F(ActivityQueue, InputIsBlockedOverTheMessageBoxEdgesIncluded)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ActivityQueue, HintZoomMovesInHoldsFiveSecondsAndMovesOut)
+{
+    mBack.EnqueueState(S::HintZoom, 0);
+    mBack.mHintPhase = 1;
+    mBack.mZoomState = 2; // zoomed on the object
+    mBack.UpdateHintState(0.1f);
+    EXPECT_EQ(mBack.mHintPhase, 2);
+    mBack.UpdateHintState(4.9f);
+    EXPECT_EQ(mBack.mHintPhase, 2);
+    mBack.UpdateHintState(0.1f);
+    EXPECT_EQ(mBack.mHintPhase, -1);
+    mBack.mZoomState = 0; // back out
+    mBack.UpdateHintState(0.1f);
+    EXPECT_EQ(mBack.mHintPhase, 0);
+    EXPECT_TRUE(mBack.IsIdle());
+}
+
+TEST_F(ActivityQueue, ClickOnAGroupObjectEndsTheHintHold)
+{
+    const int cup = mBack.AddObject(L"T_cup", 1, 1, 1);
+    mBack.AddSimple(L"find", L"cup", cup);
+    const int lamp = mBack.AddObject(L"T_lamp");
+    mBack.EnqueueState(S::HintZoom, 0);
+    mBack.mHintPhase = 2;
+    mBack.DispatchObjectMouse(lamp, 1, nullptr); // not in a group: the hold goes on
+    EXPECT_EQ(mBack.mHintPhase, 2);
+    mBack.DispatchObjectMouse(cup, 0, nullptr); // a hover only
+    EXPECT_EQ(mBack.mHintPhase, 2);
+    mBack.DispatchObjectMouse(cup, 1, nullptr);
+    EXPECT_EQ(mBack.mHintPhase, -1);
+}
+
+} // namespace
