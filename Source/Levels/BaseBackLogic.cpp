@@ -125,31 +125,6 @@ bool CBaseBack::TestRefCondition(const SActionIf& condition, SActionEntry& entry
     }
 }
 
-namespace
-{
-// The positive condition of a negative form.
-EActionIfName PositiveForm(EActionIfName name, bool& negate)
-{
-    negate = true;
-    switch (name)
-    {
-    case EActionIfName::NoVisible:
-        return EActionIfName::Visible;
-    case EActionIfName::NoOpen:
-        return EActionIfName::Open;
-    case EActionIfName::NoDelete:
-        return EActionIfName::Delete;
-    case EActionIfName::NoExist:
-        return EActionIfName::Exist;
-    case EActionIfName::NoUpdate:
-        return EActionIfName::Update;
-    default:
-        negate = false;
-        return name;
-    }
-}
-} // namespace
-
 bool CBaseBack::TestLogicCondition(const SActionIf& c, SActionEntry& entry)
 {
     bool negate = false;

@@ -264,3 +264,24 @@ void LoadSadanieActions(const TiXmlElement* owner, ActionTable& table, const std
         table.try_emplace(name, std::move(entry)); // the first entry of a name stays
     }
 }
+
+EActionIfName PositiveForm(EActionIfName name, bool& negated)
+{
+    negated = true;
+    switch (name)
+    {
+    case EActionIfName::NoVisible:
+        return EActionIfName::Visible;
+    case EActionIfName::NoOpen:
+        return EActionIfName::Open;
+    case EActionIfName::NoDelete:
+        return EActionIfName::Delete;
+    case EActionIfName::NoExist:
+        return EActionIfName::Exist;
+    case EActionIfName::NoUpdate:
+        return EActionIfName::Update;
+    default:
+        negated = false;
+        return name;
+    }
+}

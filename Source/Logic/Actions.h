@@ -154,6 +154,8 @@ using ActionTable = std::map<std::wstring, SActionEntry, plat::Utf16LessFn>;
 EActionName ParseActionName(std::wstring_view tag);
 EActionType ParseActionType(std::wstring_view text);
 EActionIfName ParseActionIfName(std::wstring_view tag);
+// The positive condition of a negative one (NoVisible gives Visible...), with `negated` telling which it was.
+EActionIfName PositiveForm(EActionIfName name, bool& negated);
 EActionIfType ParseActionIfType(std::wstring_view text);
 
 // Fills `table` (emptied first) from the "Actions" child of `owner`; `file` names the file in messages.

@@ -17,28 +17,6 @@ namespace
 // Delayed commands with this many seconds left or more are dropped by a flush without running.
 constexpr float kFlushLimit = 10000.0f;
 
-// The positive form of a negative condition, and whether it was negative.
-EActionIfName PositiveForm(EActionIfName name, bool& negated)
-{
-    negated = true;
-    switch (name)
-    {
-    case EActionIfName::NoVisible:
-        return EActionIfName::Visible;
-    case EActionIfName::NoOpen:
-        return EActionIfName::Open;
-    case EActionIfName::NoDelete:
-        return EActionIfName::Delete;
-    case EActionIfName::NoExist:
-        return EActionIfName::Exist;
-    case EActionIfName::NoUpdate:
-        return EActionIfName::Update;
-    default:
-        negated = false;
-        return name;
-    }
-}
-
 bool IsTaskType(EActionIfType type)
 {
     return type == EActionIfType::Sadanie_simple || type == EActionIfType::Sadanie_complex;

@@ -10,22 +10,9 @@ namespace dvkcore
 using dvkmath::Mat4f;
 using dvkmath::Vec3f;
 
-namespace
-{
-Vec3f Cross(const Vec3f& a, const Vec3f& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float Dot(const Vec3f& a, const Vec3f& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Vec3f Normalized(const Vec3f& v)
-{
-    const float len = std::sqrt(Dot(v, v));
-    return len > 0.0f ? v / len : v;
-}
-} // namespace
+using dvkmath::Cross;
+using dvkmath::Dot;
+using dvkmath::Normalized;
 
 Mat4f MatrixLookAtLH(const Vec3f& eye, const Vec3f& at, const Vec3f& up)
 {

@@ -13,18 +13,9 @@ namespace
 using dvkmath::Mat4f;
 using dvkmath::Vec3f;
 
-Vec3f Cross(const Vec3f& a, const Vec3f& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-float Length(const Vec3f& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-Vec3f Normalized(const Vec3f& v, const Vec3f& fallback)
-{
-    const float len = Length(v);
-    return len > 1e-12f ? v / len : fallback;
-}
+using dvkmath::Cross;
+using dvkmath::Length;
+using dvkmath::Normalized;
 
 Vec3f Row(const Mat4f& m, int i) { return {m.m[i][0], m.m[i][1], m.m[i][2]}; }
 

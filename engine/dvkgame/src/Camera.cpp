@@ -10,25 +10,15 @@
 namespace dvkgame
 {
 
+using dvkmath::Cross;
+using dvkmath::Dot;
+using dvkmath::Normalized;
 using dvkmath::Vec3f;
 
 namespace
 {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
-Vec3f Cross(const Vec3f& a, const Vec3f& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float Dot(const Vec3f& a, const Vec3f& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Vec3f Normalized(const Vec3f& v)
-{
-    const float len = std::sqrt(Dot(v, v));
-    return len > 0.0f ? v / len : v;
-}
 
 // Moves a point along `direction` onto the plane y = 0 (unchanged when the direction is level).
 Vec3f OntoGround(const Vec3f& point, const Vec3f& direction)
