@@ -1,4 +1,4 @@
-// Writes the demo level of the Data folder: the scene file Level/Back_001.xml with its _anim companion,
+// Writes the demo levels of the Data folder: each scene file Level/Back_NNN.xml with its _anim companion,
 // the level's model and pick-mesh files and its pictures. Usage: scenegen [Data folder].
 #include <dvkfixture/ModelFileBuilder.h>
 
@@ -22,15 +22,56 @@ struct SDemoObject
     uint32_t colour; // ARGB of its picture
 };
 
-// Background first; drawn in file order, picked by height.
-const std::vector<SDemoObject> kObjects = {
-    {"Back_001_fon", "", {0, 0, 1024, 768}, 0.0f, 0xFF2A3550},
-    {"Table", "", {140, 470, 880, 700}, 1.0f, 0xFF6B4A2E},
-    {"Vase", "T_Vase", {230, 300, 330, 470}, 5.0f, 0xFF3C8DBC},
-    {"Cup1", "T_Cup1", {480, 410, 560, 470}, 5.0f, 0xFFD9C27E},
-    {"Cup2", "T_Cup2", {600, 410, 680, 470}, 5.0f, 0xFFD9C27E},
-    {"Wheel", "", {760, 120, 900, 260}, 2.0f, 0xFFA0A0A0},
-    {"Door", "T_Door", {40, 120, 160, 470}, 3.0f, 0xFF4E342E},
+struct SDemoScene
+{
+    const char* name;                 // Back_NNN: the scene file, model files and picture folder
+    std::vector<SDemoObject> objects; // background first; drawn in file order, picked by height
+    const char* info;                 // the logic groups, as written inside Info
+    const char* anim;                 // the _anim companion's objects
+};
+
+const std::vector<SDemoScene> kScenes = {
+    {"Back_001",
+     {
+         {"Back_001_fon", "", {0, 0, 1024, 768}, 0.0f, 0xFF2A3550},
+         {"Table", "", {140, 470, 880, 700}, 1.0f, 0xFF6B4A2E},
+         {"Vase", "T_Vase", {230, 300, 330, 470}, 5.0f, 0xFF3C8DBC},
+         {"Cup1", "T_Cup1", {480, 410, 560, 470}, 5.0f, 0xFFD9C27E},
+         {"Cup2", "T_Cup2", {600, 410, 680, 470}, 5.0f, 0xFFD9C27E},
+         {"Wheel", "", {760, 120, 900, 260}, 2.0f, 0xFFA0A0A0},
+         {"Door", "T_Door", {40, 120, 160, 470}, 3.0f, 0xFF4E342E},
+     },
+     "    <find>\n"
+     "      <Object Name=\"Vase\" ind=\"2\"/>\n"
+     "    </find>\n"
+     "    <push>\n"
+     "      <Object Name=\"Cups\">\n"
+     "        <Kusok num=\"1\" ind=\"3\"/>\n"
+     "        <Kusok num=\"2\" ind=\"4\"/>\n"
+     "      </Object>\n"
+     "    </push>\n"
+     "    <mouse>\n"
+     "      <Object Name=\"Door\" ind=\"6\"/>\n"
+     "    </mouse>\n",
+     "  <Object Type=\"ROTATE\" NameObj=\"Wheel\">\n"
+     "    <Properties Speed=\"0.8\"/>\n"
+     "  </Object>\n"},
+    // The second room, entered through the first one's door: a lamp to find and a chest that ends the
+    // episode.
+    {"Back_002",
+     {
+         {"Back_002_fon", "", {0, 0, 1024, 768}, 0.0f, 0xFF30402A},
+         {"Shelf", "", {560, 260, 960, 300}, 1.0f, 0xFF5A3D24},
+         {"Lamp", "T_Lamp", {640, 150, 720, 260}, 5.0f, 0xFFE0C040},
+         {"Chest", "T_Chest", {300, 480, 500, 640}, 3.0f, 0xFF7A5230},
+     },
+     "    <find>\n"
+     "      <Object Name=\"Lamp\" ind=\"2\"/>\n"
+     "    </find>\n"
+     "    <mouse>\n"
+     "      <Object Name=\"Chest\" ind=\"3\"/>\n"
+     "    </mouse>\n",
+     ""},
 };
 
 bool WriteText(const fs::path& path, const std::string& text)
@@ -41,13 +82,15 @@ bool WriteText(const fs::path& path, const std::string& text)
     return bool(out);
 }
 
-std::string SceneFile()
+std::string SceneFile(const SDemoScene& scene)
 {
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-        "<Level FileRender=\"Data\\Models\\Back_001.DVKM\" FileTriangle=\"Data\\Models\\Back_001.DVKT\">\n"
-        "  <RenderObject>\n";
-    for (const SDemoObject& o : kObjects)
+    const std::string name = scene.name;
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                      "<Level FileRender=\"Data\\Models\\" +
+                      name + ".DVKM\" FileTriangle=\"Data\\Models\\" + name +
+                      ".DVKT\">\n"
+                      "  <RenderObject>\n";
+    for (const SDemoObject& o : scene.objects)
     {
         xml += "    <Object NameModel=\"" + std::string(o.name) + "\"";
         if (*o.pick)
@@ -55,32 +98,42 @@ std::string SceneFile()
         xml += "/>\n";
     }
     xml += "  </RenderObject>\n"
-           "  <Info>\n"
-           "    <find>\n"
-           "      <Object Name=\"Vase\" ind=\"2\"/>\n"
-           "    </find>\n"
-           "    <push>\n"
-           "      <Object Name=\"Cups\">\n"
-           "        <Kusok num=\"1\" ind=\"3\"/>\n"
-           "        <Kusok num=\"2\" ind=\"4\"/>\n"
-           "      </Object>\n"
-           "    </push>\n"
-           "    <mouse>\n"
-           "      <Object Name=\"Door\" ind=\"6\"/>\n"
-           "    </mouse>\n"
-           "  </Info>\n"
+           "  <Info>\n";
+    xml += scene.info;
+    xml += "  </Info>\n"
            "</Level>\n";
     return xml;
 }
 
-std::string AnimFile()
+std::string AnimFile(const SDemoScene& scene)
 {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-           "<Objects>\n"
-           "  <Object Type=\"ROTATE\" NameObj=\"Wheel\">\n"
-           "    <Properties Speed=\"0.8\"/>\n"
-           "  </Object>\n"
-           "</Objects>\n";
+    return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                       "<Objects>\n") +
+           scene.anim + "</Objects>\n";
+}
+
+bool WriteScene(const fs::path& data, const SDemoScene& scene)
+{
+    const std::string name = scene.name;
+    bool ok = true;
+    dvkfixture::CModelFileBuilder models;
+    dvkfixture::CModelFileBuilder picks;
+    for (const SDemoObject& o : scene.objects)
+    {
+        const std::string picture = name + "/" + o.name + ".png";
+        ok = dvkfixture::WriteSolidPng(data / "Textures" / picture, 16, 16, o.colour) && ok;
+        dvkfixture::SQuadStyle style;
+        style.texture = picture;
+        models.AddQuad(o.name, o.rect, o.height, style);
+        if (*o.pick)
+            picks.AddPickRect(o.pick, o.rect, o.height);
+    }
+    ok = models.Write(data / "Models" / (name + ".DVKM")) && ok;
+    ok = picks.Write(data / "Models" / (name + ".DVKT")) && ok;
+    ok = WriteText(data / "Level" / (name + ".xml"), SceneFile(scene)) && ok;
+    ok = WriteText(data / "Level" / (name + "_anim.xml"), AnimFile(scene)) && ok;
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", (data / "Level" / (name + ".xml")).string().c_str());
+    return ok;
 }
 
 } // namespace
@@ -89,22 +142,7 @@ int main(int argc, char** argv)
 {
     const fs::path data = argc > 1 ? fs::path(argv[1]) : fs::path("Data");
     bool ok = true;
-    dvkfixture::CModelFileBuilder models;
-    dvkfixture::CModelFileBuilder picks;
-    for (const SDemoObject& o : kObjects)
-    {
-        const std::string picture = std::string("Back_001/") + o.name + ".png";
-        ok = dvkfixture::WriteSolidPng(data / "Textures" / picture, 16, 16, o.colour) && ok;
-        dvkfixture::SQuadStyle style;
-        style.texture = picture;
-        models.AddQuad(o.name, o.rect, o.height, style);
-        if (*o.pick)
-            picks.AddPickRect(o.pick, o.rect, o.height);
-    }
-    ok = models.Write(data / "Models" / "Back_001.DVKM") && ok;
-    ok = picks.Write(data / "Models" / "Back_001.DVKT") && ok;
-    ok = WriteText(data / "Level" / "Back_001.xml", SceneFile()) && ok;
-    ok = WriteText(data / "Level" / "Back_001_anim.xml", AnimFile()) && ok;
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", (data / "Level" / "Back_001.xml").string().c_str());
+    for (const SDemoScene& scene : kScenes)
+        ok = WriteScene(data, scene) && ok;
     return ok ? 0 : 1;
 }

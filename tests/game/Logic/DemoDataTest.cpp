@@ -52,7 +52,7 @@ TEST_F(DemoDataTest, EveryFileLoadsAndTheStoryStarts)
 
     EXPECT_FALSE(mLogic->GetSteps().empty());
     EXPECT_EQ(mLogic->GetEpisodes().count(L"E01"), 1u);
-    ASSERT_EQ(gLevels.size(), 1u);
+    ASSERT_EQ(gLevels.size(), 2u);
     // Every back of every episode is a registered level.
     for (const auto& [name, episode] : mLogic->GetEpisodes())
         for (const auto& [back, state] : episode.State.mBacks)

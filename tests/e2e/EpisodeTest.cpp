@@ -1,0 +1,287 @@
+// A whole episode of the demo data played headless through real input. Each start runs in a child process
+// (a fresh copy of the game's globals) and goes through the same start-up as the program entry: the
+// configuration, the save root and the logs, then CGameApp's Init, InitGame and CGame::Start behind the
+// loading screen, on a copy of Data/. The menus are not part of this run, so once the main menu is up the
+// driver makes the request its Play button makes with a current profile (gNextGameState = Game); from
+// there on the game plays itself: scripted mouse clicks (the engine's --input scripts through
+// dvkcore::TestAids, fed to the window as SDL events) take the objects, open the door to the second level
+// and end the episode, and the window is closed the way --frames closes it (SDL_QUIT), which saves the
+// profile and writes game.ini. The driver waits between the scripts until the episode stands in the level
+// the next script is for, and runs the current level's pick step after each pass (see
+// StandInForTheLevelUpdate).
+#include "AppConfig.h"
+#include "AppGlobals.h"
+#include "EngineGlobals.h"
+#include "Game.h"
+#include "GameApp.h"
+#include "GameState.h"
+#include "Levels/BaseLevel.h"
+#include "Logic/BaseEpisod.h"
+#include "Logic/Logic.h"
+#include "Profiles/UserInfo.h"
+#include "Profiles/UserManager.h"
+#include "TempDir.h"
+
+#include "dvkcore/DebugLog.h"
+#include "dvkcore/TestAids.h"
+#include "dvkcore/WindowSystem.h"
+#include "dvksound/SoundLog.h"
+#include "plat/fs.h"
+#include "plat/wstr.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr const char* kErrorRow = "<tr class=\"Error\"";
+constexpr int kFrameLimit = 2000; // a run that never reaches its end is closed after this many frames
+
+// Screen positions (1024 x 768) of the demo objects, the centres of their pick rectangles.
+constexpr const char* kVase = "280 385";
+constexpr const char* kDoor = "100 300";
+constexpr const char* kLamp = "680 205";
+constexpr const char* kChest = "400 560";
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One scripted stretch of play: it starts once `ready` holds, its script's frame numbers counting from
+// then; with `quitAfter` the window is asked to close (SDL_QUIT, as a player closing it) that many
+// frames after its start.
+struct SPhase
+{
+    std::function<bool()> ready;
+    std::string script;
+    int quitAfter = 0;
+};
+
+bool InLevel(const wchar_t* level)
+{
+    CBaseEpisod* episode = gLogic ? gLogic->GetEpisod() : nullptr;
+    return gGameState == EGameState::Game && episode && episode->GetState() == EEpisodState::Level &&
+           episode->GetCurrentBack() && episode->GetCurrentBack()->GetName() == level;
+}
+
+bool EpisodeOver()
+{
+    CBaseEpisod* episode = gLogic ? gLogic->GetEpisod() : nullptr;
+    return !episode || episode->GetState() == EEpisodState::Idle;
+}
+
+// The levels' own per-frame update is not built yet (the plain level's Update does nothing), so the
+// driver runs the scene's pick-and-click step of the current level after each pass, with the frame's
+// input, as that update will.
+void StandInForTheLevelUpdate()
+{
+    CBaseEpisod* episode = gLogic ? gLogic->GetEpisod() : nullptr;
+    if (gGameState == EGameState::Game && episode && episode->GetState() == EEpisodState::Level &&
+        episode->GetCurrentBack())
+        episode->GetCurrentBack()->UpdateObjectsAndPick(dvkcore::CTimer::GetFixedStep(), gMouseCursor, 0);
+}
+
+// The program entry's start-up and main loop, with the Play request and the phases; the exit code is 0
+// when the game started and every phase ran.
+int PlayGame(const fs::path& scripts, const std::vector<SPhase>& phases)
+{
+    gWindowTitle = L"VELKCindermoth";
+    gInitializing = 1;
+    FixWorkingFolder();
+    if (!LoadConfig(L"Data\\config.xml") || !BuildSaveRoot())
+        return 10;
+    dvkcore::InitDebugSystem(gSaveRoot.c_str(), L"log.html");
+    dvksound::InitDebugSystemSound(gSaveRoot.c_str(), L"soundlog.html");
+
+    dvkcore::TestAids aids;
+    aids.Parse({"--fixed-dt", "0.05", "--frames", std::to_string(kFrameLimit)});
+    std::vector<std::unique_ptr<dvkcore::TestAids>> scriptAids; // kept until the loop ends
+    int result = 11;
+    gApp = new CGameApp;
+    gApp->SetTestAids(&aids);
+    if (gApp->Init(L"game.ini") && gApp->InitGame())
+    {
+        gInitializing = 0;
+        dvkcore::CWindowSystem* window = gApp->GetWindowSystem();
+        if (gApp->GetGame()->Start())
+        {
+            aids.Start(window);
+            bool played = false;
+            bool closedByScript = false;
+            size_t next = 0;
+            dvkcore::TestAids* running = nullptr;
+            while (gApp->RunPass(window->PeekMessageWindow()))
+            {
+                if (!played && gGameState == EGameState::MainMenu && !gCurrentUser.mName.empty())
+                {
+                    gNextGameState = EGameState::Game; // the Play button with a current profile
+                    played = true;
+                }
+                StandInForTheLevelUpdate();
+                if (running && running->OnFrameEnd())
+                {
+                    closedByScript = true;
+                    running = nullptr;
+                }
+                if (running && running->GetMaxFrames() == 0 && running->GetPendingEventCount() == 0)
+                    running = nullptr;
+                if (!running && played && next < phases.size() && phases[next].ready())
+                {
+                    const fs::path file = scripts / ("phase" + std::to_string(next) + ".txt");
+                    std::ofstream(file) << phases[next].script;
+                    auto phaseAids = std::make_unique<dvkcore::TestAids>();
+                    std::vector<std::string> args = {"--input", file.string()};
+                    if (phases[next].quitAfter > 0)
+                        args.insert(args.end(), {"--frames", std::to_string(phases[next].quitAfter)});
+                    phaseAids->Parse(args);
+                    phaseAids->Start(window);
+                    running = phaseAids.get();
+                    scriptAids.push_back(std::move(phaseAids));
+                    ++next;
+                }
+            }
+            result = next == phases.size() && closedByScript ? 0 : 12;
+            scriptAids.clear(); // they let go of the window while it still exists
+        }
+    }
+    gApp->ReleaseGame();
+    delete gApp;
+    gApp = nullptr;
+    dvkcore::ReleaseDebugSystem();
+    return result;
+}
+
+class EpisodeRun : public ::testing::Test
+{
+  protected:
+    EpisodeRun()
+    {
+        const fs::path data = fs::path(__FILE__).parent_path() / ".." / ".." / "Data";
+        fs::create_directories(mGame);
+        fs::copy(data, mGame / "Data", fs::copy_options::recursive);
+        fs::create_directories(SaveRoot());
+    }
+
+    fs::path SaveRoot() const { return mTemp.Path() / "xdg" / "Cindermoth"; }
+
+    // Plays one start of the game in a child process; its exit code.
+    int Play(const std::vector<SPhase>& phases)
+    {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            dvktest::ScopedCwd cwd(mGame);
+            dvktest::ScopedEnv xdg("XDG_DATA_HOME", (mTemp.Path() / "xdg").string().c_str());
+            _exit(PlayGame(mTemp.Path(), phases));
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        plat::fs::InvalidateCache();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    void AddProfile(const std::wstring& name)
+    {
+        gSaveRoot = plat::Utf8ToWide(SaveRoot().string());
+        CUserManager users;
+        users.Load();
+        SUserInfo user;
+        user.mName = name;
+        users.SaveUser(user);
+        gSaveRoot.clear();
+    }
+
+    SUserInfo Profile(const std::wstring& name)
+    {
+        gSaveRoot = plat::Utf8ToWide(SaveRoot().string());
+        CUserManager users;
+        users.Load();
+        SUserInfo found;
+        EXPECT_GE(users.FindUser(name, found), 0);
+        gSaveRoot.clear();
+        return found;
+    }
+
+    std::string Log() const { return FileText(SaveRoot() / "log.html"); }
+    std::string Ini() const { return FileText(SaveRoot() / "game.ini"); }
+
+    dvktest::TempDir mTemp;
+    fs::path mGame = mTemp.Path() / "game";
+};
+
+int32_t SavedKind(SUserInfo& user, const wchar_t* level, const wchar_t* model, const wchar_t* pick)
+{
+    int32_t kind = -1;
+    user.GetObjectKind(level, model, pick, &kind);
+    return kind;
+}
+
+TEST_F(EpisodeRun, TakesObjectsInTwoLevelsQuitsAndResumesInTheSecondLevelToTheEpisodesEnd)
+{
+    AddProfile(L"Tester");
+
+    // First start: the vase in the first room, the door, the lamp in the second room, then quit.
+    const std::vector<SPhase> first = {
+        {[] { return InLevel(L"Back_001.xml"); },
+         std::string("5 click left ") + kVase + "\n40 click left " + kDoor + "\n"},
+        {[] { return InLevel(L"Back_002.xml"); }, std::string("5 click left ") + kLamp + "\n", 40},
+    };
+    ASSERT_EQ(Play(first), 0) << Log();
+    std::string log = Log();
+    EXPECT_NE(log.find("Game init [OK]."), std::string::npos) << log;
+    EXPECT_NE(log.find("GameCore Release OK."), std::string::npos) << log;
+    EXPECT_EQ(log.find(kErrorRow), std::string::npos) << log;
+
+    SUserInfo saved = Profile(L"Tester");
+    EXPECT_EQ(saved.mEpisodName, L"E01");
+    EXPECT_EQ(saved.mStepName, L"Play_E01");
+    EXPECT_EQ(saved.mEpisodState.mBackName, L"Back_002.xml");
+    EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"find", L"Vase"), 3);
+    EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"find", L"Lamp"), 3);
+    EXPECT_TRUE(saved.mEpisodState.IsBackDone(L"Back_001.xml"));
+    EXPECT_FALSE(saved.mEpisodState.IsBackDone(L"Back_002.xml"));
+    EXPECT_EQ(saved.mEpisodState.mEnd, 1);
+    // The taken objects: done (kind 3) and hidden, in their own levels' records.
+    EXPECT_EQ(SavedKind(saved, L"Back_001.xml", L"Vase", L"T_Vase"), 3);
+    EXPECT_EQ(SavedKind(saved, L"Back_002.xml", L"Lamp", L"T_Lamp"), 3);
+    std::vector<std::wstring> tabs = saved.mBookTabs;
+    EXPECT_NE(std::find(tabs.begin(), tabs.end(), L"Tab_E01"), tabs.end());
+    std::string ini = Ini();
+    for (const char* key : {"[Game]", "PlayerName=Tester", "SoundVolume="})
+        EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
+
+    // Second start: the game comes back in the second room, where the chest ends the episode at once
+    // because the lamp stays taken.
+    const std::vector<SPhase> second = {
+        {[] { return InLevel(L"Back_002.xml"); }, std::string("5 click left ") + kChest + "\n"},
+        {[] { return EpisodeOver(); }, "", 20},
+    };
+    ASSERT_EQ(Play(second), 0) << Log();
+    log = Log();
+    EXPECT_EQ(log.find(kErrorRow), std::string::npos) << log;
+    saved = Profile(L"Tester");
+    EXPECT_EQ(saved.mEpisodState.mEnd, 0);
+    EXPECT_TRUE(saved.mEpisodState.IsBackDone(L"Back_002.xml"));
+    EXPECT_NE(saved.mStepName, L"Play_E01");
+    EXPECT_NE(Ini().find("PlayerName=Tester"), std::string::npos) << Ini();
+}
+
+} // namespace
