@@ -50,7 +50,7 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr const char* kErrorRow = "<tr class=\"Error\"";
-constexpr int kFrameLimit = 2000; // a run that never reaches its end is closed after this many frames
+constexpr int kFrameLimit = 2000; // a phase that never reaches its end is closed after this many frames
 
 // Screen positions (1024 x 768) of the demo objects, the centres of their pick rectangles.
 constexpr const char* kVase = "280 385";
@@ -64,9 +64,9 @@ std::string FileText(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// One scripted stretch of play: it starts once `ready` holds, its script's frame numbers counting from
-// then; with `quitAfter` the window is asked to close (SDL_QUIT, as a player closing it) that many
-// frames after its start.
+// One scripted stretch of play: it starts once `ready` holds and the script before it is through, its
+// script's frame numbers counting from then; with `quitAfter` the run ends that many frames after its
+// start, the way --frames ends it. Each phase's aids become the ones the main loop reports to.
 struct SPhase
 {
     std::function<bool()> ready;
@@ -124,9 +124,8 @@ int PlayGame(const fs::path& scripts, const std::vector<SPhase>& phases)
         {
             aids.Start(window);
             bool played = false;
-            bool closedByScript = false;
             size_t next = 0;
-            dvkcore::TestAids* running = nullptr;
+            dvkcore::TestAids* current = &aids; // the aids the main loop reports its frames to
             while (gApp->RunPass(window->PeekMessageWindow()))
             {
                 if (!played && gGameState == EGameState::MainMenu && !gCurrentUser.mName.empty())
@@ -135,30 +134,28 @@ int PlayGame(const fs::path& scripts, const std::vector<SPhase>& phases)
                     played = true;
                 }
                 StandInForTheLevelUpdate();
-                if (running && running->OnFrameEnd())
-                {
-                    closedByScript = true;
-                    running = nullptr;
-                }
-                if (running && running->GetMaxFrames() == 0 && running->GetPendingEventCount() == 0)
-                    running = nullptr;
-                if (!running && played && next < phases.size() && phases[next].ready())
+                const bool scriptDone = current == &aids || current->GetPendingEventCount() == 0;
+                if (scriptDone && played && next < phases.size() && phases[next].ready())
                 {
                     const fs::path file = scripts / ("phase" + std::to_string(next) + ".txt");
                     std::ofstream(file) << phases[next].script;
+                    const int frames = phases[next].quitAfter > 0 ? phases[next].quitAfter : kFrameLimit;
                     auto phaseAids = std::make_unique<dvkcore::TestAids>();
-                    std::vector<std::string> args = {"--input", file.string()};
-                    if (phases[next].quitAfter > 0)
-                        args.insert(args.end(), {"--frames", std::to_string(phases[next].quitAfter)});
-                    phaseAids->Parse(args);
+                    phaseAids->Parse({"--input", file.string(), "--frames", std::to_string(frames)});
                     phaseAids->Start(window);
-                    running = phaseAids.get();
+                    gApp->SetTestAids(phaseAids.get());
+                    current = phaseAids.get();
                     scriptAids.push_back(std::move(phaseAids));
                     ++next;
                 }
             }
-            result = next == phases.size() && closedByScript ? 0 : 12;
-            scriptAids.clear(); // they let go of the window while it still exists
+            // Every phase ran and the last one closed the window when it was due to.
+            const bool closedOnTime = next == phases.size() && phases.back().quitAfter > 0 &&
+                                      current->GetFrame() == phases.back().quitAfter;
+            result = closedOnTime ? 0 : 12;
+            // The start-up aids take the window back for the release; the others let go of it now.
+            gApp->SetTestAids(&aids);
+            scriptAids.clear();
         }
     }
     gApp->ReleaseGame();
@@ -259,17 +256,17 @@ TEST_F(EpisodeRun, TakesObjectsInTwoLevelsQuitsAndResumesInTheSecondLevelToTheEp
     EXPECT_TRUE(saved.mEpisodState.IsBackDone(L"Back_001.xml"));
     EXPECT_FALSE(saved.mEpisodState.IsBackDone(L"Back_002.xml"));
     EXPECT_EQ(saved.mEpisodState.mEnd, 1);
-    // The taken objects: done (kind 3) and hidden, in their own levels' records.
+    // The taken objects are done (kind 3) in their own levels' records.
     EXPECT_EQ(SavedKind(saved, L"Back_001.xml", L"Vase", L"T_Vase"), 3);
     EXPECT_EQ(SavedKind(saved, L"Back_002.xml", L"Lamp", L"T_Lamp"), 3);
-    std::vector<std::wstring> tabs = saved.mBookTabs;
+    const std::vector<std::wstring>& tabs = saved.mBookTabs;
     EXPECT_NE(std::find(tabs.begin(), tabs.end(), L"Tab_E01"), tabs.end());
     std::string ini = Ini();
     for (const char* key : {"[Game]", "PlayerName=Tester", "SoundVolume="})
         EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
 
     // Second start: the game comes back in the second room, where the chest ends the episode at once
-    // because the lamp stays taken.
+    // because the lamp stays taken; the close comes 20 frames after the episode has gone idle.
     const std::vector<SPhase> second = {
         {[] { return InLevel(L"Back_002.xml"); }, std::string("5 click left ") + kChest + "\n"},
         {[] { return EpisodeOver(); }, "", 20},
@@ -280,7 +277,11 @@ TEST_F(EpisodeRun, TakesObjectsInTwoLevelsQuitsAndResumesInTheSecondLevelToTheEp
     saved = Profile(L"Tester");
     EXPECT_EQ(saved.mEpisodState.mEnd, 0);
     EXPECT_TRUE(saved.mEpisodState.IsBackDone(L"Back_002.xml"));
-    EXPECT_NE(saved.mStepName, L"Play_E01");
+    // The story went on past the episode to its last cut-scene and ended: the next start begins anew.
+    const std::vector<std::wstring>& seen = saved.mSeenRoliki;
+    EXPECT_NE(std::find(seen.begin(), seen.end(), L"Final"), seen.end());
+    EXPECT_EQ(saved.mStepName, L"");
+    EXPECT_EQ(saved.mEpisodName, L"");
     EXPECT_NE(Ini().find("PlayerName=Tester"), std::string::npos) << Ini();
 }
 
