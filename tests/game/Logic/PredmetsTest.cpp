@@ -1,6 +1,7 @@
 // The item registry: find items counted or made of pieces, push, free and replace entries, defaults,
 // first names winning, the missing-model paths and the level-hint texts.
 #include "LogicFixture.h"
+#include "ModelFileText.h"
 
 #include "EngineGlobals.h"
 #include "dvkcore/RenderSystem.h"
@@ -11,25 +12,7 @@ namespace
 {
 
 using logictest::LogicTest;
-
-// A model file (glTF text) whose nodes are one-triangle models of the given names.
-std::string ModelFile(const std::vector<std::string>& names)
-{
-    std::string nodes;
-    std::string list;
-    for (size_t i = 0; i < names.size(); ++i)
-    {
-        nodes += (i ? "," : "") + std::string("{\"name\":\"") + names[i] + "\",\"mesh\":0}";
-        list += (i ? "," : "") + std::to_string(i);
-    }
-    return "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[" + list + "]}],\"nodes\":[" +
-           nodes +
-           "],\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0}}]}],"
-           "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":3,\"type\":\"VEC3\","
-           "\"min\":[0,0,0],\"max\":[1,1,0]}],\"bufferViews\":[{\"buffer\":0,\"byteLength\":36}],"
-           "\"buffers\":[{\"byteLength\":36,\"uri\":\"data:application/octet-stream;base64,"
-           "AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA\"}]}";
-}
+using logictest::ModelFile;
 
 class PredmetsTest : public LogicTest
 {
