@@ -266,7 +266,7 @@ namespace
 {
 
 // One conversion of a format: flags, width, precision, length and the conversion letter.
-struct SSpec
+struct SConversion
 {
     std::string flags;
     int width = -1;
@@ -275,10 +275,10 @@ struct SSpec
     wchar_t conversion = 0;
 };
 
-void Pad(std::wstring& out, const std::wstring& text, const SSpec& spec)
+void Pad(std::wstring& out, const std::wstring& text, const SConversion& conv)
 {
-    const bool left = spec.flags.find('-') != std::string::npos;
-    const size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
+    const bool left = conv.flags.find('-') != std::string::npos;
+    const size_t width = conv.width > 0 ? static_cast<size_t>(conv.width) : 0;
     if (text.size() >= width)
     {
         out += text;
@@ -288,19 +288,19 @@ void Pad(std::wstring& out, const std::wstring& text, const SSpec& spec)
     out += left ? text + padding : padding + text;
 }
 
-std::string NarrowSpec(const SSpec& spec, const char* length, char conversion)
+std::string NarrowFormat(const SConversion& conv, const char* length, char conversion)
 {
-    std::string s = "%" + spec.flags;
-    if (spec.width >= 0)
-        s += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        s += "." + std::to_string(spec.precision);
+    std::string s = "%" + conv.flags;
+    if (conv.width >= 0)
+        s += std::to_string(conv.width);
+    if (conv.precision >= 0)
+        s += "." + std::to_string(conv.precision);
     return s + length + conversion;
 }
 
-template <class T> std::wstring FormatNumber(const SSpec& spec, const char* length, char conversion, T value)
+template <class T> std::wstring FormatNumber(const SConversion& conv, const char* length, char conversion, T value)
 {
-    const std::string f = NarrowSpec(spec, length, conversion);
+    const std::string f = NarrowFormat(conv, length, conversion);
     char buffer[512];
     int n = std::snprintf(buffer, sizeof buffer, f.c_str(), value);
     if (n < 0)
@@ -334,48 +334,48 @@ std::wstring VWFormat(const wchar_t* format, va_list args)
             out += L'%';
             continue;
         }
-        SSpec spec;
+        SConversion conv;
         while (*p && std::wcschr(L"-+ #0", *p))
-            spec.flags += static_cast<char>(*p++);
+            conv.flags += static_cast<char>(*p++);
         if (*p == L'*')
         {
-            spec.width = va_arg(ap, int);
-            if (spec.width < 0)
-                spec.flags += '-', spec.width = -spec.width;
+            conv.width = va_arg(ap, int);
+            if (conv.width < 0)
+                conv.flags += '-', conv.width = -conv.width;
             ++p;
         }
         else
             while (*p >= L'0' && *p <= L'9')
-                spec.width = (spec.width < 0 ? 0 : spec.width * 10) + (*p++ - L'0');
+                conv.width = (conv.width < 0 ? 0 : conv.width * 10) + (*p++ - L'0');
         if (*p == L'.')
         {
             ++p;
-            spec.precision = 0;
+            conv.precision = 0;
             if (*p == L'*')
             {
-                spec.precision = va_arg(ap, int);
+                conv.precision = va_arg(ap, int);
                 ++p;
             }
             else
                 while (*p >= L'0' && *p <= L'9')
-                    spec.precision = spec.precision * 10 + (*p++ - L'0');
+                    conv.precision = conv.precision * 10 + (*p++ - L'0');
         }
         while (*p && std::wcschr(L"hlLqjztI6432", *p))
-            spec.length += static_cast<char>(*p++);
+            conv.length += static_cast<char>(*p++);
         if (!*p)
             break;
-        spec.conversion = *p;
-        const bool narrow = spec.length == "h";
-        const bool wideLength = spec.length == "l";
-        const bool isLong = spec.length == "l" || spec.length == "ll" || spec.length == "I64" ||
-                            spec.length == "z" || spec.length == "j" || spec.length == "t" || spec.length == "q";
-        switch (spec.conversion)
+        conv.conversion = *p;
+        const bool narrow = conv.length == "h";
+        const bool wideLength = conv.length == "l";
+        const bool isLong = conv.length == "l" || conv.length == "ll" || conv.length == "I64" ||
+                            conv.length == "z" || conv.length == "j" || conv.length == "t" || conv.length == "q";
+        switch (conv.conversion)
         {
         case L's':
         case L'S':
         {
             // Windows wide printf: %s wide, %S narrow; %hs narrow and %ls wide whatever the letter.
-            const bool isNarrow = narrow || (spec.conversion == L'S' && !wideLength);
+            const bool isNarrow = narrow || (conv.conversion == L'S' && !wideLength);
             std::wstring text;
             if (isNarrow)
             {
@@ -387,33 +387,33 @@ std::wstring VWFormat(const wchar_t* format, va_list args)
                 const wchar_t* s = va_arg(ap, const wchar_t*);
                 text = s ? s : L"(null)";
             }
-            if (spec.precision >= 0 && text.size() > static_cast<size_t>(spec.precision))
-                text.resize(static_cast<size_t>(spec.precision));
-            Pad(out, text, spec);
+            if (conv.precision >= 0 && text.size() > static_cast<size_t>(conv.precision))
+                text.resize(static_cast<size_t>(conv.precision));
+            Pad(out, text, conv);
             break;
         }
         case L'c':
         case L'C':
         {
             const int c = va_arg(ap, int);
-            const bool isNarrow = narrow || (spec.conversion == L'C' && !wideLength);
+            const bool isNarrow = narrow || (conv.conversion == L'C' && !wideLength);
             std::wstring text(1, isNarrow ? static_cast<wchar_t>(static_cast<unsigned char>(c)) : static_cast<wchar_t>(c));
-            Pad(out, text, spec);
+            Pad(out, text, conv);
             break;
         }
         case L'd':
         case L'i':
-            out += isLong ? FormatNumber(spec, "ll", 'd', va_arg(ap, long long))
-                          : FormatNumber(spec, "", 'd', va_arg(ap, int));
+            out += isLong ? FormatNumber(conv, "ll", 'd', va_arg(ap, long long))
+                          : FormatNumber(conv, "", 'd', va_arg(ap, int));
             break;
         case L'u':
         case L'x':
         case L'X':
         case L'o':
         {
-            const char conv = static_cast<char>(spec.conversion);
-            out += isLong ? FormatNumber(spec, "ll", conv, va_arg(ap, unsigned long long))
-                          : FormatNumber(spec, "", conv, va_arg(ap, unsigned int));
+            const char letter = static_cast<char>(conv.conversion);
+            out += isLong ? FormatNumber(conv, "ll", letter, va_arg(ap, unsigned long long))
+                          : FormatNumber(conv, "", letter, va_arg(ap, unsigned int));
             break;
         }
         case L'f':
@@ -424,14 +424,14 @@ std::wstring VWFormat(const wchar_t* format, va_list args)
         case L'G':
         case L'a':
         case L'A':
-            out += FormatNumber(spec, "", static_cast<char>(spec.conversion), va_arg(ap, double));
+            out += FormatNumber(conv, "", static_cast<char>(conv.conversion), va_arg(ap, double));
             break;
         case L'p':
-            out += FormatNumber(spec, "", 'p', va_arg(ap, void*));
+            out += FormatNumber(conv, "", 'p', va_arg(ap, void*));
             break;
         default:
             out += L'%';
-            out += spec.conversion;
+            out += conv.conversion;
             break;
         }
     }
