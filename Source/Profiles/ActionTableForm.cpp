@@ -19,7 +19,7 @@ bool ReadActionTable(BinaryReader& in, ActionTable& table)
     return ReadCount(in, [&] {
         std::wstring key;
         SActionEntry entry;
-        if (!in.Field(key, kSaveNameUnits) || !in.Field(entry.Name, kSaveNameUnits) || !in.Int32(entry.Ref))
+        if (!in.Name(key, kSaveNameUnits) || !in.Name(entry.Name, kSaveNameUnits) || !in.Int32(entry.Ref))
             return false;
         table.try_emplace(std::move(key), std::move(entry));
         return true;

@@ -139,3 +139,12 @@ bool BinaryReader::Field(std::wstring& text, size_t units)
     text = plat::DecodeUtf16Field(at, units);
     return true;
 }
+
+bool BinaryReader::Name(std::wstring& text, size_t units)
+{
+    const char* at = Take(2 * units);
+    if (!at)
+        return false;
+    text = units == 0 ? std::wstring() : plat::DecodeUtf16Field(at, units - 1);
+    return true;
+}

@@ -47,6 +47,10 @@ public:
     bool Vec3(dvkmath::Vec3f& value);
     // The units of a `units`-unit field before its first zero unit (all of them when it has none).
     bool Field(std::wstring& text, size_t units);
+    // A name field as the writer's Name makes it: the last unit is the terminator's place, so a
+    // field with no zero unit reads as its first `units` - 1 units. Read and written again, a name
+    // stays the same, and two names the writer would cut alike read alike.
+    bool Name(std::wstring& text, size_t units);
 
     size_t Remaining() const { return mData.size() - mPos; }
 

@@ -41,7 +41,7 @@ bool SEpisodState::Write(BinaryWriter& out) const
 bool SEpisodState::Read(BinaryReader& in)
 {
     Clear();
-    const bool head = in.Field(mName, kSaveNameUnits) && in.Field(mBackName, kSaveNameUnits) &&
+    const bool head = in.Name(mName, kSaveNameUnits) && in.Name(mBackName, kSaveNameUnits) &&
                       in.Int32(mHintReady) && in.Float(mHintTime) && in.Int32(mEnd);
     return head && ReadNamedMap(in, mBacks, kSaveNameUnits, [&](SBackState& back) { return back.Read(in); }) &&
            ReadNamedMap(in, mSimpleTasks, kSaveNameUnits, [&](auto& list) { return ReadList(in, list); }) &&

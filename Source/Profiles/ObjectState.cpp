@@ -119,6 +119,6 @@ bool SObjectState::Write(BinaryWriter& out) const
 
 bool SObjectState::Read(BinaryReader& in)
 {
-    return in.Field(mName, kNameUnits) && in.UInt32(mMask) && in.UInt32(mFlags) && in.Int32(mInt) &&
+    return in.Name(mName, kNameUnits) && in.UInt32(mMask) && in.UInt32(mFlags) && in.Int32(mInt) &&
            in.Float(mFloat) && in.Vec3(mPosition);
 }

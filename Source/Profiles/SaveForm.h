@@ -66,7 +66,7 @@ template <class Map, class ReadValue> bool ReadNamedMap(BinaryReader& in, Map& m
     return ReadCount(in, [&] {
         std::wstring name;
         typename Map::mapped_type value{};
-        if (!in.Field(name, units) || !readValue(value))
+        if (!in.Name(name, units) || !readValue(value))
             return false;
         map.try_emplace(std::move(name), std::move(value));
         return true;

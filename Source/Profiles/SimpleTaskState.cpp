@@ -10,5 +10,5 @@ bool SSimpleTaskState::Write(BinaryWriter& out) const
 
 bool SSimpleTaskState::Read(BinaryReader& in)
 {
-    return in.Field(mName, kSaveNameUnits) && in.Int32(mState) && in.Field(mText, kSaveNameUnits);
+    return in.Name(mName, kSaveNameUnits) && in.Int32(mState) && in.Name(mText, kSaveNameUnits);
 }

@@ -17,7 +17,7 @@ bool STaskState::Write(BinaryWriter& out) const
 bool STaskState::Read(BinaryReader& in)
 {
     mPieces.clear();
-    if (!in.Field(mName, kSaveNameUnits) || !in.Int32(mState) || !in.Int32(mOpen))
+    if (!in.Name(mName, kSaveNameUnits) || !in.Int32(mState) || !in.Int32(mOpen))
         return false;
     const bool pieces = ReadCount(in, [&] {
         int32_t piece = 0;
@@ -26,5 +26,5 @@ bool STaskState::Read(BinaryReader& in)
             mPieces.push_back(piece);
         return ok;
     });
-    return pieces && in.Field(mText, kSaveNameUnits);
+    return pieces && in.Name(mText, kSaveNameUnits);
 }

@@ -99,3 +99,28 @@ TEST(BackSaveInfo, LongRegionNameIsCutToFitItsTerminator)
     ASSERT_TRUE(read.Read(in));
     EXPECT_EQ(read.mRegions.count(std::wstring(29, L'r')), 1u);
 }
+
+// A full 30-unit region name has no terminator; it reads as the writer would cut it, so two names
+// differing only in the last unit are one region, and a second write and read changes nothing.
+TEST(BackSaveInfo, FullRegionNamesReadAsTheWriterCutsThem)
+{
+    const std::string name29(29, 'r');
+    const std::string bytes = I32(0) + I32(2) + Text((name29 + "a").c_str(), 30) + I32(0) +
+                              Text((name29 + "b").c_str(), 30) + I32(0);
+    SBackSaveInfo back;
+    BinaryReader in(bytes);
+    ASSERT_TRUE(back.Read(in));
+    ASSERT_EQ(back.mRegions.size(), 1u);
+    EXPECT_EQ(back.mRegions.count(std::wstring(29, L'r')), 1u);
+
+    std::string first;
+    BinaryWriter w1(first);
+    ASSERT_TRUE(back.Write(w1));
+    SBackSaveInfo again;
+    BinaryReader in2(first);
+    ASSERT_TRUE(again.Read(in2));
+    std::string second;
+    BinaryWriter w2(second);
+    ASSERT_TRUE(again.Write(w2));
+    EXPECT_EQ(first, second);
+}
