@@ -3,6 +3,7 @@
 #include <plat/wstr.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cwchar>
 
@@ -69,8 +70,10 @@ int wtoi(const wchar_t* text)
 {
     if (!text)
         return 0;
+    // As the Windows run-time: a value beyond the int range gives INT_MAX or INT_MIN.
     const std::string narrow = plat::WideToUtf8(text);
-    return static_cast<int>(std::strtol(narrow.c_str(), nullptr, 10));
+    const long long value = std::strtoll(narrow.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 } // namespace crt

@@ -54,4 +54,6 @@ TEST(Crt, NumberConversionsInTheCLocale)
     EXPECT_DOUBLE_EQ(crt::wtof(L"abc"), 0.0);
     EXPECT_EQ(crt::wtoi(L"-12x"), -12);
     EXPECT_EQ(crt::wtoi(L""), 0);
+    EXPECT_EQ(crt::wtoi(L"3000000000"), 2147483647);
+    EXPECT_EQ(crt::wtoi(L"-99999999999999999999"), -2147483647 - 1);
 }

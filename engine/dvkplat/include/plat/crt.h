@@ -26,7 +26,7 @@ struct SplitPathResult
 };
 SplitPathResult SplitPath(const std::wstring& path);
 
-// Leading number of the text in the C locale; text without one gives 0.
+// Leading number of the text in the C locale; text without one gives 0. wtoi saturates at the int range.
 double wtof(const wchar_t* text);
 int wtoi(const wchar_t* text);
 
