@@ -50,6 +50,45 @@ TEST_F(TextureTest, FoundThroughSearchFolderCaseAndAnotherExtension)
     render.SetFileSystem(nullptr);
 }
 
+TEST_F(TextureTest, TgaAndJpgPicturesDecodeAsPngDoes)
+{
+    constexpr int kSide = 8;
+    const std::vector<uint8_t> rgba = [] {
+        std::vector<uint8_t> pixels;
+        for (int i = 0; i < kSide * kSide; ++i)
+            pixels.insert(pixels.end(), {200, 100, 50, 255});
+        return pixels;
+    }();
+    const std::vector<uint8_t> rgb = [] {
+        std::vector<uint8_t> pixels;
+        for (int i = 0; i < kSide * kSide; ++i)
+            pixels.insert(pixels.end(), {200, 100, 50});
+        return pixels;
+    }();
+    struct SCase
+    {
+        const char* file;
+        int tolerance; // JPG is lossy
+    };
+    for (const SCase c : {SCase{"pic.tga", 1}, SCase{"photo.jpg", 6}})
+    {
+        SCOPED_TRACE(c.file);
+        const auto path = tmp.Path() / c.file;
+        const bool written = path.extension() == ".tga"
+                                 ? stbi_write_tga(path.string().c_str(), kSide, kSide, 4, rgba.data()) != 0
+                                 : stbi_write_jpg(path.string().c_str(), kSide, kSide, 3, rgb.data(), 95) != 0;
+        ASSERT_TRUE(written);
+        CTexture texture;
+        ASSERT_EQ(render.LoadTexture(path.wstring().c_str(), texture, true, false), 0);
+        EXPECT_EQ(texture.GetWidth(), kSide);
+        ASSERT_EQ(render.Clear(), 0);
+        ASSERT_EQ(render.Begin(), 0);
+        DrawTexturedFullScreen(texture);
+        render.End();
+        EXPECT_PRED5(Near, At(32, 24), 200, 100, 50, c.tolerance);
+    }
+}
+
 TEST_F(TextureTest, HandlesOfOneFileShareItsRecord)
 {
     const auto png = WritePng(tmp, "a.png", 2, 2, 0x0000FFFFu);
