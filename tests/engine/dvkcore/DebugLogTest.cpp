@@ -73,9 +73,17 @@ TEST_F(DebugLogTest, ReportsBeforeTheLogOpensAreWrittenWhenItOpens)
 {
     ReleaseDebugSystem();
     Report(ELogLevel::Info, L"early.cpp", 3, L"early %s", L"bird");
+    // The game's own three calls, made while the program still looks for its save root.
+    InitError(L"No find file %s.", L"Data\\config.xml");
+    ErrorAddFileAndLine(L".\\Source\\main", 40);
+    AddDebugError();
     const std::string log = OpenLog();
     EXPECT_NE(log.find("<td>early bird</td>"), std::string::npos);
     EXPECT_NE(log.find("<tr class=\"Info\">"), std::string::npos);
+    EXPECT_NE(log.find("<tr class=\"Error\">"), std::string::npos);
+    EXPECT_NE(log.find("<td>No find file Data\\config.xml.</td>"), std::string::npos);
+    EXPECT_NE(log.find("<td>.\\Source\\main</td><td>40</td>"), std::string::npos);
+    EXPECT_LT(log.find("early bird"), log.find("No find file")) << "kept in the order made";
     // Written once: a second opening does not repeat it, and the first log's end does not land in it.
     const std::string again = OpenLog();
     EXPECT_EQ(again.find("early bird"), std::string::npos);
