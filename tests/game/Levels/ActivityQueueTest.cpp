@@ -103,6 +103,46 @@ TEST_F(ActivityQueue, CountersPerState)
     }
 }
 
+TEST_F(ActivityQueue, CountersOfStatesThatWaitForTheirMaterial)
+{
+    CMiniGameDouble game(L"MiniGame06");
+    struct SCase
+    {
+        EBackState state;
+        const wchar_t* leaveEvent;
+    };
+    const SCase cases[] = {
+        {S::MiniGame, L"close_mini_MiniGame06 Run"},
+        {S::Timer, nullptr},
+        {S::Dialog, L"end_talk Run"},
+    };
+    for (const SCase& c : cases)
+    {
+        mBack.mEvents.clear();
+        mBack.mMiniGame = &game;
+        mBack.mTimers = {{L"tick", 1.0f}};
+        mBack.mDialogs = {{L"talk", 0}};
+        mBack.EnqueueState(c.state, 0);
+        EXPECT_EQ(mBack.mActiveCount, 1) << int(c.state);
+        EXPECT_EQ(mBack.mBusyCount, 1) << int(c.state);
+        mBack.FinishState(0);
+        EXPECT_EQ(mBack.mActiveCount, 0) << int(c.state);
+        EXPECT_EQ(mBack.mBusyCount, 0) << int(c.state);
+        EXPECT_EQ(mBack.mEvents, c.leaveEvent ? Calls{c.leaveEvent} : Calls{}) << int(c.state);
+    }
+}
+
+TEST_F(ActivityQueue, LostMiniGameRunsItsCloseEventOnce)
+{
+    CMiniGameDouble game(L"MiniGame08");
+    mBack.mMiniGame = &game;
+    mBack.EnqueueState(S::MiniGame, 0);
+    game.mFinishedNow = true; // lost: the update runs the close event, the leave does not again
+    mBack.UpdateMiniGameState(0.1f, nullptr);
+    EXPECT_EQ(mBack.mEvents, (Calls{L"close_mini_MiniGame08 Run"}));
+    EXPECT_TRUE(game.mUnloads == 1 && mBack.mMiniGame == nullptr && mBack.IsIdle());
+}
+
 TEST_F(ActivityQueue, HintZoomKeepsPickingButIsNotIdle)
 {
     mBack.EnqueueState(S::HintZoom, 0);

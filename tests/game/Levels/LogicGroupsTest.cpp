@@ -201,6 +201,37 @@ TEST_F(LogicGroups, ComplexPiecesFollowTheRemainingNumbers)
     EXPECT_TRUE(mBack.HasClickablePieces(L"find", L"vase"));
 }
 
+TEST_F(LogicGroups, HintCountsTakeOpenClickableObjectsByKind)
+{
+    struct SObject
+    {
+        const wchar_t* kind;
+        const wchar_t* name;
+        int kindValue;
+        bool open;
+    };
+    const SObject objects[] = {
+        {L"find", L"cup", 1, true},   {L"find", L"taken", 3, true}, {L"find", L"closed", 1, false},
+        {L"free", L"coin", 1, true},  {L"push", L"key", 1, true},   {L"mouse", L"bell", 1, true},
+        {L"click", L"door", 1, true}, {L"lupa", L"map", 1, true},
+    };
+    for (const SObject& o : objects)
+    {
+        mBack.AddSimple(o.kind, o.name, mBack.AddObject(std::wstring(L"T_") + o.name, o.kindValue));
+        if (o.open)
+            OpenSimple(o.kind, o.name);
+    }
+    AddPieces(L"push", L"gear", 3);
+    OpenComplex(L"push", L"gear", {1, 3});
+    AddPieces(L"find", L"vase", 4);
+    OpenComplex(L"find", L"vase", {2, 3});
+
+    EXPECT_EQ(mBack.CountHintFindObjects(), 4); // cup, coin and two pieces of the vase
+    EXPECT_EQ(mBack.CountHintObjects(), 3);     // cup, coin and the vase
+    EXPECT_EQ(mBack.CountHintPushObjects(), 3); // key and two pieces of the gear
+    EXPECT_EQ(mBack.CountHintMouseObjects(), 1);
+}
+
 TEST_F(LogicGroups, ComplexTaskNotOpenAtStartResetsClickablePieces)
 {
     SLogicComplex& vase = AddPieces(L"find", L"vase", 2);

@@ -34,6 +34,23 @@ class MouseDispatch : public Scene2Fixture
         gEpisodState.PutComplex(L"find", task);
     }
     void Click(int index) { mBack.DispatchObjectMouse(index, 1, nullptr); }
+    // A complex object whose pieces (numbered from 1) are all open, with an open task of those pieces.
+    SLogicComplex& AddOpenComplex(const wchar_t* kind, const wchar_t* name, const std::vector<int>& indices)
+    {
+        SLogicComplex& complex = mBack.AddComplex(kind, name);
+        STaskState task;
+        task.mName = name;
+        task.mState = 1;
+        for (int index : indices)
+        {
+            const int num = int(complex.mPieces.size()) + 1;
+            complex.mPieces.push_back({num, index, -1});
+            task.mPieces.push_back(num);
+        }
+        complex.mOpenPieces = complex.mPieces;
+        gEpisodState.PutComplex(kind, task);
+        return complex;
+    }
     int SavedKind(int index)
     {
         int kind = -1;
@@ -223,6 +240,68 @@ TEST_F(MouseDispatch, ComplexFindPieceTakenOneByOne)
     EXPECT_EQ(mEpisode.mCalls,
               (Calls{L"run del_find_vase_kus Run", L"run del_find_vase Run", L"kusok find vase 2"}));
     EXPECT_TRUE(mBack.Complex()[L"find"][0].mOpenPieces.empty());
+}
+
+TEST_F(MouseDispatch, PushPiecesUseTheItemUpOnlyWithTheLastPiece)
+{
+    const int gear1 = mBack.AddObject(L"T_g1", 1, 0, 1);
+    const int gear2 = mBack.AddObject(L"T_g2", 1, 0, 1);
+    SLogicComplex& lock = AddOpenComplex(L"push", L"gear", {gear1, gear2});
+    UsePanel();
+    mPanel.mHeld = L"gear";
+
+    Click(gear1);
+    EXPECT_EQ(mEpisode.mCalls, (Calls{L"run del_push_gear_kus Run", L"kusok push gear 1"}));
+    EXPECT_EQ(mBack.mEvents.back(), L"del_T_g1 Run");
+    EXPECT_EQ(mPanel.mHeld, L"gear"); // not the last piece: the item stays on the cursor
+    EXPECT_EQ(mBack.Obj(gear1).mKind, 3);
+    EXPECT_EQ(SavedKind(gear1), 3);
+    EXPECT_TRUE(mBack.Called(L"removehighlight " + std::to_wstring(gear1)));
+    EXPECT_FALSE(mBack.Called(L"sound I_Click"));
+
+    STaskState* stored = nullptr;
+    ASSERT_TRUE(gEpisodState.FindComplex(L"push", L"gear", stored));
+    stored->mPieces = {2}; // the episode double leaves the task state alone
+    mEpisode.mCalls.clear();
+    Click(gear2);
+    EXPECT_EQ(mEpisode.mCalls,
+              (Calls{L"run del_push_gear_kus Run", L"run del_push_gear Run", L"kusok push gear 2"}));
+    EXPECT_EQ(mPanel.mCalls.back(), L"release 2");
+    EXPECT_TRUE(mPanel.mHeld.empty());
+    EXPECT_TRUE(lock.mOpenPieces.empty());
+}
+
+TEST_F(MouseDispatch, PushPieceWithTheWrongItemTakesNothing)
+{
+    const int gear = mBack.AddObject(L"T_g1", 1, 0, 1);
+    SLogicComplex& lock = AddOpenComplex(L"push", L"gear", {gear});
+    UsePanel();
+    mPanel.mHeld = L"stone";
+    Click(gear);
+    EXPECT_TRUE(mBack.Called(L"wrong " + std::to_wstring(gear)));
+    EXPECT_TRUE(mBack.Called(L"sound I_Error"));
+    EXPECT_TRUE(mEpisode.mCalls.empty());
+    EXPECT_EQ(mBack.Obj(gear).mKind, 1);
+    EXPECT_EQ(lock.mOpenPieces.size(), 1u);
+}
+
+TEST_F(MouseDispatch, TakingInARegionLowersItsEndCounterByKind)
+{
+    CTestBack level;
+    level.SetName(L"Level_P");
+    mBack.Attach(&mEpisode, &level);
+    gEpisodState.mBacks[L"Level_P"].mRegionEnd[L"Back_T"] = 1;
+    UsePanel();
+
+    const int bell = mBack.AddObject(L"T_bell", 1, 1, 1);
+    mBack.AddSimple(L"click", L"bell", bell);
+    Click(bell);
+    EXPECT_EQ(mBack.Obj(bell).mKind, 3);
+    EXPECT_FALSE(gEpisodState.IsRegionDone(L"Level_P", L"Back_T")); // click objects do not count
+
+    Click(mCup);
+    EXPECT_EQ(mBack.Obj(mCup).mKind, 3);
+    EXPECT_TRUE(gEpisodState.IsRegionDone(L"Level_P", L"Back_T"));
 }
 
 TEST_F(MouseDispatch, MissingFindPieceIsLogged)
