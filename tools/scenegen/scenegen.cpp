@@ -1,5 +1,5 @@
-// Writes the demo levels of the Data folder: each scene file Level/Back_NNN.xml with its _anim companion,
-// the level's model and pick-mesh files and its pictures. Usage: scenegen [Data folder].
+// Writes the demo levels of the Data folder: each scene file Level/Back_NNN.xml with its _anim companion
+// (and _path companion when it has path objects), the level's model and pick-mesh files and its pictures. Usage: scenegen [Data folder].
 #include <dvkfixture/ModelFileBuilder.h>
 
 #include <cstdio>
@@ -28,6 +28,7 @@ struct SDemoScene
     std::vector<SDemoObject> objects; // background first; drawn in file order, picked by height
     const char* info;                 // the logic groups, as written inside Info
     const char* anim;                 // the _anim companion's objects
+    const char* path;                 // the _path companion's content inside Level; empty: no file
 };
 
 const std::vector<SDemoScene> kScenes = {
@@ -55,7 +56,20 @@ const std::vector<SDemoScene> kScenes = {
      "    </mouse>\n",
      "  <Object Type=\"ROTATE\" NameObj=\"Wheel\">\n"
      "    <Properties Speed=\"0.8\"/>\n"
-     "  </Object>\n"},
+     "  </Object>\n",
+     // The wheel rolls a little to the left and back when the story starts "WheelRolls".
+     "  <Pathes>\n"
+     "    <GroupPath Name=\"Wheel_roll\">\n"
+     "      <Wheel Relative=\"1\">\n"
+     "        <Key T=\"0\" Pos=\"0 0 0\"/>\n"
+     "        <Key T=\"1\" Pos=\"-100 0 0\"/>\n"
+     "        <Key T=\"2\" Pos=\"0 0 0\"/>\n"
+     "      </Wheel>\n"
+     "    </GroupPath>\n"
+     "  </Pathes>\n"
+     "  <PathObject Name=\"WheelRolls\" PathGroup=\"Wheel_roll\">\n"
+     "    <Wheel Obj=\"Wheel\"/>\n"
+     "  </PathObject>\n"},
     // The second room, entered through the first one's door: a lamp to find and a chest that ends the
     // episode.
     {"Back_002",
@@ -71,6 +85,7 @@ const std::vector<SDemoScene> kScenes = {
      "    <mouse>\n"
      "      <Object Name=\"Chest\" ind=\"3\"/>\n"
      "    </mouse>\n",
+     "",
      ""},
 };
 
@@ -112,6 +127,13 @@ std::string AnimFile(const SDemoScene& scene)
            scene.anim + "</Objects>\n";
 }
 
+std::string PathFile(const SDemoScene& scene)
+{
+    return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                       "<Level>\n") +
+           scene.path + "</Level>\n";
+}
+
 bool WriteScene(const fs::path& data, const SDemoScene& scene)
 {
     const std::string name = scene.name;
@@ -132,6 +154,8 @@ bool WriteScene(const fs::path& data, const SDemoScene& scene)
     ok = picks.Write(data / "Models" / (name + ".DVKT")) && ok;
     ok = WriteText(data / "Level" / (name + ".xml"), SceneFile(scene)) && ok;
     ok = WriteText(data / "Level" / (name + "_anim.xml"), AnimFile(scene)) && ok;
+    if (*scene.path)
+        ok = WriteText(data / "Level" / (name + "_path.xml"), PathFile(scene)) && ok;
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", (data / "Level" / (name + ".xml")).string().c_str());
     return ok;
 }
