@@ -122,8 +122,8 @@ public:
     virtual int OnMouseSimpleObject(int index, int clicked);
     virtual int OnMouseComplexPiece(int index, int clicked);
     virtual int OnMouseSceneObject(int index, int clicked);
-    // The hover (and click) on the picked object, -1 for none.
-    virtual void OnObjectMouse(int index, int clicked, dvkgame::CMouseCursor* cursor);
+    // The hover (and click) on the picked object, -1 for none; bit 0 set for an object of a logic group.
+    virtual int OnObjectMouse(int index, int clicked, dvkgame::CMouseCursor* cursor);
     virtual void SetCursorForKind(const std::wstring& kind);
     virtual void SetCursorForPush(const std::wstring& kind);
     virtual void StartTakeBurst(int index);
@@ -452,8 +452,7 @@ public:
     CBaseBack* GetParentBack() const { return mParent; }
 
 protected:
-    // Mouse dispatch: the dispatcher with its result (bit 0: a logic-group object), the take steps.
-    int DispatchObjectMouse(int index, int clicked, dvkgame::CMouseCursor* cursor);
+    // Mouse dispatch: the take steps.
     // The hover, highlight, cursor and click of an object of a logic group; bit 0 set.
     int OnMouseGroupObject(int index, int clicked, const std::wstring& groupType, const std::wstring& kind,
                            const std::wstring& name);

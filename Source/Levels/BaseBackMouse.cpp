@@ -51,12 +51,7 @@ const std::wstring& CBaseBack::TriangleNameAt(int index)
     return object ? object->mTriangleModel : none;
 }
 
-void CBaseBack::OnObjectMouse(int index, int clicked, dvkgame::CMouseCursor* cursor)
-{
-    DispatchObjectMouse(index, clicked, cursor);
-}
-
-int CBaseBack::DispatchObjectMouse(int index, int clicked, dvkgame::CMouseCursor* cursor)
+int CBaseBack::OnObjectMouse(int index, int clicked, dvkgame::CMouseCursor* cursor)
 {
     if (IsInputBlocked(cursor))
         return 0;

@@ -307,11 +307,11 @@ TEST_F(ActivityQueue, ClickOnAGroupObjectEndsTheHintHold)
     const int lamp = mBack.AddObject(L"T_lamp");
     mBack.EnqueueState(S::HintZoom, 0);
     mBack.mHintPhase = 2;
-    mBack.DispatchObjectMouse(lamp, 1, nullptr); // not in a group: the hold goes on
+    mBack.OnObjectMouse(lamp, 1, nullptr); // not in a group: the hold goes on
     EXPECT_EQ(mBack.mHintPhase, 2);
-    mBack.DispatchObjectMouse(cup, 0, nullptr); // a hover only
+    mBack.OnObjectMouse(cup, 0, nullptr); // a hover only
     EXPECT_EQ(mBack.mHintPhase, 2);
-    mBack.DispatchObjectMouse(cup, 1, nullptr);
+    mBack.OnObjectMouse(cup, 1, nullptr);
     EXPECT_EQ(mBack.mHintPhase, -1);
 }
 

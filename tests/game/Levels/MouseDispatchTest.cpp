@@ -33,7 +33,7 @@ class MouseDispatch : public Scene2Fixture
         task.mPieces = {1, 2};
         gEpisodState.PutComplex(L"find", task);
     }
-    void Click(int index) { mBack.DispatchObjectMouse(index, 1, nullptr); }
+    void Click(int index) { mBack.OnObjectMouse(index, 1, nullptr); }
     // A complex object whose pieces (numbered from 1) are all open, with an open task of those pieces.
     SLogicComplex& AddOpenComplex(const wchar_t* kind, const wchar_t* name, const std::vector<int>& indices)
     {
@@ -63,35 +63,43 @@ class MouseDispatch : public Scene2Fixture
 
 TEST_F(MouseDispatch, HoverChainStopsAtTheFirstHandledEvent)
 {
-    mBack.DispatchObjectMouse(mCup, 0, nullptr);
+    mBack.OnObjectMouse(mCup, 0, nullptr);
     EXPECT_EQ(mBack.mEvents, (Calls{L"mm_T_cup Run", L"mm_find_cup Run", L"mm_find Run", L"mm_simple Run"}));
     EXPECT_EQ(mBack.mCalls.back(), L"hook mm_simple Run");
 
     mBack.mEvents.clear();
     mBack.mTable = LoadActions(R"(<Actions><Action Name="mm_find_cup" Ret="0"/></Actions>)");
-    mBack.DispatchObjectMouse(mCup, 0, nullptr);
+    mBack.OnObjectMouse(mCup, 0, nullptr);
     EXPECT_EQ(mBack.mEvents, (Calls{L"mm_T_cup Run", L"mm_find_cup Run"}));
 
     mBack.mEvents.clear();
     mBack.mTable = LoadActions(R"(<Actions><Action Name="mm_T_cup" Ret="0"/></Actions>)");
-    mBack.DispatchObjectMouse(mCup, 0, nullptr);
+    mBack.OnObjectMouse(mCup, 0, nullptr);
     EXPECT_EQ(mBack.mEvents, (Calls{L"mm_T_cup Run"}));
 
     mBack.mEvents.clear();
-    mBack.DispatchObjectMouse(mLamp, 0, nullptr); // an object in no group: its own event only
+    mBack.OnObjectMouse(mLamp, 0, nullptr); // an object in no group: its own event only
     EXPECT_EQ(mBack.mEvents, (Calls{L"mm_T_lamp Run"}));
+}
+
+TEST_F(MouseDispatch, ResultMarksObjectsOfLogicGroups)
+{
+    EXPECT_EQ(mBack.OnObjectMouse(mCup, 0, nullptr) & 1, 1);
+    EXPECT_EQ(mBack.OnObjectMouse(mPiece1, 0, nullptr) & 1, 1);
+    EXPECT_EQ(mBack.OnObjectMouse(mLamp, 1, nullptr), 0);
+    EXPECT_EQ(mBack.OnObjectMouse(-1, 1, nullptr), 0);
 }
 
 TEST_F(MouseDispatch, CursorShapeFollowsTheKind)
 {
     UsePanel();
-    mBack.DispatchObjectMouse(mCup, 0, nullptr);
-    mBack.DispatchObjectMouse(mDoor, 0, nullptr);
+    mBack.OnObjectMouse(mCup, 0, nullptr);
+    mBack.OnObjectMouse(mDoor, 0, nullptr);
     EXPECT_EQ(mPanel.mCalls, (Calls{L"cursor 2", L"cursor 1"}));
     EXPECT_TRUE(mBack.Called(L"starthighlight 1"));
     mPanel.mCalls.clear();
     mPanel.mHeld = L"stone";
-    mBack.DispatchObjectMouse(mCup, 0, nullptr); // take cursor only with nothing held
+    mBack.OnObjectMouse(mCup, 0, nullptr); // take cursor only with nothing held
     EXPECT_TRUE(mPanel.mCalls.empty());
 }
 

@@ -194,7 +194,6 @@ class CTestBack : public CBaseBack
     SBackObject& Obj(int index) { return mObjects.at(size_t(index)); }
     ComplexGroupMap& Complex() { return mComplexGroups; }
 
-    using CBaseBack::DispatchObjectMouse;
     using CBaseBack::mActiveCount;
     using CBaseBack::mActivityQueue;
     using CBaseBack::mBusyCount;

@@ -94,9 +94,10 @@ public:
         return mLogicResult;
     }
 
-    void OnObjectMouse(int index, int clicked, dvkgame::CMouseCursor*) override
+    int OnObjectMouse(int index, int clicked, dvkgame::CMouseCursor*) override
     {
         mMouse.push_back({index, clicked});
+        return 0;
     }
     void DrawHighlighted(dvkgame::CBaseGeometryObject* visual) override { mHighlighted.push_back(visual); }
     void DrawObject(SBackObject& object) override

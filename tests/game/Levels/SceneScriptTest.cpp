@@ -38,10 +38,10 @@ class SceneScript : public Scene2Fixture
 
 TEST_F(SceneScript, ClickTakesThenActivitiesAndDelayedCommandsRunInOrder)
 {
-    mBack.DispatchObjectMouse(mChest, 0, nullptr);
+    mBack.OnObjectMouse(mChest, 0, nullptr);
     EXPECT_TRUE(mBack.Called(L"sound creak"));
 
-    mBack.DispatchObjectMouse(mChest, 1, nullptr);
+    mBack.OnObjectMouse(mChest, 1, nullptr);
     EXPECT_EQ(mEpisode.mCalls, (Calls{L"run del_mouse_chest Run", L"taken mouse chest"}));
     EXPECT_EQ(mBack.Obj(mChest).mKind, 3);
     int kind = -1;
@@ -75,7 +75,7 @@ TEST_F(SceneScript, ClickTakesThenActivitiesAndDelayedCommandsRunInOrder)
 TEST_F(SceneScript, RefusedTakeKeepsTheObjectButItsActionsRan)
 {
     mEpisode.mResults[L"del_mouse_chest"] = 0;
-    mBack.DispatchObjectMouse(mChest, 1, nullptr);
+    mBack.OnObjectMouse(mChest, 1, nullptr);
     EXPECT_EQ(mBack.Obj(mChest).mKind, 1);
     int kind = -1;
     mBack.GetSavedKind(mChest, kind);
