@@ -41,14 +41,17 @@ const std::vector<SDemoScene> kScenes = {
          {"Cup2", "T_Cup2", {600, 410, 680, 470}, 5.0f, 0xFFD9C27E},
          {"Wheel", "", {760, 120, 900, 260}, 2.0f, 0xFFA0A0A0},
          {"Door", "T_Door", {40, 120, 160, 470}, 3.0f, 0xFF4E342E},
+         // The highlight meshes of the cups, shown only while their push task is open.
+         {"Cup1_sel", "", {476, 406, 564, 474}, 6.0f, 0xFFFFF2C0},
+         {"Cup2_sel", "", {596, 406, 684, 474}, 6.0f, 0xFFFFF2C0},
      },
      "    <find>\n"
      "      <Object Name=\"Vase\" ind=\"2\"/>\n"
      "    </find>\n"
      "    <push>\n"
      "      <Object Name=\"Cups\">\n"
-     "        <Kusok num=\"1\" ind=\"3\"/>\n"
-     "        <Kusok num=\"2\" ind=\"4\"/>\n"
+     "        <Kusok num=\"1\" ind=\"3\" ind_sel=\"7\"/>\n"
+     "        <Kusok num=\"2\" ind=\"4\" ind_sel=\"8\"/>\n"
      "      </Object>\n"
      "    </push>\n"
      "    <mouse>\n"

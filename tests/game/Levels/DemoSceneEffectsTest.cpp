@@ -1,11 +1,14 @@
-// The demo level's effects headless: its open find task glints, the hint zoom goes onto it and back,
-// and the wheel rolls along the path of the level's _path companion and back.
+// The demo level's effects headless: its open find task glints, an open push task's highlight pulses
+// while hovered, the hint zoom goes onto the find object and back, and the wheel rolls along the path
+// of the level's _path companion and back.
 #include "SceneFixture.h"
 
 #include "plat/crt.h"
 
 #include <dvkcore/FileSystem.h>
 #include <dvkgame/ParticleSystem.h>
+
+#include <algorithm>
 
 using namespace scenetest;
 
@@ -23,6 +26,7 @@ public:
     }
     void SetParticles(dvkgame::CParticleSystem* particles) { mGlintParticles = particles; }
     const std::vector<SGlintRecord>& Glints() const { return mGlints; }
+    const std::vector<SHighlightRecord>& Highlights() const { return mHighlights; }
     bool Idle() const { return mActivityQueue.empty(); }
     int ZoomState() const { return mZoomState; }
     SBackObject& Object(const std::wstring& name) { return mObjects.at(size_t(GetObjectIndex(name))); }
@@ -92,6 +96,44 @@ TEST_F(DemoSceneEffects, TheOpenFindTaskGlints)
     EXPECT_EQ(mParticles.GetEmiterState(glint.mEmitter), dvkgame::CParticleSystem::kStateOn);
     mBack.UpdateGlints(5.0f);
     EXPECT_EQ(mParticles.GetEmiterState(glint.mEmitter), dvkgame::CParticleSystem::kStateOff);
+}
+
+TEST_F(DemoSceneEffects, AnOpenPushTaskPulsesItsHighlightWhileHovered)
+{
+    STaskState cups;
+    cups.mName = L"Cups";
+    cups.mState = 1;
+    cups.mPieces = {1, 2};
+    gEpisodState.PutComplex(L"push", cups);
+    mBack.StartBack(0);
+    ASSERT_EQ(mBack.Highlights().size(), 2u);
+    const int cup = mBack.GetObjectIndex(L"Cup1");
+    const SHighlightRecord& record = mBack.Highlights()[0];
+    EXPECT_EQ(record.mObject, cup);
+    SBackObject& mesh = mBack.Object(L"Cup1_sel");
+    EXPECT_EQ(mesh.mDrawMode, 1);
+    EXPECT_EQ(mesh.mCustomDraw, 1);
+
+    // Hovered for 1 s: a third of a second fading in, then the pulse rises and falls.
+    float peak = 0.0f;
+    for (int frame = 0; frame < 50; ++frame)
+    {
+        mBack.StartHighlight(cup);
+        mBack.UpdateHighlights(0.02f);
+        if (record.mState == 2)
+            peak = std::max(peak, record.mPulse);
+    }
+    EXPECT_EQ(record.mState, 2);
+    EXPECT_EQ(mesh.mVisible, 1);
+    EXPECT_GT(peak, 0.95f);
+    EXPECT_EQ(mBack.Highlights()[1].mState, 0); // the other cup was not hovered
+    EXPECT_EQ(mBack.Object(L"Cup2_sel").mVisible, 0);
+
+    // The cursor leaves: it fades out and the mesh is hidden.
+    for (int frame = 0; frame < 25; ++frame)
+        mBack.UpdateHighlights(0.02f);
+    EXPECT_EQ(record.mState, 0);
+    EXPECT_EQ(mesh.mVisible, 0);
 }
 
 TEST_F(DemoSceneEffects, TheHintZoomGoesOntoTheVaseAndBack)
