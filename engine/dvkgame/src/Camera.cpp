@@ -58,10 +58,22 @@ void CCamera::Update(float)
                                         : dvkcore::MatrixOrthoLH(mFovX, mFovY, mNear, mFar);
 }
 
+bool CCamera::BackBufferSize(float& w, float& h) const
+{
+    if (!mRender || mRender->GetBackBufferWidth() <= 0 || mRender->GetBackBufferHeight() <= 0)
+        return false;
+    w = static_cast<float>(mRender->GetBackBufferWidth());
+    h = static_cast<float>(mRender->GetBackBufferHeight());
+    return true;
+}
+
 Vec3f CCamera::OrthoScreenToWorld(float w, float h, const Vec3f& screen) const
 {
     if (w <= 0.0f || h <= 0.0f)
         return {};
+    // The cursor reports back-buffer pixels: with a renderer, the w x h screen the caller names (the
+    // 1024 x 768 virtual screen) spans the back buffer, whatever its size.
+    BackBufferSize(w, h);
     const float sx = screen.x / w - 0.5f; // -0.5 .. 0.5, right
     const float sy = 0.5f - screen.y / h; // -0.5 .. 0.5, up
     if (mType == kPerspective)
@@ -98,6 +110,7 @@ Vec3f CCamera::OrthoScreenToWorld(const Vec3f& screen) const
 
 Vec3f CCamera::WorldToOrthoScreen(float w, float h, const Vec3f& world) const
 {
+    BackBufferSize(w, h); // the inverse of OrthoScreenToWorld: back-buffer pixels with a renderer
     if (mType == kPerspective)
     {
         const dvkmath::Mat4f viewProj = mView * mProjection;

@@ -42,6 +42,19 @@ int PickHighest(const std::vector<dvkgame::CTriangleObject3D*>& meshes, const Ve
 // World point of a virtual-screen pixel.
 Vec3f Screen(float px, float py) { return {px - 512.0f, 0.0f, 384.0f - py}; }
 
+// A renderer without a window, its back buffer at a display size, on the 1024 x 768 2D set-up.
+int InitRender(dvkcore::CRenderSystem& render, int width, int height, int wide)
+{
+    dvkcore::SDevInitParams params;
+    params.Width = width;
+    params.Height = height;
+    params.FullScreen = 0;
+    params.Wide = wide;
+    const int result = render.Init(nullptr, params);
+    render.Set2DOrthoInfo(1024, 768);
+    return result;
+}
+
 class PickingTest : public modeltest::ModelFixture
 {
 protected:
@@ -249,6 +262,68 @@ TEST_F(CursorPickTest, At1280x720TheWideFactorWidensTheVirtualScreen)
     EXPECT_TRUE(screen.PickOrthoPointY(WorldAt(240, 540), h)); // x = -512: the screen's edge
 }
 
+// The scene's own call, OrthoScreenToWorld (1024, 768, cursor), on the game's camera bound to the
+// renderer: the cursor's back-buffer pixel lands on the world point under it at every display size.
+struct SDisplayCase
+{
+    int backWidth, backHeight, windowWidth, windowHeight, wide;
+};
+
+class SceneCursorTest : public CursorPickTest, public ::testing::WithParamInterface<SDisplayCase>
+{
+};
+
+TEST_P(SceneCursorTest, TheScenesCallFindsThePointUnderTheCursor)
+{
+    const SDisplayCase c = GetParam();
+    Open(c.backWidth, c.backHeight, c.windowWidth, c.windowHeight, c.wide != 0);
+    dvkcore::CRenderSystem render;
+    ASSERT_EQ(InitRender(render, c.backWidth, c.backHeight, c.wide), 0);
+    dvkgame::CCamera camera(&render); // set up as the game sets up its camera
+    camera.SetFovX(1024.0f * render.GetWideKoef());
+    camera.SetFovY(768.0f);
+    camera.SetPosition({0, 1000, 0});
+    camera.SetDirection({0, -1, 0}, {0, 0, 1});
+    camera.Update(0);
+    const auto* record = dvkcore::internal::RecordOf(mWindow.GetHWnd());
+    const auto& box = record->letterbox;
+    const float wp = float(c.backWidth), hp = float(c.backHeight);
+    // A point of the 1024 x 768 picture, as a window pixel: pillarboxed when wide, stretched when not.
+    auto windowPixel = [&](float vx, float vy)
+    {
+        const float s = hp / 768.0f;
+        const float bx = c.wide ? wp / 2 + (vx - 512) * s : vx * wp / 1024;
+        const float by = c.wide ? vy * s : vy * hp / 768;
+        return std::pair{int(std::lround(box.x + bx * box.width / wp)),
+                         int(std::lround(box.y + by * box.height / hp))};
+    };
+    auto sceneWorldAt = [&](float vx, float vy)
+    {
+        const auto [x, y] = windowPixel(vx, vy);
+        WorldAt(x, y); // moves the input's cursor
+        int bx = -1, by = -1;
+        mInput.GetMousePosition(bx, by);
+        return camera.OrthoScreenToWorld(1024.0f, 768.0f, Vec3f{float(bx), float(by), 0});
+    };
+    dvkgame::CTriangleObject3D& corner = Load(L"T_Corner");
+    float h = 0.0f;
+    for (auto [vx, vy] : {std::pair{512.0f, 384.0f}, {100.0f, 700.0f}, {20.0f, 20.0f}, {1000.0f, 50.0f}})
+        EXPECT_TRUE(Near(sceneWorldAt(vx, vy), Screen(vx, vy), 2.0f)) << vx << ", " << vy;
+    EXPECT_TRUE(corner.PickOrthoPointY(sceneWorldAt(20, 20), h));
+    EXPECT_FALSE(corner.PickOrthoPointY(sceneWorldAt(60, 20), h));
+    // The camera's inverse gives the back-buffer pixel back.
+    const Vec3f pixel =
+        camera.WorldToOrthoScreen(1024.0f, 768.0f, camera.OrthoScreenToWorld(1024.0f, 768.0f, {30, 40, 0}));
+    EXPECT_TRUE(Near(pixel, {30, 40, 0}, 1e-2f)) << modeltest::Str(pixel);
+    render.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, SceneCursorTest,
+                         ::testing::Values(SDisplayCase{1024, 768, 1024, 768, 0},
+                                           SDisplayCase{1280, 720, 1920, 1080, 1},
+                                           SDisplayCase{800, 600, 1024, 768, 0},
+                                           SDisplayCase{1280, 720, 1280, 720, 0}));
+
 } // namespace
 
 namespace
@@ -270,13 +345,7 @@ class DrawPickAgreementTest : public modeltest::ModelFixture, public ::testing::
 TEST_P(DrawPickAgreementTest, EveryPixelOfThePictureIsAHitAndNoOtherIs)
 {
     const SScreenCase c = GetParam();
-    dvkcore::SDevInitParams params;
-    params.Width = c.width;
-    params.Height = c.height;
-    params.FullScreen = 0;
-    params.Wide = c.wide;
-    ASSERT_EQ(mRender.Init(nullptr, params), 0);
-    mRender.Set2DOrthoInfo(1024, 768);
+    ASSERT_EQ(InitRender(mRender, c.width, c.height, c.wide), 0);
     ASSERT_GE(mRender.GetRenderSetingsManager()->LoadSetingsFromXml(L"Data/BaseSetings.xml", 1), 0);
     ASSERT_EQ(mRender.Clear(), 0);
     ASSERT_EQ(mRender.Begin(), 0);

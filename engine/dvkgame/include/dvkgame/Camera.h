@@ -53,7 +53,9 @@ class CCamera
 
     // A point of a screen `w` x `h` units large (origin top left, y down) that spans the camera's whole
     // view, turned into the point of the world plane y = 0 under it (orthographic: the point on the
-    // camera's plane shifted to y = 0 along the view; perspective: where the ray meets y = 0).
+    // camera's plane shifted to y = 0 along the view; perspective: where the ray meets y = 0). With a
+    // render system the point is a back-buffer pixel (as the cursor reports it) and the back buffer is
+    // that screen, so (1024, 768, cursor) is right at every display size.
     dvkmath::Vec3f OrthoScreenToWorld(float w, float h, const dvkmath::Vec3f& screen) const;
     dvkmath::Vec3f OrthoScreenToWorld(const dvkmath::Vec3f& screen, float w, float h) const;
     void OrthoScreenToWorld(dvkmath::Vec3f& out, float w, float h, const dvkmath::Vec3f& screen) const;
@@ -61,7 +63,8 @@ class CCamera
     // widened by the wide factor (1024 x 768 pixels without a render system).
     dvkmath::Vec3f OrthoScreenToWorld(const dvkmath::Vec3f& screen) const;
 
-    // The inverse: the screen point (of a `w` x `h` screen, 1024 x 768 when not given) of a world point.
+    // The inverse: the screen point (of a `w` x `h` screen, 1024 x 768 when not given; a back-buffer
+    // pixel with a render system) of a world point.
     dvkmath::Vec3f WorldToOrthoScreen(float w, float h, const dvkmath::Vec3f& world) const;
     dvkmath::Vec3f WorldToOrthoScreen(const dvkmath::Vec3f& world) const
     {
@@ -73,6 +76,8 @@ class CCamera
     }
 
   private:
+    // The render system's back-buffer size in pixels; false (and w, h untouched) without one.
+    bool BackBufferSize(float& w, float& h) const;
     dvkmath::Vec3f Right() const;
     dvkmath::Vec3f TrueUp() const;
 
