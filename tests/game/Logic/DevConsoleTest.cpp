@@ -43,6 +43,7 @@ class CConsoleEpisod : public FakeEpisod
         mLines->push_back(line);
         return *mResult;
     }
+    void SetState(EEpisodState state) { mState = state; }
 
   private:
     std::vector<std::wstring>* mLines;
@@ -245,6 +246,17 @@ TEST_F(DevConsole, SceneWinKeyIsTriedBeforeTheRestart)
     EXPECT_EQ(Keys({SDL_SCANCODE_F1, SDL_SCANCODE_KP_0}), 1);
     EXPECT_EQ(CountCalls("episod.Init"), inits + 1);
     EXPECT_EQ(Current(), L"s2");
+}
+
+TEST_F(DevConsole, WinInTheEpisodesMiniGameIsNoRestart)
+{
+    auto* episod = dynamic_cast<CConsoleEpisod*>(mLogic->GetEpisod());
+    ASSERT_NE(episod, nullptr);
+    episod->SetState(EEpisodState::MiniGame); // the episode wins its mini-game and answers 0
+    const int inits = CountCalls("episod.Init");
+    EXPECT_EQ(Keys({SDL_SCANCODE_F1, SDL_SCANCODE_KP_0}), 1);
+    EXPECT_EQ(mLines, std::vector<std::wstring>{L"win"});
+    EXPECT_EQ(CountCalls("episod.Init"), inits);
 }
 
 TEST(DevConsoleBox, WithoutAnEditBoxElementThereIsNoBox)
