@@ -173,6 +173,19 @@ TEST_F(ModelFileTest, FailuresAreNegativeAndLogged)
                R"("uri":"data:application/octet-stream;base64,AAAAAAAAAAAAAAAA"}]})");
     EXPECT_EQ(mRender.LoadMesh(File("short.DVKM").c_str(), mesh, L"A", 8), E_FAIL);
     EXPECT_TRUE(LogHas(L"is malformed"));
+
+    // So is a triangle whose index points past the three vertices.
+    dvkcore::ClearLogReports();
+    mDir.Write("index.DVKM",
+               R"({"asset":{"version":"2.0"},"nodes":[{"name":"A","mesh":0}],"meshes":[{"primitives":[)"
+               R"({"attributes":{"POSITION":0},"indices":1}]}],"accessors":[{"bufferView":0,"componentType":5126,)"
+               R"("count":3,"type":"VEC3"},{"bufferView":1,"componentType":5123,"count":3,"type":"SCALAR"}],)"
+               R"("bufferViews":[{"buffer":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":6}],)"
+               R"("buffers":[{"byteLength":44,)"
+               R"("uri":"data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAABAAUAAAA="}]})");
+    EXPECT_EQ(mRender.LoadMesh(File("index.DVKM").c_str(), mesh, L"A", 8), E_FAIL);
+    EXPECT_EQ(mRender.GetCountModel(File("index.DVKM").c_str()), 0);
+    EXPECT_TRUE(LogHas(L"index past the vertices"));
 }
 
 TEST_F(ModelFileTest, ModelSearchFoldersFindFilesInAnyLetterCase)
