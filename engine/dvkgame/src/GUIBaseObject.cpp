@@ -21,6 +21,8 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace dvkgame
 {
@@ -178,6 +180,7 @@ int CGUIBaseObject::Update(float dt, CMouseCursor* cursor)
 void CGUIBaseObject::UpdateControl(float, const SGuiPointer& pointer)
 {
     ComputeEvent(pointer);
+    RunEventCommands();
 }
 
 void CGUIBaseObject::ComputeEvent(const SGuiPointer& pointer)
@@ -214,17 +217,25 @@ void CGUIBaseObject::ComputeEvent(const SGuiPointer& pointer)
     mWasOver = over;
     if (clicked)
         mEvent |= kGuiClicked;
-    // The commands come last: one may release the form this control belongs to.
-    if (over)
-        RunCommand(mCommandMove, 0);
-    if (clicked)
-        RunCommand(mCommand, 0);
 }
 
-void CGUIBaseObject::RunCommand(const std::wstring& command, int argument)
+void CGUIBaseObject::RunEventCommands(int argument, const std::wstring& extra, int extraArgument)
 {
-    if (!command.empty() && mSystems.script)
-        mSystems.script->Run(command, argument);
+    CScriptFunctions* script = mSystems.script;
+    if (!script)
+        return;
+    std::vector<std::pair<std::wstring, int>> commands;
+    if ((mEvent & kGuiOver) && !mCommandMove.empty())
+        commands.emplace_back(mCommandMove, 0);
+    if ((mEvent & kGuiClicked) && !mCommand.empty())
+        commands.emplace_back(mCommand, argument);
+    if (!extra.empty())
+        commands.emplace_back(extra, extraArgument);
+    // Once a command has released this control, the rest are not its to run.
+    const std::weak_ptr<char> alive = mAlive;
+    for (const auto& [name, commandArgument] : commands)
+        if (!alive.expired())
+            script->Run(name, commandArgument);
 }
 
 void CGUIBaseObject::Render()

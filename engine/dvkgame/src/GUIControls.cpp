@@ -244,17 +244,11 @@ int CGUICheckBox::LoadProperty(TiXmlElement* element)
 
 void CGUICheckBox::UpdateControl(float, const SGuiPointer& pointer)
 {
-    const bool wasChecked = mCheck;
     // The toggle comes before the command, so the command sees the new state.
-    const std::wstring command = mCommand;
-    mCommand.clear();
     ComputeEvent(pointer);
-    mCommand = command;
     if (mEvent & kGuiClicked)
-    {
-        mCheck = !wasChecked;
-        RunCommand(mCommand, GetCheck());
-    }
+        mCheck = !mCheck;
+    RunEventCommands(GetCheck());
 }
 
 void CGUICheckBox::RenderAlways()
@@ -314,6 +308,7 @@ void CGUISlider::UpdateControl(float, const SGuiPointer& pointer)
         if (screen.width > 0)
             SetPosition((pointer.x - screen.left) / screen.width);
     }
+    RunEventCommands();
 }
 
 void CGUISlider::RenderAlways()
@@ -406,15 +401,11 @@ int CGUIListBox::RowAt(float x, float y, bool& onDelete) const
 void CGUIListBox::UpdateControl(float, const SGuiPointer& pointer)
 {
     ComputeEvent(pointer);
-    if (!(mEvent & kGuiClicked))
-        return;
     bool onDelete = false;
-    const int row = RowAt(pointer.x, pointer.y, onDelete);
-    if (row < 0)
-        return;
-    SetSelect(row);
-    if (onDelete)
-        RunCommand(mCommandDelete, row);
+    const int row = mEvent & kGuiClicked ? RowAt(pointer.x, pointer.y, onDelete) : -1;
+    if (row >= 0)
+        SetSelect(row);
+    RunEventCommands(0, onDelete ? mCommandDelete : std::wstring(), row);
 }
 
 void CGUIListBox::RenderAlways()

@@ -75,6 +75,7 @@ void CGUIEditBox::UpdateControl(float dt, const SGuiPointer& pointer)
         SetFocus(1);
     if (mFocus && mVisible && mEnable)
         TakeTypedText();
+    RunEventCommands();
 }
 
 void CGUIEditBox::TakeTypedText()

@@ -168,6 +168,7 @@ const CGUIBaseObject* CGUIForm::FindChild(const std::wstring& name) const
 void CGUIForm::UpdateControl(float dt, const SGuiPointer& pointer)
 {
     ComputeEvent(pointer);
+    RunEventCommands();
     // Children are updated by index: a command may add controls while it runs; one that releases the
     // form's controls ends the walk.
     const unsigned generation = mGeneration;

@@ -484,3 +484,37 @@ TEST_F(GUIFormTest, ACommandThatReleasesItsFormEndsTheUpdate)
 }
 
 } // namespace
+
+namespace
+{
+
+// Controls of every kind whose command releases their form: each control finishes its own work before
+// its commands run, and a hover command that released it keeps its click command from running.
+TEST_F(GUIFormTest, ACommandOfAnyControlThatReleasesItsFormEndsTheUpdate)
+{
+    script.AddCommand(L"CmdRelease", &ReleaseTheForm);
+    const auto path = tmp.Write("release-controls.xml", R"(<Form>
+        <ListBox Name="List" Rect="0 0 100 100" RowHeight="20" Command="CmdRelease"/>
+        <Slider Name="Slider" Rect="200 0 300 20" CommandMove="CmdRelease"/>
+        <EditBox Name="Edit" Rect="400 0 500 20" Command="CmdRelease"/>
+        <CheckBox Name="Check" Rect="600 0 640 20" CommandMove="CmdRelease" Command="CmdA"/>
+        <Button Name="Hover" Rect="700 0 800 20" CommandMove="CmdRelease" Command="CmdA"/>
+      </Form>)");
+    for (const int x : {50, 250, 450, 610, 750})
+    {
+        CGUIForm releasing(systems, nullptr);
+        ASSERT_GE(releasing.Load(path.wstring().c_str(), 3), 0);
+        dynamic_cast<CGUIListBox*>(releasing.GetChild(L"List"))->AddRow(L"Anna");
+        gReleasedForm = &releasing;
+        Calls().clear();
+        feed.Move(x, 10);
+        feed.Button(true, x, 10);
+        feed.Button(false, x, 10);
+        Frame();
+        releasing.Update(0.02f, nullptr);
+        EXPECT_EQ(Calls(), std::vector<std::string>{"release"}) << x;
+        EXPECT_EQ(releasing.GetCountChild(), 0) << x;
+    }
+}
+
+} // namespace

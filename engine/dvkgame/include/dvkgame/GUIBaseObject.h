@@ -138,9 +138,12 @@ class CGUIBaseObject : public CBaseGeometryObject
     SGuiPointer MakePointer(CMouseCursor* cursor) const;
 
   protected:
-    // Button-like event bits from the pointer; runs Command on a click and CommandMove on hover.
+    // Button-like event bits of this update from the pointer (no command runs).
     void ComputeEvent(const SGuiPointer& pointer);
-    void RunCommand(const std::wstring& command, int argument);
+    // The commands of this update's event bits: CommandMove while hovered, Command (with `argument`) on
+    // a click, then `extra` (with `extraArgument`) when given. The last step of a control's update: a
+    // command may release the form and this control with it, so what they need is copied first.
+    void RunEventCommands(int argument = 0, const std::wstring& extra = {}, int extraArgument = 0);
     // Reads Model, ModelSel, ModelDown, ModelDis and Pick from the owning form's FileModel and
     // FileTriangle.
     void LoadModelLooks(TiXmlElement* element);
@@ -163,6 +166,7 @@ class CGUIBaseObject : public CBaseGeometryObject
     int mEvent = 0;
     bool mPressed = false;
     bool mWasOver = false;
+    std::shared_ptr<char> mAlive = std::make_shared<char>(0); // expires with the control
 };
 
 } // namespace dvkgame
