@@ -1,6 +1,7 @@
 // Static models drawn headless: a scene of a background and pictures drawn plainly, as an additive
-// overlay and as a truncated-texture depth mask, compared with a reference picture; and the loading
-// screen's model file made by the fixture writer and drawn part by part.
+// overlay and as a truncated-texture depth mask, compared with a reference picture; the depth-tested
+// overlay; the renderer's own mesh draws; and the loading screen's model file made by the fixture
+// writer and drawn part by part.
 #include "ModelFixture.h"
 
 #include <dvkcore/RenderSystem.h>
@@ -55,6 +56,15 @@ protected:
         for (size_t i = 0; i < out.size() && i * 4 + 2 < rgba.size(); ++i)
             out[i] = {rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2]};
         return out;
+    }
+
+    // A quad style textured with a solid-colour PNG written under that name.
+    dvkfixture::SQuadStyle Solid(const char* png, uint32_t argb)
+    {
+        EXPECT_TRUE(dvkfixture::WriteSolidPng(mDir.Path() / png, 8, 8, argb));
+        dvkfixture::SQuadStyle style;
+        style.texture = png;
+        return style;
     }
 
     SRgb At(const std::vector<SRgb>& frame, float virtualX, float virtualY)
@@ -145,6 +155,28 @@ TEST_F(StaticObject3DTest, ASceneOfPicturesOverlayAndMaskMatchesItsReference)
     EXPECT_TRUE(Near(At(frame, 700, 330), kBlue));
 }
 
+TEST_F(StaticObject3DTest, OverlayZIsHiddenBehindNearerObjectsAndThePlainOverlayIsNot)
+{
+    const dvkfixture::SQuadStyle grey = Solid("grey.png", 0xFF404040), green = Solid("green.png", 0xFF008000);
+    dvkfixture::CModelFileBuilder scene;
+    scene.AddQuad("CoverZ", {100, 100, 400, 400}, 50, grey)
+        .AddQuad("GlowZ", {200, 200, 600, 300}, 20, green)
+        .AddQuad("Cover", {100, 450, 400, 750}, 50, grey)
+        .AddQuad("Glow", {200, 550, 600, 650}, 20, green);
+    const std::wstring file = Write("scene.DVKM", scene);
+    mRender.SetZEnable(1);
+    Model(file, L"CoverZ")->RenderTruncateTexture(); // nearer, writing depth
+    Model(file, L"Cover")->RenderTruncateTexture();
+    mRender.SetZEnable(0);
+    Model(file, L"GlowZ")->RenderAsOverlayZ(1.0f); // turns the depth test on for itself
+    Model(file, L"Glow")->RenderAsOverlay(1.0f);
+    const std::vector<SRgb> frame = Frame();
+    EXPECT_TRUE(Near(At(frame, 300, 250), {64, 64, 64}));  // behind the nearer cover: not drawn
+    EXPECT_TRUE(Near(At(frame, 500, 250), {0, 128, 0}));   // in the open: added
+    EXPECT_TRUE(Near(At(frame, 300, 600), {64, 192, 64})); // the plain overlay adds over the cover too
+    EXPECT_TRUE(Near(At(frame, 500, 600), {0, 128, 0}));
+}
+
 TEST_F(StaticObject3DTest, ObjectAlphaHiddenObjectsAndShadowsOfTheSilhouette)
 {
     ASSERT_TRUE(dvkfixture::WriteSolidPng(mDir.Path() / "white.png", 8, 8, 0xFFFFFFFF));
@@ -186,6 +218,39 @@ TEST_F(StaticObject3DTest, RenderExKeepsTheTextureTheCallerBound)
     const std::vector<SRgb> frame = Frame();
     EXPECT_TRUE(Near(At(frame, 200, 300), {0, 160, 255}));
     EXPECT_TRUE(Near(At(frame, 800, 300), {255, 255, 255}));
+}
+
+TEST_F(StaticObject3DTest, RenderMeshDrawsUnderThe2DWorldTransformOrItsFileTransform)
+{
+    Solid("page.png", 0xFF00A0FF);
+    dvkfixture::CModelFileBuilder scene;
+    scene.AddQuad("Card", {0, 0, 200, 200}, 10, Solid("white.png", 0xFFFFFFFF)); // centred on (100, 100)
+    const std::wstring file = Write("scene.DVKM", scene);
+    dvkcore::CMesh card;
+    ASSERT_EQ(mRender.LoadMesh(file.c_str(), card, L"Card", 8), 0);
+    auto at = [](float x, float y)
+    {
+        dvkmath::Mat4f m = dvkmath::Mat4f::Identity();
+        m.m[3][0] = x - 512;
+        m.m[3][1] = 10;
+        m.m[3][2] = 384 - y;
+        return m;
+    };
+    mRender.SetZEnable(0);
+    mRender.SetTransform3DWorld2D(at(300, 500), 1);
+    EXPECT_EQ(mRender.RenderMesh(card, 0, 1), 0); // the mesh as stored, about the origin
+    mRender.SetTransform3DWorld2D(dvkmath::Mat4f::Identity(), 1);
+    EXPECT_EQ(mRender.RenderMesh(card, 1, 1), 0); // under its file transform
+    dvkcore::CTexture page;
+    ASSERT_EQ(mRender.LoadTexture((mDir.Path() / "page.png").wstring().c_str(), page, true), 0);
+    mRender.BindTexture(0, page);
+    mRender.SetTransform3DWorld2D(at(700, 500), 1);
+    EXPECT_EQ(mRender.RenderMeshEx(card, 1, 0, 1, 1), 0); // keeps the texture the caller bound
+    const std::vector<SRgb> frame = Frame();
+    EXPECT_TRUE(Near(At(frame, 300, 500), {255, 255, 255}));
+    EXPECT_TRUE(Near(At(frame, 300, 620), {0, 0, 0}));
+    EXPECT_TRUE(Near(At(frame, 100, 100), {255, 255, 255}));
+    EXPECT_TRUE(Near(At(frame, 700, 500), {0, 160, 255}));
 }
 
 TEST_F(StaticObject3DTest, TheLoadingScreenFileIsMadeByTheWriterAndDrawsItsFiveParts)
