@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
 namespace
 {
 
@@ -71,6 +74,60 @@ TEST_F(IniFileTest, WritesStandardIniText)
 
     CIniFile ini;
     EXPECT_EQ(ini.ReadInt(L"VIDEO", L"width", 0), 800);
+}
+
+// The file as a plain INI reader sees it: every line blank, a "[section]" header or "key=value";
+// each section once and each key once in it, rewritten keys keeping their place.
+std::map<std::string, std::map<std::string, std::string>> ParsePlainIni(const std::string& text)
+{
+    std::map<std::string, std::map<std::string, std::string>> sections;
+    std::istringstream in(text);
+    std::string line, section;
+    while (std::getline(in, line))
+    {
+        if (line.empty())
+            continue;
+        if (line.front() == '[')
+        {
+            EXPECT_EQ(line.back(), ']') << line;
+            section = line.substr(1, line.size() - 2);
+            EXPECT_FALSE(sections.count(section)) << "second [" << section << "]";
+            sections[section];
+            continue;
+        }
+        const size_t eq = line.find('=');
+        EXPECT_NE(eq, std::string::npos) << line;
+        EXPECT_FALSE(section.empty()) << "key before any section: " << line;
+        const std::string key = line.substr(0, eq);
+        EXPECT_FALSE(sections[section].count(key)) << "second " << key;
+        sections[section][key] = line.substr(eq + 1);
+    }
+    return sections;
+}
+
+TEST_F(IniFileTest, TheWrittenFileIsAPlainIniFile)
+{
+    {
+        CIniFile ini;
+        ini.WriteInt(L"Video", L"Antialising", 0);
+        ini.WriteInt(L"Video", L"FullScreen", 1);
+        ini.WriteInt(L"Video", L"Width", 1024);
+        ini.WriteFloat(L"Game", L"SoundVolume", 0.5f);
+        ini.WriteString(L"Game", L"PlayerName", L"\u0410\u043d\u043d\u0430");
+        ini.WriteInt(L"Video", L"Width", 800); // a rewrite keeps one key
+        ini.WriteInt(L"Video", L"Height", 600);
+    }
+    const std::string text = dir.Read("game.ini");
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+    EXPECT_NE(text.rfind("\xEF\xBB\xBF", 0), 0u); // no byte-order mark
+    const auto sections = ParsePlainIni(text);
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections.at("Video"),
+              (std::map<std::string, std::string>{
+                  {"Antialising", "0"}, {"FullScreen", "1"}, {"Width", "800"}, {"Height", "600"}}));
+    EXPECT_EQ(sections.at("Game"),
+              (std::map<std::string, std::string>{{"SoundVolume", "0.500000"},
+                                                  {"PlayerName", "\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0"}}));
 }
 
 } // namespace
