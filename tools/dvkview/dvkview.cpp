@@ -148,6 +148,13 @@ int main(int argc, char** argv)
     render.Begin();
     render.SetZEnable(0);
     std::wstring pick = o.pick;
+    for (const std::wstring* file : {&o.file, &pick})
+        if (!file->empty() && !EndsWith(*file, L".xml") && render.GetCountModel(file->c_str()) == 0)
+        {
+            std::fprintf(stderr, "dvkview: no model in %s\n", plat::WideToUtf8(*file).c_str());
+            render.Release();
+            return 1;
+        }
     if (EndsWith(o.file, L".xml"))
     {
         dvkgame::CGUIForm form(&core, nullptr);
