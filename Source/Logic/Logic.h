@@ -118,6 +118,11 @@ public:
     void ApplyEpisodActions(const std::wstring& episode);
     void UndoEpisodActions(const std::wstring& episode);
     void MarkEpisodActions(const SEpisodInfo& episode, int undo);
+    // The lasting marks of a command in the current profile: opened diary tabs and seen cut-scenes.
+    void ApplyActionToProfile(const SAction& action);
+    void RevertActionFromProfile(const SAction& action);
+    // Every command of the table's entries, default commands first, then each variant's (undo 0 applies).
+    void MarkActionEntries(const ActionTable& table, int undo);
 
     // Registries.
     int LoadLevels();

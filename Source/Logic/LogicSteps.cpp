@@ -296,40 +296,6 @@ void CLogic::UndoEpisodActions(const std::wstring& episode)
         MarkEpisodActions(found->second, 1);
 }
 
-namespace
-{
-// Diary tabs opened and cut-scenes run by the commands of one action table.
-void MarkTable(const ActionTable& table, int undo)
-{
-    auto mark = [undo](const SAction& action) {
-        if (action.verb == EActionName::Open && action.type == EActionType::TabBook)
-            undo ? gCurrentUser.RemoveBookTab(action.par1.c_str()) : gCurrentUser.AddBookTab(action.par1.c_str());
-        else if (action.verb == EActionName::Run && action.type == EActionType::Rolik)
-            undo ? gCurrentUser.RemoveSeenRolik(action.par1.c_str()) : gCurrentUser.AddSeenRolik(action.par1.c_str());
-    };
-    for (const auto& [name, entry] : table)
-    {
-        for (const SAction& action : entry.actions)
-            mark(action);
-        for (const SActionVariant& variant : entry.variants)
-            for (const SAction& action : variant.actions)
-                mark(action);
-    }
-}
-} // namespace
-
-void CLogic::MarkEpisodActions(const SEpisodInfo& episode, int undo)
-{
-    const SEpisodActions& actions = episode.State.mActions;
-    MarkTable(actions.mActions, undo);
-    for (const auto& [backName, back] : actions.mBacks)
-    {
-        MarkTable(back.mActions, undo);
-        for (const auto& [regionName, table] : back.mRegions)
-            MarkTable(table, undo);
-    }
-}
-
 bool CLogic::StepMatches(int index, EStepKind filter) const
 {
     return filter == EStepKind::All || mSteps[index].kind == filter;
