@@ -12,6 +12,7 @@
 
 #include "AppGlobals.h"
 #include "Profiles/UserManager.h"
+#include "ProfileFixture.h"
 #include "TempDir.h"
 #include "plat/fs.h"
 #include "plat/wstr.h"
@@ -156,6 +157,27 @@ TEST_F(UserManagerTest, ExistingFileOfAnotherCaseIsReplaced)
     manager->SaveUser(Profile(L"BOB", 0));
     ASSERT_EQ(UserFiles().size(), 1u);
     EXPECT_EQ(Reload()->mUsers.at(0).mName, L"BOB");
+}
+
+TEST_F(UserManagerTest, FullProfileRoundTripsByteExactlyThroughItsFile)
+{
+    const SUserInfo user = proffixture::FullProfile();
+    std::string bytes;
+    ASSERT_TRUE(user.Write(bytes));
+    {
+        CUserManager manager;
+        manager.Load();
+        manager.SaveUser(user);
+    }
+    EXPECT_EQ(ReadBytes(Users() / "Alice.dat"), bytes);
+
+    auto loaded = Reload();
+    ASSERT_EQ(loaded->mUsers.size(), 1u);
+    std::string again;
+    ASSERT_TRUE(loaded->mUsers[0].Write(again));
+    EXPECT_EQ(again, bytes);
+    loaded->SaveUser(loaded->mUsers[0]);
+    EXPECT_EQ(ReadBytes(Users() / "Alice.dat"), bytes);
 }
 
 TEST_F(UserManagerTest, UnsafeNamesNeverReachTheDisk)
