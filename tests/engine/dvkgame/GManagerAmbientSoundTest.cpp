@@ -121,6 +121,26 @@ TEST_F(GManagerAmbientSoundTest, PauseHoldsLoopsAndRepeats)
     EXPECT_FALSE(sound.IsSoundStopped(L"Half")) << "the rest of the 1 s pause ran after Resume";
 }
 
+TEST_F(GManagerAmbientSoundTest, PauseKeepsThePositionsOfThePlayingSounds)
+{
+    CGManagerAmbientSound ambient(&sound);
+    ambient.Play(L"Half", 1.0f, 0.0f, CGManagerAmbientSound::kFlagRepeatOnce, 5.0f, 5.0f);
+    ambient.Play(L"AS_Wind", 1.0f, 0.0f, 0, 0.0f, 0.0f);
+    now += 0.2;
+    ambient.Pause();
+    RunFrames(150, 0.02, [&] { ambient.Update(0.02f); });
+    EXPECT_FALSE(sound.IsSoundStopped(L"Half")) << "held, not ended";
+    ambient.Resume();
+    now += 0.28;
+    ambient.Update(0.28f);
+    EXPECT_FALSE(sound.IsSoundStopped(L"Half")) << "0.3 s of it were left";
+    EXPECT_FALSE(sound.IsSoundStopped(L"AS_Wind"));
+    now += 0.04;
+    ambient.Update(0.04f);
+    EXPECT_TRUE(sound.IsSoundStopped(L"Half"));
+    EXPECT_FALSE(sound.IsSoundStopped(L"AS_Wind"));
+}
+
 TEST_F(GManagerAmbientSoundTest, DeletingTheOwnerStopsItsSounds)
 {
     {
