@@ -423,6 +423,15 @@ protected:
         crt::srand(7);
         system.Clear();
         SThreePieces set;
+        system.AddEmiter(TakeBurst({0, 100, 0}), 1.0f);
+        system.AddEmiter(set.Record(), 0.0f);
+        Run(frames);
+        return Frame([this] { system.Render(); }, cameraX);
+    }
+
+    // The take burst's record: twelve dots from a 120 x 120 square at a place.
+    CBaseParamInitEmiter TakeBurst(const dvkmath::Vec3f& position) const
+    {
         CBaseParamInitEmiter take;
         take.mEmiterName = L"flash";
         take.mEmitCount = 1;
@@ -430,18 +439,20 @@ protected:
         take.mTexture = texture;
         take.mRectMinX = take.mRectMinZ = -60;
         take.mRectMaxX = take.mRectMaxZ = 60;
-        take.mPosition = {0, 100, 0};
+        take.mPosition = position;
         take.mSizeScale = 4.0f;
-        system.AddEmiter(take, 1.0f);
-        system.AddEmiter(set.Record(), 0.0f);
-        Run(frames);
+        return take;
+    }
 
+    // One frame drawn by `draw` under the game camera (moved by `cameraX`), read back.
+    template <typename Draw> std::vector<uint8_t> Frame(Draw draw, float cameraX = 0.0f)
+    {
         render.Clear();
         render.Begin();
         render.SetTransform(D3DTS_VIEW,
                             dvkcore::MatrixLookAtLH({cameraX, 1000, 0}, {cameraX, 0, 0}, {0, 0, 1}));
         render.SetTransform(D3DTS_PROJECTION, dvkcore::MatrixOrthoLH(1024, 768, 0.1f, 1110));
-        system.Render();
+        draw();
         render.End();
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
@@ -449,11 +460,12 @@ protected:
         return rgba;
     }
 
-    static int Lit(const std::vector<uint8_t>& rgba)
+    // Lit pixels of a frame, or of its columns from `fromX` on.
+    int Lit(const std::vector<uint8_t>& rgba, int fromX = 0) const
     {
         int lit = 0;
         for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-            if (rgba[i] + rgba[i + 1] + rgba[i + 2] > 30)
+            if (int(i / 4 % size_t(params.Width)) >= fromX && rgba[i] + rgba[i + 1] + rgba[i + 2] > 30)
                 ++lit;
         return lit;
     }
@@ -472,6 +484,32 @@ TEST_F(ParticleRenderTest, TakeBurstAndFragmentBurstDrawTheSamePixelsOnEveryRun)
     EXPECT_TRUE(first == second) << "fixed seed and fixed step draw identical frames";
     const std::vector<uint8_t> later = Shoot(20);
     EXPECT_FALSE(first == later) << "the picture moves on";
+}
+
+TEST_F(ParticleRenderTest, OneEmiterDrawsAloneAndTheSystemsAlphaAndWorldMatrixApplyToAll)
+{
+    crt::srand(7);
+    const int left = system.AddEmiter(TakeBurst({-300, 100, 0}), 1.0f);
+    system.AddEmiter(TakeBurst({300, 100, 0}), 1.0f);
+    Run(8);
+    const std::vector<uint8_t> all = Frame([this] { system.Render(); });
+    const std::vector<uint8_t> alone = Frame([&] { EXPECT_EQ(system.RenderEmiter(left, 1), 0); });
+    EXPECT_GT(Lit(alone), 20);
+    EXPECT_EQ(Lit(alone, params.Width / 2), 0) << "the right-hand burst is not drawn";
+    EXPECT_GT(Lit(all, params.Width / 2), 20);
+    EXPECT_LT(system.RenderEmiter(99, 1), 0);
+
+    system.SetAlpha(0.0f);
+    EXPECT_EQ(Lit(Frame([this] { system.Render(); })), 0) << "alpha 0 draws nothing";
+    system.SetAlpha(1.0f);
+    dvkmath::Mat4f shift = dvkmath::Mat4f::Identity();
+    shift.m[3][0] = 600; // the left burst onto the right burst's place, the right one off the screen
+    system.SetWorldMatrix3D(shift);
+    const std::vector<uint8_t> shifted = Frame([this] { system.Render(); });
+    EXPECT_EQ(Lit(shifted), Lit(shifted, params.Width / 2)) << "nothing left of the centre";
+    EXPECT_EQ(Lit(shifted), Lit(alone));
+    system.SetWorldMatrix3D(dvkmath::Mat4f::Identity());
+    EXPECT_TRUE(Frame([this] { system.Render(); }) == all);
 }
 
 TEST_F(ParticleRenderTest, ParticlesFollowTheCameraUnlessDrawnIn2D)
