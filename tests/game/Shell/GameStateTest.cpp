@@ -443,6 +443,26 @@ TEST_F(GameStateTest, LeavingTheGameForTheMainMenuSavesTheProgress)
     }
 }
 
+TEST_F(GameStateTest, LeavingTheGameWithTheLogicObjectWritesTheCurrentProfile)
+{
+    MakeCurrentProfile(L"Ann");
+    gCurrentUser.SetItemCount(L"knife", 2);
+    CLogic logic;
+    gLogic = &logic;
+    CGame game; // reaches the logic object through the real link
+    Enter(Game);
+    gNextGameState = MainMenu;
+    game.ApplyStateChange();
+    gLogic = nullptr;
+    EXPECT_EQ(gGameState, MainMenu);
+    EXPECT_EQ(StoredProfile(L"Ann").HasItem(L"knife"), 1);
+    CUserManager fromDisk;
+    fromDisk.Load();
+    SUserInfo loaded;
+    ASSERT_GE(fromDisk.FindUser(L"Ann", loaded), 0);
+    EXPECT_EQ(loaded.HasItem(L"knife"), 1);
+}
+
 TEST_F(GameStateTest, EnteringTheGameStartsTheLogicOrFallsBackToTheMainMenu)
 {
     Enter(MainMenu);
