@@ -249,9 +249,14 @@ int CLogic::StartMiniGame(const std::wstring& name)
     CBaseMiniGame* game = FindMiniGame(name);
     if (game == nullptr)
         return 0;
+    game->Load(3);
+    if (game->Start() < 0)
+    {
+        // A game that did not start never finishes: it is unloaded and the step passed over.
+        game->UnLoad(3);
+        return 0;
+    }
     mMiniGame = game;
-    mMiniGame->Load(3);
-    mMiniGame->Start();
     mMode = ELogicMode::MiniGame;
     return 1;
 }

@@ -125,10 +125,11 @@ public:
     int Init(int) override { return mName == L"MiniGame13" ? -1 : 0; }
     int Load(unsigned long) override { return Record("mini.Load", 1); }
     int UnLoad(unsigned long) override { return Record("mini.UnLoad", 1); }
+    // MiniGame14 fails to start.
     int Start() override
     {
         mFinished = false;
-        return Record("mini.Start", 0);
+        return Record("mini.Start", mName == L"MiniGame14" ? -1 : 0);
     }
     int Cancel() override
     {

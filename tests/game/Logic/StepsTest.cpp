@@ -224,6 +224,19 @@ TEST_F(StepsTest, MiniGameStepSavesThenStartsAndUnknownGamePasses)
     EXPECT_TRUE(Logged(L"Start mini game MiniGame07"));
 }
 
+TEST_F(StepsTest, MiniGameThatFailsToStartIsUnloadedAndPassedOver)
+{
+    LoadSteps("<MiniGame NameStep='a' Value='MiniGame14'/><Map NameStep='b'/>");
+    Write("Data/MiniGame/MiniGames.xml", "<MiniGame><Game Name='MiniGame14'/></MiniGame>");
+    ASSERT_EQ(mLogic->LoadMiniGames(), 1);
+    ASSERT_EQ(mLogic->StartGame(), 1);
+    RunStartFade();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"mini.Load", "mini.Start", "mini.UnLoad"}));
+    EXPECT_EQ(mLogic->GetMiniGame(), nullptr);
+    EXPECT_EQ(mLogic->GetCurStep(), 1);
+    EXPECT_TRUE(Logged(L"Start mini game MiniGame14"));
+}
+
 TEST_F(StepsTest, RunningPastTheLastStepResetsAndRequestsTheMainMenu)
 {
     LoadSteps("<Rolik NameStep='only' Value='R1'/>");
@@ -244,6 +257,9 @@ TEST_F(StepsTest, RunningPastTheLastStepResetsAndRequestsTheMainMenu)
 TEST_F(StepsTest, EndedEpisodFinishesItsStepAndStartsTheNext)
 {
     LoadStory();
+    auto* level = new logictest::FakeLevel();
+    level->SetName(L"Back_E1");
+    gLevels.push_back(level);
     mEpisodScript.updates = {0, 1};
     gCurrentUser.mBackSaves[L"Back_E1"];
     ASSERT_EQ(mLogic->StartGame(), 1);
@@ -253,8 +269,9 @@ TEST_F(StepsTest, EndedEpisodFinishesItsStepAndStartsTheNext)
     mLogic->Update(0.1f, nullptr);
     EXPECT_EQ(mLogic->GetCurStep(), 1);
     mLogic->Update(0.1f, nullptr);
+    // Deleted, then the step is finished (its levels' saves cleared), then the next one starts.
     EXPECT_EQ(gCalls, (std::vector<std::string>{"episod.Update", "episod.Update", "episod.delete",
-                                                "rolik.LoadFromOwnXML", "rolik.Start"}));
+                                                "level.Clear Back_E1", "rolik.LoadFromOwnXML", "rolik.Start"}));
     EXPECT_EQ(mLogic->GetEpisod(), nullptr);
     EXPECT_EQ(mLogic->GetCurStep(), 2);
     EXPECT_EQ(mLogic->GetMode(), ELogicMode::Rolik);
