@@ -149,6 +149,29 @@ TEST_F(RegistriesTest, RegionsNeedTheirFrameFormAndAdvanceEveryTenth)
     EXPECT_EQ(mLogic->FindRegion(L"Back_7_reg_02.xml"), nullptr);
 }
 
+TEST_F(RegistriesTest, RegionListFailuresAreReported)
+{
+    Write("Data/Regions/FormRegion.xml", "<Form/>");
+    const std::pair<const char*, const wchar_t*> cases[] = {
+        {nullptr, L"No load file for info regions."},
+        {"<Other/>", L"No find teg Regions."},
+        {"<Regions><Region Xml='A_reg.xml'/><Region Xml='Broken_reg.xml'/></Regions>", L"Load region Broken_reg.xml"},
+    };
+    for (const auto& [text, message] : cases)
+    {
+        SCOPED_TRACE(plat::WideToUtf8(message));
+        std::filesystem::remove(mDir.Path() / "Data/Regions/Regions.xml");
+        if (text != nullptr)
+            Write("Data/Regions/Regions.xml", text);
+        Errors();
+        EXPECT_EQ(mLogic->LoadRegions(), 0);
+        EXPECT_EQ(Errors(), std::vector<std::wstring>{message});
+    }
+    // The region before the failing one stays registered.
+    ASSERT_EQ(gRegions.size(), 1u);
+    EXPECT_EQ(gRegions[0]->GetName(), L"A_reg.xml");
+}
+
 TEST_F(RegistriesTest, MiniGamesSkipUnknownNamesAndAreFoundWithoutCase)
 {
     Write("Data/MiniGame/MiniGames.xml",
