@@ -251,6 +251,8 @@ class CBaseEpisod
     void RunEndSequence();
     void FinishLeaveLevel();
     void UpdateRolikState(float dt, dvkgame::CMouseCursor* cursor);
+    // An ended cut-scene: the return sequence, unloaded, "a_end_rolik_" raised, forgotten.
+    void FinishRolik();
     void UpdateMiniGameState(float dt, dvkgame::CMouseCursor* cursor);
     void UpdateDiaryState(float dt, dvkgame::CMouseCursor* cursor);
     // The episode's ambient and music, and the level's ambient, under the diary.

@@ -150,6 +150,13 @@ void CBaseEpisod::UpdateRolikState(float dt, dvkgame::CMouseCursor* cursor)
     mRolik->Update(dt, cursor);
     if (!mRolik->IsFinished())
         return;
+    FinishRolik();
+    RestartAmbientSound();
+    RestartMusic();
+}
+
+void CBaseEpisod::FinishRolik()
+{
     CRolik* finished = mRolik;
     ReturnToLevel();
     finished->UnLoad(3);
@@ -157,8 +164,6 @@ void CBaseEpisod::UpdateRolikState(float dt, dvkgame::CMouseCursor* cursor)
     // The event may have asked for another cut-scene: only the finished one is forgotten.
     if (mRolik == finished)
         mRolik = nullptr;
-    RestartAmbientSound();
-    RestartMusic();
 }
 
 void CBaseEpisod::UpdateMiniGameState(float dt, dvkgame::CMouseCursor* cursor)
@@ -316,27 +321,29 @@ void CBaseEpisod::EnterRolikState()
 {
     if (mRolik == nullptr)
         return;
+    const wchar_t* failure = nullptr;
     if (mRolik->IsLoaded())
         mRolik->Load(3);
     else if (mRolik->LoadFromOwnXML(3) < 0)
+        failure = L"Load rolik %s";
+    if (failure == nullptr && mRolik->Start() < 0)
+        failure = L"Start rolik %s";
+    if (failure == nullptr)
     {
-        dvkcore::Report(dvkcore::ELogLevel::Error, kBaseEpisodSource, __LINE__, L"Load rolik %s",
-                        mRolik->GetName().c_str());
-        return;
+        FadeOutAmbientSounds();
+        FadeOutMusic();
+        if (mSounds)
+            mSounds->StopAll(0.5f);
     }
-    if (mRolik->Start() < 0)
-    {
-        dvkcore::Report(dvkcore::ELogLevel::Error, kBaseEpisodSource, __LINE__, L"Start rolik %s",
-                        mRolik->GetName().c_str());
-        return;
-    }
-    FadeOutAmbientSounds();
-    FadeOutMusic();
-    if (mSounds)
-        mSounds->StopAll(0.5f);
     gCurrentUser.AddSeenRolik(mRolik->GetName().c_str());
     if (gUserManager != nullptr)
         gUserManager->SaveUser(gCurrentUser);
+    if (failure != nullptr)
+    {
+        // A cut-scene that cannot play would never finish: it counts as watched and the episode goes on.
+        dvkcore::Report(dvkcore::ELogLevel::Error, kBaseEpisodSource, __LINE__, failure, mRolik->GetName().c_str());
+        FinishRolik();
+    }
 }
 
 void CBaseEpisod::EnterMiniGameState()

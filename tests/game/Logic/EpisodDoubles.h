@@ -165,7 +165,7 @@ class FakeRolik : public CRolik
     int LoadFromOwnXML(int) override { return Record("rolik.LoadFromOwnXML"), mLoadResult; }
     int Load(unsigned long) override { return Record("rolik.Load"), 1; }
     int UnLoad(unsigned long) override { return Record("rolik.UnLoad"), 1; }
-    int Start() override { return Record("rolik.Start"), 0; }
+    int Start() override { return Record("rolik.Start"), mStartResult; }
     int Update(float, dvkgame::CMouseCursor*) override { return Record("rolik.Update"), 0; }
     void Render() override { Record("rolik.Render"); }
     void Skip() override
@@ -176,6 +176,7 @@ class FakeRolik : public CRolik
     bool IsFinished() const override { return mDone; }
     bool mDone = false;
     int mLoadResult = 0;
+    int mStartResult = 0;
 };
 
 class FakeMiniGame : public CBaseMiniGame

@@ -84,6 +84,36 @@ TEST_F(EpisodTransitionsTest, CutSceneMarksItSeenSavesAndReturnsToTheLevel)
     EXPECT_EQ(CountOf("Back_A.RunLogicEvent a_end_rolik_intro"), 1);
 }
 
+TEST_F(EpisodTransitionsTest, CutSceneThatCannotPlayCountsAsWatchedAndReturnsToTheLevel)
+{
+    FakeRolik* noLoad = AddRolik(L"noload");
+    noLoad->mLoadResult = -1;
+    AddRolik(L"nostart")->mStartResult = -1;
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {{L"noload", L"Load rolik noload"},
+                                                               {L"nostart", L"Start rolik nostart"}};
+    for (const auto& [name, message] : cases)
+    {
+        SCOPED_TRACE(plat::WideToUtf8(name));
+        gCalls.clear();
+        EpisodErrors();
+        Raise(L"mc_tv", Cmd(EActionName::Run, EActionType::Rolik, name));
+        // The level fades out and in again; the failed cut-scene takes no frame of its own.
+        Frame();
+        ASSERT_EQ(mEpisod->GetState(), EEpisodState::LeaveLevel);
+        EXPECT_EQ(RunUntil(EEpisodState::Level), 8);
+        EXPECT_EQ(EpisodErrors(), std::vector<std::wstring>{message});
+        const std::string ended = "Back_A.RunLogicEvent a_end_rolik_" + plat::WideToUtf8(name);
+        EXPECT_EQ(CountOf(ended), 1);
+        EXPECT_LT(IndexOf("rolik.UnLoad"), IndexOf(ended));
+        SUserInfo saved;
+        ASSERT_GE(mUsers.FindUser(L"Tester", saved), 0);
+        EXPECT_NE(std::find(saved.mSeenRoliki.begin(), saved.mSeenRoliki.end(), name), saved.mSeenRoliki.end());
+        // Back into the level it left, where the story goes on.
+        EXPECT_LT(IndexOf(ended), IndexOf("Back_A.Load"));
+        EXPECT_EQ(mEpisod->GetCurrentBack(), mA);
+    }
+}
+
 TEST_F(EpisodTransitionsTest, WonMiniGameRaisesDelMiniAndALostOneNothing)
 {
     FakeMiniGame* game = AddMiniGame(L"MiniGame05");
