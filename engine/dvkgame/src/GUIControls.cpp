@@ -94,14 +94,14 @@ void SGuiText::Draw(const CGUIBaseObject& owner, const dvkmath::Rect2f& rect, co
     dvkcore::CFont* f = text.empty() ? nullptr : Font(owner);
     if (!f)
         return;
-    float l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
-    owner.ToScreen(l, t);
-    owner.ToScreen(r, b);
-    const auto map = internal::ScreenMapOf(owner.GetSystems().render);
+    dvkcore::CRenderSystem& render = *owner.GetSystems().render;
+    const auto map = internal::ScreenMapOf(&render);
     const float alpha = std::clamp(((color >> 24) / 255.0f) * owner.GetTotalAlpha(), 0.0f, 1.0f);
     const uint32_t argb = (static_cast<uint32_t>(alpha * 255.0f + 0.5f) << 24) | (color & 0xFFFFFF);
-    owner.GetSystems().render->DrawTextW(*f, map.ToPixels(dvkmath::Rect2f(l, t, r, b)), text.c_str(), 0, argb,
-                                         0, 0, format);
+    // Laid out in the control's own units, then placed with it: the glyphs move and scale with the form.
+    render.SetTransform2DWorld2D(owner.GetPlacementMatrix(), 0);
+    render.DrawTextW(*f, map.ToPixels(rect), text.c_str(), 0, argb, 0, 0, format);
+    render.SetTransform2DWorld2D(dvkmath::Mat4f::Identity(), 0);
 }
 
 void SGuiText::Release()

@@ -518,3 +518,37 @@ TEST_F(GUIFormTest, ACommandOfAnyControlThatReleasesItsFormEndsTheUpdate)
 }
 
 } // namespace
+
+namespace
+{
+
+// A label's text is placed with its form: scaled about the pivot, it shrinks with the form instead of
+// keeping its size inside a smaller rectangle.
+TEST_F(GUIFormDrawTest, TextScalesAndMovesWithItsForm)
+{
+    StartRender();
+    ASSERT_EQ(render.AddResourceFont(L"menu", guitest::kTestFont, nullptr), 0);
+    const auto path = tmp.Write("label.xml", R"(<Form Font="menu">
+        <Label Name="LText" Rect="100 100 300 140" Align="center" FontHeight="32" Text="Hello"/>
+      </Form>)");
+    form = std::make_unique<CGUIForm>(systems, nullptr);
+    ASSERT_GE(form->Load(path.wstring().c_str(), 3), 0);
+    form->Render();
+    int l0 = 0, t0 = 0, r0 = 0, b0 = 0;
+    ASSERT_TRUE(LitBox(l0, t0, r0, b0));
+
+    ASSERT_EQ(render.Clear(), 0);
+    form->KorectOpornPoint2D(dvkmath::Vec3f(200, 120, 0), 1, 1);
+    form->SetScaleX(0.5f);
+    form->SetScaleY(0.5f);
+    form->SetPosition2D(dvkmath::Vec3f(600, 400, 0), 1);
+    form->Render();
+    int l = 0, t = 0, r = 0, b = 0;
+    ASSERT_TRUE(LitBox(l, t, r, b));
+    EXPECT_NEAR(r - l, (r0 - l0) * 0.5, 2.0);
+    EXPECT_NEAR(b - t, (b0 - t0) * 0.5, 2.0);
+    EXPECT_NEAR((l + r) * 0.5, 600 + ((l0 + r0) * 0.5 - 200) * 0.5, 2.0);
+    EXPECT_NEAR((t + b) * 0.5, 400 + ((t0 + b0) * 0.5 - 120) * 0.5, 2.0);
+}
+
+} // namespace
