@@ -1,6 +1,7 @@
 // The users manager: loading, saving and deleting the profile files of the save root.
 #include "Profiles/UserManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -138,10 +139,21 @@ void CUserManager::LoadAll()
     }
 }
 
+// Profiles that share one file (a copy of a profile file loaded under the same stored name) are written
+// once, from the first of them: that one is what FindUser hands out and SaveUser keeps up to date, and a
+// later copy written after it would put the old progress back over the new.
 void CUserManager::SaveAll()
 {
+    std::vector<std::wstring> written;
     for (const SUserInfo& user : mUsers)
+    {
+        const std::wstring stored = StoredName(user.mName);
+        if (std::any_of(written.begin(), written.end(),
+                        [&](const std::wstring& name) { return plat::IEqualsAscii(name, stored); }))
+            continue;
+        written.push_back(stored);
         WriteUserFile(user);
+    }
 }
 
 void CUserManager::WriteUserFile(const SUserInfo& user)

@@ -328,6 +328,22 @@ TEST_F(UserManagerTest, DeleteRemovesTheFirstOfTwoSameNamedProfiles)
     EXPECT_EQ(manager->HasUser(L"frank"), 1);
 }
 
+TEST_F(UserManagerTest, CopyOfAProfileFileNeverPutsOldProgressBackAtExit)
+{
+    SaveOnDisk({L"alice"});
+    for (const char* copy : {"alice-backup.dat", "zz-alice.dat"}) // listed before and after alice.dat
+        sfs::copy_file(Users() / "alice.dat", Users() / copy);
+    {
+        auto manager = Reload();
+        ASSERT_EQ(manager->mUsers.size(), 3u);
+        manager->SaveUser(Profile(L"alice", 0)); // the game's save of its progress
+    }                                            // the manager writes every profile once more
+    SUserInfo onDisk;
+    ASSERT_TRUE(onDisk.Read(ReadBytes(Users() / "alice.dat")));
+    EXPECT_EQ(onDisk.mTips, 0);
+    EXPECT_EQ(UserFiles(), (std::vector<std::string>{"alice-backup.dat", "alice.dat", "zz-alice.dat"}));
+}
+
 TEST_F(UserManagerTest, ManyProfilesAndSaveAllOnDestruction)
 {
     {
