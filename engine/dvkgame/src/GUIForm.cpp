@@ -170,9 +170,10 @@ void CGUIForm::UpdateControl(float dt, const SGuiPointer& pointer)
     ComputeEvent(pointer);
     RunEventCommands();
     // Children are updated by index: a command may add controls while it runs; one that releases the
-    // form's controls ends the walk.
+    // form's controls, or an outer form and this one with it, ends the walk.
+    const std::weak_ptr<char> alive = mAlive;
     const unsigned generation = mGeneration;
-    for (size_t i = 0; i < mChildren.size() && generation == mGeneration; ++i)
+    for (size_t i = 0; !alive.expired() && generation == mGeneration && i < mChildren.size(); ++i)
     {
         CGUIBaseObject* child = mChildren[i].get();
         if (mVisible && mEnable && child->GetVisible() && child->GetEnable())

@@ -552,3 +552,30 @@ TEST_F(GUIFormDrawTest, TextScalesAndMovesWithItsForm)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(GUIFormTest, ACommandInANestedFormThatReleasesTheOuterFormEndsBothUpdates)
+{
+    script.AddCommand(L"CmdRelease", &ReleaseTheForm);
+    const auto path = tmp.Write("nested.xml", R"(<Form>
+        <Form Name="Inner">
+          <Button Name="BRelease" Rect="0 0 100 100" Command="CmdRelease"/>
+          <Button Name="BAfter" Rect="0 0 100 100" Command="CmdA"/>
+        </Form>
+        <Button Name="BOuter" Rect="0 0 100 100" Command="CmdB"/>
+      </Form>)");
+    CGUIForm outer(systems, nullptr);
+    ASSERT_GE(outer.Load(path.wstring().c_str(), 3), 0);
+    gReleasedForm = &outer;
+    feed.Move(50, 50);
+    feed.Button(true, 50, 50);
+    feed.Button(false, 50, 50);
+    Frame();
+    outer.Update(0.02f, nullptr);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"release"});
+    EXPECT_EQ(outer.GetCountChild(), 0);
+}
+
+} // namespace
