@@ -53,6 +53,16 @@ class GUIFormTest : public guitest::GuiTest
         Step(L"BOne");
     }
 
+    // A press and a release at (x, y) in one frame, then one update of `target`.
+    void ClickInOneFrame(CGUIForm& target, int x, int y)
+    {
+        feed.Move(x, y);
+        feed.Button(true, x, y);
+        feed.Button(false, x, y);
+        Frame();
+        target.Update(0.02f, nullptr);
+    }
+
     CTextManager texts;
     std::unique_ptr<CGUIForm> form;
 };
@@ -507,11 +517,7 @@ TEST_F(GUIFormTest, ACommandOfAnyControlThatReleasesItsFormEndsTheUpdate)
         dynamic_cast<CGUIListBox*>(releasing.GetChild(L"List"))->AddRow(L"Anna");
         gReleasedForm = &releasing;
         Calls().clear();
-        feed.Move(x, 10);
-        feed.Button(true, x, 10);
-        feed.Button(false, x, 10);
-        Frame();
-        releasing.Update(0.02f, nullptr);
+        ClickInOneFrame(releasing, x, 10);
         EXPECT_EQ(Calls(), std::vector<std::string>{"release"}) << x;
         EXPECT_EQ(releasing.GetCountChild(), 0) << x;
     }
@@ -569,11 +575,7 @@ TEST_F(GUIFormTest, ACommandInANestedFormThatReleasesTheOuterFormEndsBothUpdates
     CGUIForm outer(systems, nullptr);
     ASSERT_GE(outer.Load(path.wstring().c_str(), 3), 0);
     gReleasedForm = &outer;
-    feed.Move(50, 50);
-    feed.Button(true, 50, 50);
-    feed.Button(false, 50, 50);
-    Frame();
-    outer.Update(0.02f, nullptr);
+    ClickInOneFrame(outer, 50, 50);
     EXPECT_EQ(Calls(), std::vector<std::string>{"release"});
     EXPECT_EQ(outer.GetCountChild(), 0);
 }
