@@ -126,6 +126,36 @@ TEST_F(MouseCursorTest, AHintShowsForItsFramesNearItsPoint)
     EXPECT_FALSE(LitBox(l, t, r, b, 10));
 }
 
+TEST_F(MouseCursorTest, RenderHintDrawsTheHintWithoutTheImage)
+{
+    ASSERT_EQ(render.AddResourceFont(L"menu", guitest::kTestFont, nullptr), 0);
+    cursor().SetPosition(dvkmath::Vec3f(100, 200, 0));
+    ASSERT_TRUE(cursor().IsDrawingOwnImage());
+    cursor().SetHint(dvkmath::Vec3f(0, 0, 0), L"hint_def", L"Hello", 1, 8);
+    cursor().RenderHint();
+    int l = 0, t = 0, r = 0, b = 0;
+    ASSERT_TRUE(LitBox(l, t, r, b, 10));
+    EXPECT_EQ(b, 383);                                         // the hint above the screen centre
+    EXPECT_EQ(Pixel(100, 200), (std::array<int, 3>{0, 0, 0})); // no cursor image
+}
+
+TEST_F(MouseCursorTest, TheWorldPointUnderTheCursor)
+{
+    struct SCase
+    {
+        float x, y;
+        dvkmath::Vec3f world;
+    } cases[] = {{512, 384, {0, 0, 0}}, {768, 192, {256, 0, 192}}, {0, 768, {-512, 0, -384}}};
+    for (const auto& c : cases)
+    {
+        cursor().SetPosition(dvkmath::Vec3f(c.x, c.y, 0));
+        const auto p = cursor().GetPosition3D();
+        EXPECT_FLOAT_EQ(p.x, c.world.x) << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(p.y, c.world.y) << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(p.z, c.world.z) << c.x << "," << c.y;
+    }
+}
+
 TEST_F(MouseCursorTest, AMissingCursorFileFailsAndKeepsTheSet)
 {
     dvkcore::ClearLogReports();
