@@ -131,11 +131,26 @@ void CUserManager::LoadAll()
         plat::fs::MakeDir(folder);
         return;
     }
+    // A profile read from its own file (named after the profile) goes before the copies of it that the
+    // search found earlier (files renamed or copied in the folder): the game then plays and saves the
+    // state of the profile's own file, not that of an older copy.
+    std::vector<bool> fromOwnFile;
     for (const std::wstring& file : plat::fs::FindFiles(folder, L"*.dat"))
     {
         SUserInfo user;
-        if (ReadProfileFile(folder + L"\\" + file, user))
-            mUsers.push_back(std::move(user));
+        if (!ReadProfileFile(folder + L"\\" + file, user))
+            continue;
+        const bool own = plat::IEqualsAscii(file, StoredName(user.mName) + L".dat");
+        size_t at = mUsers.size();
+        for (size_t i = 0; own && i < mUsers.size(); ++i)
+            if (plat::IEqualsAscii(mUsers[i].mName, user.mName))
+            {
+                if (!fromOwnFile[i])
+                    at = i;
+                break;
+            }
+        mUsers.insert(mUsers.begin() + static_cast<std::ptrdiff_t>(at), std::move(user));
+        fromOwnFile.insert(fromOwnFile.begin() + static_cast<std::ptrdiff_t>(at), own);
     }
 }
 

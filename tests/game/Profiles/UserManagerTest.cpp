@@ -344,6 +344,31 @@ TEST_F(UserManagerTest, CopyOfAProfileFileNeverPutsOldProgressBackAtExit)
     EXPECT_EQ(UserFiles(), (std::vector<std::string>{"alice-backup.dat", "alice.dat", "zz-alice.dat"}));
 }
 
+TEST_F(UserManagerTest, ProfilesOwnFileWinsOverAnOlderCopy)
+{
+    SaveOnDisk({L"Alice", L"bob"});
+    sfs::copy_file(Users() / "Alice.dat", Users() / "0-old.dat"); // found before Alice.dat
+    sfs::copy_file(Users() / "bob.dat", Users() / "bob-old.dat");   // found before bob.dat
+    {
+        CUserManager manager;
+        manager.Load();
+        manager.SaveUser(Profile(L"alice", 0)); // progress saved into the own files
+        manager.SaveUser(Profile(L"bob", 0));
+    }
+    const std::vector<std::string> files = UserFiles();
+    auto manager = Reload();
+    std::vector<std::wstring> names;
+    manager->GetUserNames(names);
+    EXPECT_EQ(names.size(), 4u);
+    for (const wchar_t* name : {L"ALICE", L"Bob"})
+    {
+        SUserInfo out;
+        ASSERT_GE(manager->FindUser(name, out), 0);
+        EXPECT_EQ(out.mTips, 0) << plat::WideToUtf8(name);
+    }
+    EXPECT_EQ(UserFiles(), files);
+}
+
 TEST_F(UserManagerTest, ManyProfilesAndSaveAllOnDestruction)
 {
     {
