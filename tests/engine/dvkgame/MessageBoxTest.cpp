@@ -146,3 +146,27 @@ TEST_F(MessageBoxTest, TheOpenBoxIsDrawnOverItsRectangle)
 }
 
 } // namespace
+
+namespace
+{
+
+// The text is drawn where the layout put its label: inside the box at its anchor.
+TEST_F(MessageBoxTest, TheTextIsDrawnInsideTheOpenBox)
+{
+    box->SetText(L"Hello Hello Hello", 0, 0, 1);
+    box->SetButtonProperty(L"BOk", L"", L"");
+    box->VisibleBox(2, 8); // the box stands above and left of (300, 200)
+    box->Render();
+    int l = 0, t = 0, r = 0, b = 0;
+    ASSERT_TRUE(LitBox(l, t, r, b, 150)); // only the white text is this bright
+    const auto text = box->GetChild(L"Text")->GetRectScreen();
+    EXPECT_GE(l, text.left);
+    EXPECT_LE(r, text.right);
+    EXPECT_GE(t, text.top - 1);
+    EXPECT_LE(b, text.bottom + 1);
+    EXPECT_GT(r - l, 100); // the whole line
+    EXPECT_LE(r, 300);
+    EXPECT_LE(b, 200);
+}
+
+} // namespace
