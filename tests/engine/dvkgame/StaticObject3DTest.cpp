@@ -5,6 +5,7 @@
 #include "ModelFixture.h"
 
 #include <dvkcore/RenderSystem.h>
+#include <dvkcore/ViewMatrices.h>
 #include <dvkgame/StaticObject3D.h>
 
 #include <cstdlib>
@@ -251,6 +252,29 @@ TEST_F(StaticObject3DTest, RenderMeshDrawsUnderThe2DWorldTransformOrItsFileTrans
     EXPECT_TRUE(Near(At(frame, 300, 620), {0, 0, 0}));
     EXPECT_TRUE(Near(At(frame, 100, 100), {255, 255, 255}));
     EXPECT_TRUE(Near(At(frame, 700, 500), {0, 160, 255}));
+}
+
+TEST_F(StaticObject3DTest, OutOf2DModeAModelDrawsWithTheCamerasView)
+{
+    dvkfixture::CModelFileBuilder scene;
+    scene.AddQuad("Card", {100, 100, 300, 300}, 10, Solid("white.png", 0xFFFFFFFF));
+    const std::wstring file = Write("scene.DVKM", scene);
+    auto card = Model(file, L"Card");
+    // The game camera moved 400 units right: the world shifts left under it.
+    mRender.SetTransform(D3DTS_VIEW, dvkcore::MatrixLookAtLH({400, 1000, 0}, {400, 0, 0}, {0, 0, 1}));
+    mRender.SetTransform(D3DTS_PROJECTION, dvkcore::MatrixOrthoLH(1024, 768, 0.1f, 1110));
+    mRender.SetZEnable(0);
+    card->Render(); // 2D mode, the default: the fixed virtual screen
+    card->AddPositionZ3D(-400);
+    card->SetRender2D(0);
+    card->Render(); // 400 lower, seen by the moved camera: 400 further left, off the screen
+    card->AddPositionX3D(600);
+    card->Render(); // and 600 right of that: 200 right of where it stood
+    const std::vector<SRgb> frame = Frame();
+    EXPECT_TRUE(Near(At(frame, 200, 200), {255, 255, 255}));
+    EXPECT_TRUE(Near(At(frame, 200, 600), {0, 0, 0}));
+    EXPECT_TRUE(Near(At(frame, 400, 600), {255, 255, 255}));
+    EXPECT_TRUE(Near(At(frame, 600, 600), {0, 0, 0}));
 }
 
 TEST_F(StaticObject3DTest, TheLoadingScreenFileIsMadeByTheWriterAndDrawsItsFiveParts)
