@@ -369,6 +369,24 @@ TEST_F(UserManagerTest, ProfilesOwnFileWinsOverAnOlderCopy)
     EXPECT_EQ(UserFiles(), files);
 }
 
+TEST_F(UserManagerTest, WithoutASaveRootNoFileIsTouched)
+{
+    const bool rootUsers = sfs::exists("/Users"), rootSave = sfs::exists("/Save");
+    gSaveRoot.clear();
+    {
+        CUserManager manager;
+        EXPECT_EQ(manager.Load(), 1);
+        manager.SaveUser(Profile(L"ghost"));
+        manager.AddUser(Profile(L"other"));
+        EXPECT_EQ(manager.HasUser(L"GHOST"), 1);
+        manager.DeleteUser(L"other");
+        EXPECT_EQ(manager.mUsers.size(), 1u);
+    } // writes every profile once more
+    EXPECT_EQ(sfs::exists("/Users"), rootUsers);
+    EXPECT_EQ(sfs::exists("/Save"), rootSave);
+    EXPECT_TRUE(FilesBelow(mTemp.Path()).empty());
+}
+
 TEST_F(UserManagerTest, ManyProfilesAndSaveAllOnDestruction)
 {
     {
