@@ -70,9 +70,10 @@ TEST_F(ActionsLoader, CommandAttributesDefaultsAndTimeClamp)
         <Run Type="Dialog" par1="talk"/>
         <Run Type="Dialog" par_i1="0"/>
         <Stop Type="Sound" time="-2"/>
+        <Stop Type="Sound" time="nan"/>
     </Action></Actions></E>)");
     const SActionEntry& entry = table.at(L"a");
-    ASSERT_EQ(entry.actions.size(), 4u);
+    ASSERT_EQ(entry.actions.size(), 5u);
     const SAction& full = entry.actions[0];
     EXPECT_EQ(full.verb, EActionName::Open);
     EXPECT_EQ(full.type, EActionType::TabBook);
@@ -89,6 +90,7 @@ TEST_F(ActionsLoader, CommandAttributesDefaultsAndTimeClamp)
     EXPECT_EQ(entry.actions[1].par2, L"");
     EXPECT_EQ(entry.actions[2].par_i1, 0);
     EXPECT_EQ(entry.actions[3].time, 0.0f);
+    EXPECT_EQ(entry.actions[4].time, 0.0f); // not a number: no delay either
 }
 
 TEST_F(ActionsLoader, VariantsConditionsAndRet)

@@ -619,6 +619,41 @@ TEST_F(GameStateTest, ProfileSizeNotInTheModeListKeepsTheActiveMode)
     EXPECT_EQ(StoredProfile(L"Bob").mHeight, 768);
 }
 
+TEST_F(GameStateTest, ProfileModeSearchStaysInsideTheModeList)
+{
+    // More names than modes: the search ends with the modes. A mode without refresh rates keeps the
+    // active rate.
+    gDisplayModes.Modes.push_back({1280, 720, {}});
+    gDisplayModes.Modes.shrink_to_fit(); // no spare room: a read past the list is caught
+    gDisplayModeNames = {L"800 x 600", L"1024 x 768", L"1280 x 1024", L"1280 x 720", L"1600 x 1200"};
+    const struct
+    {
+        int width, height;
+        int state;
+    } cases[] = {{1600, 1200, MainMenu}, {1280, 720, ReInitMode}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.width);
+        MakeCurrentProfile(L"Bob");
+        gCurrentUser.mWidth = c.width;
+        gCurrentUser.mHeight = c.height;
+        Enter(UserMenu);
+        gNextGameState = MainMenu;
+        mGame.ApplyStateChange();
+        EXPECT_EQ(gGameState, c.state);
+        if (c.state == ReInitMode)
+        {
+            EXPECT_EQ(gPendingDevParams.Width, 1280);
+            EXPECT_EQ(gPendingDevParams.RefreshRate, 60);
+            EXPECT_EQ(gOptionsModeIndex, 3);
+        }
+        else
+        {
+            EXPECT_EQ(gCurrentUser.mWidth, 1024);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- developer speed keys
 
 TEST_F(GameStateTest, SpeedKeysWorkOnlyWithCheatOn)
