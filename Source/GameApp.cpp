@@ -389,10 +389,13 @@ void CGameApp::SetTestAids(dvkcore::TestAids* aids)
 {
     mTestAids = aids;
     // Screenshots read the frame from the render system of the moment (none before InitRender).
-    if (mTestAids)
-        mTestAids->SetScreenshotWriter([this](const std::wstring& path) {
-            return mRenderSys ? mRenderSys->SaveScreenshot(path.c_str()) : E_FAIL;
-        });
+    if (!mTestAids)
+        return;
+    mTestAids->SetScreenshotWriter([this](const std::wstring& path) {
+        return mRenderSys ? mRenderSys->SaveScreenshot(path.c_str()) : E_FAIL;
+    });
+    // Script coordinates are points of the render system's 2D picture (pillarboxed with the wide view).
+    mTestAids->SetRenderSource([this]() -> const dvkcore::CRenderSystem* { return mRenderSys; });
 }
 
 void CGameApp::PlayLogo()
@@ -878,6 +881,7 @@ void CGameApp::Release()
     {
         mTestAids->Start(nullptr); // lets go of the window before the core deletes it
         mTestAids->SetScreenshotWriter(nullptr);
+        mTestAids->SetRenderSource(nullptr);
     }
     if (mCore)
     {

@@ -2,6 +2,8 @@
 #include <dvkcore/TestAids.h>
 
 #include <dvkcore/DebugLog.h>
+#include <dvkcore/RenderSystem.h>
+#include <dvkcore/ScreenQuads.h>
 #include <dvkcore/Timer.h>
 #include <dvkcore/WindowSystem.h>
 
@@ -289,13 +291,26 @@ void TestAids::PositionToWindow(const internal::SScriptEvent& event, int& x, int
     x = static_cast<int>(event.x);
     y = static_cast<int>(event.y);
     const internal::SWindowRecord* r = mWindow ? internal::RecordOf(mWindow->GetHWnd()) : nullptr;
-    if (!r || r->drawableWidth <= 0 || r->drawableHeight <= 0)
+    if (!r || r->drawableWidth <= 0 || r->drawableHeight <= 0 || r->backBufferWidth <= 0 ||
+        r->backBufferHeight <= 0)
         return;
     // Virtual screen -> back-buffer pixels -> drawable through the letterbox -> window coordinates.
-    const double drawX = r->letterbox.x + event.x / kVirtualWidth * r->letterbox.width;
-    const double drawY = r->letterbox.y + event.y / kVirtualHeight * r->letterbox.height;
+    const SScreenMap map = VirtualToBackBuffer(*r);
+    const double drawX = r->letterbox.x + map.ToPixelX(event.x) * r->letterbox.width / r->backBufferWidth;
+    const double drawY = r->letterbox.y + map.ToPixelY(event.y) * r->letterbox.height / r->backBufferHeight;
     x = static_cast<int>(std::lround(drawX * r->windowWidth / r->drawableWidth));
     y = static_cast<int>(std::lround(drawY * r->windowHeight / r->drawableHeight));
+}
+
+SScreenMap TestAids::VirtualToBackBuffer(const internal::SWindowRecord& window) const
+{
+    const CRenderSystem* render = mRender ? mRender() : nullptr;
+    if (render && render->GetBackBufferWidth() > 0 && render->GetBackBufferHeight() > 0)
+        return GetScreenMap(render); // the GUI's map; the scene's camera spreads the same picture
+    SScreenMap stretched;
+    stretched.scaleX = static_cast<float>(window.backBufferWidth) / kVirtualWidth;
+    stretched.scaleY = static_cast<float>(window.backBufferHeight) / kVirtualHeight;
+    return stretched;
 }
 
 void TestAids::PushEvent(const internal::SScriptEvent& event)

@@ -1,10 +1,17 @@
 // The run's test aids: options from the command line and the environment, input-script lines, the
-// frame limit through the close path, time-based events and screenshots at their frames.
+// frame limit through the close path, time-based events, screenshots at their frames and where script
+// coordinates land at each display size.
 #include "ScriptedWindow.h"
 
 #include <dvkcore/DebugLog.h>
+#include <dvkcore/RenderSystem.h>
+#include <dvkcore/ScreenQuads.h>
+
+#include "../../../engine/dvkcore/src/internal/WindowRecord.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -244,5 +251,95 @@ TEST_F(TestAidsRun, TimedEventsComeWhenTheEngineClockPassesThem)
     // Clock at 0.1, 0.2, 0.3 after frames 1-3: due after frame 3, seen in frame 4.
     EXPECT_EQ(pressedFrame, 4);
 }
+
+} // namespace
+
+namespace
+{
+
+using windowtest::ScriptedWindow;
+
+// A script's point of the 1024 x 768 picture reaches the input as the back-buffer pixel showing that
+// point: through the letterbox of the window, and pillarboxed inside the back buffer with the wide view.
+struct SDisplayCase
+{
+    int backWidth, backHeight, windowWidth, windowHeight, wide;
+};
+
+class ScriptOnDisplayTest : public ScriptedWindow, public ::testing::WithParamInterface<SDisplayCase>
+{
+protected:
+    int Width() const override { return GetParam().backWidth; }
+    int Height() const override { return GetParam().backHeight; }
+
+    void SetUp() override
+    {
+        ScriptedWindow::SetUp();
+        const SDisplayCase c = GetParam();
+        auto* record = dvkcore::internal::RecordOf(mWindow.GetHWnd());
+        record->windowWidth = record->drawableWidth = c.windowWidth;
+        record->windowHeight = record->drawableHeight = c.windowHeight;
+        record->letterbox = dvkcore::internal::FitLetterbox(c.backWidth, c.backHeight, c.windowWidth, c.windowHeight);
+        dvkcore::SDevInitParams params;
+        params.Width = c.backWidth;
+        params.Height = c.backHeight;
+        params.FullScreen = 0;
+        params.Wide = c.wide;
+        ASSERT_EQ(mRender.Init(nullptr, params), 0);
+        mRender.Set2DOrthoInfo(1024, 768);
+        mAids.SetRenderSource([this] { return &mRender; });
+    }
+    void TearDown() override
+    {
+        mRender.Release();
+        ScriptedWindow::TearDown();
+    }
+
+    dvkcore::CRenderSystem mRender;
+};
+
+TEST_P(ScriptOnDisplayTest, ScriptPointIsThePicturesPointInTheBackBuffer)
+{
+    const SDisplayCase c = GetParam();
+    const float wp = float(c.backWidth), hp = float(c.backHeight);
+    const bool pillarboxed = c.wide && wp / hp > 4.0f / 3.0f * 1.01f;
+    EXPECT_EQ(mRender.IsWideMode(), pillarboxed);
+    // Where the picture's point is drawn: pillarboxed at the height's scale, or stretched.
+    auto backPixel = [&](float vx, float vy) {
+        const float bx = pillarboxed ? wp / 2 + (vx - 512) * hp / 768 : vx * wp / 1024;
+        return std::pair{bx, vy * hp / 768};
+    };
+    const std::vector<std::pair<float, float>> points = {{512, 384}, {0, 0}, {100, 700}, {1000, 50}, {1024, 768}};
+    std::string script;
+    for (size_t i = 0; i < points.size(); ++i)
+        script += std::to_string(i + 1) + " move " + std::to_string(int(points[i].first)) + " " +
+                  std::to_string(int(points[i].second)) + "\n";
+    StartScript(script);
+    const dvkcore::SScreenMap gui = dvkcore::GetScreenMap(&mRender);
+    // A window pixel covers up to back/window back-buffer pixels; the cursor rounds down.
+    const float tolerance = 1.5f * std::max(1.0f, std::max(wp / c.windowWidth, hp / c.windowHeight));
+    for (const auto& [vx, vy] : points)
+    {
+        SCOPED_TRACE(testing::Message() << vx << ", " << vy);
+        ASSERT_EQ(BeginFrame(), 0);
+        int x = -1, y = -1;
+        mInput.GetMousePosition(x, y);
+        const auto [bx, by] = backPixel(vx, vy);
+        EXPECT_NEAR(x, bx, tolerance);
+        EXPECT_NEAR(y, by, tolerance);
+        // The GUI reads the cursor back as the script's point.
+        EXPECT_NEAR(gui.ToVirtualX(float(x)), vx, tolerance / gui.scaleX);
+        EXPECT_NEAR(gui.ToVirtualY(float(y)), vy, tolerance / gui.scaleY);
+        EndFrame();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, ScriptOnDisplayTest,
+                         ::testing::Values(SDisplayCase{1024, 768, 1024, 768, 0},   // the picture itself
+                                           SDisplayCase{1280, 720, 1920, 1080, 1},  // wide, scaled up
+                                           SDisplayCase{1280, 720, 1280, 720, 0},   // 16:9 stretched
+                                           SDisplayCase{1280, 720, 1024, 768, 1},   // wide in a letterbox
+                                           SDisplayCase{1600, 900, 1440, 900, 1},   // wide in a pillarbox
+                                           SDisplayCase{800, 600, 1024, 768, 1}));  // 4:3: wide changes nothing
 
 } // namespace

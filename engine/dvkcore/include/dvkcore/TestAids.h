@@ -13,11 +13,14 @@
 namespace dvkcore
 {
 
+class CRenderSystem;
 class CWindowSystem;
+struct SScreenMap;
 
 namespace internal
 {
 struct SScriptEvent;
+struct SWindowRecord;
 }
 
 class TestAids
@@ -36,6 +39,12 @@ public:
     // Writes the last drawn frame as a PNG; negative on failure (the renderer's SaveScreenshot).
     using ScreenshotWriter = std::function<int(const std::wstring& path)>;
     void SetScreenshotWriter(ScreenshotWriter writer) { mWriter = std::move(writer); }
+
+    // The render system of the moment (may answer null). Script coordinates are points of its 2D
+    // picture: pillarboxed with the wide view, stretched over the back buffer without it, so they land
+    // where the GUI and the scene's camera map the cursor. Without one the picture spans the back buffer.
+    using RenderSource = std::function<const CRenderSystem*()>;
+    void SetRenderSource(RenderSource source) { mRender = std::move(source); }
 
     // Attaches to the window (whose message wait then counts paused passes as frames; a run whose last
     // frame passes while paused destroys the window) and pushes the events due in the first frame.
@@ -71,9 +80,12 @@ private:
     void PushEvent(const internal::SScriptEvent& event);
     void TakeShot(SShot& shot);
     void PositionToWindow(const internal::SScriptEvent& event, int& x, int& y) const;
+    // The map of the 1024 x 768 script screen onto the window's back buffer.
+    SScreenMap VirtualToBackBuffer(const internal::SWindowRecord& window) const;
 
     CWindowSystem* mWindow = nullptr;
     ScreenshotWriter mWriter;
+    RenderSource mRender;
     std::vector<internal::SScriptEvent> mEvents;
     std::vector<bool> mPushed;
     std::vector<SShot> mShots;
