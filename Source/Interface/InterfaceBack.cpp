@@ -1,0 +1,382 @@
+// The main-menu scene's life cycle and loading: the scene file, its _anim effect objects, the static
+// models, the pick meshes and the path objects of its _path companion.
+#include "Interface/InterfaceBack.h"
+
+#include "EngineGlobals.h"
+#include "Levels/AnimObjectFactory.h"
+#include "Utilities.h"
+#include "plat/fs.h"
+
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/XmlAccess.h>
+#include <dvkgame/BaseGeometryObject.h>
+#include <dvkgame/GroupPathObject.h>
+#include <dvkgame/StaticObject3D.h>
+#include <dvkgame/TriangleObject3D.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+
+constexpr const wchar_t* kSource = L".\\Source\\Interface\\InterfaceBack";
+
+void LogError(int line, const wchar_t* format, const std::wstring& first = {},
+              const std::wstring& second = {})
+{
+    dvkcore::Report(dvkcore::ELogLevel::Error, kSource, line, format, first.c_str(), second.c_str());
+}
+
+// The companion next to a scene file: the suffix goes between the file name and the extension.
+std::wstring WithSuffix(const std::wstring& path, const wchar_t* suffix)
+{
+    std::wstring drive, dir, name, ext;
+    SplitPath(path, &drive, &dir, &name, &ext);
+    return drive + dir + name + suffix + ext;
+}
+
+// The named index, or -1.
+int Lookup(const CInterfaceBack::IndexMap& map, const std::wstring& name)
+{
+    const auto found = map.find(name);
+    return found == map.end() ? -1 : found->second;
+}
+
+// An integer attribute of a path entry; -1 when absent.
+int EntryInt(const TiXmlElement* element, const char* name)
+{
+    int value = -1;
+    ReadAttributeUpper(element, name, value);
+    return value;
+}
+
+} // namespace
+
+CInterfaceBack::CInterfaceBack() : dvkgame::CBaseObject(gGameCore) {}
+
+CInterfaceBack::~CInterfaceBack()
+{
+    CInterfaceBack::Release(0);
+}
+
+int CInterfaceBack::Load(unsigned long flags)
+{
+    for (SInterfaceObject& object : mObjects)
+    {
+        if (object.mModel)
+            object.mModel->Load(flags);
+        if (object.mPick)
+            object.mPick->Load(flags);
+    }
+    return 1;
+}
+
+int CInterfaceBack::UnLoad(unsigned long flags)
+{
+    for (SInterfaceObject& object : mObjects)
+    {
+        if (object.mModel)
+            object.mModel->UnLoad(flags);
+        if (object.mPick)
+            object.mPick->UnLoad(flags);
+    }
+    return 1;
+}
+
+int CInterfaceBack::Release(int /*flags*/)
+{
+    for (SInterfaceObject& object : mObjects)
+    {
+        delete object.mModel;
+        delete object.mPick;
+    }
+    mObjects.clear();
+    mModelIndex.clear();
+    mTriangleIndex.clear();
+    mPathObjects.clear();
+    mRunningPaths.clear();
+    return 0;
+}
+
+int CInterfaceBack::ReservedQuery(int /*value*/)
+{
+    return 0;
+}
+
+int CInterfaceBack::ReInit()
+{
+    return 0;
+}
+
+int CInterfaceBack::LoadScene(const std::wstring& path)
+{
+    Release(0);
+    if (!LoadBack(path))
+    {
+        LogError(__LINE__, L"Load object for back");
+        return 0;
+    }
+    return 1;
+}
+
+int CInterfaceBack::LoadBack(const std::wstring& path)
+{
+    mModelIndex.clear();
+    mTriangleIndex.clear();
+
+    CXmlDocument doc;
+    if (!doc.LoadFile(path))
+    {
+        LogError(__LINE__, L"No find xml file %s.", path);
+        return 0;
+    }
+    TiXmlElement* level = FirstChildElementUpper(&doc, "Level");
+    if (!level)
+    {
+        LogError(__LINE__, L"No find teg <Level> file xml %s", path);
+        return 0;
+    }
+    std::wstring renderFile, pickFile;
+    if (!ReadAttributeUpper(level, "FileRender", renderFile))
+    {
+        LogError(__LINE__, L"No find attribute FileRender");
+        return 0;
+    }
+    if (!ReadAttributeUpper(level, "FileTriangle", pickFile))
+    {
+        LogError(__LINE__, L"No find attribute FileTriangle");
+        return 0;
+    }
+    const TiXmlElement* list = FirstChildElementUpper(level, "RenderObject");
+    if (!list)
+        return 1;
+
+    for (const TiXmlElement* element = IterateChildrenElementUpper(list, "Object", nullptr); element;
+         element = IterateChildrenElementUpper(list, "Object", element))
+    {
+        SInterfaceObject object;
+        ReadAttributeUpper(element, "NameModel", object.mNameModel);
+        ReadAttributeUpper(element, "TriangleModel", object.mTriangleModel);
+        if (object.mNameModel.empty() && object.mTriangleModel.empty())
+            continue;
+        const int index = int(mObjects.size());
+        if (!object.mNameModel.empty())
+            mModelIndex.emplace(object.mNameModel, index); // the first object of a name keeps it
+        if (!object.mTriangleModel.empty())
+            mTriangleIndex.emplace(object.mTriangleModel, index);
+        mObjects.push_back(std::move(object));
+    }
+
+    const std::wstring animPath = WithSuffix(path, L"_anim");
+    if (!LoadAnimObjects(animPath, renderFile))
+    {
+        LogError(__LINE__, L"Load animations objects from xml = %s.", animPath);
+        return 0;
+    }
+    if (!LoadStaticObjects(renderFile))
+    {
+        LogError(__LINE__, L"Load static objects from xml = %s.", path);
+        return 0;
+    }
+    if (!LoadTriangleObjects(pickFile))
+    {
+        LogError(__LINE__, L"Load triangle objects from xml = %s.", path);
+        return 0;
+    }
+    const std::wstring pathPath = WithSuffix(path, L"_path");
+    if (!LoadPathObjects(pathPath))
+    {
+        LogError(__LINE__, L"Load path objects from xml = %s.", pathPath);
+        return 0;
+    }
+    return 1;
+}
+
+int CInterfaceBack::LoadAnimObjects(const std::wstring& animPath, const std::wstring& renderFile)
+{
+    if (!plat::fs::Exists(animPath))
+        return 1;
+    CXmlDocument doc;
+    if (!doc.LoadFile(animPath))
+        return 1;
+    TiXmlElement* root = FirstChildElementUpper(&doc, "Objects");
+    if (!root)
+        return 1;
+    const CAnimObjectFactory& factory = CAnimObjectFactory::Instance();
+    for (TiXmlElement* element = IterateChildrenElementUpper(root, "Object", nullptr); element;
+         element = IterateChildrenElementUpper(root, "Object", element))
+    {
+        std::wstring keyword, target;
+        if (!ReadAttributeUpper(element, "Type", keyword) || !ReadAttributeUpper(element, "NameObj", target))
+            continue;
+        const int index = Lookup(mModelIndex, target);
+        if (index < 0)
+        {
+            LogError(__LINE__, L"No find object %s.", target);
+            continue;
+        }
+        SInterfaceObject& object = mObjects[size_t(index)];
+        delete object.mModel;
+        object.mModel = nullptr;
+
+        TiXmlElement* properties = FirstChildElementUpper(element, "Properties");
+        const SAnimObjectType* type = CAnimObjectFactory::FindType(keyword);
+        // The menu scene has no falling leaves: LISTOPAD is ignored like an unknown keyword.
+        if (!properties || !type || plat::IEqualsAscii(type->mKeyword, L"LISTOPAD"))
+            continue;
+        if (type->mStatics == EAnimStatics::None)
+        {
+            ReadAttributeUpper(properties, "Speed", object.mRotateSpeed);
+            continue;
+        }
+        if (type->mStatics == EAnimStatics::Own || type->mStatics == EAnimStatics::OwnAndUsed)
+            object.mStaticModel = 0;
+        if (type->mRender2D)
+            object.mRender2D = 1;
+        // An effect class that is not built here counts as an effect that failed to load.
+        std::unique_ptr<dvkgame::CBaseGeometryObject> effect = factory.Create(*type, gGameCore);
+        if (!effect || effect->Load(properties, renderFile, 0) < 0)
+        {
+            LogError(type->mLine, type->mLoadError, target);
+            continue;
+        }
+        if (type->mStatics == EAnimStatics::UsedOnly || type->mStatics == EAnimStatics::OwnAndUsed)
+        {
+            std::vector<std::wstring> used;
+            factory.GetUsedModels(*type, *effect, used);
+            for (const std::wstring& model : used)
+                if (const int usedIndex = Lookup(mModelIndex, model); usedIndex >= 0)
+                    mObjects[size_t(usedIndex)].mStaticModel = 0;
+        }
+        object.mModel = effect.release();
+    }
+    return 1;
+}
+
+int CInterfaceBack::LoadStaticObjects(const std::wstring& renderFile)
+{
+    for (SInterfaceObject& object : mObjects)
+    {
+        // An effect whose used-model list does not name its own object keeps being its visual.
+        if (object.mNameModel.empty() || !object.mStaticModel || object.mModel)
+            continue;
+        auto model = std::make_unique<dvkgame::CStaticObject3D>(gGameCore);
+        if (!model->LoadModel(renderFile, object.mNameModel, 8, 0))
+        {
+            LogError(__LINE__, L"Invalid name model.");
+            continue;
+        }
+        model->SetRender2D(1);
+        object.mRender2D = 1;
+        object.mModel = model.release();
+    }
+    return 1;
+}
+
+int CInterfaceBack::LoadTriangleObjects(const std::wstring& pickFile)
+{
+    for (SInterfaceObject& object : mObjects)
+    {
+        if (object.mTriangleModel.empty())
+            continue;
+        delete object.mPick;
+        object.mPick = nullptr;
+        auto pick = std::make_unique<dvkgame::CTriangleObject3D>(gGameCore);
+        if (pick->LoadModel(pickFile, object.mTriangleModel, 8, 0) < 0)
+        {
+            LogError(__LINE__, L"Invalid triangle model name.");
+            continue;
+        }
+        object.mPick = pick.release();
+    }
+    return 1;
+}
+
+int CInterfaceBack::LoadPathObjects(const std::wstring& path)
+{
+    if (!plat::fs::Exists(path))
+        return 1;
+    CXmlDocument doc;
+    if (!doc.LoadFile(path))
+        return 1;
+    TiXmlElement* level = FirstChildElementUpper(&doc, "Level");
+    if (!level)
+        return 1;
+
+    std::map<std::wstring, dvkgame::CGroupPathObject, plat::Utf16LessFn> groups;
+    if (TiXmlElement* pathes = FirstChildElementUpper(level, "Pathes"))
+    {
+        dvkgame::CGroupPathObject group;
+        for (TiXmlElement* element = IterateChildrenElementUpper(pathes, "GroupPath", nullptr); element;
+             element = IterateChildrenElementUpper(pathes, "GroupPath", element))
+        {
+            std::wstring name;
+            if (!ReadAttributeUpper(element, "Name", name) || name.empty())
+                continue;
+            if (!group.Load(element))
+            {
+                LogError(__LINE__, L"LoadPathObjects: Load path %s", name);
+                continue;
+            }
+            groups.emplace(name, group);
+        }
+    }
+
+    for (TiXmlElement* element = IterateChildrenElementUpper(level, "PathObject", nullptr); element;
+         element = IterateChildrenElementUpper(level, "PathObject", element))
+    {
+        SPathObject record;
+        if (ReadAttributeUpper(element, "Name", record.mName))
+        {
+            const bool taken =
+                std::any_of(mPathObjects.begin(), mPathObjects.end(),
+                            [&](const SPathObject& kept) { return kept.mName == record.mName; });
+            if (record.mName.empty() || taken)
+                continue;
+        }
+        std::wstring groupName;
+        if (!ReadAttributeUpper(element, "PathGroup", groupName) || groupName.empty())
+            continue;
+        const auto group = groups.find(groupName);
+        if (group == groups.end())
+        {
+            LogError(__LINE__, L"LoadPathObjects: No find group path %s for pathobject %s", groupName,
+                     record.mName);
+            continue;
+        }
+        record.mPath = group->second;
+        record.mPath.ClearObjects();
+
+        for (TiXmlElement* child = IterateChildrenElement(element, nullptr); child;
+             child = IterateChildrenElement(element, child))
+        {
+            std::wstring objectName;
+            if (!ReadAttributeUpper(child, "Obj", objectName) || objectName.empty())
+                continue;
+            const int index = GetObjectIndex(objectName);
+            if (index < 0 || !mObjects[size_t(index)].mModel)
+                continue;
+            if (std::any_of(record.mEntries.begin(), record.mEntries.end(),
+                            [index](const SPathObjectEntry& entry) { return entry.mIndex == index; }))
+                continue;
+            record.mEntries.push_back({index, EntryInt(child, "StartVisible"), EntryInt(child, "EndVisible"),
+                                       EntryInt(child, "LoadTransf"), EntryInt(child, "SaveEndPos"),
+                                       EntryInt(child, "StartSmooth"), EntryInt(child, "EndSmooth")});
+            record.mPath.AddObject(ValueUtf8(child), mObjects[size_t(index)].mModel);
+        }
+        if (!record.mEntries.empty())
+            mPathObjects.push_back(std::move(record));
+    }
+    return 1;
+}
+
+int CInterfaceBack::GetObjectIndex(const std::wstring& name)
+{
+    return Lookup(mModelIndex, name);
+}
+
+int CInterfaceBack::GetTriangleIndex(const std::wstring& name)
+{
+    return Lookup(mTriangleIndex, name);
+}
