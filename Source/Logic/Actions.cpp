@@ -1,5 +1,6 @@
-// Named actions: enumeration texts and the loader of an "Actions" element.
+// Named actions: CLogic's enumeration texts and its loader of an "Actions" element.
 #include "Logic/Actions.h"
+#include "Logic/Logic.h"
 
 #include <array>
 #include <utility>
@@ -110,7 +111,7 @@ bool ReadCommand(const TiXmlElement* element, EActionName verb, const std::wstri
         return false;
     }
     const std::wstring typeText = ValueUtf8(typeAttribute);
-    action.type = ParseActionType(typeText);
+    action.type = CLogic::ParseActionType(typeText);
     if (action.type == EActionType::Unknown)
     {
         dvkcore::Report(dvkcore::ELogLevel::Error, kLogSource, __LINE__, L"Invalid action type = %s file %s",
@@ -141,11 +142,11 @@ bool ReadCommand(const TiXmlElement* element, EActionName verb, const std::wstri
 bool ReadCondition(const TiXmlElement* element, const std::wstring& file, SActionIf& condition)
 {
     condition = SActionIf{};
-    condition.name = ParseActionIfName(ValueUtf8(element));
+    condition.name = CLogic::ParseActionIfName(ValueUtf8(element));
     if (const TiXmlAttribute* typeAttribute = FindUpper(element, "Type"))
     {
         const std::wstring typeText = ValueUtf8(typeAttribute);
-        condition.type = ParseActionIfType(typeText);
+        condition.type = CLogic::ParseActionIfType(typeText);
         if (condition.type == EActionIfType::Unknown)
         {
             dvkcore::Report(dvkcore::ELogLevel::Error, kLogSource, __LINE__,
@@ -176,7 +177,7 @@ bool ReadVariant(const TiXmlElement* element, const std::wstring& file, SActionV
                  command = IterateChildrenElement(child, command))
             {
                 SAction action;
-                if (ReadCommand(command, ParseActionName(ValueUtf8(command)), file, action))
+                if (ReadCommand(command, CLogic::ParseActionName(ValueUtf8(command)), file, action))
                     variant.actions.push_back(std::move(action));
             }
             continue;
@@ -199,7 +200,7 @@ void ReadEntry(const TiXmlElement* element, const std::wstring& file, SActionEnt
          child = IterateChildrenElement(element, child))
     {
         const std::wstring tag = ValueUtf8(child);
-        const EActionName verb = ParseActionName(tag);
+        const EActionName verb = CLogic::ParseActionName(tag);
         if (verb != EActionName::Unknown)
         {
             SAction action;
@@ -221,27 +222,27 @@ void ReadEntry(const TiXmlElement* element, const std::wstring& file, SActionEnt
 
 } // namespace
 
-EActionName ParseActionName(std::wstring_view tag)
+EActionName CLogic::ParseActionName(std::wstring_view tag)
 {
     return ParseText(tag, kActionNames, EActionName::Unknown);
 }
 
-EActionType ParseActionType(std::wstring_view text)
+EActionType CLogic::ParseActionType(std::wstring_view text)
 {
     return ParseText(text, kActionTypes, EActionType::Unknown);
 }
 
-EActionIfName ParseActionIfName(std::wstring_view tag)
+EActionIfName CLogic::ParseActionIfName(std::wstring_view tag)
 {
     return ParseText(tag, kActionIfNames, EActionIfName::Unknown);
 }
 
-EActionIfType ParseActionIfType(std::wstring_view text)
+EActionIfType CLogic::ParseActionIfType(std::wstring_view text)
 {
     return ParseText(text, kActionIfTypes, EActionIfType::Unknown);
 }
 
-void LoadSadanieActions(const TiXmlElement* owner, ActionTable& table, const std::wstring& file)
+void CLogic::LoadSadanieActions(const TiXmlElement* owner, ActionTable& table, const std::wstring& file)
 {
     table.clear();
     const TiXmlElement* actions = owner ? FirstChildElementUpper(owner, "Actions") : nullptr;

@@ -1,5 +1,5 @@
 // Named actions: the command, condition, variant and entry records of an "Actions" element, their
-// enumerations and phases, and the loader that reads them from XML.
+// enumerations and phases (CLogic reads them from XML: Actions.cpp).
 #pragma once
 
 #include <cstdint>
@@ -150,14 +150,7 @@ struct SActionEntry
 // Entries by exact name, in UTF-16 code-unit order.
 using ActionTable = std::map<std::wstring, SActionEntry, plat::Utf16LessFn>;
 
-// Enumeration texts, compared without regard to ASCII case; Unknown when nothing matches.
-EActionName ParseActionName(std::wstring_view tag);
-EActionType ParseActionType(std::wstring_view text);
-EActionIfName ParseActionIfName(std::wstring_view tag);
 // The positive condition of a negative one (NoVisible gives Visible...), with `negated` telling which it was.
 EActionIfName PositiveForm(EActionIfName name, bool& negated);
-EActionIfType ParseActionIfType(std::wstring_view text);
 
-// Fills `table` (emptied first) from the "Actions" child of `owner`; `file` names the file in messages.
-// Bad elements are reported to the debug log and skipped.
-void LoadSadanieActions(const TiXmlElement* owner, ActionTable& table, const std::wstring& file);
+// The enumeration texts and the loader of an "Actions" element are static members of CLogic (Logic.h).

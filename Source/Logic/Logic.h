@@ -2,6 +2,7 @@
 // items and the episode descriptions, and what the current step runs each frame. One instance, gLogic.
 #pragma once
 
+#include "Logic/Actions.h"
 #include "Logic/EpisodInfo.h"
 #include "Logic/PredmetInfo.h"
 #include "Logic/StepInfo.h"
@@ -11,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TiXmlElement;
@@ -123,6 +125,16 @@ public:
     void RevertActionFromProfile(const SAction& action);
     // Every command of the table's entries, default commands first, then each variant's (undo 0 applies).
     void MarkActionEntries(const ActionTable& table, int undo);
+
+    // Named actions (Actions.cpp). Enumeration texts, compared without regard to ASCII case; Unknown when
+    // nothing matches.
+    static EActionName ParseActionName(std::wstring_view tag);
+    static EActionType ParseActionType(std::wstring_view text);
+    static EActionIfName ParseActionIfName(std::wstring_view tag);
+    static EActionIfType ParseActionIfType(std::wstring_view text);
+    // Fills `table` (emptied first) from the "Actions" child of `owner`; `file` names the file in
+    // messages. Bad elements are reported to the debug log and skipped.
+    static void LoadSadanieActions(const TiXmlElement* owner, ActionTable& table, const std::wstring& file);
 
     // Registries.
     int LoadLevels();

@@ -38,7 +38,7 @@ void LoadRegion(const TiXmlElement* region, const std::wstring& name, SBackState
     state.mRegionEnd.emplace(name, EndValue(region));
     state.mRegionBeg.emplace(name, BegValue(region));
     ActionTable table;
-    LoadSadanieActions(region, table, file);
+    CLogic::LoadSadanieActions(region, table, file);
     if (!table.empty())
         logic.mRegions.emplace(name, std::move(table));
 }
@@ -49,7 +49,7 @@ void LoadBack(const TiXmlElement* back, const std::wstring& name, SEpisodState& 
     backState.mEnd = EndValue(back);
     backState.mBeg = BegValue(back);
     SBackLogic logic;
-    LoadSadanieActions(back, logic.mActions, file);
+    CLogic::LoadSadanieActions(back, logic.mActions, file);
     for (const TiXmlElement* r = IterateChildrenElementUpper(back, "Region", nullptr); r != nullptr;
          r = IterateChildrenElementUpper(back, "Region", r))
     {

@@ -7,6 +7,7 @@
 #include "Interface/HintMenu.h"
 #include "Levels/BaseBack.h"
 #include "Logic/Actions.h"
+#include "Logic/Logic.h"
 #include "Logic/BaseEpisod.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "Personages/DialogPersonag.h"
@@ -49,7 +50,7 @@ inline ActionTable LoadActions(const std::string& actionsXml)
     doc.Parse(("<Owner>" + actionsXml + "</Owner>").c_str());
     ActionTable table;
     if (doc.RootElement())
-        LoadSadanieActions(doc.RootElement(), table, L"test.xml");
+        CLogic::LoadSadanieActions(doc.RootElement(), table, L"test.xml");
     return table;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Logic/Actions.h"
+#include "Logic/Logic.h"
 #include "dvkcore/DebugLog.h"
 
 namespace
@@ -22,7 +23,7 @@ class ActionsLoader : public ::testing::Test
         dvkcore::ClearLogReports();
         ActionTable table;
         table[L"stale"] = SActionEntry{}; // the loader empties the table first
-        LoadSadanieActions(doc.RootElement(), table, L"ep.xml");
+        CLogic::LoadSadanieActions(doc.RootElement(), table, L"ep.xml");
         mMessages.clear();
         for (const auto& report : dvkcore::GetLogReports())
         {
@@ -172,7 +173,7 @@ TEST_F(ActionsLoader, NullOwnerEmptiesTable)
 {
     ActionTable table;
     table[L"x"] = SActionEntry{};
-    LoadSadanieActions(nullptr, table, L"f");
+    CLogic::LoadSadanieActions(nullptr, table, L"f");
     EXPECT_TRUE(table.empty());
 }
 
@@ -205,10 +206,10 @@ TEST(ActionTexts, ParseWithoutRegardToCase)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(plat::WideToUtf8(c.text));
-        EXPECT_EQ(static_cast<uint32_t>(ParseActionName(c.text)), c.name);
-        EXPECT_EQ(static_cast<uint32_t>(ParseActionType(c.text)), c.type);
-        EXPECT_EQ(static_cast<uint32_t>(ParseActionIfName(c.text)), c.ifName);
-        EXPECT_EQ(static_cast<uint32_t>(ParseActionIfType(c.text)), c.ifType);
+        EXPECT_EQ(static_cast<uint32_t>(CLogic::ParseActionName(c.text)), c.name);
+        EXPECT_EQ(static_cast<uint32_t>(CLogic::ParseActionType(c.text)), c.type);
+        EXPECT_EQ(static_cast<uint32_t>(CLogic::ParseActionIfName(c.text)), c.ifName);
+        EXPECT_EQ(static_cast<uint32_t>(CLogic::ParseActionIfType(c.text)), c.ifType);
     }
 }
 
@@ -223,7 +224,7 @@ TEST(ActionTexts, EveryTypeNameRoundTrips)
                                     L"SetPredmet",    L"TopText", L"AmbientSound",   L"Sound",
                                     L"Musik",         L"TabBook"};
     for (uint32_t i = 0; i < std::size(types); ++i)
-        EXPECT_EQ(static_cast<uint32_t>(ParseActionType(types[i])), i) << plat::WideToUtf8(types[i]);
+        EXPECT_EQ(static_cast<uint32_t>(CLogic::ParseActionType(types[i])), i) << plat::WideToUtf8(types[i]);
 }
 
 } // namespace
