@@ -3,7 +3,7 @@
 #include "Interface/InterfaceBack.h"
 
 #include "EngineGlobals.h"
-#include "Levels/AnimObjectFactory.h"
+#include "Levels/SceneFiles.h"
 #include "Utilities.h"
 #include "plat/fs.h"
 
@@ -28,14 +28,6 @@ void LogError(int line, const wchar_t* format, const std::wstring& first = {},
     dvkcore::Report(dvkcore::ELogLevel::Error, kSource, line, format, first.c_str(), second.c_str());
 }
 
-// The companion next to a scene file: the suffix goes between the file name and the extension.
-std::wstring WithSuffix(const std::wstring& path, const wchar_t* suffix)
-{
-    std::wstring drive, dir, name, ext;
-    SplitPath(path, &drive, &dir, &name, &ext);
-    return drive + dir + name + suffix + ext;
-}
-
 // The named index, or -1.
 int Lookup(const CInterfaceBack::IndexMap& map, const std::wstring& name)
 {
@@ -43,12 +35,16 @@ int Lookup(const CInterfaceBack::IndexMap& map, const std::wstring& name)
     return found == map.end() ? -1 : found->second;
 }
 
-// An integer attribute of a path entry; -1 when absent.
-int EntryInt(const TiXmlElement* element, const char* name)
+// Calls `fn` on every visual and every pick mesh that exists.
+template <class Fn> void ForEachPart(std::vector<SInterfaceObject>& objects, Fn fn)
 {
-    int value = -1;
-    ReadAttributeUpper(element, name, value);
-    return value;
+    for (SInterfaceObject& object : objects)
+    {
+        if (object.mModel)
+            fn(*object.mModel);
+        if (object.mPick)
+            fn(*object.mPick);
+    }
 }
 
 } // namespace
@@ -62,25 +58,13 @@ CInterfaceBack::~CInterfaceBack()
 
 int CInterfaceBack::Load(unsigned long flags)
 {
-    for (SInterfaceObject& object : mObjects)
-    {
-        if (object.mModel)
-            object.mModel->Load(flags);
-        if (object.mPick)
-            object.mPick->Load(flags);
-    }
+    ForEachPart(mObjects, [flags](dvkgame::CBaseObject& part) { part.Load(flags); });
     return 1;
 }
 
 int CInterfaceBack::UnLoad(unsigned long flags)
 {
-    for (SInterfaceObject& object : mObjects)
-    {
-        if (object.mModel)
-            object.mModel->UnLoad(flags);
-        if (object.mPick)
-            object.mPick->UnLoad(flags);
-    }
+    ForEachPart(mObjects, [flags](dvkgame::CBaseObject& part) { part.UnLoad(flags); });
     return 1;
 }
 
@@ -168,7 +152,7 @@ int CInterfaceBack::LoadBack(const std::wstring& path)
         mObjects.push_back(std::move(object));
     }
 
-    const std::wstring animPath = WithSuffix(path, L"_anim");
+    const std::wstring animPath = SceneCompanionPath(path, L"_anim");
     if (!LoadAnimObjects(animPath, renderFile))
     {
         LogError(__LINE__, L"Load animations objects from xml = %s.", animPath);
@@ -184,7 +168,7 @@ int CInterfaceBack::LoadBack(const std::wstring& path)
         LogError(__LINE__, L"Load triangle objects from xml = %s.", path);
         return 0;
     }
-    const std::wstring pathPath = WithSuffix(path, L"_path");
+    const std::wstring pathPath = SceneCompanionPath(path, L"_path");
     if (!LoadPathObjects(pathPath))
     {
         LogError(__LINE__, L"Load path objects from xml = %s.", pathPath);
@@ -203,7 +187,6 @@ int CInterfaceBack::LoadAnimObjects(const std::wstring& animPath, const std::wst
     TiXmlElement* root = FirstChildElementUpper(&doc, "Objects");
     if (!root)
         return 1;
-    const CAnimObjectFactory& factory = CAnimObjectFactory::Instance();
     for (TiXmlElement* element = IterateChildrenElementUpper(root, "Object", nullptr); element;
          element = IterateChildrenElementUpper(root, "Object", element))
     {
@@ -235,20 +218,14 @@ int CInterfaceBack::LoadAnimObjects(const std::wstring& animPath, const std::wst
         if (type->mRender2D)
             object.mRender2D = 1;
         // An effect class that is not built here counts as an effect that failed to load.
-        std::unique_ptr<dvkgame::CBaseGeometryObject> effect = factory.Create(*type, gGameCore);
-        if (!effect || effect->Load(properties, renderFile, 0) < 0)
-        {
-            LogError(type->mLine, type->mLoadError, target);
+        std::vector<std::wstring> used;
+        std::unique_ptr<dvkgame::CBaseGeometryObject> effect =
+            LoadSceneEffect(*type, properties, renderFile, target, kSource, used);
+        if (!effect)
             continue;
-        }
-        if (type->mStatics == EAnimStatics::UsedOnly || type->mStatics == EAnimStatics::OwnAndUsed)
-        {
-            std::vector<std::wstring> used;
-            factory.GetUsedModels(*type, *effect, used);
-            for (const std::wstring& model : used)
-                if (const int usedIndex = Lookup(mModelIndex, model); usedIndex >= 0)
-                    mObjects[size_t(usedIndex)].mStaticModel = 0;
-        }
+        for (const std::wstring& model : used)
+            if (const int usedIndex = Lookup(mModelIndex, model); usedIndex >= 0)
+                mObjects[size_t(usedIndex)].mStaticModel = 0;
         object.mModel = effect.release();
     }
     return 1;
@@ -261,13 +238,10 @@ int CInterfaceBack::LoadStaticObjects(const std::wstring& renderFile)
         // An effect whose used-model list does not name its own object keeps being its visual.
         if (object.mNameModel.empty() || !object.mStaticModel || object.mModel)
             continue;
-        auto model = std::make_unique<dvkgame::CStaticObject3D>(gGameCore);
-        if (!model->LoadModel(renderFile, object.mNameModel, 8, 0))
-        {
-            LogError(__LINE__, L"Invalid name model.");
+        std::unique_ptr<dvkgame::CStaticObject3D> model =
+            LoadSceneStaticModel(renderFile, object.mNameModel, kSource, __LINE__);
+        if (!model)
             continue;
-        }
-        model->SetRender2D(1);
         object.mRender2D = 1;
         object.mModel = model.release();
     }
@@ -282,92 +256,21 @@ int CInterfaceBack::LoadTriangleObjects(const std::wstring& pickFile)
             continue;
         delete object.mPick;
         object.mPick = nullptr;
-        auto pick = std::make_unique<dvkgame::CTriangleObject3D>(gGameCore);
-        if (pick->LoadModel(pickFile, object.mTriangleModel, 8, 0) < 0)
-        {
-            LogError(__LINE__, L"Invalid triangle model name.");
-            continue;
-        }
-        object.mPick = pick.release();
+        object.mPick = LoadScenePickMesh(pickFile, object.mTriangleModel, kSource, __LINE__).release();
     }
     return 1;
 }
 
 int CInterfaceBack::LoadPathObjects(const std::wstring& path)
 {
-    if (!plat::fs::Exists(path))
-        return 1;
-    CXmlDocument doc;
-    if (!doc.LoadFile(path))
-        return 1;
-    TiXmlElement* level = FirstChildElementUpper(&doc, "Level");
-    if (!level)
-        return 1;
-
-    std::map<std::wstring, dvkgame::CGroupPathObject, plat::Utf16LessFn> groups;
-    if (TiXmlElement* pathes = FirstChildElementUpper(level, "Pathes"))
-    {
-        dvkgame::CGroupPathObject group;
-        for (TiXmlElement* element = IterateChildrenElementUpper(pathes, "GroupPath", nullptr); element;
-             element = IterateChildrenElementUpper(pathes, "GroupPath", element))
+    LoadScenePathObjects(
+        path, kSource,
+        [this](const std::wstring& name, int& index) -> dvkgame::CBaseGeometryObject*
         {
-            std::wstring name;
-            if (!ReadAttributeUpper(element, "Name", name) || name.empty())
-                continue;
-            if (!group.Load(element))
-            {
-                LogError(__LINE__, L"LoadPathObjects: Load path %s", name);
-                continue;
-            }
-            groups.emplace(name, group);
-        }
-    }
-
-    for (TiXmlElement* element = IterateChildrenElementUpper(level, "PathObject", nullptr); element;
-         element = IterateChildrenElementUpper(level, "PathObject", element))
-    {
-        SPathObject record;
-        if (ReadAttributeUpper(element, "Name", record.mName))
-        {
-            const bool taken =
-                std::any_of(mPathObjects.begin(), mPathObjects.end(),
-                            [&](const SPathObject& kept) { return kept.mName == record.mName; });
-            if (record.mName.empty() || taken)
-                continue;
-        }
-        std::wstring groupName;
-        if (!ReadAttributeUpper(element, "PathGroup", groupName) || groupName.empty())
-            continue;
-        const auto group = groups.find(groupName);
-        if (group == groups.end())
-        {
-            LogError(__LINE__, L"LoadPathObjects: No find group path %s for pathobject %s", groupName,
-                     record.mName);
-            continue;
-        }
-        record.mPath = group->second;
-        record.mPath.ClearObjects();
-
-        for (TiXmlElement* child = IterateChildrenElement(element, nullptr); child;
-             child = IterateChildrenElement(element, child))
-        {
-            std::wstring objectName;
-            if (!ReadAttributeUpper(child, "Obj", objectName) || objectName.empty())
-                continue;
-            const int index = GetObjectIndex(objectName);
-            if (index < 0 || !mObjects[size_t(index)].mModel)
-                continue;
-            if (std::any_of(record.mEntries.begin(), record.mEntries.end(),
-                            [index](const SPathObjectEntry& entry) { return entry.mIndex == index; }))
-                continue;
-            record.mEntries.push_back({index, EntryInt(child, "StartVisible"), EntryInt(child, "EndVisible"),
-                                       EntryInt(child, "LoadTransf"), EntryInt(child, "SaveEndPos"),
-                                       EntryInt(child, "StartSmooth"), EntryInt(child, "EndSmooth")});
-            record.mPath.AddObject(ValueUtf8(child), mObjects[size_t(index)].mModel);
-        }
-        if (!record.mEntries.empty())
-            mPathObjects.push_back(std::move(record));
-    }
+            index = GetObjectIndex(name);
+            return index < 0 ? nullptr : mObjects[size_t(index)].mModel;
+        },
+        mPathObjects);
     return 1;
 }
 

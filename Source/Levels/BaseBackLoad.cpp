@@ -5,6 +5,7 @@
 #include "EngineGlobals.h"
 #include "Levels/AnimObjectFactory.h"
 #include "Levels/BaseBackLog.h"
+#include "Levels/SceneFiles.h"
 #include "Utilities.h"
 #include "plat/fs.h"
 
@@ -26,14 +27,6 @@ void ReportError(int line, const wchar_t* format, const std::wstring& argument =
 {
     dvkcore::Report(dvkcore::ELogLevel::Error, kBaseBackSource, line, format, argument.c_str(),
                     second.c_str());
-}
-
-// The companion file next to a scene file: drive + folder + file name + suffix + extension.
-std::wstring CompanionPath(const std::wstring& path, const wchar_t* suffix)
-{
-    std::wstring drive, dir, name, ext;
-    SplitPath(path, &drive, &dir, &name, &ext);
-    return drive + dir + name + suffix + ext;
 }
 
 // A required model-file attribute: false (reported) when absent or too long.
@@ -106,7 +99,7 @@ int CBaseBack::LoadBack(const std::wstring& path)
         ReportError(166, L"Load logic info from xml = %s.", path);
         return 0;
     }
-    const std::wstring animPath = CompanionPath(path, L"_anim");
+    const std::wstring animPath = SceneCompanionPath(path, L"_anim");
     if (!LoadAnimObjects(animPath, fileRender))
     {
         ReportError(182, L"Load animations objects from xml = %s.", animPath);
@@ -122,7 +115,7 @@ int CBaseBack::LoadBack(const std::wstring& path)
         ReportError(192, L"Load triangle objects from xml = %s.", path);
         return 0;
     }
-    const std::wstring pathPath = CompanionPath(path, L"_path");
+    const std::wstring pathPath = SceneCompanionPath(path, L"_path");
     if (!LoadPathObjects(pathPath))
     {
         ReportError(203, L"Load path objects from xml = %s.", pathPath);
@@ -242,7 +235,6 @@ int CBaseBack::LoadAnimObjects(const std::wstring& animFile, const std::wstring&
     TiXmlElement* list = FirstChildElementUpper(&doc, "Objects");
     if (!list)
         return 1;
-    const CAnimObjectFactory& factory = CAnimObjectFactory::Instance();
     for (TiXmlElement* element = IterateChildrenElementUpper(list, "Object", nullptr); element;
          element = IterateChildrenElementUpper(list, "Object", element))
     {
@@ -271,25 +263,18 @@ int CBaseBack::LoadAnimObjects(const std::wstring& animFile, const std::wstring&
             ReadAttributeUpper(properties, "Speed", object.mRotateSpeed);
             continue;
         }
-        std::unique_ptr<dvkgame::CBaseGeometryObject> effect = factory.Create(*type, gGameCore);
         if (type->mStatics != EAnimStatics::UsedOnly)
             object.mLoadStatic = 0;
-        const bool loaded = effect && effect->Load(properties, modelFile, 0) >= 0;
         if (type->mRender2D)
             object.mRender2D = 1;
-        if (!loaded)
-        {
-            ReportError(type->mLine, type->mLoadError, nameObj);
+        std::vector<std::wstring> used;
+        std::unique_ptr<dvkgame::CBaseGeometryObject> effect =
+            LoadSceneEffect(*type, properties, modelFile, nameObj, kBaseBackSource, used);
+        if (!effect)
             continue;
-        }
-        if (type->mStatics == EAnimStatics::UsedOnly || type->mStatics == EAnimStatics::OwnAndUsed)
-        {
-            std::vector<std::wstring> used;
-            factory.GetUsedModels(*type, *effect, used);
-            for (const std::wstring& model : used)
-                if (const auto it = mModelIndex.find(model); it != mModelIndex.end())
-                    mObjects[size_t(it->second)].mLoadStatic = 0;
-        }
+        for (const std::wstring& model : used)
+            if (const auto it = mModelIndex.find(model); it != mModelIndex.end())
+                mObjects[size_t(it->second)].mLoadStatic = 0;
         object.mVisual = effect.release();
     }
     return 1;
@@ -302,13 +287,10 @@ int CBaseBack::LoadStaticObjects(const std::wstring& modelFile)
         // An effect object that keeps its own static-model flag stays the drawn model.
         if (object.mNameModel.empty() || !object.mLoadStatic || object.mVisual)
             continue;
-        auto model = std::make_unique<dvkgame::CStaticObject3D>(gGameCore);
-        if (!model->LoadModel(modelFile, object.mNameModel, 8, 0))
-        {
-            ReportError(891, L"Invalid name model.");
+        std::unique_ptr<dvkgame::CStaticObject3D> model =
+            LoadSceneStaticModel(modelFile, object.mNameModel, kBaseBackSource, 891);
+        if (!model)
             continue;
-        }
-        model->SetRender2D(1);
         object.mRender2D = 1;
         object.mVisual = model.release();
     }
@@ -323,13 +305,7 @@ int CBaseBack::LoadTriangleObjects(const std::wstring& pickFile)
             continue;
         delete object.mPick;
         object.mPick = nullptr;
-        auto pick = std::make_unique<dvkgame::CTriangleObject3D>(gGameCore);
-        if (pick->LoadModel(pickFile, object.mTriangleModel, 8, 0) < 0)
-        {
-            ReportError(917, L"Invalid triangle model name.");
-            continue;
-        }
-        object.mPick = pick.release();
+        object.mPick = LoadScenePickMesh(pickFile, object.mTriangleModel, kBaseBackSource, 917).release();
     }
     return 1;
 }

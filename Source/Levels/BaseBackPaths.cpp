@@ -2,6 +2,7 @@
 // started and stopped by the story, either on their own or as waited activities of the scene.
 #include "Levels/BaseBack.h"
 #include "Levels/BaseBackLog.h"
+#include "Levels/SceneFiles.h"
 #include "plat/fs.h"
 
 #include <dvkcore/DebugLog.h>
@@ -17,107 +18,24 @@
 namespace
 {
 
-using GroupMap = std::map<std::wstring, dvkgame::CGroupPathObject, plat::Utf16LessFn>;
-
 void ReportError(int line, const wchar_t* format, const std::wstring& first, const std::wstring& second = {})
 {
     dvkcore::Report(dvkcore::ELogLevel::Error, kBaseBackSource, line, format, first.c_str(), second.c_str());
-}
-
-// An optional integer attribute; -1 (no change) when absent.
-int OptionalInt(const TiXmlElement* element, const char* name)
-{
-    int value = -1;
-    ReadAttributeUpper(element, name, value);
-    return value;
-}
-
-void LoadPathGroups(TiXmlElement* level, GroupMap& groups)
-{
-    TiXmlElement* pathes = FirstChildElementUpper(level, "Pathes");
-    if (!pathes)
-        return;
-    for (TiXmlElement* element = IterateChildrenElementUpper(pathes, "GroupPath", nullptr); element;
-         element = IterateChildrenElementUpper(pathes, "GroupPath", element))
-    {
-        std::wstring name;
-        if (!ReadAttributeUpper(element, "Name", name) || name.empty())
-            continue;
-        dvkgame::CGroupPathObject group;
-        if (!group.Load(element))
-        {
-            ReportError(758, L"LoadPathObjects: Load path %s", name);
-            continue;
-        }
-        groups.emplace(name, group); // the first group of a name wins
-    }
 }
 
 } // namespace
 
 int CBaseBack::LoadPathObjects(const std::wstring& pathFile)
 {
-    if (!plat::fs::Exists(pathFile))
-        return 1;
-    CXmlDocument doc;
-    if (!doc.LoadFile(pathFile))
-        return 1;
-    TiXmlElement* level = FirstChildElementUpper(&doc, "Level");
-    if (!level)
-        return 1;
-    GroupMap groups;
-    LoadPathGroups(level, groups);
-
-    for (TiXmlElement* element = IterateChildrenElementUpper(level, "PathObject", nullptr); element;
-         element = IterateChildrenElementUpper(level, "PathObject", element))
-    {
-        SPathObject record;
-        if (const TiXmlAttribute* name = FindUpper(element, "Name"))
+    LoadScenePathObjects(
+        pathFile, kBaseBackSource,
+        [this](const std::wstring& name, int& index) -> dvkgame::CBaseGeometryObject*
         {
-            record.mName = ValueUtf8(name);
-            if (record.mName.empty() || FindPathObject(record.mName) != -1)
-                continue;
-        }
-        std::wstring groupName;
-        if (!ReadAttributeUpper(element, "PathGroup", groupName) || groupName.empty())
-            continue;
-        const auto group = groups.find(groupName);
-        if (group == groups.end())
-        {
-            ReportError(804, L"LoadPathObjects: No find group path %s for pathobject %s", groupName,
-                        record.mName);
-            continue;
-        }
-        record.mPath = group->second;
-        record.mPath.ClearObjects();
-
-        for (TiXmlElement* child = IterateChildrenElement(element, nullptr); child;
-             child = IterateChildrenElement(element, child))
-        {
-            std::wstring objectName;
-            if (!ReadAttributeUpper(child, "Obj", objectName) || objectName.empty())
-                continue;
-            const int index = GetObjectIndex(objectName);
+            index = GetObjectIndex(name);
             const SBackObject* object = ObjectAt(index);
-            const bool listed =
-                std::any_of(record.mEntries.begin(), record.mEntries.end(),
-                            [index](const SPathObjectEntry& entry) { return entry.mIndex == index; });
-            if (!object || !object->mVisual || listed)
-                continue;
-            SPathObjectEntry entry;
-            entry.mIndex = index;
-            entry.mStartVisible = OptionalInt(child, "StartVisible");
-            entry.mEndVisible = OptionalInt(child, "EndVisible");
-            entry.mLoadTransf = OptionalInt(child, "LoadTransf");
-            entry.mSaveEndPos = OptionalInt(child, "SaveEndPos");
-            entry.mStartSmooth = OptionalInt(child, "StartSmooth");
-            entry.mEndSmooth = OptionalInt(child, "EndSmooth");
-            record.mEntries.push_back(entry);
-            record.mPath.AddObject(ValueUtf8(child), object->mVisual);
-        }
-        if (!record.mEntries.empty())
-            mPathObjects.push_back(std::move(record));
-    }
+            return object ? object->mVisual : nullptr;
+        },
+        mPathObjects);
     return 1;
 }
 
