@@ -13,6 +13,7 @@ namespace dvkgame
 class CStaticObject3D;
 class CBaseGeometryObject;
 class CMouseCursor;
+class CParticleSystem;
 } // namespace dvkgame
 
 class CGamePanel
@@ -30,6 +31,9 @@ public:
     virtual dvkgame::CStaticObject3D* GetZoomFrameModel() { return nullptr; }
     // The full-screen dark model of the logic's and the episode's fades.
     virtual dvkgame::CStaticObject3D* GetEpisodeFadeModel() { return nullptr; }
+    // The two particle systems the panel lends to an open region: effects and glints (null when none).
+    virtual dvkgame::CParticleSystem* GetRegionParticles() { return nullptr; }
+    virtual dvkgame::CParticleSystem* GetRegionGlintParticles() { return nullptr; }
     // Shows the image of the current cursor mode on the cursor; nothing with a null cursor.
     virtual void ApplyCursor(float /*dt*/, dvkgame::CMouseCursor* /*cursor*/) {}
 
