@@ -179,6 +179,8 @@ public:
     using CBaseRegion::mAlphaFades;
     using CBaseRegion::mDelayedActions;
     using CBaseRegion::mDimState;
+    using CBaseRegion::mEffectParticles;
+    using CBaseRegion::mGlintParticles;
     using CBaseRegion::mHintBox;
     using CBaseRegion::mLeaveResult;
     using CBaseRegion::mMiniGame;

@@ -2,7 +2,11 @@
 // each frame, the close button, the Close Region action, the two drawing passes and the logic table.
 #include "RegionFixture.h"
 
+#include <TempDir.h>
+#include <dvkgame/ParticleSystem.h>
+
 #include <cmath>
+#include <filesystem>
 
 namespace
 {
@@ -62,6 +66,29 @@ TEST_F(RegionFrameTest, EnteringPutsTheFrameAtHalfSizeAndDropsQueuedHints)
     EXPECT_EQ(mRegion.mHintBox, &mHintBox);
     EXPECT_EQ(mHintBox.mCalls, Calls{L"close 1 0"});
     EXPECT_FALSE(mRegion.CanLeave());
+}
+
+// The panel lends its two region particle systems.
+class CParticlePanel : public CGamePanel
+{
+public:
+    dvkgame::CParticleSystem* GetRegionParticles() override { return &mEffects; }
+    dvkgame::CParticleSystem* GetRegionGlintParticles() override { return &mGlints; }
+    dvkgame::CParticleSystem mEffects;
+    dvkgame::CParticleSystem mGlints;
+};
+
+TEST_F(RegionFrameTest, EnteringBorrowsTheParticleSystemsOfThePanel)
+{
+    CParticlePanel panel;
+    gGamePanel = &panel;
+    Enter();
+    EXPECT_EQ(mRegion.mEffectParticles, &panel.mEffects);
+    EXPECT_EQ(mRegion.mGlintParticles, &panel.mGlints);
+    gGamePanel = nullptr;
+    mRegion.StartBack(0);
+    EXPECT_EQ(mRegion.mEffectParticles, nullptr);
+    EXPECT_EQ(mRegion.mGlintParticles, nullptr);
 }
 
 TEST_F(RegionFrameTest, OpeningZoomsFromTheClickedPointToTheFrameRest)
@@ -309,6 +336,20 @@ TEST_F(RegionFrameTest, EventsAreLookedUpUnderTheLevelAndTheRegion)
     EXPECT_FALSE(mRegion.FindLogicEntry(L"mc_box", found)) << "the level's own table is not the region's";
     EXPECT_EQ(mRegion.RunLogic(L"mc_lamp", ELogicPhase::Run), 0);
     EXPECT_EQ(mRegion.RunLogic(L"mc_box", ELogicPhase::Run), 1);
+}
+
+} // namespace
+
+namespace
+{
+
+// The shipped region frame has the close button every region looks up.
+TEST(RegionDemoData, TheFrameFormHasItsCloseButton)
+{
+    dvktest::ScopedCwd root{std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".."};
+    dvkgame::CGUIForm form{dvkgame::SGuiSystems{}, nullptr};
+    ASSERT_GE(form.Load(L"Data\\Regions\\FormRegion.xml", 3), 0);
+    EXPECT_NE(form.GetChild(L"B_Close"), nullptr);
 }
 
 } // namespace
