@@ -194,6 +194,13 @@ TEST_F(MenuSceneLoad, RotateReadsItsSpeedAndKeepsTheStaticModel)
     EXPECT_FLOAT_EQ(mBack.Object(L"Wheel").mRotateSpeed, 2.5f);
     EXPECT_TRUE(IsStatic(L"Wheel"));
     EXPECT_FLOAT_EQ(mBack.Object(L"Leaf").mRotateSpeed, 0.0f);
+
+    // A later entry for an object that an effect took over drops the effect: the object stays without
+    // a visual, since the effect cleared its static-model flag.
+    RegisterEffect(L"FIRE");
+    ASSERT_EQ(Load(Entry("FIRE", "Fire") + Entry("ROTATE", "Fire", "<Properties Speed=\"1\"/>")), 1);
+    EXPECT_EQ(mBack.Object(L"Fire").mModel, nullptr);
+    EXPECT_FLOAT_EQ(mBack.Object(L"Fire").mRotateSpeed, 1.0f);
 }
 
 TEST_F(MenuSceneLoad, DeviceResourcesReachEveryEffectAndReleaseEmptiesTheScene)
