@@ -83,6 +83,25 @@ public:
     virtual void SetMouseCount(int /*count*/) {}
     // Queues the tip of a task opened ("open_sad") or closed ("close_sad").
     virtual void SetTaskTip(const std::wstring& /*kind*/, const std::wstring& /*task*/) {}
+    // The panel's frame, run by the level: its input (only while the scene is not busy), then the held item,
+    // the strips, the held item's visibility, the diary button and the task tip.
+    virtual int Update(float /*dt*/, dvkgame::CMouseCursor* /*cursor*/) { return 0; }
+    virtual void HandleMouse(float /*dt*/, dvkgame::CMouseCursor* /*cursor*/) {}
+    virtual void UpdateCursorItem(float /*dt*/, dvkgame::CMouseCursor* /*cursor*/) {}
+    virtual void UpdatePanel(float /*dt*/, dvkgame::CMouseCursor* /*cursor*/) {}
+    virtual void UpdateCursorItemVisible(dvkgame::CMouseCursor* /*cursor*/) {}
+    virtual void UpdateBookButton(float /*dt*/, dvkgame::CMouseCursor* /*cursor*/) {}
+    virtual void UpdateTaskTip(float /*dt*/, dvkgame::CMouseCursor* /*cursor*/) {}
+    // Draws the panel; the held item is drawn on its own, over the scene's overlays.
+    virtual void Render() {}
+    virtual void RenderCursorItem() {}
+    // A level's start: the strips refilled from the profile, the task tips dropped, the found items counted.
+    virtual void ClearItems() {}
+    virtual void ClearTaskTips() {}
+    virtual void CountFindItems() {}
+    // The two particle systems the panel lends to the current level (null when it has none).
+    virtual dvkgame::CParticleSystem* GetLevelParticles() { return nullptr; }
+    virtual dvkgame::CParticleSystem* GetLevelGlintParticles() { return nullptr; }
     // The panel's own sounds.
     virtual void PauseSound() {}
     virtual void ResumeSound() {}

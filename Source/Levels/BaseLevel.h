@@ -1,7 +1,22 @@
-// The level base: a full-screen scene kept in gLevels for the whole run.
+// The level base: a full-screen scene kept in gLevels for the whole run. It gives the scene its frame (the
+// scene-base steps, the open region, the game panel and the panel characters' dialogs in a fixed order),
+// attaches its regions and routes the logic and the object commands to them.
 #pragma once
 
 #include "Levels/BaseBack.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class CBaseRegion;
+
+// An active portal of the level: the render index of its object.
+struct SPortalInfo
+{
+    int mIndex = -1;
+};
 
 class CBaseLevel : public CBaseBack
 {
@@ -9,12 +24,140 @@ public:
     CBaseLevel();
     ~CBaseLevel() override;
 
-    // The level's frame while it fades in (objects only, nothing picked) and out; 0.
-    virtual int UpdateWhileEntering(float /*dt*/, dvkgame::CMouseCursor* /*cursor*/) { return 0; }
-    virtual int UpdateWhileLeaving(float /*dt*/, dvkgame::CMouseCursor* /*cursor*/) { return 0; }
-    // Reduced drawing while the level fades in.
-    virtual void RenderWhileEntering() {}
+    // Life cycle.
+    int LoadScene(const std::wstring& path) override;
+    // Attaches the level to the episode and collects its regions from the episode progress; 1, or 0.
+    int InitBack(CBaseEpisod* episode, CBaseBack* parent) override;
+    int InitBackFromSave(CBaseEpisod* episode, CBaseBack* parent) override;
+    // Regions first (with 3), then the scene's own meshes.
+    int Load(unsigned long flags) override;
+    using CBaseBack::Load;
+    int UnLoad(unsigned long flags) override;
+    // Starts a visit: dialogs stopped, panel items, particles and hint box taken, the scene and its regions
+    // started, portals listed, the panel's counts set; 1, or 0.
+    int StartBack(int flags) override;
+    void ReInit() override;
+    // Forgets the regions and portals; the scene's contents are the scene base's to free. 0.
+    int Release(int flags = 0) override;
+    void ReleaseSounds() override;
+
+    // One frame in the fixed order; 0.
+    int Update(float dt, dvkgame::CMouseCursor* cursor) override;
+    // Draws one frame in the fixed order.
+    void Render() override;
+
+    // Per-frame hooks of the level classes.
+    // The scene's objects updated, the object under the cursor picked and dispatched.
+    virtual void UpdateLevelObjects(float dt, dvkgame::CMouseCursor* cursor);
+    // The two particle systems lent by the panel; level classes add their scripted animation.
+    virtual void UpdateLevelEffects(float dt, dvkgame::CMouseCursor* cursor);
+    // Regions inside the level: opening one, its frame, sounds and drawing.
+    virtual int OpenRegion(const std::wstring& name, int open, int showFrame, int overPanel);
+    virtual void UpdateRegion(float dt, dvkgame::CMouseCursor* cursor);
+    virtual void UpdateRegionSounds(float dt);
+    virtual void RenderRegion();
+    virtual void RenderRegionOverPanel();
+    // The cursor falls back to the plain arrow at the start of every frame.
+    virtual void ResetCursor();
+    // The panel's held item, outside a mini-game.
+    virtual void RenderHeldItem();
+    // Portals by render index.
+    virtual void AddPortal(int index);
+    virtual void RemovePortal(int index);
+    virtual void HighlightPortal(int index);
+    virtual void UpdatePortals(float dt);
+    virtual void RenderPortals();
+    // The reduced frame while the episode fades the level in (objects only) and out; 0.
+    virtual void RenderWhileEntering();
+    virtual int UpdateWhileEntering(float dt, dvkgame::CMouseCursor* cursor);
+    virtual int UpdateWhileLeaving(float dt, dvkgame::CMouseCursor* cursor);
     // Resets the cursor of the open region, if one is open.
-    virtual void ResetRegionCursor() {}
-    virtual bool CanOpenDiary() { return true; }
+    virtual void ResetRegionCursor();
+    virtual bool CanOpenDiary();
+
+    // Logic: the level's entries in the episode's tables; events offered to the regions before the
+    // level's own entry (0 = handled); a named region's events.
+    bool FindLogicEntry(const std::wstring& event, SActionEntry*& out) override;
+    int RunLogicEvent(const std::wstring& event, ELogicPhase phase) override;
+    bool HasLogicEntry(const std::wstring& event) override;
+    int RunRegionEvent(const std::wstring& scene, const std::wstring& event, ELogicPhase phase) override;
+    int RunRegionLogic(const std::wstring& scene, const std::wstring& event, ELogicPhase phase) override;
+
+    // Object commands with a scene name: an empty name is the level, another one of its regions.
+    void SetObjectUpdate(const std::wstring& scene, const std::wstring& name, int flag) override;
+    void SetObjectRender2D(const std::wstring& scene, const std::wstring& name, int flag) override;
+    void SetObjectTopRender(const std::wstring& scene, const std::wstring& name, int flag) override;
+    void SetObjectVisible(const std::wstring& scene, const std::wstring& name, int flag, const std::wstring& mode,
+                          int reload) override;
+    void SetObjectPickable(const std::wstring& scene, const std::wstring& triangleName, int flag) override;
+    void SetVisibleByMask(const std::wstring& scene, const std::wstring& pattern, int flag,
+                          const std::wstring& mode, int reload, int first, int last) override;
+    void SetPickableByMask(const std::wstring& scene, const std::wstring& pattern, int flag, int first,
+                           int last) override;
+    bool IsObjectUpdated(const std::wstring& scene, const std::wstring& name) override;
+    bool IsObjectVisible(const std::wstring& scene, const std::wstring& name) override;
+    bool IsObjectPickable(const std::wstring& scene, const std::wstring& triangleName) override;
+    using CBaseBack::IsObjectPickable;
+    using CBaseBack::IsObjectUpdated;
+    using CBaseBack::IsObjectVisible;
+    using CBaseBack::SetObjectPickable;
+    using CBaseBack::SetObjectRender2D;
+    using CBaseBack::SetObjectTopRender;
+    using CBaseBack::SetObjectUpdate;
+    using CBaseBack::SetObjectVisible;
+    using CBaseBack::SetPickableByMask;
+    using CBaseBack::SetVisibleByMask;
+
+    // Task commands, counts, pieces and item drags: the level's own and those of every region.
+    void OpenSimpleTask(const std::wstring& kind, const std::wstring& name, const std::wstring& mode) override;
+    void OpenComplexTask(const std::wstring& kind, const std::wstring& name, const std::wstring& mode) override;
+    void DeleteSimpleTask(const std::wstring& kind, const std::wstring& name) override;
+    void DeleteComplexTask(const std::wstring& kind, const std::wstring& name) override;
+    void SetSimpleTaskVisible(const std::wstring& kind, const std::wstring& name, int visible,
+                              const std::wstring& mode, int reset) override;
+    void SetComplexTaskVisible(const std::wstring& kind, const std::wstring& name, int visible,
+                               const std::wstring& mode, int reset) override;
+    void CollectComplexPieces(const std::wstring& kind, STaskState& task) override;
+    bool HasClickablePieces(const std::wstring& kind, const std::wstring& name) override;
+    int CountHintFindObjects() override;
+    int CountHintPushObjects() override;
+    int CountHintMouseObjects() override;
+    bool OnItemDrag(const std::wstring& item, const dvkmath::Vec3f& point) override;
+    void OnItemDragEnd(const std::wstring& item) override;
+    void ClearSavedState(int value) override;
+    void ResetSavedState(int value) override;
+
+    // "win" while a mini-game is at the front ends it as won; other words go to the scene base.
+    int RunDeveloperCommand(const std::wstring& command) override;
+    int RunDeveloperCommandLine(const std::vector<std::wstring>& words) override;
+
+    // Read access for the episode and the tests.
+    const std::map<std::wstring, CBaseRegion*>& GetRegions() const { return mRegions; }
+    CBaseRegion* GetActiveRegion() const { return mActiveRegion; }
+    const std::vector<SPortalInfo>& GetPortals() const { return mPortals; }
+
+protected:
+    // A region at the front of the queue plays a mini-game with its own full-screen form.
+    bool RegionPlaysFullScreenGame();
+    // A mini-game with its own full-screen form stands at the front of the queue.
+    bool PlaysFullScreenGame();
+    void UpdatePanel(float dt, dvkgame::CMouseCursor* cursor);
+    void ForEachRegion(const std::function<void(CBaseRegion&)>& visit);
+    // Every region's RunLogicEvent in name order; 0 as soon as one handles the event.
+    int AskRegions(const std::wstring& event, ELogicPhase phase);
+    // The level for an empty scene name, else the region of exactly that name (null when none).
+    CBaseBack* NamedScene(const std::wstring& scene);
+    int SumWithRegions(int own, int (CBaseBack::*count)());
+
+    std::wstring mProbedRegionName;
+    // Not owned: the regions belong to the logic's region registry. Ordered by plain character comparison.
+    std::map<std::wstring, CBaseRegion*> mRegions;
+    CBaseRegion* mActiveRegion = nullptr;
+    std::vector<SPortalInfo> mPortals;
+    // Render index of a portal object to that of its "POO_" highlight object.
+    std::map<int, int> mPortalHighlights;
+    std::wstring mHoveredRegionObject;
+
+private:
+    void ReleaseLevel();
 };

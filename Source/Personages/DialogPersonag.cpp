@@ -9,4 +9,5 @@ int CDialogPersonag::LoadDialogLogic(const std::wstring& /*file*/) { return 0; }
 int CDialogPersonag::PlayDialog(const std::wstring& /*name*/) { return 0; }
 int CDialogPersonag::Update(float /*dt*/, dvkgame::CMouseCursor* /*cursor*/) { return 1; }
 void CDialogPersonag::Render() {}
+void CDialogPersonag::StopDialog() {}
 int CDialogPersonag::ReInit() { return 1; }

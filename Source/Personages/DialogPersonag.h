@@ -24,6 +24,8 @@ public:
     // 1 when no dialog runs or the running one has ended.
     virtual int Update(float dt, dvkgame::CMouseCursor* cursor);
     virtual void Render();
+    // Stops the current dialog, if one runs.
+    virtual void StopDialog();
     virtual int ReInit();
 
 protected:

@@ -7,8 +7,7 @@
 // dvkcore::TestAids, fed to the window as SDL events) take the objects, open the door to the second level
 // and end the episode, and the window is closed the way --frames closes it (SDL_QUIT), which saves the
 // profile and writes game.ini. The driver waits between the scripts until the episode stands in the level
-// the next script is for, and runs the current level's pick step after each pass (see
-// StandInForTheLevelUpdate).
+// the next script is for.
 #include "AppConfig.h"
 #include "AppGlobals.h"
 #include "EngineGlobals.h"
@@ -87,17 +86,6 @@ bool EpisodeOver()
     return !episode || episode->GetState() == EEpisodState::Idle;
 }
 
-// The levels' own per-frame update is not built yet (the plain level's Update does nothing), so the
-// driver runs the scene's pick-and-click step of the current level after each pass, with the frame's
-// input, as that update will.
-void StandInForTheLevelUpdate()
-{
-    CBaseEpisod* episode = gLogic ? gLogic->GetEpisod() : nullptr;
-    if (gGameState == EGameState::Game && episode && episode->GetState() == EEpisodState::Level &&
-        episode->GetCurrentBack())
-        episode->GetCurrentBack()->UpdateObjectsAndPick(dvkcore::CTimer::GetFixedStep(), gMouseCursor, 0);
-}
-
 // The program entry's start-up and main loop, with the Play request and the phases; the exit code is 0
 // when the game started and every phase ran.
 int PlayGame(const fs::path& scripts, const std::vector<SPhase>& phases)
@@ -133,7 +121,6 @@ int PlayGame(const fs::path& scripts, const std::vector<SPhase>& phases)
                     gNextGameState = EGameState::Game; // the Play button with a current profile
                     played = true;
                 }
-                StandInForTheLevelUpdate();
                 const bool scriptDone = current == &aids || current->GetPendingEventCount() == 0;
                 if (scriptDone && played && next < phases.size() && phases[next].ready())
                 {

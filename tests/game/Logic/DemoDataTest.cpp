@@ -22,9 +22,11 @@ protected:
         mLogic->mFactories = SLogicFactories();
         gGameCore = &mCore;
         gRenderSystem = mCore.GetRender();
+        gLogic = mLogic.get(); // the levels find their regions through the logic object
     }
     void TearDown() override
     {
+        gLogic = nullptr;
         mLogic.reset();
         gRenderSystem = nullptr;
         gGameCore = nullptr;
