@@ -1,5 +1,6 @@
-// Writes the demo levels of the Data folder: each scene file Level/Back_NNN.xml with its _anim companion
-// (and _path companion when it has path objects), the level's model and pick-mesh files and its pictures. Usage: scenegen [Data folder].
+// Writes the demo scenes of the Data folder: each level Level/Back_NNN.xml and region
+// Regions/Back_NNN_reg_MM.xml with its _anim companion (and _path companion when it has path objects), the
+// scene's model and pick-mesh files and its pictures. Usage: scenegen [Data folder].
 #include <dvkfixture/ModelFileBuilder.h>
 
 #include <cstdio>
@@ -24,6 +25,7 @@ struct SDemoObject
 
 struct SDemoScene
 {
+    const char* folder;               // "Level" or "Regions"
     const char* name;                 // Back_NNN: the scene file, model files and picture folder
     std::vector<SDemoObject> objects; // background first; drawn in file order, picked by height
     const char* info;                 // the logic groups, as written inside Info
@@ -32,7 +34,8 @@ struct SDemoScene
 };
 
 const std::vector<SDemoScene> kScenes = {
-    {"Back_001",
+    {"Level",
+     "Back_001",
      {
          {"Back_001_fon", "", {0, 0, 1024, 768}, 0.0f, 0xFF2A3550},
          {"Table", "", {140, 470, 880, 700}, 1.0f, 0xFF6B4A2E},
@@ -75,7 +78,8 @@ const std::vector<SDemoScene> kScenes = {
      "  </PathObject>\n"},
     // The second room, entered through the first one's door: a lamp to find and a chest that ends the
     // episode.
-    {"Back_002",
+    {"Level",
+     "Back_002",
      {
          {"Back_002_fon", "", {0, 0, 1024, 768}, 0.0f, 0xFF30402A},
          {"Shelf", "", {560, 260, 960, 300}, 1.0f, 0xFF5A3D24},
@@ -87,6 +91,23 @@ const std::vector<SDemoScene> kScenes = {
      "    </find>\n"
      "    <mouse>\n"
      "      <Object Name=\"Chest\" ind=\"3\"/>\n"
+     "    </mouse>\n",
+     "",
+     ""},
+    // A close-up of the first room's shelf, shown in the region frame (212..812 x 134..634 when open, 50
+    // units above the screen centre): a key to find and a box to open.
+    {"Regions",
+     "Back_001_reg_01",
+     {
+         {"Back_001_reg_01_fon", "", {222, 144, 802, 624}, 0.0f, 0xFF3A2C22},
+         {"Key", "T_Key", {420, 420, 500, 470}, 5.0f, 0xFFD0B040},
+         {"Box", "T_Box", {560, 300, 720, 460}, 3.0f, 0xFF6A4A30},
+     },
+     "    <find>\n"
+     "      <Object Name=\"Key\" ind=\"1\"/>\n"
+     "    </find>\n"
+     "    <mouse>\n"
+     "      <Object Name=\"Box\" ind=\"2\"/>\n"
      "    </mouse>\n",
      "",
      ""},
@@ -155,11 +176,12 @@ bool WriteScene(const fs::path& data, const SDemoScene& scene)
     }
     ok = models.Write(data / "Models" / (name + ".DVKM")) && ok;
     ok = picks.Write(data / "Models" / (name + ".DVKT")) && ok;
-    ok = WriteText(data / "Level" / (name + ".xml"), SceneFile(scene)) && ok;
-    ok = WriteText(data / "Level" / (name + "_anim.xml"), AnimFile(scene)) && ok;
+    const fs::path folder = data / scene.folder;
+    ok = WriteText(folder / (name + ".xml"), SceneFile(scene)) && ok;
+    ok = WriteText(folder / (name + "_anim.xml"), AnimFile(scene)) && ok;
     if (*scene.path)
-        ok = WriteText(data / "Level" / (name + "_path.xml"), PathFile(scene)) && ok;
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", (data / "Level" / (name + ".xml")).string().c_str());
+        ok = WriteText(folder / (name + "_path.xml"), PathFile(scene)) && ok;
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", (folder / (name + ".xml")).string().c_str());
     return ok;
 }
 
