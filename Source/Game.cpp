@@ -30,6 +30,16 @@ void Report(void (*level)(), const wchar_t* message, int line)
 
 CGame::CGame() : mLogic(MakeLogicLink())
 {
+    // Nothing is shared before Init: the engine, the cursor and the profiles come from it.
+    gGameCore = nullptr;
+    gWindowSystem = nullptr;
+    gInputSystem = nullptr;
+    gRenderSystem = nullptr;
+    gTextManager = nullptr;
+    gSoundSystem = nullptr;
+    gParticleStateManager = nullptr;
+    gMouseCursor = nullptr;
+    gUserManager = nullptr;
     Report(dvkcore::AddDebugInfo, L"New Game Ok.", __LINE__);
 }
 

@@ -24,6 +24,7 @@
 #include "dvkgame/GameCore.h"
 #include "dvkgame/GameLight.h"
 #include "dvkgame/GameSoundSystem.h"
+#include "dvkgame/MouseCursor.h"
 #include "plat/fs.h"
 #include "plat/wstr.h"
 
@@ -312,6 +313,43 @@ TEST_F(GameLoadingTest, WithoutACoreInitFails)
     EXPECT_FALSE(mGame.Init(nullptr));
     ASSERT_FALSE(Errors().empty());
     EXPECT_EQ(Errors().back(), L"Null core.");
+}
+
+// A game object is made before the engine is up (the application's constructor makes it first): it
+// starts from no shared engine, cursor or profiles, and its Init shares its own.
+TEST_F(GameLoadingTest, ANewGameForgetsTheSharedPointersUntilItsInit)
+{
+    CUserManager users;
+    dvkgame::CMouseCursor cursor(&mCore);
+    gGameCore = &mCore;
+    gWindowSystem = mCore.GetWindow();
+    gInputSystem = mCore.GetInput();
+    gRenderSystem = mCore.GetRender();
+    gTextManager = mCore.GetTextManager();
+    gSoundSystem = mCore.GetSound();
+    gParticleStateManager = mCore.GetParticleStateManager();
+    gMouseCursor = &cursor;
+    gUserManager = &users;
+    CRecordingGame game;
+    for (const void* pointer :
+         {static_cast<const void*>(gGameCore), static_cast<const void*>(gWindowSystem),
+          static_cast<const void*>(gInputSystem), static_cast<const void*>(gRenderSystem),
+          static_cast<const void*>(gTextManager), static_cast<const void*>(gSoundSystem),
+          static_cast<const void*>(gParticleStateManager), static_cast<const void*>(gMouseCursor),
+          static_cast<const void*>(gUserManager)})
+        EXPECT_EQ(pointer, nullptr);
+
+    ASSERT_TRUE(game.Init(&mCore));
+    EXPECT_EQ(gGameCore, &mCore);
+    EXPECT_EQ(gRenderSystem, mCore.GetRender());
+    EXPECT_EQ(gInputSystem, mCore.GetInput());
+    EXPECT_EQ(gParticleStateManager, mCore.GetParticleStateManager());
+    EXPECT_NE(gMouseCursor, nullptr);
+    EXPECT_NE(gMouseCursor, &cursor);
+    EXPECT_NE(gUserManager, nullptr);
+    EXPECT_NE(gUserManager, &users);
+    game.Release();
+    game.ClearSystemPointers();
 }
 
 TEST_F(GameLoadingTest, SavedVolumesAreReadIntoTheLiveVolumes)

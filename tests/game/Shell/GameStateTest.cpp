@@ -450,6 +450,7 @@ TEST_F(GameStateTest, LeavingTheGameWithTheLogicObjectWritesTheCurrentProfile)
     CLogic logic;
     gLogic = &logic;
     CGame game; // reaches the logic object through the real link
+    gUserManager = mUsers.get(); // a new game object starts without profiles until its Init
     Enter(Game);
     gNextGameState = MainMenu;
     game.ApplyStateChange();
