@@ -183,9 +183,12 @@ int CBaseBack::StartBack(int flags)
     if (flags & 1)
     {
         RunLogic(L"a_back_start", ELogicPhase::Run);
+        // A region's first visit is counted in its level's entry, a level's in its own.
         const std::wstring& name = GetName();
-        if (gEpisodState.IsBackBeg(name.c_str()) && RunLogic(L"a_back_beg", ELogicPhase::Run) != 0)
-            gEpisodState.DecBackBeg(name.c_str());
+        const bool firstVisit = mParent ? gEpisodState.IsRegionBeg(mParent->GetName().c_str(), name.c_str())
+                                        : gEpisodState.IsBackBeg(name.c_str());
+        if (firstVisit && RunLogic(L"a_back_beg", ELogicPhase::Run) != 0)
+            MarkVisited();
     }
     return 1;
 }

@@ -42,6 +42,9 @@ struct SEpisodState
     void DecRegionEnd(const wchar_t* level, const wchar_t* region);
     bool IsRegionDone(const wchar_t* level, const wchar_t* region);
     void DecRegionBeg(const wchar_t* level, const wchar_t* region);
+    // True when the region's first visit is still ahead: the level or the region is not listed, or its
+    // Beg counter is above 0.
+    bool IsRegionBeg(const wchar_t* level, const wchar_t* region);
 
     // Simple tasks, by group and first task of a name. Set and Put create a missing group.
     bool FindSimple(const wchar_t* group, const wchar_t* name, SSimpleTaskState*& out);

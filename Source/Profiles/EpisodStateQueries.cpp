@@ -116,6 +116,13 @@ void SEpisodState::DecRegionBeg(const wchar_t* level, const wchar_t* region)
             --*counter;
 }
 
+bool SEpisodState::IsRegionBeg(const wchar_t* level, const wchar_t* region)
+{
+    SBackState* back = Lookup(mBacks, level);
+    const int32_t* counter = back ? Lookup(back->mRegionBeg, region) : nullptr;
+    return !counter || *counter > 0;
+}
+
 bool SEpisodState::FindSimple(const wchar_t* group, const wchar_t* name, SSimpleTaskState*& out)
 {
     return HandOut(FirstNamed(Lookup(mSimpleTasks, group), name), out);

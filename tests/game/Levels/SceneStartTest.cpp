@@ -141,6 +141,30 @@ TEST_F(SceneStart, EntryEventsAndTheFirstVisitCounter)
     EXPECT_TRUE(mBack.mEvents.empty());
 }
 
+// A region's first visit is its own Beg counter in its level's entry, not a level of the region's name.
+TEST_F(SceneStart, ARegionCountsItsFirstVisitInItsLevel)
+{
+    CRecordingBack level;
+    level.SetName(L"Back_001");
+    mBack.SetName(L"Back_001_reg");
+    ASSERT_EQ(mBack.InitBack(nullptr, &level), 1);
+    gEpisodState.mBacks.clear();
+    gEpisodState.mBacks[L"Back_001"].mBeg = 1;
+    gEpisodState.mBacks[L"Back_001"].mRegionBeg[L"Back_001_reg"] = 1;
+    mBack.mLogicResult = 1;
+
+    const std::vector<std::wstring> first{L"a_back_start", L"a_back_beg"};
+    const std::vector<std::wstring> again{L"a_back_start"};
+    for (const auto* expected : {&first, &again})
+    {
+        mBack.mEvents.clear();
+        mBack.StartBack(1);
+        EXPECT_EQ(mBack.mEvents, *expected);
+    }
+    EXPECT_EQ(gEpisodState.mBacks[L"Back_001"].mRegionBeg[L"Back_001_reg"], 0);
+    EXPECT_EQ(gEpisodState.mBacks[L"Back_001"].mBeg, 1);
+}
+
 TEST_F(SceneStart, FlagFourMovesNormalObjectsToTheTopLayer)
 {
     mBack.Objects()[1].mDrawMode = 1;
