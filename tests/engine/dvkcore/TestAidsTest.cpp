@@ -1,13 +1,10 @@
 // The run's test aids: options from the command line and the environment, input-script lines, the
 // frame limit through the close path, time-based events, screenshots at their frames and where script
 // coordinates land at each display size.
-#include "ScriptedWindow.h"
+#include "ScriptedDisplay.h"
 
 #include <dvkcore/DebugLog.h>
-#include <dvkcore/RenderSystem.h>
 #include <dvkcore/ScreenQuads.h>
-
-#include "../../../engine/dvkcore/src/internal/WindowRecord.h"
 
 #include <algorithm>
 #include <string>
@@ -257,45 +254,12 @@ TEST_F(TestAidsRun, TimedEventsComeWhenTheEngineClockPassesThem)
 namespace
 {
 
-using windowtest::ScriptedWindow;
+using windowtest::SDisplayCase;
 
 // A script's point of the 1024 x 768 picture reaches the input as the back-buffer pixel showing that
 // point: through the letterbox of the window, and pillarboxed inside the back buffer with the wide view.
-struct SDisplayCase
+class ScriptOnDisplayTest : public windowtest::ScriptedDisplay
 {
-    int backWidth, backHeight, windowWidth, windowHeight, wide;
-};
-
-class ScriptOnDisplayTest : public ScriptedWindow, public ::testing::WithParamInterface<SDisplayCase>
-{
-protected:
-    int Width() const override { return GetParam().backWidth; }
-    int Height() const override { return GetParam().backHeight; }
-
-    void SetUp() override
-    {
-        ScriptedWindow::SetUp();
-        const SDisplayCase c = GetParam();
-        auto* record = dvkcore::internal::RecordOf(mWindow.GetHWnd());
-        record->windowWidth = record->drawableWidth = c.windowWidth;
-        record->windowHeight = record->drawableHeight = c.windowHeight;
-        record->letterbox = dvkcore::internal::FitLetterbox(c.backWidth, c.backHeight, c.windowWidth, c.windowHeight);
-        dvkcore::SDevInitParams params;
-        params.Width = c.backWidth;
-        params.Height = c.backHeight;
-        params.FullScreen = 0;
-        params.Wide = c.wide;
-        ASSERT_EQ(mRender.Init(nullptr, params), 0);
-        mRender.Set2DOrthoInfo(1024, 768);
-        mAids.SetRenderSource([this] { return &mRender; });
-    }
-    void TearDown() override
-    {
-        mRender.Release();
-        ScriptedWindow::TearDown();
-    }
-
-    dvkcore::CRenderSystem mRender;
 };
 
 TEST_P(ScriptOnDisplayTest, ScriptPointIsThePicturesPointInTheBackBuffer)
@@ -309,17 +273,14 @@ TEST_P(ScriptOnDisplayTest, ScriptPointIsThePicturesPointInTheBackBuffer)
         const float bx = pillarboxed ? wp / 2 + (vx - 512) * hp / 768 : vx * wp / 1024;
         return std::pair{bx, vy * hp / 768};
     };
-    const std::vector<std::pair<float, float>> points = {{512, 384}, {0, 0}, {100, 700}, {1000, 50}, {1024, 768}};
-    std::string script;
-    for (size_t i = 0; i < points.size(); ++i)
-        script += std::to_string(i + 1) + " move " + std::to_string(int(points[i].first)) + " " +
-                  std::to_string(int(points[i].second)) + "\n";
-    StartScript(script);
+    const std::vector<std::pair<int, int>> points = {{512, 384}, {0, 0}, {100, 700}, {1000, 50}, {1024, 768}};
+    StartMoves(points);
     const dvkcore::SScreenMap gui = dvkcore::GetScreenMap(&mRender);
     // A window pixel covers up to back/window back-buffer pixels; the cursor rounds down.
     const float tolerance = 1.5f * std::max(1.0f, std::max(wp / c.windowWidth, hp / c.windowHeight));
-    for (const auto& [vx, vy] : points)
+    for (const auto& [px, py] : points)
     {
+        const float vx = float(px), vy = float(py);
         SCOPED_TRACE(testing::Message() << vx << ", " << vy);
         ASSERT_EQ(BeginFrame(), 0);
         int x = -1, y = -1;
@@ -335,11 +296,11 @@ TEST_P(ScriptOnDisplayTest, ScriptPointIsThePicturesPointInTheBackBuffer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, ScriptOnDisplayTest,
-                         ::testing::Values(SDisplayCase{1024, 768, 1024, 768, 0},   // the picture itself
-                                           SDisplayCase{1280, 720, 1920, 1080, 1},  // wide, scaled up
-                                           SDisplayCase{1280, 720, 1280, 720, 0},   // 16:9 stretched
-                                           SDisplayCase{1280, 720, 1024, 768, 1},   // wide in a letterbox
-                                           SDisplayCase{1600, 900, 1440, 900, 1},   // wide in a pillarbox
-                                           SDisplayCase{800, 600, 1024, 768, 1}));  // 4:3: wide changes nothing
+                         ::testing::Values(SDisplayCase{1024, 768, 1024, 768, 0},  // the picture itself
+                                           SDisplayCase{1280, 720, 1920, 1080, 1}, // wide, scaled up
+                                           SDisplayCase{1280, 720, 1280, 720, 0},  // 16:9 stretched
+                                           SDisplayCase{1280, 720, 1024, 768, 1},  // wide in a letterbox
+                                           SDisplayCase{1600, 900, 1440, 900, 1},  // wide in a pillarbox
+                                           SDisplayCase{800, 600, 1024, 768, 1})); // 4:3: wide changes nothing
 
 } // namespace
