@@ -1,5 +1,6 @@
 // Writes the demo start-up data of the Data folder: the logo pictures of the start-up slideshow,
-// the loading-screen model "Main_menu_window.DVKM" and the wide-screen bar model.
+// the loading-screen model "Main_menu_window.DVKM" (which also holds the main-menu scene's models), the
+// main-menu scene "Interface/Main_menu_window.xml" with its companions, and the wide-screen bar model.
 // Usage: demogen [data folder]   (default Data)
 #include <dvkfixture/ModelFileBuilder.h>
 
@@ -30,8 +31,10 @@ SRgb Mix(const SRgb& a, const SRgb& b, float t)
 
 class CPicture
 {
-public:
-    CPicture(int width, int height) : mWidth(width), mHeight(height), mPixels(size_t(width) * height * 4, 255) {}
+  public:
+    CPicture(int width, int height) : mWidth(width), mHeight(height), mPixels(size_t(width) * height * 4, 255)
+    {
+    }
 
     int Width() const { return mWidth; }
     int Height() const { return mHeight; }
@@ -43,10 +46,14 @@ public:
         uint8_t* p = &mPixels[(size_t(y) * mWidth + x) * 4];
         const float src[3] = {c.r, c.g, c.b};
         for (int i = 0; i < 3; ++i)
-            p[i] = uint8_t(std::clamp(p[i] / 255.0f * (1.0f - alpha) + src[i] * alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
+            p[i] = uint8_t(std::clamp(p[i] / 255.0f * (1.0f - alpha) + src[i] * alpha, 0.0f, 1.0f) * 255.0f +
+                           0.5f);
     }
 
-    void SetAlpha(int x, int y, float alpha) { mPixels[(size_t(y) * mWidth + x) * 4 + 3] = uint8_t(alpha * 255.0f); }
+    void SetAlpha(int x, int y, float alpha)
+    {
+        mPixels[(size_t(y) * mWidth + x) * 4 + 3] = uint8_t(alpha * 255.0f);
+    }
 
     // Vertical gradient from `top` to `bottom`.
     void Gradient(const SRgb& top, const SRgb& bottom)
@@ -70,7 +77,8 @@ public:
             for (int x = int(cx - outer - 2); x <= int(cx + outer + 2); ++x)
             {
                 const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-                const float a = std::clamp(outer - d + 0.5f, 0.0f, 1.0f) * std::clamp(d - inner + 0.5f, 0.0f, 1.0f);
+                const float a =
+                    std::clamp(outer - d + 0.5f, 0.0f, 1.0f) * std::clamp(d - inner + 0.5f, 0.0f, 1.0f);
                 if (a > 0.0f)
                     Set(x, y, c, a);
             }
@@ -89,7 +97,7 @@ public:
         return stbi_write_png(path.string().c_str(), mWidth, mHeight, 4, mPixels.data(), mWidth * 4) != 0;
     }
 
-private:
+  private:
     int mWidth;
     int mHeight;
     std::vector<uint8_t> mPixels;
@@ -106,7 +114,8 @@ CPicture LogoPicture(int width, int height, const SRgb& top, const SRgb& bottom,
         picture.Ring(cx + side * 120 * unit, cy - 30 * unit, 0, 110 * unit, Mix(emblem, top, 0.35f));
         picture.Ring(cx + side * 90 * unit, cy + 90 * unit, 0, 70 * unit, Mix(emblem, top, 0.5f));
     }
-    picture.Rect(int(cx - 14 * unit), int(cy - 150 * unit), int(cx + 14 * unit), int(cy + 170 * unit), emblem);
+    picture.Rect(int(cx - 14 * unit), int(cy - 150 * unit), int(cx + 14 * unit), int(cy + 170 * unit),
+                 emblem);
     picture.Ring(cx, cy - 170 * unit, 0, 26 * unit, emblem);
     picture.Ring(cx, cy, 250 * unit, 262 * unit, emblem);
     const int border = int(16 * unit);
@@ -122,10 +131,11 @@ bool WriteLogos(const fs::path& data)
     const fs::path folder = data / "Textures" / "Logo";
     fs::create_directories(folder);
     // The first fills the 1024 x 768 screen; the second is smaller and is shown centred at its size.
-    const bool ok = LogoPicture(1024, 768, {0.05f, 0.07f, 0.16f}, {0.20f, 0.10f, 0.30f}, {0.95f, 0.80f, 0.45f})
-                        .WriteJpg(folder / "Logo001.jpg") &&
-                    LogoPicture(800, 600, {0.02f, 0.15f, 0.10f}, {0.10f, 0.30f, 0.25f}, {0.85f, 0.95f, 0.90f})
-                        .WriteJpg(folder / "Logo002.jpg");
+    const bool ok =
+        LogoPicture(1024, 768, {0.05f, 0.07f, 0.16f}, {0.20f, 0.10f, 0.30f}, {0.95f, 0.80f, 0.45f})
+            .WriteJpg(folder / "Logo001.jpg") &&
+        LogoPicture(800, 600, {0.02f, 0.15f, 0.10f}, {0.10f, 0.30f, 0.25f}, {0.85f, 0.95f, 0.90f})
+            .WriteJpg(folder / "Logo002.jpg");
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", folder.string().c_str());
     return ok;
 }
@@ -135,6 +145,186 @@ dvkfixture::SQuadStyle Textured(const char* texture)
     dvkfixture::SQuadStyle style;
     style.texture = texture;
     return style;
+}
+
+// A picture that is clear except for a soft disc (or ring) of colour: glows, eyes, stars, the portal.
+CPicture GlowPicture(int size, const SRgb& colour, float inner = 0.0f)
+{
+    CPicture picture(size, size);
+    const float c = size / 2.0f, outer = size / 2.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            picture.Set(x, y, colour);
+            const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+            const float edge = inner > 0.0f
+                                   ? 1.0f - std::fabs(d - (inner + outer) / 2) / ((outer - inner) / 2)
+                                   : 1.0f - d / outer;
+            picture.SetAlpha(x, y, std::clamp(edge, 0.0f, 1.0f));
+        }
+    return picture;
+}
+
+// A clear picture with scattered soft stars.
+CPicture StarsPicture(int width, int height, int count, int seed)
+{
+    CPicture picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            picture.Set(x, y, {0.9f, 0.9f, 1.0f});
+            picture.SetAlpha(x, y, 0.0f);
+        }
+    for (int i = 0; i < count; ++i)
+    {
+        const int sx = (i * 97 + seed * 31) % width, sy = (i * 53 + seed * 17) % height,
+                  r = 2 + (i + seed) % 3;
+        for (int y = sy - r; y <= sy + r; ++y)
+            for (int x = sx - r; x <= sx + r; ++x)
+                if (x >= 0 && y >= 0 && x < width && y < height)
+                    picture.SetAlpha(
+                        x, y, std::clamp(1.0f - std::hypot(float(x - sx), float(y - sy)) / r, 0.0f, 1.0f));
+    }
+    return picture;
+}
+
+// One object of the main-menu scene: its model (a textured quad of Main_menu_window.DVKM) and pick mesh.
+struct SMenuObject
+{
+    const char* name;
+    const char* pick;             // empty: no pick mesh
+    dvkfixture::SScreenRect rect; // empty for the loading-screen parts, which the model file has already
+    float height;
+    const char* picture; // in Textures/MainMenu
+};
+
+// The main-menu scene, drawn in file order: the cave behind the menu, the portal with its swirl, the
+// stars, two torches with sparks, a bat on its flight path, the two glows, the menu logo, and last the
+// start-screen parts of the loading screen, which cover everything until the intro slides them away.
+const SMenuObject kMenuObjects[] = {
+    {"main_menu_fon", "", {0, 0, 1024, 768}, 0.0f, "main_menu_fon.jpg"},
+    {"A_portal", "T_portal", {600, 150, 940, 490}, 1.0f, "A_portal.png"},
+    {"portal_vihr", "", {650, 200, 890, 440}, 1.5f, "portal_vihr.png"},
+    {"zvezdi_01", "", {480, 20, 1000, 140}, 0.5f, "zvezdi_01.png"},
+    {"zvezdi_02", "", {520, 500, 1010, 600}, 0.5f, "zvezdi_02.png"},
+    {"zvezdi_03", "", {700, 620, 1020, 740}, 0.5f, "zvezdi_03.png"},
+    {"fakel_L", "", {540, 300, 570, 420}, 2.0f, "fakel.png"},
+    {"fakel_R", "", {970, 300, 1000, 420}, 2.0f, "fakel.png"},
+    {"ogon_L", "", {545, 290, 565, 300}, 2.5f, "ogon.png"},
+    {"ogon_R", "", {975, 290, 995, 300}, 2.5f, "ogon.png"},
+    {"mysh", "", {980, 90, 1020, 110}, 3.0f, "mysh.png"},
+    {"glaza_svet_green", "", {700, 560, 780, 590}, 3.0f, "glaza_svet_green.png"},
+    {"glaza_svet_exit", "", {860, 600, 940, 630}, 3.0f, "glaza_svet_exit.png"},
+    {"logo_main_menu", "", {560, 30, 950, 160}, 4.0f, "logo_main_menu.png"},
+    {"start_screen_fon", "", {}, 0.0f, ""},
+    {"loader_fon", "", {}, 0.0f, ""},
+    {"loader_shkala", "", {}, 0.0f, ""},
+    {"loader_shkala_alpha", "", {}, 0.0f, ""},
+    {"logo_start_screen", "", {}, 0.0f, ""},
+};
+
+constexpr const char* kMenuAnim = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/demogen: the effect objects of the main-menu scene. -->
+<Objects>
+  <Object Type="ROTATE" NameObj="portal_vihr">
+    <Properties Speed="0.6"/>
+  </Object>
+  <Object Type="PARTICLE" NameObj="ogon_L">
+    <Properties Emiter="Fire_sparks" NameModel="ogon_L" Rect="-6 -2 6 2" Play="1"/>
+  </Object>
+  <Object Type="PARTICLE" NameObj="ogon_R">
+    <Properties Emiter="Fire_sparks" NameModel="ogon_R" Rect="-6 -2 6 2" Play="1"/>
+  </Object>
+</Objects>
+)";
+
+constexpr const char* kMenuPath = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/demogen: the bat's flight across the cave, shown only while it flies. -->
+<Level>
+  <Pathes>
+    <GroupPath Name="Mysh_fly">
+      <mysh Relative="1">
+        <Key T="0" Pos="0 0 0"/>
+        <Key T="3" Pos="-240 0 -120"/>
+        <Key T="6" Pos="-460 0 -20"/>
+      </mysh>
+    </GroupPath>
+  </Pathes>
+  <PathObject Name="MyshFly" PathGroup="Mysh_fly">
+    <mysh Obj="mysh" StartVisible="1" EndVisible="0" LoadTransf="1"/>
+  </PathObject>
+</Level>
+)";
+
+bool WriteText(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    FILE* file = std::fopen(path.string().c_str(), "wb");
+    if (!file)
+        return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+// The main-menu scene's pictures and models (added to the loading screen's model file), its pick meshes,
+// and the scene file with its _anim and _path companions.
+bool WriteMenuScene(const fs::path& data, dvkfixture::CModelFileBuilder& models)
+{
+    const fs::path pictures = data / "Textures" / "MainMenu";
+    fs::create_directories(pictures);
+
+    CPicture cave(1024, 768);
+    cave.Gradient({0.06f, 0.05f, 0.12f}, {0.10f, 0.07f, 0.05f});
+    for (int i = 0; i < 12; ++i) // rock ledges
+        cave.Ring(float((i * 173) % 1024), 720.0f + (i % 3) * 20, 0, 60.0f + (i % 4) * 15,
+                  {0.16f, 0.12f, 0.10f});
+    CPicture torch(30, 120);
+    torch.Gradient({0.45f, 0.30f, 0.15f}, {0.20f, 0.12f, 0.06f});
+    CPicture logo =
+        LogoPicture(390, 130, {0.30f, 0.20f, 0.45f}, {0.15f, 0.10f, 0.25f}, {0.95f, 0.85f, 0.55f});
+    CPicture swirl = GlowPicture(240, {0.55f, 0.75f, 1.0f}, 40.0f);
+    swirl.Rect(110, 10, 130, 230, {0.85f, 0.95f, 1.0f}, 0.5f); // a bar that shows the turn
+
+    bool ok = cave.WriteJpg(pictures / "main_menu_fon.jpg") && torch.WritePng(pictures / "fakel.png") &&
+              logo.WritePng(pictures / "logo_main_menu.png") &&
+              swirl.WritePng(pictures / "portal_vihr.png") &&
+              GlowPicture(340, {0.45f, 0.30f, 0.85f}, 120.0f).WritePng(pictures / "A_portal.png") &&
+              GlowPicture(64, {0.4f, 1.0f, 0.5f}).WritePng(pictures / "glaza_svet_green.png") &&
+              GlowPicture(64, {1.0f, 0.35f, 0.25f}).WritePng(pictures / "glaza_svet_exit.png") &&
+              GlowPicture(32, {0.2f, 0.15f, 0.2f}).WritePng(pictures / "mysh.png") &&
+              GlowPicture(16, {1.0f, 0.7f, 0.3f}).WritePng(pictures / "ogon.png");
+    for (int i = 1; i <= 3; ++i)
+        ok = StarsPicture(512, 128, 24, i).WritePng(pictures / ("zvezdi_0" + std::to_string(i) + ".png")) &&
+             ok;
+
+    dvkfixture::CModelFileBuilder picks;
+    std::string scene = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                        "<!-- Written by tools/demogen: the main menu's background scene. -->\n"
+                        "<Level FileRender=\"Data\\Models\\Main_menu_window.DVKM\" "
+                        "FileTriangle=\"Data\\Models\\Main_menu_window.DVKT\">\n"
+                        "  <RenderObject>\n";
+    for (const SMenuObject& object : kMenuObjects)
+    {
+        scene += "    <Object NameModel=\"" + std::string(object.name) + "\"";
+        if (*object.pick)
+            scene += " TriangleModel=\"" + std::string(object.pick) + "\"";
+        scene += "/>\n";
+        if (object.rect.right == 0.0f)
+            continue; // a loading-screen part, already in the model file
+        models.AddQuad(object.name, object.rect, object.height,
+                       Textured(("MainMenu/" + std::string(object.picture)).c_str()));
+        if (*object.pick)
+            picks.AddPickRect(object.pick, object.rect, object.height);
+    }
+    scene += "  </RenderObject>\n</Level>\n";
+
+    const fs::path folder = data / "Interface";
+    ok = picks.Write(data / "Models" / "Main_menu_window.DVKT") && ok;
+    ok = WriteText(folder / "Main_menu_window.xml", scene) && ok;
+    ok = WriteText(folder / "Main_menu_window_anim.xml", kMenuAnim) && ok;
+    ok = WriteText(folder / "Main_menu_window_path.xml", kMenuPath) && ok;
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", (folder / "Main_menu_window.xml").string().c_str());
+    return ok;
 }
 
 // The loading screen, on the 1024 x 768 screen: background, title, the bar's frame, the bar and the
@@ -152,7 +342,8 @@ bool WriteLoadingScreen(const fs::path& data)
         background.Ring(float((i * 211) % 1024), float((i * 137) % 560), 0, 2.0f + i % 3, {0.8f, 0.7f, 1.0f});
     background.Ring(512, 300, 200, 206, {0.45f, 0.35f, 0.60f});
 
-    CPicture emblem = LogoPicture(600, 200, {0.95f, 0.80f, 0.45f}, {0.95f, 0.80f, 0.45f}, {0.40f, 0.20f, 0.05f});
+    CPicture emblem =
+        LogoPicture(600, 200, {0.95f, 0.80f, 0.45f}, {0.95f, 0.80f, 0.45f}, {0.40f, 0.20f, 0.05f});
 
     CPicture frame(320, 40);
     frame.Gradient({0.35f, 0.30f, 0.45f}, {0.15f, 0.12f, 0.20f});
@@ -175,7 +366,8 @@ bool WriteLoadingScreen(const fs::path& data)
             bands.SetAlpha(x, y, x < 100 || x >= 356 ? 1.0f : 0.0f);
         }
 
-    bool ok = background.WriteJpg(pictures / "start_screen_fon.jpg") && emblem.WritePng(pictures / "logo_start_screen.png") &&
+    bool ok = background.WriteJpg(pictures / "start_screen_fon.jpg") &&
+              emblem.WritePng(pictures / "logo_start_screen.png") &&
               frame.WritePng(pictures / "loader_fon.png") && bar.WritePng(pictures / "loader_shkala.png") &&
               mask.WritePng(pictures / "loader_shkala_alpha.png") &&
               bands.WritePng(pictures / "widescreen_blacklines.png");
@@ -183,13 +375,17 @@ bool WriteLoadingScreen(const fs::path& data)
     dvkfixture::CModelFileBuilder screen;
     screen.AddQuad("start_screen_fon", {0, 0, 1024, 768}, 0.0f, Textured("Loading/start_screen_fon.jpg"));
     screen.AddQuad("loader_fon", {352, 598, 672, 638}, 1.0f, Textured("Loading/loader_fon.png"));
-    screen.AddQuad("loader_shkala_alpha", {362, 604, 662, 632}, 10.0f, Textured("Loading/loader_shkala_alpha.png"));
+    screen.AddQuad("loader_shkala_alpha", {362, 604, 662, 632}, 10.0f,
+                   Textured("Loading/loader_shkala_alpha.png"));
     screen.AddQuad("loader_shkala", {362, 606, 662, 630}, 5.0f, Textured("Loading/loader_shkala.png"));
-    screen.AddQuad("logo_start_screen", {212, 200, 812, 400}, 2.0f, Textured("Loading/logo_start_screen.png"));
+    screen.AddQuad("logo_start_screen", {212, 200, 812, 400}, 2.0f,
+                   Textured("Loading/logo_start_screen.png"));
+    ok = WriteMenuScene(data, screen) && ok;
     ok = screen.Write(data / "Models" / "Main_menu_window.DVKM") && ok;
 
     dvkfixture::CModelFileBuilder wide;
-    wide.AddQuad("widescreen_blacklines", {-400, 0, 1424, 768}, 0.0f, Textured("Loading/widescreen_blacklines.png"));
+    wide.AddQuad("widescreen_blacklines", {-400, 0, 1424, 768}, 0.0f,
+                 Textured("Loading/widescreen_blacklines.png"));
     ok = wide.Write(data / "Models" / "widescreen_blacklines.dvkm") && ok;
 
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", (data / "Models").string().c_str());

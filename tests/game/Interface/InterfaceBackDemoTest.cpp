@@ -1,0 +1,106 @@
+// The demo main-menu scene headless: it loads from the Data folder without a report, holds every object the
+// main menu addresses, makes its torches' spark emitters and its bat's flight, and draws the start screen
+// over the cave until the start-screen parts are hidden.
+#include "InterfaceFixture.h"
+
+#include <dvkcore/FileSystem.h>
+#include <dvkcore/RenderSystem.h>
+#include <dvkgame/ParticleStateManager.h>
+#include <dvkgame/ParticleSystem.h>
+
+using namespace menuscenetest;
+
+namespace
+{
+
+constexpr const wchar_t* kScene = L"Data\\Interface\\Main_menu_window.xml";
+const wchar_t* const kStartScreen[] = {L"start_screen_fon", L"loader_fon", L"loader_shkala",
+                                       L"loader_shkala_alpha", L"logo_start_screen"};
+
+class DemoMenuScene : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        gGameCore = &mCore;
+        mCore.GetFileSystem()->InsertPath(L"Data\\Textures", dvkcore::CFileSystem::kPathTextures);
+        mCore.GetFileSystem()->InsertPath(L"Data\\Models", dvkcore::CFileSystem::kPathModels);
+        dvkcore::SDevInitParams params;
+        params.Width = 64;
+        params.Height = 48;
+        params.FullScreen = 0;
+        mRender = mCore.GetRender();
+        ASSERT_EQ(mRender->Init(nullptr, params), 0);
+        mRender->Set2DOrthoInfo(1024, 768);
+        ASSERT_GE(mRender->GetRenderSetingsManager()->LoadSetingsFromXml(L"Data/BaseSetings.xml", 1), 0);
+        gRenderSystem = mRender;
+        ASSERT_GE(mCore.GetParticleStateManager()->Load(L"Data\\Particles\\Emiters.xml"), 0);
+        dvkcore::ClearLogReports();
+        ASSERT_EQ(mBack.LoadScene(kScene), 1);
+    }
+
+    void TearDown() override
+    {
+        mBack.Release(0);
+        gRenderSystem = nullptr;
+        mRender->Release();
+        gGameCore = nullptr;
+    }
+
+    // The colour at a pixel of a frame of the scene.
+    std::array<int, 3> Draw(int x, int y)
+    {
+        EXPECT_EQ(mRender->Clear(), 0);
+        EXPECT_EQ(mRender->Begin(), 0);
+        mRender->SetZEnable(0);
+        mBack.Render();
+        EXPECT_EQ(mRender->End(), 0);
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(mRender->ReadPixels(rgba, w, h));
+        const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
+        return {rgba.at(i), rgba.at(i + 1), rgba.at(i + 2)};
+    }
+
+    dvkgame::CGameCore mCore;
+    dvkcore::CRenderSystem* mRender = nullptr;
+    CTestInterfaceBack mBack;
+};
+
+TEST_F(DemoMenuScene, LoadsWithoutReportsAndHoldsTheMenusObjects)
+{
+    for (const auto& report : dvkcore::GetLogReports())
+        ADD_FAILURE() << std::string(report.message.begin(), report.message.end());
+    for (const wchar_t* name : {L"logo_main_menu", L"A_portal", L"zvezdi_01", L"zvezdi_02", L"zvezdi_03",
+                                L"glaza_svet_exit", L"glaza_svet_green", L"main_menu_fon"})
+        EXPECT_NE(mBack.GetObjectModel(name), nullptr) << std::wstring(name);
+    for (const wchar_t* name : kStartScreen)
+        EXPECT_NE(mBack.GetObjectModel(name), nullptr) << std::wstring(name);
+    EXPECT_NE(dynamic_cast<dvkgame::CParticleSystem*>(mBack.GetObjectModel(L"ogon_L")), nullptr);
+    EXPECT_NE(dynamic_cast<dvkgame::CParticleSystem*>(mBack.GetObjectModel(L"ogon_R")), nullptr);
+    EXPECT_GT(mBack.Object(L"portal_vihr").mRotateSpeed, 0.0f);
+    ASSERT_EQ(mBack.GetPathObjects().size(), 1u);
+    EXPECT_EQ(mBack.GetPathObjects()[0].mName, L"MyshFly");
+}
+
+TEST_F(DemoMenuScene, TheStartScreenCoversTheCaveUntilItIsHidden)
+{
+    ASSERT_EQ(mBack.Load(3), 1);
+    ASSERT_EQ(mBack.StartBack(), 1);
+    const std::array<int, 3> start = Draw(2, 2);
+    for (const wchar_t* name : kStartScreen)
+        mBack.SetVisibleFlag(name, 0);
+    const std::array<int, 3> cave = Draw(2, 2);
+    EXPECT_NE(start, cave);
+
+    // A few seconds of the scene: the bat flies its path and is hidden at its end.
+    EXPECT_EQ(mBack.StartPathObject(L"MyshFly", L""), 1);
+    for (int i = 0; i < 70; ++i)
+        mBack.Update(0.1f, nullptr);
+    EXPECT_TRUE(mBack.GetRunningPaths().empty());
+    EXPECT_FALSE(mBack.IsObjectVisible(L"mysh"));
+    EXPECT_EQ(static_cast<dvkgame::CParticleSystem*>(mBack.GetObjectModel(L"ogon_L"))->GetEmiterCount(), 1);
+    mBack.UnLoad(3);
+}
+
+} // namespace
