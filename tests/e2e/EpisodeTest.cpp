@@ -1,10 +1,9 @@
 // A whole episode of the demo data played headless through real input. Each start runs in a child process
 // (a fresh copy of the game's globals) and goes through the same start-up as the program entry: the
 // configuration, the save root and the logs, then CGameApp's Init, InitGame and CGame::Start behind the
-// loading screen, on a copy of Data/. The menus are not part of this run, so once the main menu is up the
-// driver makes the request its Play button makes with a current profile (gNextGameState = Game); from
-// there on the game plays itself: scripted mouse clicks (the engine's --input scripts through
-// dvkcore::TestAids, fed to the window as SDL events) take the objects, open the door to the second level
+// loading screen, on a copy of Data/. From there on the game plays itself: scripted mouse clicks (the
+// engine's --input scripts through dvkcore::TestAids, fed to the window as SDL events) press the main
+// menu's Play button once the intro has ended, take the objects, open the door to the second level
 // and end the episode, and the window is closed the way --frames closes it (SDL_QUIT), which saves the
 // profile and writes game.ini. The driver waits between the scripts until the episode stands in the level
 // the next script is for.
@@ -56,6 +55,8 @@ constexpr const char* kVase = "280 385";
 constexpr const char* kDoor = "100 300";
 constexpr const char* kLamp = "680 205";
 constexpr const char* kChest = "400 560";
+// The main menu's Play button.
+constexpr const char* kPlay = "905 489";
 
 std::string FileText(const fs::path& path)
 {
@@ -86,10 +87,18 @@ bool EpisodeOver()
     return !episode || episode->GetState() == EEpisodState::Idle;
 }
 
-// The program entry's start-up and main loop, with the Play request and the phases; the exit code is 0
-// when the game started and every phase ran.
-int PlayGame(const fs::path& scripts, const std::vector<SPhase>& phases)
+// The main menu is up, with the player's profile current.
+bool InMainMenu()
 {
+    return gGameState == EGameState::MainMenu && !gCurrentUser.mName.empty();
+}
+
+// The program entry's start-up and main loop, with a click on Play and then the phases; the exit code is
+// 0 when the game started and every phase ran.
+int PlayGame(const fs::path& scripts, const std::vector<SPhase>& playPhases)
+{
+    std::vector<SPhase> phases = {{InMainMenu, std::string("5 click left ") + kPlay + "\n"}};
+    phases.insert(phases.end(), playPhases.begin(), playPhases.end());
     gWindowTitle = L"VELKCindermoth";
     gInitializing = 1;
     FixWorkingFolder();
@@ -111,18 +120,12 @@ int PlayGame(const fs::path& scripts, const std::vector<SPhase>& phases)
         if (gApp->GetGame()->Start())
         {
             aids.Start(window);
-            bool played = false;
             size_t next = 0;
             dvkcore::TestAids* current = &aids; // the aids the main loop reports its frames to
             while (gApp->RunPass(window->PeekMessageWindow()))
             {
-                if (!played && gGameState == EGameState::MainMenu && !gCurrentUser.mName.empty())
-                {
-                    gNextGameState = EGameState::Game; // the Play button with a current profile
-                    played = true;
-                }
                 const bool scriptDone = current == &aids || current->GetPendingEventCount() == 0;
-                if (scriptDone && played && next < phases.size() && phases[next].ready())
+                if (scriptDone && next < phases.size() && phases[next].ready())
                 {
                     const fs::path file = scripts / ("phase" + std::to_string(next) + ".txt");
                     std::ofstream(file) << phases[next].script;

@@ -1,5 +1,6 @@
 // Writes the demo cursor set: an arrow, an animated hand ring and a turning gear as PNG frame strips,
-// a tooltip background, and Data/Cursors/Cursors.xml naming them with their hot spots.
+// a tooltip background, and Data/Cursors/Cursors.xml naming them with their hot spots; and the main
+// menu's form, Data/Interface/MainMenu.xml.
 // Usage: guigen [data folder]   (default Data)
 #include <dvkfixture/ModelFileBuilder.h>
 
@@ -86,6 +87,28 @@ bool WriteText(const std::filesystem::path& path, const char* text)
     return static_cast<bool>(out);
 }
 
+// The main menu: a column of buttons at the right, below the scene's portal, the greeting above it. Play and Exit
+// light the scene's two glows while hovered.
+constexpr const char* kMainMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/guigen. The main menu over its background scene; rectangles in 1024 x 768 units. -->
+<Form Name="MainMenu" Font="menu">
+  <Label  Name="Privet" Rect="810 410 1000 435" Align="center" Color="FFE0D0A0" Text="Welcome,"/>
+  <Label  Name="NameUser" Rect="810 435 1000 460" Align="center" Color="FFFFFFFF"/>
+  <Button Name="BPlay" Rect="810 470 1000 508" Command="MainBCPlay" CommandMove="MainBMoveGreen" Text="Play"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Button Name="BChange" Rect="810 514 1000 552" Command="MainBCChange" Text="Change player"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Button Name="BOptions" Rect="810 558 1000 596" Command="MainBCOptions" Text="Options"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Button Name="BCredits" Rect="810 602 1000 640" Command="MainBCCredits" Text="Credits"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Button Name="BVideo" Rect="810 646 1000 684" Command="MainBCVideo" Text="Gallery"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Button Name="BExit" Rect="810 690 1000 728" Command="MainBCExit" CommandMove="MainBMoveExit" Text="Exit"
+          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020"/>
+</Form>
+)";
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -118,5 +141,13 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("guigen: cursor set written into %s\n", dir.string().c_str());
+    const std::filesystem::path forms = data / "Interface";
+    std::filesystem::create_directories(forms);
+    if (!WriteText(forms / "MainMenu.xml", kMainMenuForm))
+    {
+        std::fprintf(stderr, "guigen: can not write the main menu into %s\n", forms.string().c_str());
+        return 1;
+    }
+    std::printf("guigen: main menu written into %s\n", forms.string().c_str());
     return 0;
 }
