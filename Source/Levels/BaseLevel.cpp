@@ -167,8 +167,7 @@ void CBaseLevel::ReleaseSounds()
     CBaseBack::ReleaseSounds();
     if (mActiveRegion)
     {
-        // The region's own close comes with the region scene; until then it only stops its sounds.
-        mActiveRegion->ReleaseSounds();
+        mActiveRegion->Close(0.0f);
         mActiveRegion = nullptr;
     }
 }

@@ -78,6 +78,8 @@ public:
     // Logic: the level's entries in the episode's tables; events offered to the regions before the
     // level's own entry (0 = handled); a named region's events.
     bool FindLogicEntry(const std::wstring& event, SActionEntry*& out) override;
+    // The scene base's interpreter with the Run Region action: a probe records the region it would open.
+    int ExecuteCommand(const SAction& action, ELogicPhase phase) override;
     int RunLogicEvent(const std::wstring& event, ELogicPhase phase) override;
     bool HasLogicEntry(const std::wstring& event) override;
     int RunRegionEvent(const std::wstring& scene, const std::wstring& event, ELogicPhase phase) override;
@@ -135,6 +137,7 @@ public:
     const std::map<std::wstring, CBaseRegion*>& GetRegions() const { return mRegions; }
     CBaseRegion* GetActiveRegion() const { return mActiveRegion; }
     const std::vector<SPortalInfo>& GetPortals() const { return mPortals; }
+    const std::wstring& GetProbedRegionName() const { return mProbedRegionName; }
 
 protected:
     // A region at the front of the queue plays a mini-game with its own full-screen form.

@@ -25,8 +25,7 @@ bool CBaseLevel::PlaysFullScreenGame()
 
 bool CBaseLevel::RegionPlaysFullScreenGame()
 {
-    // The region scene reports its own full-screen mini-game; the plain region plays none.
-    return false;
+    return FrontState() == EBackState::Region && mActiveRegion && mActiveRegion->IsPlayingMiniGame();
 }
 
 int CBaseLevel::Update(float dt, dvkgame::CMouseCursor* cursor)
@@ -200,7 +199,11 @@ void CBaseLevel::RenderRegion()
 
 void CBaseLevel::RenderRegionOverPanel() {}
 
-void CBaseLevel::ResetRegionCursor() {}
+void CBaseLevel::ResetRegionCursor()
+{
+    if (mActiveRegion)
+        mActiveRegion->ResetCursor();
+}
 
 // Portals: the active ones by render index.
 void CBaseLevel::AddPortal(int index)

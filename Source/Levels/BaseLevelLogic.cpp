@@ -14,6 +14,22 @@ bool CBaseLevel::FindLogicEntry(const std::wstring& event, SActionEntry*& out)
     return gEpisodState.mActions.FindBackAction(GetName().c_str(), event.c_str(), out);
 }
 
+int CBaseLevel::ExecuteCommand(const SAction& action, ELogicPhase phase)
+{
+    if (phase == ELogicPhase::Run && action.time > 0.0f)
+        return CBaseBack::ExecuteCommand(action, phase); // delayed like every action
+    const bool runRegion = action.verb == EActionName::Run && action.type == EActionType::Region;
+    if (runRegion && phase == ELogicPhase::Probe)
+    {
+        mProbedRegionName = action.par1;
+        return 1;
+    }
+    if (runRegion && phase == ELogicPhase::Run &&
+        OpenRegion(action.par1, action.par_i1 == 0, action.par_i2 != 1, action.par_i3 == 1) == 1)
+        EnqueueState(EBackState::Region, 0);
+    return CBaseBack::ExecuteCommand(action, phase);
+}
+
 int CBaseLevel::AskRegions(const std::wstring& event, ELogicPhase phase)
 {
     for (auto& [name, region] : mRegions)

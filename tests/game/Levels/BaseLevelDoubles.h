@@ -106,7 +106,9 @@ public:
     int StartBack(int flags) override { return Call(L"StartBack " + std::to_wstring(flags)), mStartResult; }
     int Update(float, dvkgame::CMouseCursor*) override { return Call(L"Update"), 0; }
     void Render() override { Call(L"Render"); }
-    void ReleaseSounds() override { Call(L"ReleaseSounds"); }
+    int Close(float delay) override { return Call(L"Close " + std::to_wstring(int(delay))), 1; }
+    bool IsPlayingMiniGame() override { return mPlaysFullScreenGame; }
+    void ResetCursor() override { Call(L"ResetCursor"); }
 
     int RunLogicEvent(const std::wstring& event, ELogicPhase phase) override
     {
@@ -177,6 +179,7 @@ public:
     std::vector<int32_t> mPieces;
     bool mClickablePieces = false;
     bool mAcceptDrag = false;
+    bool mPlaysFullScreenGame = false;
     int mCount = 0;
 
 private:

@@ -134,12 +134,27 @@ TEST_F(LevelFrame, TheFadeFramesUpdateObjectsWithoutPickingAndDrawThePanel)
     EXPECT_EQ(gLog, (std::vector<std::wstring>{L"DrawObjects 0", L"panel.Render"}));
 }
 
+TEST_F(LevelFrame, ARegionPlayingAFullScreenMiniGameReplacesTheFrame)
+{
+    CRegionDouble region(L"Back_010_reg_01.xml");
+    region.mPlaysFullScreenGame = true;
+    mLevel.OpenRegionForTest(&region);
+    mLevel.PushState(EBackState::Region);
+
+    EXPECT_EQ(mLevel.Update(0.05f, nullptr), 0);
+    EXPECT_EQ(gLog, (std::vector<std::wstring>{L"UpdateRegion", L"Back_010_reg_01.xml.Update"}));
+    gLog.clear();
+    mLevel.Render();
+    EXPECT_EQ(gLog, (std::vector<std::wstring>{L"RenderRegion", L"Back_010_reg_01.xml.Render"}));
+}
+
 TEST_F(LevelFrame, ReleasingTheSoundsClosesTheOpenRegion)
 {
     CRegionDouble region(L"Back_010_reg_01.xml");
     mLevel.OpenRegionForTest(&region);
+    mLevel.ResetRegionCursor();
     mLevel.ReleaseSounds();
-    EXPECT_TRUE(Logged(L"Back_010_reg_01.xml.ReleaseSounds"));
+    EXPECT_EQ(gLog, (std::vector<std::wstring>{L"Back_010_reg_01.xml.ResetCursor", L"Back_010_reg_01.xml.Close 0"}));
     EXPECT_EQ(mLevel.GetActiveRegion(), nullptr);
     EXPECT_TRUE(mLevel.CanOpenDiary());
 }

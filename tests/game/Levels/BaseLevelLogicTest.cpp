@@ -163,6 +163,23 @@ TEST_F(LevelLogic, WithoutAnEntryTheRegionsThenTheHookAnswer)
     EXPECT_FALSE(Logged(L"hook a_timer Run"));
 }
 
+TEST_F(LevelLogic, AProbeRecordsTheRegionARunRegionActionWouldOpenAndRunsNothing)
+{
+    CBaseLevel level;
+    level.SetName(mLevel.GetName());
+    SActionEntry& entry = AddEntry(L"mc_region_Shelf", 1, 1);
+    entry.actions.clear();
+    SAction open;
+    open.verb = EActionName::Run;
+    open.type = EActionType::Region;
+    open.par1 = L"Back_010_reg_01.xml";
+    entry.actions.push_back(open);
+
+    EXPECT_EQ(level.RunLogicEvent(L"mc_region_Shelf", ELogicPhase::Probe), 1);
+    EXPECT_EQ(level.GetProbedRegionName(), L"Back_010_reg_01.xml");
+    EXPECT_TRUE(level.IsIdle()); // nothing was opened or queued
+}
+
 TEST_F(LevelLogic, HasLogicEntryCountsTheRegionsEntries)
 {
     EXPECT_FALSE(mLevel.HasLogicEntry(L"mc_Door"));
