@@ -390,6 +390,47 @@ TEST_F(MainMenuTest, AGlowLightsWhileItsButtonIsHoveredAndGoesOutInTheFirstFrame
     EXPECT_EQ(back.Count("Fade glaza_svet_green alpha2-"), 1);
 }
 
+// The demo form binds each button to its command and Play and Exit to the glows.
+TEST_F(MainMenuTest, TheShippedFormsButtonsRequestTheirScreensAndLightTheGlows)
+{
+    const auto shipped = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "Data" /
+                         "Interface" / "MainMenu.xml";
+    ASSERT_GE(menu->Load(shipped.wstring().c_str(), 3), 0);
+    menu->ShowMenu();
+    ASSERT_NE(menu->GetChild(L"NameUser"), nullptr);
+    ASSERT_NE(menu->GetChild(L"Privet"), nullptr);
+    gCurrentUser.mName = L"Anna";
+    struct SCase
+    {
+        const wchar_t* button;
+        int next;
+        int exit;
+        int glowGreen;
+        int glowExit;
+    };
+    const SCase cases[] = {
+        {L"BPlay", EGameState::Game, 0, 1, 0},       {L"BChange", EGameState::UserMenu, 0, 0, 0},
+        {L"BOptions", EGameState::Options, 0, 0, 0}, {L"BCredits", EGameState::Credits, 0, 0, 0},
+        {L"BVideo", EGameState::VideoMenu, 0, 0, 0}, {L"BExit", EGameState::MainMenu, 1, 0, 1},
+    };
+    for (const SCase& c : cases)
+    {
+        gNextGameState = EGameState::MainMenu;
+        gExitRequested = 0;
+        dvkgame::CGUIBaseObject* button = menu->GetChild(c.button);
+        ASSERT_NE(button, nullptr) << Narrow(c.button);
+        const dvkmath::Rect2f rect = button->GetRectScreen();
+        const int x = static_cast<int>((rect.left + rect.right) / 2);
+        const int y = static_cast<int>((rect.top + rect.bottom) / 2);
+        Click(x, y);
+        Step();
+        EXPECT_EQ(gNextGameState, c.next) << Narrow(c.button);
+        EXPECT_EQ(gExitRequested, c.exit) << Narrow(c.button);
+        EXPECT_EQ(menu->IsGlowGreenOn(), c.glowGreen) << Narrow(c.button);
+        EXPECT_EQ(menu->IsGlowExitOn(), c.glowExit) << Narrow(c.button);
+    }
+}
+
 TEST_F(MainMenuTest, TheSceneIsDrawnUnderTheForm)
 {
     menu->Render();
