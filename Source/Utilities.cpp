@@ -3,6 +3,8 @@
 
 #include "plat/crt.h"
 
+#include <cmath>
+
 float RandomFloat()
 {
     return static_cast<float>(crt::rand()) / static_cast<float>(crt::kRandMax);
@@ -16,6 +18,41 @@ void Mat4Zero(dvkmath::Mat4f& m)
 void Mat4Identity(dvkmath::Mat4f& m)
 {
     m = dvkmath::Mat4f::Identity();
+}
+
+void Mat4Assign(dvkmath::Mat4f& to, const dvkmath::Mat4f& from)
+{
+    to = from;
+}
+
+dvkmath::Mat4f& Mat4Multiply(dvkmath::Mat4f& out, const dvkmath::Mat4f& a, const dvkmath::Mat4f& b)
+{
+    out = a * b;
+    return out;
+}
+
+float Vec3Length(const dvkmath::Vec3f& v)
+{
+    const float squared = dvkmath::Dot(v, v);
+    return squared == 1.0f ? 1.0f : std::sqrt(squared);
+}
+
+dvkmath::Vec3f& Vec3Normalize(dvkmath::Vec3f& v)
+{
+    const float length = Vec3Length(v);
+    if (length != 0.0f)
+    {
+        v.x /= length;
+        v.y /= length;
+        v.z /= length;
+    }
+    return v;
+}
+
+dvkmath::Vec3f& Vec3Subtract(const dvkmath::Vec3f& a, dvkmath::Vec3f& result, const dvkmath::Vec3f& b)
+{
+    result = {a.x - b.x, a.y - b.y, a.z - b.z};
+    return result;
 }
 
 void SplitPath(const std::wstring& path, std::wstring* drive, std::wstring* dir, std::wstring* fname,

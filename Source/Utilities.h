@@ -10,6 +10,17 @@ float RandomFloat();
 
 void Mat4Zero(dvkmath::Mat4f& m);
 void Mat4Identity(dvkmath::Mat4f& m);
+// Copies the sixteen values of `from` into `to`.
+void Mat4Assign(dvkmath::Mat4f& to, const dvkmath::Mat4f& from);
+// The product a x b (a's transformation applied first) into `out`, which is returned; `out` may be a or b.
+dvkmath::Mat4f& Mat4Multiply(dvkmath::Mat4f& out, const dvkmath::Mat4f& a, const dvkmath::Mat4f& b);
+
+// The length of a vector; the square root is skipped when the squared length is exactly 1.
+float Vec3Length(const dvkmath::Vec3f& v);
+// Divides the vector by its length in place and returns it; a zero vector is left unchanged.
+dvkmath::Vec3f& Vec3Normalize(dvkmath::Vec3f& v);
+// a - b into `result`, which is returned.
+dvkmath::Vec3f& Vec3Subtract(const dvkmath::Vec3f& a, dvkmath::Vec3f& result, const dvkmath::Vec3f& b);
 
 // Splits a path into drive, folder (with its trailing separator), file name and extension (with its dot);
 // null outputs are skipped.

@@ -2,6 +2,8 @@
 // One instance, gBookMenu (null while the game has no diary).
 #pragma once
 
+#include <string>
+
 namespace dvkgame
 {
 class CMouseCursor;
@@ -20,6 +22,9 @@ class CBookMenu
     // Tab picking and page turning; 0 when the player closes the diary.
     virtual int Update(float /*dt*/, dvkgame::CMouseCursor* /*cursor*/) { return 0; }
     virtual void Render() {}
+    // The diary's text of a task, and its tip text; empty when the diary has none.
+    virtual std::wstring GetTaskText(const std::wstring& /*task*/) { return {}; }
+    virtual std::wstring GetTaskTipsText(const std::wstring& /*task*/) { return {}; }
 };
 
 inline CBookMenu* gBookMenu = nullptr;

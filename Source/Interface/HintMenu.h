@@ -20,6 +20,8 @@ class CHintMenu
     // Flags: 0x80 once the box has closed (also when nothing is queued), 0x20 while its check box is ticked.
     virtual int UpdateHint(float /*dt*/, dvkgame::CMouseCursor* /*cursor*/) { return 0x80; }
     virtual void RenderHint() {}
+    // True while a hint box is on screen (the mini-games take no input then).
+    virtual bool IsHintShown() { return false; }
     // `all` set: empties the queue and closes the box.
     virtual void CloseHint(int /*all*/, float /*fadeSpeed*/) {}
     // The box's screen rectangle: left, top, right, bottom.

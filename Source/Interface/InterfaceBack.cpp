@@ -49,7 +49,10 @@ template <class Fn> void ForEachPart(std::vector<SInterfaceObject>& objects, Fn 
 
 } // namespace
 
-CInterfaceBack::CInterfaceBack() : dvkgame::CBaseObject(gGameCore) {}
+CInterfaceBack::CInterfaceBack() : dvkgame::CBaseObject(gGameCore)
+{
+    Mat4Zero(mSceneMatrix);
+}
 
 CInterfaceBack::~CInterfaceBack()
 {

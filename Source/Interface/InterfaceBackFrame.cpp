@@ -3,6 +3,7 @@
 #include "Interface/InterfaceBack.h"
 
 #include "EngineGlobals.h"
+#include "Utilities.h"
 
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/InputSystem.h>
@@ -180,7 +181,7 @@ int CInterfaceBack::OnMouseClickObject(int /*index*/, const std::wstring& /*grou
 
 int CInterfaceBack::StartBack()
 {
-    mSceneMatrix = dvkmath::Mat4f::Identity();
+    Mat4Identity(mSceneMatrix);
     mRunningPaths.clear(); // forgotten, not stopped
     mFades.clear();
     ResetRenderObjects();
@@ -217,7 +218,7 @@ void CInterfaceBack::ResetRenderObjects()
 
 void CInterfaceBack::SetSceneMatrix(const dvkmath::Mat4f& matrix)
 {
-    mSceneMatrix = matrix;
+    Mat4Assign(mSceneMatrix, matrix);
     ApplySceneMatrix();
 }
 
