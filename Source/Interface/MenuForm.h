@@ -34,6 +34,15 @@ class CMenuForm : public dvkgame::CGUIForm
     static constexpr float kRestX = 516.0f;
     static constexpr float kRestY = 380.0f;
 
+    // The dialogs' motions: from the lower right, away to the left (the profile menus, the options over
+    // the main menu, the credits, the gallery; the default); from the lower left (the pause menu, the
+    // video-mode confirmation); from the top (the options over the paused game, and the quit dialog,
+    // which shrinks further).
+    static inline const SMotion kMotionSide{{636.0f, 420.0f, 0.0f}, {150.0f, 320.0f, 0.0f}, 0.2f};
+    static inline const SMotion kMotionLowerLeft{{100.0f, 600.0f, 0.0f}, {0.0f, 380.0f, 0.0f}, 0.5f};
+    static inline const SMotion kMotionTop{{516.0f, -200.0f, 0.0f}, {0.0f, 380.0f, 0.0f}, 0.5f};
+    static inline const SMotion kMotionQuit{{516.0f, -200.0f, 0.0f}, {0.0f, 380.0f, 0.0f}, 0.2f};
+
     explicit CMenuForm(dvkgame::CGameCore* core = nullptr, dvkgame::CBaseObject* parent = nullptr);
     CMenuForm(const dvkgame::SGuiSystems& systems, dvkgame::CBaseObject* parent);
 

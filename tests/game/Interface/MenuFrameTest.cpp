@@ -170,7 +170,7 @@ TEST_F(MenuFrameTest, TheRequestWaitsForTheEndOfTheClosing)
 
 TEST_F(MenuFrameTest, TheDialogOverTheGameTakesItsOwnMotion)
 {
-    dialog->SetMotions({{636, 420, 0}, {150, 320, 0}, 0.2f}, {{516, -200, 0}, {0, 380, 0}, 0.5f});
+    dialog->SetMotions(CMenuForm::kMotionSide, CMenuForm::kMotionTop);
     dialog->Open(true);
     EXPECT_EQ(dialog->GetAnimState(), 2);
     dialog->UpdateOpenClose(0.0f);
