@@ -14,6 +14,7 @@
 #include "Regions/BaseRegion.h"
 
 #include <dvkcore/DebugLog.h>
+#include <dvkgame/ParticleSystem.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,6 +71,24 @@ public:
     void SetFindCount(int n) override { Log(L"panel.SetFindCount " + std::to_wstring(n)); }
     void SetPushCount(int n) override { Log(L"panel.SetPushCount " + std::to_wstring(n)); }
     void SetMouseCount(int n) override { Log(L"panel.SetMouseCount " + std::to_wstring(n)); }
+    dvkgame::CParticleSystem* GetLevelParticles() override { return mEffects; }
+    dvkgame::CParticleSystem* GetLevelGlintParticles() override { return mGlints; }
+    dvkgame::CParticleSystem* mEffects = nullptr;
+    dvkgame::CParticleSystem* mGlints = nullptr;
+};
+
+// A particle system of the panel that records its frame with its name.
+class CParticlesRecorder : public dvkgame::CParticleSystem
+{
+public:
+    explicit CParticlesRecorder(const std::wstring& name) : mLabel(name) {}
+    int Update(float, dvkgame::CMouseCursor* cursor) override
+    {
+        Log(mLabel + (cursor ? L".Update cursor" : L".Update"));
+        return 0;
+    }
+    void Render() override { Log(mLabel + L".Render"); }
+    std::wstring mLabel;
 };
 
 class CHintBoxRecorder : public CHintMenu

@@ -2,6 +2,8 @@
 // full-screen mini-game that replaces the frame, the reduced frames of the episode's fades.
 #include "BaseLevelDoubles.h"
 
+#include <dvkgame/MouseCursor.h>
+
 using namespace leveltest;
 
 namespace
@@ -132,6 +134,25 @@ TEST_F(LevelFrame, TheFadeFramesUpdateObjectsWithoutPickingAndDrawThePanel)
     gLog.clear();
     mLevel.RenderWhileEntering();
     EXPECT_EQ(gLog, (std::vector<std::wstring>{L"DrawObjects 0", L"panel.Render"}));
+}
+
+TEST_F(LevelFrame, ThePanelsParticleSystemsAreUpdatedWithoutTheCursorAndDrawnAfterTheLowerLayer)
+{
+    CParticlesRecorder effects(L"effects");
+    CParticlesRecorder glints(L"glints");
+    mPanel.mEffects = &effects;
+    mPanel.mGlints = &glints;
+    ASSERT_EQ(mLevel.StartBack(0), 1);
+    gLog.clear();
+
+    dvkgame::CMouseCursor cursor(nullptr);
+    mLevel.UpdateLevelEffects(0.05f, &cursor);
+    EXPECT_EQ(gLog, (std::vector<std::wstring>{L"effects.Update", L"glints.Update"}));
+    gLog.clear();
+    mLevel.Render();
+    const std::vector<std::wstring> start(gLog.begin(), gLog.begin() + 4);
+    EXPECT_EQ(start, (std::vector<std::wstring>{L"DrawObjects 0", L"glints.Render", L"effects.Render",
+                                                L"RenderPortals"}));
 }
 
 TEST_F(LevelFrame, ARegionPlayingAFullScreenMiniGameReplacesTheFrame)
