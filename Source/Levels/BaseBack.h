@@ -452,6 +452,10 @@ public:
     CBaseBack* GetParentBack() const { return mParent; }
 
 protected:
+    // The developer word "win" of levels and regions: with a mini-game at the front of the activity
+    // queue, ends it as won and finishes that state; false for another word or another state.
+    bool WinFrontMiniGame(const std::wstring& command);
+
     // Mouse dispatch: the take steps.
     // The hover, highlight, cursor and click of an object of a logic group; bit 0 set.
     int OnMouseGroupObject(int index, int clicked, const std::wstring& groupType, const std::wstring& kind,

@@ -4,6 +4,7 @@
 #include "EngineGlobals.h"
 #include "Levels/BaseBack.h"
 #include "Levels/SplitString.h"
+#include "MiniGame/BaseMiniGame.h"
 #include "plat/crt.h"
 #include "plat/wstr.h"
 
@@ -284,6 +285,24 @@ int CBaseBack::RunDeveloperCommand(const std::wstring& command)
         return 1;
     }
     return 0;
+}
+
+bool CBaseBack::WinFrontMiniGame(const std::wstring& command)
+{
+    if (!plat::IEqualsAscii(command, L"win") || FrontState() != EBackState::MiniGame)
+        return false;
+    if (mMiniGame)
+    {
+        const std::wstring name = mMiniGame->GetName();
+        mMiniGame->Cancel();
+        OnMiniGameWon(name);
+        // The end events may have cleared the game.
+        if (mMiniGame)
+            mMiniGame->UnLoad(3);
+        mMiniGame = nullptr;
+    }
+    FinishState(0);
+    return true;
 }
 
 int CBaseBack::RunDeveloperCommandLine(const std::vector<std::wstring>& words)

@@ -294,18 +294,7 @@ int CBaseLevel::CountHintMouseObjects()
 
 int CBaseLevel::RunDeveloperCommand(const std::wstring& command)
 {
-    if (!plat::IEqualsAscii(command, L"win") || FrontState() != EBackState::MiniGame)
-        return CBaseBack::RunDeveloperCommand(command);
-    if (mMiniGame)
-    {
-        CBaseMiniGame* game = mMiniGame;
-        game->Cancel();
-        OnMiniGameWon(game->GetName());
-        game->UnLoad(3);
-        mMiniGame = nullptr;
-    }
-    FinishState(0);
-    return 1;
+    return WinFrontMiniGame(command) ? 1 : CBaseBack::RunDeveloperCommand(command);
 }
 
 int CBaseLevel::RunDeveloperCommandLine(const std::vector<std::wstring>& words)

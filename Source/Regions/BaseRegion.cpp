@@ -156,20 +156,7 @@ int CBaseRegion::ExecuteCommand(const SAction& action, ELogicPhase phase)
 
 int CBaseRegion::RunDeveloperCommand(const std::wstring& command)
 {
-    if (!plat::IEqualsAscii(command, L"win") || FrontState() != EBackState::MiniGame)
-        return CBaseBack::RunDeveloperCommand(command);
-    if (mMiniGame)
-    {
-        const std::wstring name = mMiniGame->GetName();
-        mMiniGame->Cancel();
-        OnMiniGameWon(name);
-        // The end events may have cleared the game.
-        if (mMiniGame)
-            mMiniGame->UnLoad(3);
-        mMiniGame = nullptr;
-    }
-    FinishState(0);
-    return 1;
+    return WinFrontMiniGame(command) ? 1 : CBaseBack::RunDeveloperCommand(command);
 }
 
 int CBaseRegion::RunDeveloperCommandLine(const std::vector<std::wstring>& words)

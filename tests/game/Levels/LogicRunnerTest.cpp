@@ -55,7 +55,9 @@ TEST_P(LogicRunner, ResultCommandsHookAndRef)
     EXPECT_EQ(mBack.mCommands, c.commands);
     EXPECT_EQ(mBack.mCalls, c.hooks);
     if (c.refAfter >= 0)
+    {
         EXPECT_EQ(mBack.mTable.at(L"ev").Ref, c.refAfter);
+    }
     EXPECT_TRUE(mBack.mDelayedActions.empty());
 }
 
