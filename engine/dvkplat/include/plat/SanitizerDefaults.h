@@ -13,7 +13,17 @@
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libGLX_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:libEGL_mesa\n"
-           "leak:libdbus\nleak:libfontconfig\nleak:libX11\nleak:libSDL2\nleak:libpulse\nleak:libasound\n";
+           "leak:libdbus\nleak:libfontconfig\nleak:libX11\nleak:libSDL2\nleak:libpulse\nleak:libasound\n"
+           "leak:libglib-2.0\nleak:add_to_global_resize\nleak:_dl_map_object_deps\nleak:_dlerror_run\n"
+           "leak:_dl_exception_create\nleak:dl_open_worker\n";
+}
+
+// The leak checker does not scan thread-local storage: this toolchain's checker can read a stale
+// dynamic-TLS entry of the GL driver's libraries and crash at exit. What only thread-local storage
+// holds (glib's and the dynamic loader's own blocks) is suppressed above.
+extern "C" const char* __lsan_default_options()
+{
+    return "use_tls=0";
 }
 
 #ifdef DVK_ASAN_BUILD
