@@ -1,6 +1,7 @@
 // Writes the demo cursor set: an arrow, an animated hand ring and a turning gear as PNG frame strips,
-// a tooltip background, and Data/Cursors/Cursors.xml naming them with their hot spots; and the main
-// menu's form, Data/Interface/MainMenu.xml.
+// a tooltip background, and Data/Cursors/Cursors.xml naming them with their hot spots; the forms of the
+// main menu, the pause menu and the quit dialog (Data/Interface); and the quit dialog's screen darkening,
+// the model "Alpha_ekran" of Data/Models/game_panel.dvkm.
 // Usage: guigen [data folder]   (default Data)
 #include <dvkfixture/ModelFileBuilder.h>
 
@@ -109,6 +110,49 @@ constexpr const char* kMainMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 </Form>
 )";
 
+// The pause menu: a panel about the dialogs' rest point with its three buttons.
+constexpr const char* kEscMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/guigen. The pause menu over the game; rectangles in 1024 x 768 units. -->
+<Form Name="EscMenu" Font="menu" Rect="386 270 646 506" Color="D0203040">
+  <Label  Name="LCaption" Rect="396 284 636 314" Align="center" Color="FFE0D0A0" Text="Pause"/>
+  <Button Name="BContinue" Rect="421 330 611 368" Command="EscBCContinue" Text="Continue"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Button Name="BOptions" Rect="421 384 611 422" Command="EscBCOptions" Text="Options"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Button Name="BExit" Rect="421 438 611 476" Command="EscBCExit" Text="Main menu"
+          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020"/>
+</Form>
+)";
+
+// The quit dialog: the question and Yes / No side by side (Yes at 406 410 506 448).
+constexpr const char* kExitMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/guigen. The quit dialog over any screen; rectangles in 1024 x 768 units. -->
+<Form Name="ExitMenu" Font="menu" Rect="366 318 666 470" Color="E0203040">
+  <Label  Name="LQuestion" Rect="376 340 656 380" Align="center" Color="FFFFFFFF" Text="Quit the game?"/>
+  <Button Name="BYes" Rect="406 410 506 448" Command="ExitBCYes" Text="Yes"
+          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020"/>
+  <Button Name="BNo" Rect="526 410 626 448" Command="ExitBCNo" Text="No"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+</Form>
+)";
+
+// The quit dialog's darkening: an opaque black picture over the whole (also the wide) screen, which the
+// dialog fades to 70 %.
+bool WriteDimModel(const std::filesystem::path& data)
+{
+    std::vector<uint8_t> black(size_t(8) * 8 * 4, 0);
+    for (size_t i = 3; i < black.size(); i += 4)
+        black[i] = 0xFF;
+    if (!dvkfixture::WritePng(data / "Textures" / "alpha_ekran.png", 8, 8, black))
+        return false;
+    dvkfixture::CModelFileBuilder panel;
+    dvkfixture::SQuadStyle style;
+    style.texture = "alpha_ekran.png";
+    style.renderSeting = "MT_TEXTURE_ALPHA_SMOOTH";
+    panel.AddQuad("Alpha_ekran", {-400, 0, 1424, 768}, 0.0f, style);
+    return panel.Write(data / "Models" / "game_panel.dvkm");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -143,11 +187,20 @@ int main(int argc, char** argv)
     std::printf("guigen: cursor set written into %s\n", dir.string().c_str());
     const std::filesystem::path forms = data / "Interface";
     std::filesystem::create_directories(forms);
-    if (!WriteText(forms / "MainMenu.xml", kMainMenuForm))
+    if (!WriteText(forms / "MainMenu.xml", kMainMenuForm) || !WriteText(forms / "EscMenu.xml", kEscMenuForm) ||
+        !WriteText(forms / "ExitMenu.xml", kExitMenuForm))
     {
-        std::fprintf(stderr, "guigen: can not write the main menu into %s\n", forms.string().c_str());
+        std::fprintf(stderr, "guigen: can not write the menus into %s\n", forms.string().c_str());
         return 1;
     }
-    std::printf("guigen: main menu written into %s\n", forms.string().c_str());
+    std::printf("guigen: main, pause and quit menus written into %s\n", forms.string().c_str());
+    std::filesystem::create_directories(data / "Textures");
+    std::filesystem::create_directories(data / "Models");
+    if (!WriteDimModel(data))
+    {
+        std::fprintf(stderr, "guigen: can not write the screen darkening into %s\n", data.string().c_str());
+        return 1;
+    }
+    std::printf("guigen: screen darkening written into %s\n", (data / "Models").string().c_str());
     return 0;
 }

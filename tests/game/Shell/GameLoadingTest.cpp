@@ -19,6 +19,7 @@
 #include "TempDir.h"
 
 #include "dvkcore/DebugLog.h"
+#include "dvkcore/FileSystem.h"
 #include "dvkcore/RenderSystem.h"
 #include "dvkcore/d3dtypes.h"
 #include "dvkgame/GameCore.h"
@@ -99,6 +100,8 @@ class GameLoadingTest : public ::testing::Test
         plat::fs::InvalidateCache();
         dvkcore::ClearLogReports();
         mCore.GetSound()->Init(4);
+        // The model folder the demo configuration names, as the application sets it.
+        mCore.GetFileSystem()->InsertPath(L"Data\\Models", dvkcore::CFileSystem::kPathModels);
         gLoadProgress = &mProgress;
         gSoundLoadCalls = 0;
         gGameState = gNextGameState = EGameState::MainMenu;
