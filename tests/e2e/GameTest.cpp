@@ -131,6 +131,27 @@ TEST_F(GameRun, LoadsTheDemoQuitsWritingTheProfileAndSettingsAndResumesWithTheSa
     EXPECT_TRUE(HasProfile(L"Alpha"));
 }
 
+TEST_F(GameRun, EscapeInTheMainMenuThenYesInTheQuitDialogEndsTheGameSavingTheProfileAndSettings)
+{
+    AddProfile(L"Tester");
+    const fs::path profile = SaveRoot() / "Users" / "Tester.dat";
+    const auto firstWrite = fs::last_write_time(profile);
+    // Escape once the menu's intro has ended, then Yes (the demo dialog's button, at its rest point) once
+    // the dialog has dropped in; the frame limit lies far beyond.
+    const fs::path script = mTemp.Write("quit.txt", "150 key Escape press\n"
+                                                    "200 click left 456 421\n");
+    ASSERT_EQ(Run("--frames 600 --fixed-dt 0.05 --input '" + script.string() + "'"), 0) << Output();
+    const std::string log = Log();
+    // The game itself ends the main loop ("Update game."), before the frame limit would close the window.
+    ExpectLogOrder(log, {"Start game [OK].", "Update game.", "Game Release OK.", "WinApp. OK."});
+    EXPECT_EQ(log.find("Load game panel Alpha_ekran"), std::string::npos);
+    EXPECT_GE(fs::last_write_time(profile), firstWrite);
+    EXPECT_TRUE(HasProfile(L"Tester"));
+    const std::string ini = Ini();
+    for (const char* key : {"[Game]", "SoundVolume=0.750000", "PlayerName=Tester"})
+        EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
+}
+
 TEST_F(GameRun, AMissingFormStopsTheStartAndKeepsThePlayersData)
 {
     AddProfile(L"Tester");
