@@ -136,6 +136,19 @@ constexpr const char* kExitMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 </Form>
 )";
 
+// The name entry: a caption, the edit box and Cancel / OK (OK at 526 430 626 468).
+constexpr const char* kUserNameMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/guigen. The new player's name entry; rectangles in 1024 x 768 units. -->
+<Form Name="UserNameMenu" Font="menu" Rect="346 298 686 478" Color="E0203040">
+  <Label  Name="LCaption" Rect="356 310 676 340" Align="center" Color="FFE0D0A0" Text="Enter your name"/>
+  <EditBox Name="EditName" Rect="376 360 656 396" MaxChar="20" Color="FFFFFFFF" BackColor="C0101820"/>
+  <Button Name="BCancel" Rect="406 430 506 468" Command="UserNBCCancel" Text="Cancel"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Button Name="BOk" Rect="526 430 626 468" Command="UserNBCOk" Text="OK"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+</Form>
+)";
+
 // The quit dialog's darkening: an opaque black picture over the whole (also the wide) screen, which the
 // dialog fades to 70 %.
 bool WriteDimModel(const std::filesystem::path& data)
@@ -188,12 +201,13 @@ int main(int argc, char** argv)
     const std::filesystem::path forms = data / "Interface";
     std::filesystem::create_directories(forms);
     if (!WriteText(forms / "MainMenu.xml", kMainMenuForm) || !WriteText(forms / "EscMenu.xml", kEscMenuForm) ||
-        !WriteText(forms / "ExitMenu.xml", kExitMenuForm))
+        !WriteText(forms / "ExitMenu.xml", kExitMenuForm) ||
+        !WriteText(forms / "UserNameMenu.xml", kUserNameMenuForm))
     {
         std::fprintf(stderr, "guigen: can not write the menus into %s\n", forms.string().c_str());
         return 1;
     }
-    std::printf("guigen: main, pause and quit menus written into %s\n", forms.string().c_str());
+    std::printf("guigen: main, pause, quit and profile menus written into %s\n", forms.string().c_str());
     std::filesystem::create_directories(data / "Textures");
     std::filesystem::create_directories(data / "Models");
     if (!WriteDimModel(data))

@@ -1,0 +1,143 @@
+// The new-profile name entry: the typed name becomes a new current profile, saved and remembered as the
+// last player, unless a profile of that name (any letter case) exists.
+#include "Interface/UserNameMenu.h"
+
+#include "GameState.h"
+#include "IniFile.h"
+#include "Interface/MainMenu.h"
+#include "Profiles/UserInfo.h"
+#include "Profiles/UserManager.h"
+
+#include <dvkgame/GUIEditBox.h>
+#include <dvkgame/ScriptFunctions.h>
+
+namespace
+{
+
+constexpr const wchar_t* kCancel = L"UserNBCCancel";
+
+void CommandOk(int)
+{
+    if (gUserNameMenu)
+        gUserNameMenu->Ok();
+}
+
+void CommandCancel(int)
+{
+    if (gUserNameMenu)
+        gUserNameMenu->Cancel();
+}
+
+// Not empty and not only spaces.
+bool IsNameGiven(const std::wstring& name)
+{
+    return name.find_first_not_of(L' ') != std::wstring::npos;
+}
+
+// Changes the enable state only when it differs.
+void Enable(dvkgame::CGUIBaseObject* control, bool enable)
+{
+    if (control && (control->GetEnable() != 0) != enable)
+        control->SetEnable(enable ? 1 : 0);
+}
+
+} // namespace
+
+CUserNameMenu::CUserNameMenu(dvkgame::CGameCore* core, dvkgame::CBaseObject* parent) : CMenuForm(core, parent)
+{
+    Setup();
+}
+
+CUserNameMenu::CUserNameMenu(const dvkgame::SGuiSystems& systems, dvkgame::CBaseObject* parent)
+    : CMenuForm(systems, parent)
+{
+    Setup();
+}
+
+CUserNameMenu::~CUserNameMenu() = default;
+
+void CUserNameMenu::Setup()
+{
+    SetCancelCommand(kCancel, EEscape::AfterUpdate);
+    dvkgame::CScriptFunctions* script = GetSystems().script;
+    if (!script)
+        return;
+    script->AddCommand(L"UserNBCOk", &CommandOk);
+    script->AddCommand(kCancel, &CommandCancel);
+}
+
+int CUserNameMenu::LoadProperty(TiXmlElement* element)
+{
+    const int result = CMenuForm::LoadProperty(element);
+    mEditName = dynamic_cast<dvkgame::CGUIEditBox*>(GetChild(L"EditName"));
+    mCancel = GetChild(L"BCancel");
+    mOk = GetChild(L"BOk");
+    return result;
+}
+
+int CUserNameMenu::Update(float dt, dvkgame::CMouseCursor* cursor)
+{
+    if (mAnimState == 0 && mEditName)
+        mEditName->SetFocus(1);
+    return CMenuForm::Update(dt, cursor);
+}
+
+void CUserNameMenu::Open()
+{
+    ClearState();
+    if (mEditName)
+    {
+        mEditName->SetText(L"");
+        mEditName->SetFocus(1);
+    }
+    // OK is never enabled over an empty name, not even in the first frame after the opening.
+    UpdateOpened(0.0f, nullptr);
+    StartOpen(1, false);
+}
+
+int CUserNameMenu::StartClose()
+{
+    return CMenuForm::StartClose();
+}
+
+void CUserNameMenu::UpdateOpened(float, dvkgame::CMouseCursor*)
+{
+    Enable(mCancel, gGameState != EGameState::UserNameOnPlay && gGameState != EGameState::UserNameFirstStart);
+    Enable(mOk, mEditName && IsNameGiven(mEditName->GetText()));
+}
+
+bool CUserNameMenu::EscapeCancels() const
+{
+    return gGameState == EGameState::UserName;
+}
+
+void CUserNameMenu::Ok()
+{
+    if (!mEditName)
+        return;
+    const std::wstring name = mEditName->GetText();
+    if (gUserManager && gUserManager->HasUser(name))
+    {
+        CloseRequesting(EGameState::UserExist);
+        return;
+    }
+    gCurrentUser = SUserInfo();
+    gCurrentUser.mName = name;
+    gCurrentUser.Reset();
+    if (gUserManager)
+        gUserManager->SaveUser(gCurrentUser);
+    CIniFile().WriteString(L"Game", L"PlayerName", gCurrentUser.mName.c_str());
+    if (gGameState == EGameState::UserName)
+        CloseRequesting(EGameState::UserMenu);
+    else if (gGameState == EGameState::UserNameFirstStart)
+        CloseRequesting(EGameState::MainMenu);
+    else
+        CloseRequesting(EGameState::Game);
+    if (gMainMenu)
+        gMainMenu->UpdateGreeting();
+}
+
+void CUserNameMenu::Cancel()
+{
+    CloseRequesting(gGameState == EGameState::UserName ? EGameState::UserMenu : EGameState::MainMenu);
+}
