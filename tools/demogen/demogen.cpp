@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -48,6 +49,12 @@ class CPicture
         for (int i = 0; i < 3; ++i)
             p[i] = uint8_t(std::clamp(p[i] / 255.0f * (1.0f - alpha) + src[i] * alpha, 0.0f, 1.0f) * 255.0f +
                            0.5f);
+    }
+
+    SRgb Get(int x, int y) const
+    {
+        const uint8_t* p = &mPixels[(size_t(y) * mWidth + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
     }
 
     void SetAlpha(int x, int y, float alpha)
@@ -188,6 +195,36 @@ CPicture StarsPicture(int width, int height, int count, int seed)
     return picture;
 }
 
+// The cave behind the main menu, on the 1024 x 768 screen.
+CPicture CavePicture()
+{
+    CPicture cave(1024, 768);
+    cave.Gradient({0.06f, 0.05f, 0.12f}, {0.10f, 0.07f, 0.05f});
+    for (int i = 0; i < 12; ++i) // rock ledges
+        cave.Ring(float((i * 173) % 1024), 720.0f + (i % 3) * 20, 0, 60.0f + (i % 4) * 15,
+                  {0.16f, 0.12f, 0.10f});
+    return cave;
+}
+
+// The intro slides the start screen this far to the left and leaves it there: its right part stays in
+// view as the left part of the menu's screen, so from this column on it shows the cave's left part, and
+// the menu's view is the cave over the whole screen. The columns just before it blend the sky into it.
+constexpr int kStartScreenSlide = 559;
+constexpr int kStartScreenBlend = 40;
+
+void BlendIntoCave(CPicture& startScreen, const CPicture& cave)
+{
+    for (int x = kStartScreenSlide - kStartScreenBlend; x < startScreen.Width(); ++x)
+    {
+        const float t = std::clamp(float(x - (kStartScreenSlide - kStartScreenBlend)) / kStartScreenBlend, 0.0f,
+                                   1.0f);
+        const float weight = t * t * (3.0f - 2.0f * t);
+        const int caveX = std::abs(x - kStartScreenSlide); // mirrored before the cave's first column
+        for (int y = 0; y < startScreen.Height(); ++y)
+            startScreen.Set(x, y, cave.Get(caveX, y), weight);
+    }
+}
+
 // One object of the main-menu scene: its model (a textured quad of Main_menu_window.DVKM) and pick mesh.
 struct SMenuObject
 {
@@ -198,10 +235,15 @@ struct SMenuObject
     const char* picture; // in Textures/MainMenu
 };
 
-// The main-menu scene, drawn in file order: the cave behind the menu, the portal with its swirl, the
-// stars, two torches with sparks, a bat on its flight path, the two glows, the menu logo, and last the
-// start-screen parts of the loading screen, which cover everything until the intro slides them away.
+// The main-menu scene, drawn in file order: first the loading bar's parts, which the cave covers (the
+// intro leaves them slid only partly off the screen), the cave behind the menu, the portal with its swirl,
+// the stars, two torches with sparks, a bat on its flight path, the two glows, the start screen's
+// background, which covers everything until the intro slides it away, the menu logo (hidden during the
+// intro, then shown where the intro leaves the start screen's title, which it replaces) and that title.
 const SMenuObject kMenuObjects[] = {
+    {"loader_fon", "", {}, 0.0f, ""},
+    {"loader_shkala", "", {}, 0.0f, ""},
+    {"loader_shkala_alpha", "", {}, 0.0f, ""},
     {"main_menu_fon", "", {0, 0, 1024, 768}, 0.0f, "main_menu_fon.jpg"},
     {"A_portal", "T_portal", {600, 150, 940, 490}, 1.0f, "A_portal.png"},
     {"portal_vihr", "", {650, 200, 890, 440}, 1.5f, "portal_vihr.png"},
@@ -215,11 +257,8 @@ const SMenuObject kMenuObjects[] = {
     {"mysh", "", {980, 90, 1020, 110}, 3.0f, "mysh.png"},
     {"glaza_svet_green", "", {700, 560, 780, 590}, 3.0f, "glaza_svet_green.png"},
     {"glaza_svet_exit", "", {860, 600, 940, 630}, 3.0f, "glaza_svet_exit.png"},
-    {"logo_main_menu", "", {560, 30, 950, 160}, 4.0f, "logo_main_menu.png"},
     {"start_screen_fon", "", {}, 0.0f, ""},
-    {"loader_fon", "", {}, 0.0f, ""},
-    {"loader_shkala", "", {}, 0.0f, ""},
-    {"loader_shkala_alpha", "", {}, 0.0f, ""},
+    {"logo_main_menu", "", {353, 149, 743, 279}, 4.0f, "logo_main_menu.png"},
     {"logo_start_screen", "", {}, 0.0f, ""},
 };
 
@@ -273,11 +312,7 @@ bool WriteMenuScene(const fs::path& data, dvkfixture::CModelFileBuilder& models)
     const fs::path pictures = data / "Textures" / "MainMenu";
     fs::create_directories(pictures);
 
-    CPicture cave(1024, 768);
-    cave.Gradient({0.06f, 0.05f, 0.12f}, {0.10f, 0.07f, 0.05f});
-    for (int i = 0; i < 12; ++i) // rock ledges
-        cave.Ring(float((i * 173) % 1024), 720.0f + (i % 3) * 20, 0, 60.0f + (i % 4) * 15,
-                  {0.16f, 0.12f, 0.10f});
+    const CPicture cave = CavePicture();
     CPicture torch(30, 120);
     torch.Gradient({0.45f, 0.30f, 0.15f}, {0.20f, 0.12f, 0.06f});
     CPicture logo =
@@ -341,6 +376,7 @@ bool WriteLoadingScreen(const fs::path& data)
     for (int i = 0; i < 40; ++i) // a scatter of faint glints
         background.Ring(float((i * 211) % 1024), float((i * 137) % 560), 0, 2.0f + i % 3, {0.8f, 0.7f, 1.0f});
     background.Ring(512, 300, 200, 206, {0.45f, 0.35f, 0.60f});
+    BlendIntoCave(background, CavePicture());
 
     CPicture emblem =
         LogoPicture(600, 200, {0.95f, 0.80f, 0.45f}, {0.95f, 0.80f, 0.45f}, {0.40f, 0.20f, 0.05f});

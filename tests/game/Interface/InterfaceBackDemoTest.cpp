@@ -103,4 +103,34 @@ TEST_F(DemoMenuScene, TheStartScreenCoversTheCaveUntilItIsHidden)
     mBack.UnLoad(3);
 }
 
+// Where the intro leaves the start screen (slid 559 units to the left, the title hidden, the menu logo
+// shown) the menu's view is the cave alone: the start screen's part still in view matches the cave, and
+// the loading bar stays under it. Pixels are sampled at 16 screen units each.
+TEST_F(DemoMenuScene, TheStartScreenLeftByTheIntroLooksLikeTheCave)
+{
+    ASSERT_EQ(mBack.Load(3), 1);
+    ASSERT_EQ(mBack.StartBack(), 1);
+    for (const wchar_t* name : {L"start_screen_fon", L"loader_fon", L"loader_shkala", L"loader_shkala_alpha"})
+        mBack.GetObjectModel(name)->SetPositionX3D(-559.0f);
+    mBack.SetVisibleFlag(L"logo_start_screen", 0);
+    const struct
+    {
+        int x, y;
+        const char* what;
+    } kPixels[] = {{2, 2, "sky"}, {20, 20, "middle"}, {3, 38, "loading bar"}, {10, 46, "rock ledge"},
+                   {28, 30, "near the edge"}};
+    std::vector<std::array<int, 3>> menu;
+    for (const auto& pixel : kPixels)
+        menu.push_back(Draw(pixel.x, pixel.y));
+    for (const wchar_t* name : kStartScreen)
+        mBack.SetVisibleFlag(name, 0);
+    for (size_t i = 0; i < std::size(kPixels); ++i)
+    {
+        const std::array<int, 3> cave = Draw(kPixels[i].x, kPixels[i].y);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(menu[i][c], cave[c], 6) << kPixels[i].what << ", channel " << c;
+    }
+    mBack.UnLoad(3);
+}
+
 } // namespace
