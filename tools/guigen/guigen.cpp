@@ -149,6 +149,48 @@ constexpr const char* kUserNameMenuForm = R"(<?xml version="1.0" encoding="utf-8
 </Form>
 )";
 
+// The profile list: the names with a delete cell per row, then OK, Cancel, New and Delete.
+constexpr const char* kUserMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/guigen. The profile list; rectangles in 1024 x 768 units. -->
+<Form Name="UserMenu" Font="menu" Rect="326 218 706 558" Color="E0203040">
+  <Label  Name="LCaption" Rect="336 228 696 258" Align="center" Color="FFE0D0A0" Text="Players"/>
+  <ListBox Name="ListName" Rect="356 270 676 478" RowHeight="32" CommandDelete="UserLBDelete"
+           Color="FFFFFFFF" BackColor="C0101820" ColorRowSel="C04070A0" ColorDelete="C0A04040"/>
+  <Button Name="BOk" Rect="340 500 424 538" Command="UserBCOk" Text="OK"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Button Name="BCancel" Rect="430 500 514 538" Command="UserBCCancel" Text="Cancel"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Button Name="BCreate" Rect="520 500 604 538" Command="UserBCCreate" Text="New"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Button Name="BDelete" Rect="610 500 694 538" Command="UserBCDelete" Text="Delete"
+          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020"/>
+</Form>
+)";
+
+// The deletion confirmation: the question, the profile's name and OK / Cancel.
+constexpr const char* kUserDeleteMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/guigen. The confirmation of a profile deletion; rectangles in 1024 x 768 units. -->
+<Form Name="UserDeleteMenu" Font="menu" Rect="346 298 686 478" Color="E0203040">
+  <Label  Name="LQuestion" Rect="356 310 676 340" Align="center" Color="FFE0D0A0" Text="Delete this player?"/>
+  <Label  Name="Name" Rect="356 360 676 396" Align="center" Color="FFFFFFFF"/>
+  <Button Name="BOk" Rect="406 430 506 468" Command="UserDBCOk" Text="Delete"
+          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020"/>
+  <Button Name="BCancel" Rect="526 430 626 468" Command="UserDBCCancel" Text="Cancel"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+</Form>
+)";
+
+// The name-taken message and its OK.
+constexpr const char* kUserExistMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/guigen. The message that the entered name is taken; rectangles in 1024 x 768 units. -->
+<Form Name="UserExistMenu" Font="menu" Rect="346 318 686 458" Color="E0203040">
+  <Label  Name="LMessage" Rect="356 340 676 380" Align="center" Color="FFFFFFFF"
+          Text="A player of this name exists."/>
+  <Button Name="BOk" Rect="466 410 566 448" Command="UserEBCOk" Text="OK"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+</Form>
+)";
+
 // The quit dialog's darkening: an opaque black picture over the whole (also the wide) screen, which the
 // dialog fades to 70 %.
 bool WriteDimModel(const std::filesystem::path& data)
@@ -202,7 +244,10 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(forms);
     if (!WriteText(forms / "MainMenu.xml", kMainMenuForm) || !WriteText(forms / "EscMenu.xml", kEscMenuForm) ||
         !WriteText(forms / "ExitMenu.xml", kExitMenuForm) ||
-        !WriteText(forms / "UserNameMenu.xml", kUserNameMenuForm))
+        !WriteText(forms / "UserNameMenu.xml", kUserNameMenuForm) ||
+        !WriteText(forms / "UserMenu.xml", kUserMenuForm) ||
+        !WriteText(forms / "UserDeleteMenu.xml", kUserDeleteMenuForm) ||
+        !WriteText(forms / "UserExistMenu.xml", kUserExistMenuForm))
     {
         std::fprintf(stderr, "guigen: can not write the menus into %s\n", forms.string().c_str());
         return 1;
