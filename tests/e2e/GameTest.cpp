@@ -152,6 +152,21 @@ TEST_F(GameRun, EscapeInTheMainMenuThenYesInTheQuitDialogEndsTheGameSavingThePro
         EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
 }
 
+TEST_F(GameRun, AFirstStartAsksForANameAndCreatesThatProfile)
+{
+    // No profile: the name entry opens once the intro has ended; the name is typed and confirmed with the
+    // demo dialog's OK (at its rest point), then the main menu's Exit is answered with Yes.
+    const fs::path script = mTemp.Write("first.txt", "150 text Newbie\n"
+                                                     "160 click left 576 441\n"
+                                                     "220 key Escape press\n"
+                                                     "270 click left 456 421\n");
+    ASSERT_EQ(Run("--frames 600 --fixed-dt 0.05 --input '" + script.string() + "'"), 0) << Output();
+    ExpectLogOrder(Log(), {"Start game [OK].", "Update game.", "Game Release OK."});
+    EXPECT_TRUE(fs::exists(SaveRoot() / "Users" / "Newbie.dat"));
+    EXPECT_TRUE(HasProfile(L"Newbie"));
+    EXPECT_NE(Ini().find("PlayerName=Newbie"), std::string::npos) << Ini();
+}
+
 TEST_F(GameRun, AMissingFormStopsTheStartAndKeepsThePlayersData)
 {
     AddProfile(L"Tester");
