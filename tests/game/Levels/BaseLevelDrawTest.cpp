@@ -1,9 +1,7 @@
 // A level drawn headless and read back: the scene's lower layer under the game panel, its top layer over it.
-#include "SceneFixture.h"
+#include "SceneRenderFixture.h"
 
 #include "Levels/BaseLevel.h"
-
-#include <dvkcore/RenderSystem.h>
 
 using namespace scenetest;
 
@@ -18,28 +16,15 @@ public:
     CBaseBack* mPicture = nullptr;
 };
 
-class LevelDraw : public SceneFixture
+class LevelDraw : public SceneRenderFixture
 {
 protected:
     void SetUp() override
     {
-        const std::filesystem::path source = std::filesystem::current_path();
-        SceneFixture::SetUp();
-        dvkcore::SDevInitParams params;
-        params.Width = 64;
-        params.Height = 48;
-        params.FullScreen = 0;
-        mRender = mCore.GetRender();
-        ASSERT_EQ(mRender->Init(nullptr, params), 0);
-        mRender->Set2DOrthoInfo(1024, 768);
-        ASSERT_GE(mRender->GetRenderSetingsManager()->LoadSetingsFromXml(
-                      (source / "Data/BaseSetings.xml").wstring().c_str(), 1),
-                  0);
-        gRenderSystem = mRender;
-
-        ASSERT_TRUE(dvkfixture::WriteSolidPng(mDir.Path() / "Data/Models/red.png", 4, 4, 0xFFFF0000));
-        ASSERT_TRUE(dvkfixture::WriteSolidPng(mDir.Path() / "Data/Models/green.png", 4, 4, 0xFF00FF00));
-        ASSERT_TRUE(dvkfixture::WriteSolidPng(mDir.Path() / "Data/Models/blue.png", 4, 4, 0xFF0000FF));
+        SceneRenderFixture::SetUp();
+        WritePicture("red.png", 0xFFFF0000);
+        WritePicture("green.png", 0xFF00FF00);
+        WritePicture("blue.png", 0xFF0000FF);
         dvkfixture::CModelFileBuilder models;
         models.AddQuad("Fon", {0, 0, 1024, 768}, 0, Style("red.png"));
         models.AddQuad("Top", {0, 0, 256, 768}, 10, Style("blue.png"));
@@ -49,31 +34,11 @@ protected:
         ASSERT_TRUE(picks.AddPickRect("T", {0, 0, 1, 1}).Write(mDir.Path() / "Data/Models/Scene.DVKT"));
     }
 
-    void TearDown() override
-    {
-        gRenderSystem = nullptr;
-        mRender->Release();
-        SceneFixture::TearDown();
-    }
-
-    static dvkfixture::SQuadStyle Style(const char* texture)
-    {
-        dvkfixture::SQuadStyle style;
-        style.texture = texture;
-        return style;
-    }
-
     bool IsColour(int x, int y, int r, int g, int b)
     {
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        if (!mRender->ReadPixels(rgba, w, h) || x >= w || y >= h)
-            return false;
-        const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
-        return std::abs(rgba[i] - r) <= 8 && std::abs(rgba[i + 1] - g) <= 8 && std::abs(rgba[i + 2] - b) <= 8;
+        const SPixel p = At(x, y);
+        return std::abs(p.r - r) <= 8 && std::abs(p.g - g) <= 8 && std::abs(p.b - b) <= 8;
     }
-
-    dvkcore::CRenderSystem* mRender = nullptr;
 };
 
 TEST_F(LevelDraw, ThePanelIsDrawnBetweenTheScenesTwoLayers)

@@ -1,27 +1,14 @@
 // Drawing a small scene headless and reading the frame back: the two layers around the panel, and the
 // depth test switched on around flagged objects.
-#include "SceneFixture.h"
-
-#include <dvkcore/RenderSystem.h>
+#include "SceneRenderFixture.h"
 
 using namespace scenetest;
 
 namespace
 {
 
-struct SPixel
-{
-    int r, g, b;
-};
-
-std::ostream& operator<<(std::ostream& os, const SPixel& p)
-{
-    return os << "(" << p.r << ", " << p.g << ", " << p.b << ")";
-}
-
 bool Near(const SPixel& p, int r, int g, int b)
 {
-
     return std::abs(p.r - r) <= 8 && std::abs(p.g - g) <= 8 && std::abs(p.b - b) <= 8;
 }
 
@@ -36,31 +23,15 @@ public:
     }
 };
 
-class SceneDraw : public SceneFixture
+class SceneDraw : public SceneRenderFixture
 {
 protected:
-    static constexpr int kWidth = 64;
-    static constexpr int kHeight = 48;
-
     void SetUp() override
     {
-        const std::filesystem::path source = std::filesystem::current_path();
-        SceneFixture::SetUp();
-        dvkcore::SDevInitParams params;
-        params.Width = kWidth;
-        params.Height = kHeight;
-        params.FullScreen = 0;
-        mRender = mCore.GetRender();
-        ASSERT_EQ(mRender->Init(nullptr, params), 0);
-        mRender->Set2DOrthoInfo(1024, 768);
-        ASSERT_GE(mRender->GetRenderSetingsManager()->LoadSetingsFromXml(
-                      (source / "Data/BaseSetings.xml").wstring().c_str(), 1),
-                  0);
-        gRenderSystem = mRender;
-
-        ASSERT_TRUE(dvkfixture::WriteSolidPng(mDir.Path() / "Data/Models/red.png", 4, 4, 0xFFFF0000));
-        ASSERT_TRUE(dvkfixture::WriteSolidPng(mDir.Path() / "Data/Models/green.png", 4, 4, 0xFF00FF00));
-        ASSERT_TRUE(dvkfixture::WriteSolidPng(mDir.Path() / "Data/Models/blue.png", 4, 4, 0xFF0000FF));
+        SceneRenderFixture::SetUp();
+        WritePicture("red.png", 0xFFFF0000);
+        WritePicture("green.png", 0xFF00FF00);
+        WritePicture("blue.png", 0xFF0000FF);
         dvkfixture::CModelFileBuilder models;
         models.AddQuad("Fon", {0, 0, 1024, 768}, 0, Style("red.png"));
         models.AddQuad("Left", {0, 0, 512, 768}, 10, Style("green.png"));
@@ -72,31 +43,6 @@ protected:
         ASSERT_TRUE(picks.AddPickRect("T", {0, 0, 1, 1}).Write(mDir.Path() / "Data/Models/Scene.DVKT"));
     }
 
-    void TearDown() override
-    {
-        gRenderSystem = nullptr;
-        mRender->Release();
-        SceneFixture::TearDown();
-    }
-
-    static dvkfixture::SQuadStyle Style(const char* texture)
-    {
-        dvkfixture::SQuadStyle style;
-        style.texture = texture;
-        return style;
-    }
-
-    SPixel At(int x, int y)
-    {
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        EXPECT_TRUE(mRender->ReadPixels(rgba, w, h));
-        if (x >= w || y >= h)
-            return {-1, -1, -1};
-        const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-
     void Frame(CBaseBack& back)
     {
         ASSERT_EQ(mRender->Clear(), 0);
@@ -106,8 +52,6 @@ protected:
         back.DrawObjects(1);
         ASSERT_EQ(mRender->End(), 0);
     }
-
-    dvkcore::CRenderSystem* mRender = nullptr;
 };
 
 TEST_F(SceneDraw, TheTopLayerDrawsOverTheNormalOne)

@@ -1,11 +1,10 @@
 // Drawing a region headless and reading the frame back: the scene is invisible when it is entered and,
 // once open, drawn at full size 50 units above its file place, where the frame rests.
-#include "../Levels/SceneFixture.h"
+#include "../Levels/SceneRenderFixture.h"
 
 #include "Logic/Logic.h"
 #include "Regions/BaseRegion.h"
 
-#include <dvkcore/RenderSystem.h>
 #include <dvkgame/GUIForm.h>
 
 namespace
@@ -13,36 +12,18 @@ namespace
 
 using namespace scenetest;
 
-class RegionDraw : public SceneFixture
+class RegionDraw : public SceneRenderFixture
 {
 protected:
-    // 16 virtual units per pixel.
-    static constexpr int kWidth = 64;
-    static constexpr int kHeight = 48;
-
     void SetUp() override
     {
-        const std::filesystem::path source = std::filesystem::current_path();
-        SceneFixture::SetUp();
-        dvkcore::SDevInitParams params;
-        params.Width = kWidth;
-        params.Height = kHeight;
-        params.FullScreen = 0;
-        mRender = mCore.GetRender();
-        ASSERT_EQ(mRender->Init(nullptr, params), 0);
-        mRender->Set2DOrthoInfo(1024, 768);
-        ASSERT_GE(mRender->GetRenderSetingsManager()->LoadSetingsFromXml(
-                      (source / "Data/BaseSetings.xml").wstring().c_str(), 1),
-                  0);
-        gRenderSystem = mRender;
+        SceneRenderFixture::SetUp();
         gRegionForm = &mForm;
         mLevel.SetName(L"Back_001.xml");
 
-        ASSERT_TRUE(dvkfixture::WriteSolidPng(mDir.Path() / "Data/Models/green.png", 4, 4, 0xFF00FF00));
+        WritePicture("green.png", 0xFF00FF00);
         dvkfixture::CModelFileBuilder models;
-        dvkfixture::SQuadStyle style;
-        style.texture = "green.png";
-        models.AddQuad("Box", {384, 288, 640, 480}, 10, style);
+        models.AddQuad("Box", {384, 288, 640, 480}, 10, Style("green.png"));
         ASSERT_TRUE(models.Write(mDir.Path() / "Data/Models/Scene.DVKM"));
         dvkfixture::CModelFileBuilder picks;
         ASSERT_TRUE(picks.AddPickRect("T", {0, 0, 1, 1}).Write(mDir.Path() / "Data/Models/Scene.DVKT"));
@@ -51,20 +32,13 @@ protected:
     void TearDown() override
     {
         gRegionForm = nullptr;
-        gRenderSystem = nullptr;
-        mRender->Release();
-        SceneFixture::TearDown();
+        SceneRenderFixture::TearDown();
     }
 
     bool IsGreen(int x, int y)
     {
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        EXPECT_TRUE(mRender->ReadPixels(rgba, w, h));
-        if (x >= w || y >= h)
-            return false;
-        const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
-        return rgba[i] < 40 && rgba[i + 1] > 200 && rgba[i + 2] < 40;
+        const SPixel p = At(x, y);
+        return p.r >= 0 && p.r < 40 && p.g > 200 && p.b < 40;
     }
 
     void Draw(CBaseRegion& region)
@@ -77,7 +51,6 @@ protected:
         ASSERT_EQ(mRender->End(), 0);
     }
 
-    dvkcore::CRenderSystem* mRender = nullptr;
     dvkgame::CGUIForm mForm{dvkgame::SGuiSystems{}, nullptr};
     CBaseBack mLevel;
 };
