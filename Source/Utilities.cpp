@@ -31,6 +31,28 @@ dvkmath::Mat4f& Mat4Multiply(dvkmath::Mat4f& out, const dvkmath::Mat4f& a, const
     return out;
 }
 
+dvkmath::Mat4f& Mat4RotationY(dvkmath::Mat4f& out, float angle)
+{
+    const float c = std::cos(angle), s = std::sin(angle);
+    out = dvkmath::Mat4f::Identity();
+    out.m[0][0] = c;
+    out.m[0][2] = s;
+    out.m[2][0] = -s;
+    out.m[2][2] = c;
+    return out;
+}
+
+dvkmath::Vec3f& Vec3RotateY(dvkmath::Vec3f& v, float angle)
+{
+    if (angle == 0.0f)
+        return v;
+    const float c = std::cos(angle), s = std::sin(angle);
+    const float x = c * v.x - s * v.z;
+    v.z = c * v.z + s * v.x;
+    v.x = x;
+    return v;
+}
+
 float Vec3Length(const dvkmath::Vec3f& v)
 {
     const float squared = dvkmath::Dot(v, v);

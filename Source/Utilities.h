@@ -15,6 +15,12 @@ void Mat4Assign(dvkmath::Mat4f& to, const dvkmath::Mat4f& from);
 // The product a x b (a's transformation applied first) into `out`, which is returned; `out` may be a or b.
 dvkmath::Mat4f& Mat4Multiply(dvkmath::Mat4f& out, const dvkmath::Mat4f& a, const dvkmath::Mat4f& b);
 
+// The rotation about Y with rows (cos, 0, sin, 0), (0, 1, 0, 0), (-sin, 0, cos, 0), (0, 0, 0, 1); returns
+// out.
+dvkmath::Mat4f& Mat4RotationY(dvkmath::Mat4f& out, float angle);
+// Turns a vector about Y in place: x' = cos x - sin z, z' = cos z + sin x; an angle of 0 leaves it as is.
+dvkmath::Vec3f& Vec3RotateY(dvkmath::Vec3f& v, float angle);
+
 // The length of a vector; the square root is skipped when the squared length is exactly 1.
 float Vec3Length(const dvkmath::Vec3f& v);
 // Divides the vector by its length in place and returns it; a zero vector is left unchanged.

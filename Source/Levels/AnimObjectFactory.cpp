@@ -3,6 +3,21 @@
 
 #include "plat/wstr.h"
 
+#include "Objects/AnimObject3D.h"
+#include "Objects/AnimTexture3D.h"
+#include "Objects/Blesk.h"
+#include "Objects/Derevo.h"
+#include "Objects/Fire.h"
+#include "Objects/FirePart.h"
+#include "Objects/Lampa.h"
+#include "Objects/LuchiPil.h"
+#include "Objects/MolniiElektr.h"
+#include "Objects/Oblaka.h"
+#include "Objects/ROAnimModelLoop.h"
+#include "Objects/ROAnimTextureLoop.h"
+#include "Objects/ROBliki.h"
+#include "Objects/ROListopad.h"
+
 #include <dvkgame/BaseGeometryObject.h>
 #include <dvkgame/ParticleSystem.h>
 
@@ -61,11 +76,43 @@ CAnimObjectFactory& CAnimObjectFactory::Instance()
     return factory;
 }
 
+namespace
+{
+template <class T> CAnimObjectFactory::Creator Make()
+{
+    return [](dvkgame::CGameCore* core) { return std::make_unique<T>(core); };
+}
+
+// The used-model list of an effect class that has one.
+template <class T> CAnimObjectFactory::UsedModels Used()
+{
+    return [](dvkgame::CBaseGeometryObject& object, std::vector<std::wstring>& out)
+    {
+        if (auto* effect = dynamic_cast<T*>(&object))
+            effect->GetUsedModels(out);
+    };
+}
+} // namespace
+
 void CAnimObjectFactory::Reset()
 {
     mEntries.clear();
     Register(L"PARTICLE",
              [](dvkgame::CGameCore* core) { return std::make_unique<dvkgame::CParticleSystem>(core); });
+    Register(L"FIRE", Make<CFire>());
+    Register(L"DEREVO", Make<CDerevo>(), Used<CDerevo>());
+    Register(L"MOLNII_ELEKTR", Make<CMolniiElektr>(), Used<CMolniiElektr>());
+    Register(L"LUCHIPIL", Make<CLuchiPil>());
+    Register(L"OBLAKA", Make<COblaka>());
+    Register(L"ANIMATION3D", Make<CAnimObject3D>());
+    Register(L"ANIMTEXTURE3D", Make<CAnimTexture3D>());
+    Register(L"LAMPA", Make<CLampa>());
+    Register(L"BLESK", Make<CBlesk>());
+    Register(L"ANIM_TEXTURE_LOOP", Make<CROAnimTextureLoop>());
+    Register(L"ROBLIKI", Make<CROBliki>());
+    Register(L"ANIM_MODEL_LOOP", Make<CROAnimModelLoop>(), Used<CROAnimModelLoop>());
+    Register(L"FIRE_PART", Make<CFirePart>());
+    Register(L"LISTOPAD", Make<CROListopad>());
 }
 
 bool CAnimObjectFactory::Register(std::wstring_view keyword, Creator creator, UsedModels usedModels)

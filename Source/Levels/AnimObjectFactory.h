@@ -41,7 +41,7 @@ public:
     using UsedModels = std::function<void(dvkgame::CBaseGeometryObject&, std::vector<std::wstring>&)>;
 
     // The process's factory, the one scenes create their effect objects with; it starts with the engine's
-    // own effect class (PARTICLE) registered.
+    // own effect class (PARTICLE) and the game's effect classes (Source/Objects) registered.
     static CAnimObjectFactory& Instance();
 
     // The keyword table in comparison order.
@@ -52,7 +52,7 @@ public:
     // Registers (or replaces) the creator of a keyword of the table; false for a keyword not in it.
     bool Register(std::wstring_view keyword, Creator creator, UsedModels usedModels = {});
     void Unregister(std::wstring_view keyword);
-    // Back to the engine's registrations only.
+    // Back to the default registrations.
     void Reset();
     // A new effect object of the keyword's class, or null when no class is registered for it.
     std::unique_ptr<dvkgame::CBaseGeometryObject> Create(const SAnimObjectType& type,

@@ -5,6 +5,8 @@
 #include "Logic/BaseEpisod.h"
 #include "Logic/Logic.h"
 #include "MiniGame/BaseMiniGame.h"
+#include "Objects/AnimObject3D.h"
+#include "Objects/ROAnimModelLoop.h"
 
 #include <dvkgame/ParticleSystem.h>
 #include <plat/wstr.h>
@@ -237,9 +239,16 @@ void CBaseBack::RunRunCommand(const SAction& a, ELogicPhase phase)
         }
         break;
     case EActionType::Animation:
-        // The animated models play through their own classes; the scene shows the object.
-        if (GetObjectModel(a.par1))
+        if (auto* model = GetObjectModel(a.par1))
+        {
             SetVisibleFlag(a.par1, 1);
+            if (auto* animated = dynamic_cast<CAnimObject3D*>(model))
+                animated->PlayByIndex(a.par_i1);
+        }
+        break;
+    case EActionType::AnimModelLoop:
+        if (auto* loop = dynamic_cast<CROAnimModelLoop*>(GetObjectModel(a.par1)))
+            loop->Play(a.par_i1);
         break;
     case EActionType::AmbientSound:
         if (!now)

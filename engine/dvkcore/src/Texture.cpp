@@ -107,6 +107,52 @@ int CTexture::Load()
     return mRecord->Ensure() != 0 ? 0 : E_FAIL;
 }
 
+uint8_t* CTexture::LockPixels(int& pitch)
+{
+    pitch = 0;
+    if (!mRecord || mRecord->rgba.empty() || !mRecord->path.empty())
+        return nullptr;
+    pitch = mRecord->width * 4;
+    return mRecord->rgba.data();
+}
+
+void CTexture::UnlockPixels()
+{
+    if (!mRecord || mRecord->rgba.empty() || !internal::IsLive(mRecord->gpu))
+        return;
+    internal::TouchBindings();
+    glBindTexture(GL_TEXTURE_2D, mRecord->gpu.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, mRecord->width, mRecord->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    mRecord->rgba.data());
+    if (mRecord->mipmaps)
+        glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+bool CTexture::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const
+{
+    width = height = 0;
+    rgba.clear();
+    if (!mRecord)
+        return false;
+    if (!mRecord->rgba.empty())
+    {
+        rgba = mRecord->rgba;
+        width = mRecord->width;
+        height = mRecord->height;
+        return true;
+    }
+    if (mRecord->path.empty())
+        return false;
+    int channels = 0;
+    stbi_uc* decoded = stbi_load(mRecord->path.c_str(), &width, &height, &channels, 4);
+    if (!decoded)
+        return false;
+    rgba.assign(decoded, decoded + size_t(width) * size_t(height) * 4);
+    stbi_image_free(decoded);
+    return true;
+}
+
 void CTexture::Release(int)
 {
     mRecord.reset();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace dvkcore
 {
@@ -34,6 +35,13 @@ class CTexture
     // Drops this handle's reference; the texture is freed with its last handle. `flags` is accepted
     // for the game's calls and not used.
     void Release(int flags = 1);
+
+    // Pixel access of a memory picture (one made by FromPixels): RGBA rows top to bottom, `pitch` bytes
+    // apart; null for an empty or file texture. UnlockPixels uploads the change on the next use.
+    uint8_t* LockPixels(int& pitch);
+    void UnlockPixels();
+    // The picture's pixels as RGBA rows (decoding a file texture); false when it cannot be read.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
 
     bool IsEmpty() const { return mRecord == nullptr; }
     // Size of the texture in pixels (0 when empty).

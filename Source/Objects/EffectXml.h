@@ -1,0 +1,34 @@
+// Helpers the effect objects' XML loaders share: the error report of the engine's debug log and the
+// optional attributes of a Properties element.
+#pragma once
+
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/XmlAccess.h>
+
+#include <string>
+
+// Logs an error of an effect's source file.
+#define EFFECT_ERROR(source, ...) dvkcore::Report(dvkcore::ELogLevel::Error, source, __LINE__, __VA_ARGS__)
+
+// The model file of an element: `attribute` when present, else the file the creator passed.
+inline std::wstring EffectModelFile(const TiXmlElement* props, const std::wstring& passed,
+                                    const char* attribute = "NameFile")
+{
+    std::wstring file = passed;
+    ReadAttributeUpper(props, attribute, file);
+    return file;
+}
+
+// A non-empty attribute value; false when absent or empty.
+inline bool EffectName(const TiXmlElement* props, const char* attribute, std::wstring& out)
+{
+    out.clear();
+    return ReadAttributeUpper(props, attribute, out) && !out.empty();
+}
+
+// A frame number written with at least two digits ("01" .. "99").
+inline std::wstring TwoDigits(int i)
+{
+    std::wstring n = std::to_wstring(i);
+    return n.size() < 2 ? L"0" + n : n;
+}
