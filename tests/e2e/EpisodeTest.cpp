@@ -18,6 +18,7 @@
 #include "Logic/Logic.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
+#include "RepoPaths.h"
 #include "TempDir.h"
 
 #include "dvkcore/DebugLog.h"
@@ -160,7 +161,7 @@ class EpisodeRun : public ::testing::Test
   protected:
     EpisodeRun()
     {
-        const fs::path data = fs::path(__FILE__).parent_path() / ".." / ".." / "Data";
+        const fs::path data = dvktest::DemoData();
         fs::create_directories(mGame);
         fs::copy(data, mGame / "Data", fs::copy_options::recursive);
         fs::create_directories(SaveRoot());

@@ -1,6 +1,7 @@
 // What the built game draws, read back from its screenshots: the start-up logo slideshow shows its first
 // picture, and the first frame of the main loop shows the loading screen (background, title, the bar's
 // frame and the full bar) at its place on the screen.
+#include "RepoPaths.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ class FramesRun : public ::testing::Test
     void SetUp() override
     {
         fs::create_directories(mGame);
-        fs::copy(fs::path(__FILE__).parent_path() / ".." / ".." / "Data", mGame / "Data",
+        fs::copy(dvktest::DemoData(), mGame / "Data",
                  fs::copy_options::recursive);
     }
 

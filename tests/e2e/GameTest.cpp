@@ -4,6 +4,7 @@
 #include "AppGlobals.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
+#include "RepoPaths.h"
 #include "TempDir.h"
 
 #include "plat/fs.h"
@@ -40,7 +41,7 @@ class GameRun : public ::testing::Test
   protected:
     GameRun()
     {
-        const fs::path data = fs::path(__FILE__).parent_path() / ".." / ".." / "Data";
+        const fs::path data = dvktest::DemoData();
         fs::create_directories(mGame);
         fs::copy(data, mGame / "Data", fs::copy_options::recursive);
         fs::create_directories(SaveRoot());

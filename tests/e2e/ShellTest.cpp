@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "RepoPaths.h"
 
 #ifndef ADVENTURE_EXE
 #error "ADVENTURE_EXE names the game binary"
@@ -30,26 +31,12 @@ std::string ReadText(const fs::path& path)
     return text.str();
 }
 
-// The Data folder of the source tree (the tests run from there).
-fs::path SourceData()
-{
-    for (fs::path dir = fs::current_path(); !dir.empty(); dir = dir.parent_path())
-    {
-        if (fs::exists(dir / "Data" / "config.xml"))
-            return dir / "Data";
-        if (dir == dir.parent_path())
-            break;
-    }
-    return {};
-}
-
 class ShellRun : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        const fs::path data = SourceData();
-        ASSERT_FALSE(data.empty()) << "no Data folder above " << fs::current_path();
+        const fs::path data = dvktest::DemoData();
         fs::create_directories(game);
         fs::copy(data, game / "Data", fs::copy_options::recursive);
         fs::create_directories(xdg);

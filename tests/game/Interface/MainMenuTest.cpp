@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "RepoPaths.h"
 
 namespace
 {
@@ -40,6 +41,8 @@ std::string Narrow(const std::wstring& text)
 class CBackDouble : public CInterfaceBack
 {
   public:
+    using CInterfaceBack::Load;
+    using CInterfaceBack::SetModelRender2D;
     int LoadScene(const std::wstring& path) override
     {
         Add("LoadScene " + Narrow(path));
@@ -393,7 +396,7 @@ TEST_F(MainMenuTest, AGlowLightsWhileItsButtonIsHoveredAndGoesOutInTheFirstFrame
 // The demo form binds each button to its command and Play and Exit to the glows.
 TEST_F(MainMenuTest, TheShippedFormsButtonsRequestTheirScreensAndLightTheGlows)
 {
-    const auto shipped = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "Data" /
+    const auto shipped = dvktest::DemoData() /
                          "Interface" / "MainMenu.xml";
     ASSERT_GE(menu->Load(shipped.wstring().c_str(), 3), 0);
     menu->ShowMenu();

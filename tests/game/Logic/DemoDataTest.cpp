@@ -7,6 +7,7 @@
 #include "dvkgame/GameCore.h"
 
 #include <filesystem>
+#include "RepoPaths.h"
 
 namespace
 {
@@ -35,7 +36,7 @@ protected:
 
     dvkgame::CGameCore mCore;
     // The repository root, which holds the demo's Data folder.
-    dvktest::ScopedCwd mRoot{std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".."};
+    dvktest::ScopedCwd mRoot{dvktest::RepoRoot()};
 };
 
 TEST_F(DemoDataTest, EveryFileLoadsAndTheStoryStarts)
@@ -59,7 +60,7 @@ TEST_F(DemoDataTest, EveryFileLoadsAndTheStoryStarts)
     for (const auto& [name, episode] : mLogic->GetEpisodes())
         for (const auto& [back, state] : episode.State.mBacks)
             EXPECT_NE(std::find_if(gLevels.begin(), gLevels.end(),
-                                   [&](CBaseLevel* level) { return level->GetName() == back; }),
+                                   [&wanted = back](CBaseLevel* level) { return level->GetName() == wanted; }),
                       gLevels.end())
                 << plat::WideToUtf8(back);
     EXPECT_EQ(mLogic->GetFindPredmets().at(L"Cups").pieces.size(), 2u);

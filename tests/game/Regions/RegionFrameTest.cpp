@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include "RepoPaths.h"
 
 namespace
 {
@@ -346,7 +347,7 @@ namespace
 // The shipped region frame has the close button every region looks up.
 TEST(RegionDemoData, TheFrameFormHasItsCloseButton)
 {
-    dvktest::ScopedCwd root{std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".."};
+    dvktest::ScopedCwd root{dvktest::RepoRoot()};
     dvkgame::CGUIForm form{dvkgame::SGuiSystems{}, nullptr};
     ASSERT_GE(form.Load(L"Data\\Regions\\FormRegion.xml", 3), 0);
     EXPECT_NE(form.GetChild(L"B_Close"), nullptr);

@@ -16,6 +16,7 @@
 #include "LogicLink.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
+#include "RepoPaths.h"
 #include "TempDir.h"
 
 #include "dvkcore/DebugLog.h"
@@ -85,7 +86,7 @@ class CSavingLogic : public CLogicLink
 
 fs::path RepositoryData()
 {
-    return fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "Data";
+    return dvktest::DemoData();
 }
 
 class GameLoadingTest : public ::testing::Test
