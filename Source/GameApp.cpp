@@ -244,7 +244,7 @@ bool CGameApp::InitWindow()
     if (title.empty())
         title = gWindowTitle;
 
-    // One running copy: the lock lives in the save root (the window search of the original).
+    // One running copy: a lock file in the save root stops a second start of the game.
     mInstanceLock = std::make_unique<plat::SingleInstanceLock>(title, gSaveRoot);
     if (!mInstanceLock->Acquired())
     {

@@ -19,7 +19,10 @@ function(dvk_find_dependencies)
 endfunction()
 
 add_library(dvk_options INTERFACE)
-target_compile_options(dvk_options INTERFACE -Wall -Wextra)
+target_compile_options(dvk_options INTERFACE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
+if(DVK_WERROR)
+    target_compile_options(dvk_options INTERFACE -Werror)
+endif()
 if(DVK_SANITIZE)
     target_compile_options(dvk_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                  -fno-sanitize-recover=undefined)

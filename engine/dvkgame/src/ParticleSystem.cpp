@@ -513,13 +513,13 @@ int CParticleSystem::Update(float dt, CMouseCursor* /*cursor*/)
 
 void CParticleSystem::Draw(SEmiter& e)
 {
-    dvkcore::CRenderSystem* mRender = GetRenderSystem();
-    if (!mRender || e.particles.empty())
+    dvkcore::CRenderSystem* render = GetRenderSystem();
+    if (!render || e.particles.empty())
         return;
     if (!e.textureTried)
     {
         e.textureTried = true;
-        if (!e.desc.texture.empty() && mRender->LoadTexture(e.desc.texture.c_str(), e.texture, false) < 0)
+        if (!e.desc.texture.empty() && render->LoadTexture(e.desc.texture.c_str(), e.texture, false) < 0)
             dvkcore::Report(dvkcore::ELogLevel::Warning, kLogSource, __LINE__, L"Particle texture %s not found",
                             e.desc.texture.c_str());
     }
@@ -549,21 +549,21 @@ void CParticleSystem::Draw(SEmiter& e)
     }
     if (e.vertices.empty())
         return;
-    int seting = mRender->GetRenderSetingID(e.renderName.c_str());
+    int seting = render->GetRenderSetingID(e.renderName.c_str());
     if (seting < 0)
-        seting = mRender->GetRenderSetingID(L"MT_PARTICLE");
+        seting = render->GetRenderSetingID(L"MT_PARTICLE");
     if (seting >= 0)
-        mRender->BindRenderSeting(seting, 1, 0);
+        render->BindRenderSeting(seting, 1, 0);
     if (e.texture.IsEmpty())
-        mRender->UnbindTexture(0);
+        render->UnbindTexture(0);
     else
-        mRender->BindTexture(0, e.texture);
+        render->BindTexture(0, e.texture);
     if (mRender2D)
-        mRender->SetTransform3DWorld2D(mTemp, 1);
+        render->SetTransform3DWorld2D(mTemp, 1);
     else
-        mRender->SetTransform(D3DTS_WORLD, mTemp);
-    mRender->BindDeclaration(mRender->GetDeclarationID(L"XYZDiffuseTex1"));
-    mRender->DrawPrimitiveUP(D3DPT_TRIANGLELIST, int(e.vertices.size() / 3), e.vertices.data(),
+        render->SetTransform(D3DTS_WORLD, mTemp);
+    render->BindDeclaration(render->GetDeclarationID(L"XYZDiffuseTex1"));
+    render->DrawPrimitiveUP(D3DPT_TRIANGLELIST, int(e.vertices.size() / 3), e.vertices.data(),
                              int(sizeof(dvkcore::SMeshVertex)));
 }
 

@@ -125,7 +125,7 @@ const SCommandCase kCommandCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandInterpreter, ::testing::ValuesIn(kCommandCases),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(Scene2Fixture, RunActionRunsThisScenesLogic)
 {

@@ -82,7 +82,7 @@ const SRunCase kRunCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LogicRunner, ::testing::ValuesIn(kRunCases),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(Scene2Fixture, RefCountsDownThenTheOrdinaryVariantsDecide)
 {

@@ -68,6 +68,9 @@ inline SAction MakeAction(EActionName verb, EActionType type, std::wstring par1 
 class CTestBack : public CBaseBack
 {
   public:
+    using CBaseBack::SetObjectVisible;
+    using CBaseBack::SetObjectPickable;
+    using CBaseBack::MarkVisited;
     CTestBack() { SetName(L"Back_T"); }
 
     bool FindLogicEntry(const std::wstring& event, SActionEntry*& out) override
@@ -356,6 +359,7 @@ class CDialogDouble : public CDialogPersonag
 class CMiniGameDouble : public CBaseMiniGame
 {
   public:
+    using CBaseMiniGame::Load;
     explicit CMiniGameDouble(const std::wstring& name, bool custom = false)
         : CBaseMiniGame(nullptr, name), mCustom(custom)
     {

@@ -90,6 +90,7 @@ private:
 class FakeRolik : public CRolik
 {
 public:
+    using CRolik::Load;
     FakeRolik(const std::wstring& name, const std::wstring& file) : CRolik(nullptr, file) { mName = name; }
     int LoadFromOwnXML(int) override
     {
@@ -121,6 +122,7 @@ private:
 class FakeMiniGame : public CBaseMiniGame
 {
 public:
+    using CBaseMiniGame::Load;
     explicit FakeMiniGame(const std::wstring& name) : CBaseMiniGame(nullptr, name) {}
     int Init(int) override { return mName == L"MiniGame13" ? -1 : 0; }
     int Load(unsigned long) override { return Record("mini.Load", 1); }

@@ -58,7 +58,9 @@ TEST(BaseSaveInfo, FindCreatesUnderTheFirstNonEmptyName)
         EXPECT_EQ(set.Find(c.model, c.object, index, true), c.created);
         ASSERT_EQ(set.mRecords.size(), c.created ? 1u : 0u);
         if (c.created)
+        {
             EXPECT_EQ(set.mRecords[0].mName, c.name);
+        }
     }
 }
 
