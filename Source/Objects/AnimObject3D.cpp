@@ -117,7 +117,12 @@ void CAnimObject3D::LoadTransformForMesh()
 {
     CBaseGeometryObject::LoadTransformForMesh();
     if (mModel)
+    {
         mModel->LoadTransformForMesh();
+        // This object's location carries the placement; the animated model draws each frame relative
+        // to its first one under the matrix it is given, so its own location stays the identity.
+        mModel->SetLocationMatrix3D(dvkmath::Mat4f::Identity());
+    }
     SetLocationMatrix3D(mModelTransform);
 }
 

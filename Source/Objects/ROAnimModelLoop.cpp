@@ -104,15 +104,14 @@ int CROAnimModelLoop::Update(float seconds, dvkgame::CMouseCursor*)
 
 void CROAnimModelLoop::LoadTransformForMesh()
 {
+    // The object takes the first frame's file transform; each frame keeps its own, as this engine's
+    // static models draw their vertices under their location (an identity location would put every
+    // frame at the world origin).
     for (auto& model : mModels)
         if (model)
-            model->SetLocationMatrix3D(dvkmath::Mat4f::Identity());
+            model->LoadTransformForMesh();
     if (mModels[0])
-    {
-        mModels[0]->LoadTransformForMesh();
         SetLocationMatrix3D(mModels[0]->GetLocationMatrix3D());
-        mModels[0]->SetLocationMatrix3D(dvkmath::Mat4f::Identity());
-    }
 }
 
 void CROAnimModelLoop::SetAlpha(float alpha)

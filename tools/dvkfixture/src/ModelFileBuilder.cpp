@@ -128,14 +128,17 @@ CModelFileBuilder& CModelFileBuilder::AddQuad(const std::string& name, const SSc
     SModel m;
     m.name = name;
     const float w = r.right - r.left, h = r.bottom - r.top;
-    const SPoint3 origin = style.pivot == EPivot::Centre ? ToWorld((r.left + r.right) * 0.5f, (r.top + r.bottom) * 0.5f, height)
-                                                         : ToWorld(r.left, (r.top + r.bottom) * 0.5f, height);
+    const bool bottom = style.pivot == EPivot::BottomEdge;
+    const SPoint3 origin = style.pivot == EPivot::LeftEdge ? ToWorld(r.left, (r.top + r.bottom) * 0.5f, height)
+                           : bottom ? ToWorld((r.left + r.right) * 0.5f, r.bottom, height)
+                                    : ToWorld((r.left + r.right) * 0.5f, (r.top + r.bottom) * 0.5f, height);
     m.translation[0] = origin.x;
     m.translation[1] = origin.y;
     m.translation[2] = origin.z;
-    const float x0 = style.pivot == EPivot::Centre ? -w * 0.5f : 0.0f, x1 = x0 + w;
+    const float x0 = style.pivot == EPivot::LeftEdge ? 0.0f : -w * 0.5f, x1 = x0 + w;
+    const float z0 = bottom ? 0.0f : -h * 0.5f, z1 = z0 + h;
     // Top left, top right, bottom left, bottom right; clockwise on the screen.
-    m.positions = {{x0, 0, h * 0.5f}, {x1, 0, h * 0.5f}, {x0, 0, -h * 0.5f}, {x1, 0, -h * 0.5f}};
+    m.positions = {{x0, 0, z1}, {x1, 0, z1}, {x0, 0, z0}, {x1, 0, z0}};
     m.uvs = {0, 0, 1, 0, 0, 1, 1, 1};
     m.indices = {0, 1, 2, 1, 3, 2};
     m.hasMaterial = true;

@@ -31,7 +31,8 @@ struct SScreenPoint
 enum class EPivot
 {
     Centre,  // the model's origin is the rectangle's centre
-    LeftEdge // the origin is the middle of the left edge (bars that grow to the right)
+    LeftEdge,  // the origin is the middle of the left edge (bars that grow to the right)
+    BottomEdge // the origin is the middle of the bottom edge (things hinged at their foot)
 };
 
 struct SQuadStyle

@@ -1,0 +1,152 @@
+// The generated effects scene headless: every effect kind of its _anim file is created through the
+// scene's factory, loads without an error, animates, and draws a frame that matches its reference.
+#include "EffectFixture.h"
+
+#include "Objects/AnimObject3D.h"
+#include "Objects/AnimTexture3D.h"
+#include "Objects/Blesk.h"
+#include "Objects/Derevo.h"
+#include "Objects/Fire.h"
+#include "Objects/FirePart.h"
+#include "Objects/Lampa.h"
+#include "Objects/LuchiPil.h"
+#include "Objects/MolniiElektr.h"
+#include "Objects/Oblaka.h"
+#include "Objects/ROAnimModelLoop.h"
+#include "Objects/ROAnimTextureLoop.h"
+#include "Objects/ROBliki.h"
+#include "Objects/ROListopad.h"
+
+#include <dvkcore/FileSystem.h>
+#include <plat/crt.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <typeinfo>
+
+namespace
+{
+
+class CFxBack : public CBaseBack
+{
+  public:
+    SBackObject& Object(const std::wstring& name) { return mObjects.at(size_t(GetObjectIndex(name))); }
+    int RunLogicEvent(const std::wstring&, ELogicPhase) override { return 0; }
+};
+
+class DemoFxScene : public fxtest::EffectFixture
+{
+  protected:
+    void SetUp() override
+    {
+        EffectFixture::SetUp();
+        mCwd.reset(); // back to the source tree: the shipped Data folder
+        // A larger frame than the fixture's, so that every effect covers some pixels.
+        mRender->Release();
+        dvkcore::SDevInitParams params;
+        params.Width = kShotWidth;
+        params.Height = kShotWidth * 3 / 4;
+        params.FullScreen = 0;
+        ASSERT_EQ(mRender->Init(nullptr, params), 0);
+        mRender->Set2DOrthoInfo(1024, 768);
+        ASSERT_GE(mRender->GetRenderSetingsManager()->LoadSetingsFromXml(L"Data/BaseSetings.xml", 1), 0);
+        mCore.GetFileSystem()->InsertPath(L"Data\\Textures", dvkcore::CFileSystem::kPathTextures);
+        mCore.GetFileSystem()->InsertPath(L"Data\\Models", dvkcore::CFileSystem::kPathModels);
+        gCurrentUser = SUserInfo{};
+        dvkcore::ClearLogReports();
+        crt::srand(77);
+        CFirePart::sFlameTime = CFirePart::sGlowTime = 0.0f;
+        ASSERT_EQ(mBack.LoadScene(L"Data\\Level\\Back_FX.xml"), 1);
+        mBack.SetName(L"Back_FX");
+        mBack.InitBack(nullptr, nullptr);
+        mBack.Load(3);
+        mBack.StartBack(0);
+    }
+
+    void TearDown() override
+    {
+        mBack.Release(0);
+        EffectFixture::TearDown();
+    }
+
+    template <class T> bool Is(const wchar_t* name)
+    {
+        return dynamic_cast<T*>(mBack.Object(name).mVisual) != nullptr;
+    }
+
+    static inline const int kShotWidth =
+        std::getenv("DVK_FX_SHOT_WIDTH") ? std::atoi(std::getenv("DVK_FX_SHOT_WIDTH")) : 256;
+    CFxBack mBack;
+};
+
+TEST_F(DemoFxScene, EveryKindIsCreatedThroughTheFactoryAndLoadsCleanly)
+{
+    for (const auto& report : dvkcore::GetLogReports())
+        EXPECT_NE(report.level, dvkcore::ELogLevel::Error) << report.message;
+    EXPECT_TRUE(Is<COblaka>(L"Sky"));
+    EXPECT_TRUE(Is<CLuchiPil>(L"Rays"));
+    EXPECT_TRUE(Is<CLampa>(L"Window_glow"));
+    EXPECT_TRUE(Is<CMolniiElektr>(L"Elektr"));
+    EXPECT_TRUE(Is<CDerevo>(L"Tree_trunk"));
+    EXPECT_TRUE(Is<CFire>(L"Fire_box"));
+    EXPECT_TRUE(Is<CFirePart>(L"Campfire"));
+    EXPECT_TRUE(Is<CAnimTexture3D>(L"Water"));
+    EXPECT_TRUE(Is<CBlesk>(L"Water_glints"));
+    EXPECT_TRUE(Is<CAnimObject3D>(L"pend_01"));
+    EXPECT_TRUE(Is<CROAnimModelLoop>(L"Flag"));
+    EXPECT_TRUE(Is<CROAnimTextureLoop>(L"Screen"));
+    EXPECT_TRUE(Is<CROBliki>(L"Bliki"));
+    EXPECT_TRUE(Is<CROListopad>(L"Listopad"));
+    // The tree's branches and the discharges' models are drawn by their effects only.
+    EXPECT_EQ(mBack.Object(L"Tree_crown").mVisual, nullptr);
+    EXPECT_EQ(mBack.Object(L"Bolt_glow").mVisual, nullptr);
+    auto* fire = static_cast<CFirePart*>(mBack.Object(L"Campfire").mVisual);
+    EXPECT_NE(fire->GetFire(), nullptr);
+    EXPECT_NE(fire->GetFlames(), nullptr);
+    EXPECT_NE(fire->GetGlow(), nullptr);
+    EXPECT_EQ(static_cast<CAnimTexture3D*>(mBack.Object(L"Water").mVisual)->GetFrameCount(), 8);
+    // Every scene start stops the discharges: they wait for an activation.
+    EXPECT_EQ(static_cast<CMolniiElektr*>(mBack.Object(L"Elektr").mVisual)->GetState(), 0);
+}
+
+TEST_F(DemoFxScene, AnimatedFramesMatchTheirReference)
+{
+    for (int frame = 0; frame < 60; ++frame)
+        mBack.UpdateObjects(1.0f / 30.0f);
+    BeginFrame();
+    mBack.DrawObjects(0);
+    mRender->End();
+
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(mRender->ReadPixels(rgba, w, h));
+    const std::filesystem::path reference =
+        std::filesystem::current_path() / "tests/game/Objects/reference/Back_FX_60.png";
+    if (const char* write = std::getenv("DVK_WRITE_REFERENCES"); write && *write == '1')
+    {
+        ASSERT_TRUE(dvkfixture::WritePng(reference, w, h, rgba));
+    }
+    dvkcore::CTexture picture;
+    ASSERT_GE(mRender->LoadTexture(reference.wstring().c_str(), picture, true, false), 0);
+    std::vector<uint8_t> expected;
+    int ew = 0, eh = 0;
+    ASSERT_TRUE(picture.ReadPixels(expected, ew, eh));
+    ASSERT_EQ(ew, w);
+    ASSERT_EQ(eh, h);
+    // Small differences of rasterisation are allowed; a missing or misplaced effect is not.
+    long total = 0;
+    int far = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+        {
+            const int d = std::abs(int(rgba[i + c]) - int(expected[i + c]));
+            total += d;
+            far += d > 60 ? 1 : 0;
+        }
+    EXPECT_LT(double(total) / double(w * h * 3), 6.0);
+    EXPECT_LT(far, w * h / 20);
+    // The picture is not flat: the background, the fire and the water differ.
+    EXPECT_NE(At(120, 160).r, At(120, 30).r);
+}
+
+} // namespace
