@@ -5,11 +5,13 @@
 #include "Levels/BaseLevel.h"
 #include "Logic/BaseEpisod.h"
 #include "MiniGame/BaseMiniGame.h"
+#include "MiniGame/MiniGame01.h"
 #include "Regions/BaseRegion.h"
 #include "Roliki/Rolik.h"
 #include "plat/wstr.h"
 
 #include <array>
+#include <cwchar>
 #include <utility>
 
 namespace
@@ -78,6 +80,13 @@ constexpr std::array kMiniGames{
     NamePair{L"MiniGame47", L"CMiniGame47"}, NamePair{L"MiniGame49", L"CMiniGame49"},
 };
 
+// The mini-game classes built so far; the other names of the table get the base class.
+template <class Game> CBaseMiniGame* MakeMiniGame(dvkgame::CGameCore* core) { return new Game(core); }
+using MiniGameMaker = CBaseMiniGame* (*)(dvkgame::CGameCore*);
+constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
+    {L"CMiniGame01", MakeMiniGame<CMiniGame01>},
+};
+
 template <class Table>
 const wchar_t* FindClass(const Table& table, const std::wstring& name, bool ignoreCase)
 {
@@ -111,8 +120,12 @@ CBaseRegion* CreateRegion(const std::wstring& /*file*/) { return new CBaseRegion
 
 CBaseMiniGame* CreateMiniGame(const std::wstring& name)
 {
-    if (MiniGameClassName(name) == nullptr)
+    const wchar_t* cls = MiniGameClassName(name);
+    if (cls == nullptr)
         return nullptr;
+    for (const auto& [built, make] : kBuiltMiniGames)
+        if (std::wcscmp(built, cls) == 0)
+            return make(gGameCore);
     return new CBaseMiniGame(gGameCore, name);
 }
 

@@ -82,6 +82,18 @@ bool InLevel(const wchar_t* level)
            episode->GetCurrentBack() && episode->GetCurrentBack()->GetName() == level;
 }
 
+bool InMiniGame()
+{
+    return gLogic && gLogic->GetMode() == ELogicMode::MiniGame;
+}
+
+// The shipped mini-game's solving clicks, as the generator wrote them.
+std::string SolveScript(const char* game)
+{
+    return FileText(fs::path(__FILE__).parent_path() / ".." / ".." / "Data" / "MiniGame" / "Scripts" /
+                    (std::string(game) + "_solve.txt"));
+}
+
 bool EpisodeOver()
 {
     CBaseEpisod* episode = gLogic ? gLogic->GetEpisod() : nullptr;
@@ -257,10 +269,12 @@ TEST_F(EpisodeRun, TakesObjectsInTwoLevelsQuitsAndResumesInTheSecondLevelToTheEp
         EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
 
     // Second start: the game comes back in the second room, where the chest ends the episode at once
-    // because the lamp stays taken; the close comes 20 frames after the episode has gone idle.
+    // because the lamp stays taken; the story's mini-game that follows is solved by its clicks, and the
+    // close comes 20 frames after the game has ended.
     const std::vector<SPhase> second = {
         {[] { return InLevel(L"Back_002.xml"); }, std::string("5 click left ") + kChest + "\n"},
-        {[] { return EpisodeOver(); }, "", 20},
+        {InMiniGame, SolveScript("MiniGame01")},
+        {[] { return EpisodeOver() && !InMiniGame(); }, "", 20},
     };
     ASSERT_EQ(Play(second), 0) << Log();
     log = Log();

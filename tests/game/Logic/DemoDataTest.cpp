@@ -3,6 +3,7 @@
 #include "LogicFixture.h"
 
 #include "EngineGlobals.h"
+#include "dvkcore/FileSystem.h"
 #include "dvkcore/RenderSystem.h"
 #include "dvkgame/GameCore.h"
 
@@ -24,6 +25,8 @@ protected:
         gGameCore = &mCore;
         gRenderSystem = mCore.GetRender();
         gLogic = mLogic.get(); // the levels find their regions through the logic object
+        // The mini-games name their model files without a folder, as the game's model path finds them.
+        mCore.GetFileSystem()->InsertPath(L"Data\\Models", dvkcore::CFileSystem::kPathModels);
     }
     void TearDown() override
     {

@@ -194,9 +194,11 @@ class FakeMiniGame : public CBaseMiniGame
     int UnLoad(unsigned long) override { return Record("mini.UnLoad"), 1; }
     int Start() override
     {
-        mFinished = mWon = false;
+        mFinished = false;
+        mWon = 0;
         return Record("mini.Start"), mStartResult;
     }
+    bool IsFinished() const override { return mFinished; }
     int Update(float, dvkgame::CMouseCursor*) override { return Record("mini.Update"), 0; }
     void Render() override { Record("mini.Render"); }
     int Cancel() override
@@ -209,8 +211,9 @@ class FakeMiniGame : public CBaseMiniGame
     void Finish(bool won)
     {
         mFinished = true;
-        mWon = won;
+        mWon = won ? 1 : 0;
     }
+    bool mFinished = false;
     int mStartResult = 0;
     bool mMute = false;
 };

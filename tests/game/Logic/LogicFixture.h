@@ -124,7 +124,8 @@ class FakeMiniGame : public CBaseMiniGame
 public:
     using CBaseMiniGame::Load;
     explicit FakeMiniGame(const std::wstring& name) : CBaseMiniGame(nullptr, name) {}
-    int Init(int) override { return mName == L"MiniGame13" ? -1 : 0; }
+    int Init(unsigned long) override { return mName == L"MiniGame13" ? -1 : 0; }
+    bool IsFinished() const override { return mFinished; }
     int Load(unsigned long) override { return Record("mini.Load", 1); }
     int UnLoad(unsigned long) override { return Record("mini.UnLoad", 1); }
     // MiniGame14 fails to start.
@@ -138,6 +139,7 @@ public:
         mFinished = true;
         return Record("mini.Cancel", 0);
     }
+    bool mFinished = false;
 
 private:
     static int Record(const char* name, int result)

@@ -1,0 +1,160 @@
+// Shared set-up of the mini-game tests: the repository's generated Data (the tests run in the repository
+// root), a game core
+// whose file system finds Data\Models, a hint box double, a recording sound system, the camera and input
+// the games read, and helpers to press the mouse at a board point.
+#pragma once
+
+#include "EngineGlobals.h"
+#include "Game.h"
+#include "Interface/HintMenu.h"
+#include "MiniGame/BaseMiniGame.h"
+#include "Profiles/UserInfo.h"
+
+#include <TempDir.h>
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/FileSystem.h>
+#include <dvkcore/InputSystem.h>
+#include <dvkgame/Camera.h>
+#include <dvkgame/GameCore.h>
+#include <dvkgame/GameSoundSystem.h>
+#include <dvkgame/MouseCursor.h>
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_events.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace minitest
+{
+
+// A hint box that is shown or not as the test says and reports the closes and check box it is told.
+class CHintDouble : public CHintMenu
+{
+  public:
+    int UpdateHint(float, dvkgame::CMouseCursor*) override { return mUpdateResult; }
+    bool IsHintShown() override { return mShown; }
+    void CloseHint(int all, float) override
+    {
+        ++mCloses;
+        if (all)
+            mShown = false;
+    }
+    int GetCheck() override { return mCheck; }
+    void RenderHint() override { ++mRenders; }
+
+    bool mShown = false;
+    int mUpdateResult = 0;
+    int mCheck = 0;
+    int mCloses = 0;
+    int mRenders = 0;
+};
+
+class CSoundRecorder : public dvkgame::CGameSoundSystem
+{
+  public:
+    int PlaySound(const std::wstring& name, float, int) override
+    {
+        mPlayed.push_back(name);
+        return 1;
+    }
+    int Count(const std::wstring& name) const
+    {
+        int n = 0;
+        for (const std::wstring& played : mPlayed)
+            n += played == name;
+        return n;
+    }
+    std::vector<std::wstring> mPlayed;
+};
+
+inline int LogCount(const std::wstring& text)
+{
+    int count = 0;
+    for (const auto& report : dvkcore::GetLogReports())
+        count += report.message.find(text) != std::wstring::npos;
+    return count;
+}
+
+class MiniGameFixture : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        gGameCore = &mCore;
+        gRenderSystem = mCore.GetRender();
+        gInputSystem = mCore.GetInput(); // the form reads the core's input too
+        gInputSystem->Init(nullptr);
+        gInputSystem->Acquire();
+        mCamera.SetFovX(1024.0f);
+        mCamera.SetFovY(768.0f);
+        mCamera.SetNearDist(0.1f);
+        mCamera.SetFarDist(1110.0f);
+        mCamera.SetPosition({0, 1000, 0});
+        mCamera.SetDirection({0, -1, 0}, {0, 0, 1});
+        mCamera.Update(0);
+        gSoundSystem = &mSound;
+        gCamera = &mCamera;
+        gMiniGameHintMenu = &mHint;
+        gCurrentUser = SUserInfo{};
+        if (mCore.GetFileSystem())
+            mCore.GetFileSystem()->InsertPath(L"Data\\Models", dvkcore::CFileSystem::kPathModels);
+        dvkcore::ClearLogReports();
+    }
+    void TearDown() override
+    {
+        gMiniGameHintMenu = nullptr;
+        gCamera = nullptr;
+        gSoundSystem = nullptr;
+        gInputSystem = nullptr;
+        gRenderSystem = nullptr;
+        gGameCore = nullptr;
+        gCurrentUser = SUserInfo{};
+    }
+
+    // The cursor over a 1024 x 768 virtual screen point.
+    void MoveTo(float x, float y) { mCursor.SetPosition({x, y, 0.0f}); }
+
+    // One frame with the left button pressed over a screen point.
+    void PressAt(CBaseMiniGame& game, float x, float y, float dt = 0.05f)
+    {
+        MoveTo(x, y);
+        Button(SDL_MOUSEBUTTONDOWN);
+        game.Update(dt, &mCursor);
+        Button(SDL_MOUSEBUTTONUP);
+    }
+    // A press and, in the next frame, the release over a screen point (a GUI click ends with the release).
+    void ClickAt(CBaseMiniGame& game, float x, float y, float dt = 0.05f)
+    {
+        MoveTo(x, y);
+        Button(SDL_MOUSEBUTTONDOWN);
+        game.Update(dt, &mCursor);
+        Button(SDL_MOUSEBUTTONUP);
+        game.Update(dt, &mCursor);
+    }
+    void Frames(CBaseMiniGame& game, int count, float dt = 0.05f)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            gInputSystem->Update();
+            game.Update(dt, &mCursor);
+        }
+    }
+    void Button(Uint32 type)
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        gInputSystem->HandleEvent(event);
+        gInputSystem->Update();
+    }
+
+    dvkgame::CGameCore mCore;
+    CSoundRecorder mSound;
+    dvkgame::CCamera mCamera;
+    dvkgame::CMouseCursor mCursor{&mCore};
+    CHintDouble mHint;
+};
+
+} // namespace minitest
