@@ -257,6 +257,8 @@ public:
     virtual void RemoveObjectGlint(int index, int flag);
     virtual void UpdateGlints(float dt);
     virtual void FlashGlints(int index);
+    // Switches the object's glints off now; their random cycle starts again.
+    virtual void StopGlints(int index);
     virtual void AddHighlight(int index, int selIndex);
     virtual void StartHighlight(int index);
     virtual void ResetHighlights();

@@ -142,6 +142,19 @@ void CBaseBack::FlashGlints(int index)
     }
 }
 
+void CBaseBack::StopGlints(int index)
+{
+    for (SGlintRecord& glint : mGlints)
+    {
+        if (glint.mObject != index)
+            continue;
+        glint.mState = 0;
+        glint.mTimer = 0.0f;
+        if (mGlintParticles && glint.mEmitter != -1)
+            mGlintParticles->SetEmiterState(glint.mEmitter, dvkgame::CParticleSystem::kStateOff, 0);
+    }
+}
+
 void CBaseBack::RemoveObjectGlint(int index, int flag)
 {
     std::erase_if(mGlints,

@@ -12,15 +12,18 @@
 
 class CBaseRegion;
 
-// An active portal of the level: the render index of its object.
+// An active portal of the level and the state of its hover highlight.
 struct SPortalInfo
 {
-    int mIndex = -1;
+    int mState = 0;      // 0 off; 1 or 2 rising (2 set by the hover); negative falling
+    float mPhase = 0.0f; // 0 to pi/2; the highlight's alpha is sin(phase)
+    int mIndex = -1;     // render index of the portal object
+    int mHighlight = -1; // render index of its "POO_" highlight object, -1 for none
 };
 
 class CBaseLevel : public CBaseBack
 {
-public:
+  public:
     CBaseLevel();
     ~CBaseLevel() override;
 
@@ -40,6 +43,8 @@ public:
     // Forgets the regions and portals; the scene's contents are the scene base's to free. 0.
     int Release(int flags = 0) override;
     void ReleaseSounds() override;
+    // Reads the logic groups, then pairs each portal object with its "POO_" highlight object.
+    int LoadLogicInfo(TiXmlElement* level) override;
 
     // One frame in the fixed order; 0.
     int Update(float dt, dvkgame::CMouseCursor* cursor) override;
@@ -89,8 +94,8 @@ public:
     void SetObjectUpdate(const std::wstring& scene, const std::wstring& name, int flag) override;
     void SetObjectRender2D(const std::wstring& scene, const std::wstring& name, int flag) override;
     void SetObjectTopRender(const std::wstring& scene, const std::wstring& name, int flag) override;
-    void SetObjectVisible(const std::wstring& scene, const std::wstring& name, int flag, const std::wstring& mode,
-                          int reload) override;
+    void SetObjectVisible(const std::wstring& scene, const std::wstring& name, int flag,
+                          const std::wstring& mode, int reload) override;
     void SetObjectPickable(const std::wstring& scene, const std::wstring& triangleName, int flag) override;
     void SetVisibleByMask(const std::wstring& scene, const std::wstring& pattern, int flag,
                           const std::wstring& mode, int reload, int first, int last) override;
@@ -111,8 +116,10 @@ public:
     using CBaseBack::SetVisibleByMask;
 
     // Task commands, counts, pieces and item drags: the level's own and those of every region.
-    void OpenSimpleTask(const std::wstring& kind, const std::wstring& name, const std::wstring& mode) override;
-    void OpenComplexTask(const std::wstring& kind, const std::wstring& name, const std::wstring& mode) override;
+    void OpenSimpleTask(const std::wstring& kind, const std::wstring& name,
+                        const std::wstring& mode) override;
+    void OpenComplexTask(const std::wstring& kind, const std::wstring& name,
+                         const std::wstring& mode) override;
     void DeleteSimpleTask(const std::wstring& kind, const std::wstring& name) override;
     void DeleteComplexTask(const std::wstring& kind, const std::wstring& name) override;
     void SetSimpleTaskVisible(const std::wstring& kind, const std::wstring& name, int visible,
@@ -133,13 +140,41 @@ public:
     int RunDeveloperCommand(const std::wstring& command) override;
     int RunDeveloperCommandLine(const std::vector<std::wstring>& words) override;
 
+    // The region states of the activity queue and the requests passed to the open region.
+    void EnterState(int argument) override;
+    void LeaveState(int argument) override;
+    void UpdateSounds(float dt) override;
+    void PauseSound() override;
+    void ResumeSound() override;
+    void StopAllSounds() override;
+    void PauseAmbientSound() override;
+    void ResumeAmbientSound() override;
+    void StopAllAmbientSounds() override;
+    void StopAllMusic() override;
+    void FadeOutAmbientSounds() override;
+    void FadeOutMusic() override;
+    void QueueSceneDialog(const std::wstring& name, int dim) override;
+    bool QueueGiveItem(const std::wstring& item) override;
+    bool IsIdle() override;
+    void OnReset(int value) override;
+    bool CanLeave() override;
+
+    // Input on portals and hot spots.
+    int OnMouseMoveObject(int index, const std::wstring& groupType, const std::wstring& kind,
+                          const std::wstring& name) override;
+    int OnMouseClickObject(int index, const std::wstring& groupType, const std::wstring& kind,
+                           const std::wstring& name) override;
+    void SetCursorForKind(const std::wstring& kind) override;
+    void StartObjectEffects(const std::wstring& kind, SLogicObject& object) override;
+    void HideSimpleObject(const std::wstring& kind, SLogicObject& object) override;
+
     // Read access for the episode and the tests.
     const std::map<std::wstring, CBaseRegion*>& GetRegions() const { return mRegions; }
     CBaseRegion* GetActiveRegion() const { return mActiveRegion; }
     const std::vector<SPortalInfo>& GetPortals() const { return mPortals; }
     const std::wstring& GetProbedRegionName() const { return mProbedRegionName; }
 
-protected:
+  protected:
     // A region at the front of the queue plays a mini-game with its own full-screen form.
     bool RegionPlaysFullScreenGame();
     // A mini-game with its own full-screen form stands at the front of the queue.
@@ -151,6 +186,19 @@ protected:
     // The level for an empty scene name, else the region of exactly that name (null when none).
     CBaseBack* NamedScene(const std::wstring& scene);
     int SumWithRegions(int own, int (CBaseBack::*count)());
+    // The open region while the front state is one of the three region states, else null.
+    CBaseRegion* RegionInState();
+    // The open region while the front state is Region, else null.
+    CBaseRegion* RegionAtFront();
+    // The front state replaced in place (the region's state is entered once and left once).
+    void SetFrontState(EBackState state);
+    void UpdateOpenRegion(float dt, dvkgame::CMouseCursor* cursor);
+    void UpdateClosingRegion(float dt, dvkgame::CMouseCursor* cursor);
+    // The region's sounds fade, the dim falls after `hold` seconds, the front becomes the closing state.
+    void StartRegionClosing(CBaseRegion& region, float hold, EBackState closingState);
+    SPortalInfo* FindPortal(int index);
+    // A region or portal object opened: pickable, clickable, back at its file place; saved.
+    void OpenLevelObject(int index, int visible);
 
     std::wstring mProbedRegionName;
     // Not owned: the regions belong to the logic's region registry. Ordered by plain character comparison.
@@ -161,6 +209,6 @@ protected:
     std::map<int, int> mPortalHighlights;
     std::wstring mHoveredRegionObject;
 
-private:
+  private:
     void ReleaseLevel();
 };

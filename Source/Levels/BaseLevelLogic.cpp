@@ -54,8 +54,8 @@ int CBaseLevel::RunLogicEvent(const std::wstring& event, ELogicPhase phase)
         for (SActionVariant& variant : entry->variants)
             if (RunRefVariant(variant, *entry, ret, phase))
                 break;
-        // A probe of the hint search counts down like a real event; only a test leaves the counter.
-        if (phase != ELogicPhase::Test)
+        // Only a real run spends a reference variant: a hint test or a probe changes no state.
+        if (phase == ELogicPhase::Run || phase == ELogicPhase::RunNow)
             --entry->Ref;
         return 0;
     }
@@ -150,8 +150,8 @@ void CBaseLevel::SetVisibleByMask(const std::wstring& scene, const std::wstring&
         target->SetVisibleByMask(pattern, flag, mode, reload, first, last);
 }
 
-void CBaseLevel::SetPickableByMask(const std::wstring& scene, const std::wstring& pattern, int flag, int first,
-                                   int last)
+void CBaseLevel::SetPickableByMask(const std::wstring& scene, const std::wstring& pattern, int flag,
+                                   int first, int last)
 {
     if (CBaseBack* target = NamedScene(scene))
         target->SetPickableByMask(pattern, flag, first, last);
@@ -175,35 +175,11 @@ bool CBaseLevel::IsObjectPickable(const std::wstring& scene, const std::wstring&
     return target && target->IsObjectPickable(triangleName);
 }
 
-// Task commands: the level, then every region.
-void CBaseLevel::OpenSimpleTask(const std::wstring& kind, const std::wstring& name, const std::wstring& mode)
-{
-    CBaseBack::OpenSimpleTask(kind, name, mode);
-    // Region and portal objects live in the level only.
-    if (kind == L"region" || kind == L"portal")
-        return;
-    ForEachRegion([&](CBaseRegion& region) { region.OpenSimpleTask(kind, name, mode); });
-}
-
+// Task commands: the level, then every region (region and portal objects: BaseLevelPortals.cpp).
 void CBaseLevel::OpenComplexTask(const std::wstring& kind, const std::wstring& name, const std::wstring& mode)
 {
     CBaseBack::OpenComplexTask(kind, name, mode);
     ForEachRegion([&](CBaseRegion& region) { region.OpenComplexTask(kind, name, mode); });
-}
-
-void CBaseLevel::DeleteSimpleTask(const std::wstring& kind, const std::wstring& name)
-{
-    if (kind == L"portal")
-    {
-        std::vector<SLogicObject>* group = nullptr;
-        SLogicObject* object = nullptr;
-        if (FindSimpleObject(kind, name, group, object) && object)
-            RemovePortal(object->mIndex);
-        CBaseBack::DeleteSimpleTask(kind, name);
-        return;
-    }
-    CBaseBack::DeleteSimpleTask(kind, name);
-    ForEachRegion([&](CBaseRegion& region) { region.DeleteSimpleTask(kind, name); });
 }
 
 void CBaseLevel::DeleteComplexTask(const std::wstring& kind, const std::wstring& name)
@@ -217,14 +193,16 @@ void CBaseLevel::SetSimpleTaskVisible(const std::wstring& kind, const std::wstri
                                       const std::wstring& mode, int reset)
 {
     CBaseBack::SetSimpleTaskVisible(kind, name, visible, std::wstring(), reset);
-    ForEachRegion([&](CBaseRegion& region) { region.SetSimpleTaskVisible(kind, name, visible, mode, reset); });
+    ForEachRegion([&](CBaseRegion& region)
+                  { region.SetSimpleTaskVisible(kind, name, visible, mode, reset); });
 }
 
 void CBaseLevel::SetComplexTaskVisible(const std::wstring& kind, const std::wstring& name, int visible,
                                        const std::wstring& mode, int reset)
 {
     CBaseBack::SetComplexTaskVisible(kind, name, visible, std::wstring(), reset);
-    ForEachRegion([&](CBaseRegion& region) { region.SetComplexTaskVisible(kind, name, visible, mode, reset); });
+    ForEachRegion([&](CBaseRegion& region)
+                  { region.SetComplexTaskVisible(kind, name, visible, mode, reset); });
 }
 
 void CBaseLevel::CollectComplexPieces(const std::wstring& kind, STaskState& task)

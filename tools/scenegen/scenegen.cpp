@@ -47,6 +47,15 @@ const std::vector<SDemoScene> kScenes = {
          // The highlight meshes of the cups, shown only while their push task is open.
          {"Cup1_sel", "", {476, 406, 564, 474}, 6.0f, 0xFFFFF2C0},
          {"Cup2_sel", "", {596, 406, 684, 474}, 6.0f, 0xFFFFF2C0},
+         // A shelf on the wall with a small box on it: the box is the hot spot that opens the shelf's
+         // close-up (region Back_001_reg_01) and is gone once the close-up's tasks are done.
+         {"Shelf_board", "", {400, 230, 660, 250}, 1.0f, 0xFF5A3D24},
+         {"Shelf", "T_Shelf", {480, 170, 580, 230}, 4.0f, 0xFF3F8F7F},
+         // An arch in the right wall, the portal to the second room: the portal object itself stays
+         // invisible, its rim "POO_Arch" lights up while the cursor is over it.
+         {"Arch_frame", "", {900, 260, 1010, 470}, 1.0f, 0xFF3A3A44},
+         {"Arch", "T_Arch", {915, 280, 995, 470}, 2.0f, 0xFF202028},
+         {"POO_Arch", "", {905, 268, 1005, 470}, 6.0f, 0x90FFE8A0},
      },
      "    <find>\n"
      "      <Object Name=\"Vase\" ind=\"2\"/>\n"
@@ -59,7 +68,13 @@ const std::vector<SDemoScene> kScenes = {
      "    </push>\n"
      "    <mouse>\n"
      "      <Object Name=\"Door\" ind=\"6\"/>\n"
-     "    </mouse>\n",
+     "    </mouse>\n"
+     "    <region>\n"
+     "      <Object Name=\"Shelf\" ind=\"10\"/>\n"
+     "    </region>\n"
+     "    <portal>\n"
+     "      <Object Name=\"Arch\" ind=\"12\"/>\n"
+     "    </portal>\n",
      "  <Object Type=\"ROTATE\" NameObj=\"Wheel\">\n"
      "    <Properties Speed=\"0.8\"/>\n"
      "  </Object>\n",
@@ -95,7 +110,7 @@ const std::vector<SDemoScene> kScenes = {
      "",
      ""},
     // A close-up of the first room's shelf, shown in the region frame (212..812 x 134..634 when open, 50
-    // units above the screen centre): a key to find and a box to open.
+    // units above the screen centre): a key to find and a box to open; once both are done it closes.
     {"Regions",
      "Back_001_reg_01",
      {

@@ -15,6 +15,7 @@
 
 #include <dvkcore/DebugLog.h>
 #include <dvkgame/ParticleSystem.h>
+#include <dvkgame/TriangleObject3D.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,17 +44,21 @@ inline std::wstring PhaseName(ELogicPhase phase)
 {
     switch (phase)
     {
-    case ELogicPhase::Run: return L"Run";
-    case ELogicPhase::Test: return L"Test";
-    case ELogicPhase::RunNow: return L"RunNow";
-    case ELogicPhase::Probe: return L"Probe";
+    case ELogicPhase::Run:
+        return L"Run";
+    case ELogicPhase::Test:
+        return L"Test";
+    case ELogicPhase::RunNow:
+        return L"RunNow";
+    case ELogicPhase::Probe:
+        return L"Probe";
     }
     return L"?";
 }
 
 class CPanelRecorder : public CGamePanel
 {
-public:
+  public:
     void SetCursorModeId(int mode) override { Log(L"panel.SetCursorModeId " + std::to_wstring(mode)); }
     void ApplyCursor(float, dvkgame::CMouseCursor*) override { Log(L"panel.ApplyCursor"); }
     int Update(float, dvkgame::CMouseCursor*) override { return Log(L"panel.Update"), 0; }
@@ -80,7 +85,7 @@ public:
 // A particle system of the panel that records its frame with its name.
 class CParticlesRecorder : public dvkgame::CParticleSystem
 {
-public:
+  public:
     explicit CParticlesRecorder(const std::wstring& name) : mLabel(name) {}
     int Update(float, dvkgame::CMouseCursor* cursor) override
     {
@@ -93,14 +98,16 @@ public:
 
 class CHintBoxRecorder : public CHintMenu
 {
-public:
+  public:
     void CloseHint(int all, float) override { Log(L"hint.CloseHint " + std::to_wstring(all)); }
 };
 
 class CFullScreenGame : public CBaseMiniGame
 {
-public:
-    explicit CFullScreenGame(bool customMenu) : CBaseMiniGame(nullptr, L"MiniGame07"), mCustomMenu(customMenu) {}
+  public:
+    explicit CFullScreenGame(bool customMenu) : CBaseMiniGame(nullptr, L"MiniGame07"), mCustomMenu(customMenu)
+    {
+    }
     bool IsCustomMenu() const override { return mCustomMenu; }
     int Cancel() override { return Log(L"game.Cancel"), CBaseMiniGame::Cancel(); }
     int UnLoad(unsigned long flags) override { return Log(L"game.UnLoad " + std::to_wstring(flags)), 1; }
@@ -110,7 +117,7 @@ public:
 // A region that records the level's calls with its name ("R1.Load 3") and answers as it is told.
 class CRegionDouble : public CBaseRegion
 {
-public:
+  public:
     explicit CRegionDouble(const std::wstring& name) { SetName(name); }
 
     int InitBack(CBaseEpisod*, CBaseBack* parent) override
@@ -201,14 +208,14 @@ public:
     bool mPlaysFullScreenGame = false;
     int mCount = 0;
 
-private:
+  private:
     void Call(const std::wstring& what) { Log(GetName() + L"." + what); }
 };
 
 // A level whose frame steps, commands and hook are recorded; the steps do nothing else.
 class CLevelRecorder : public CBaseLevel
 {
-public:
+  public:
     // Frame steps of the scene base.
     void RunDueCommands(float) override { Log(L"RunDueCommands"); }
     void UpdateGlints(float) override { Log(L"UpdateGlints"); }
@@ -218,7 +225,10 @@ public:
     }
     void UpdateObjects(float) override { Log(L"UpdateObjects"); }
     void UpdateZoom(float) override { Log(L"UpdateZoom"); }
-    void UpdateAlphaFades(float, float factor) override { Log(L"UpdateAlphaFades " + std::to_wstring(factor)); }
+    void UpdateAlphaFades(float, float factor) override
+    {
+        Log(L"UpdateAlphaFades " + std::to_wstring(factor));
+    }
     void UpdateGiveItemState(float, dvkgame::CMouseCursor*) override { Log(L"UpdateGiveItemState"); }
     void UpdateDialogState(float, dvkgame::CMouseCursor*) override { Log(L"UpdateDialogState"); }
     void UpdateTimerState(float) override { Log(L"UpdateTimerState"); }
@@ -295,6 +305,15 @@ public:
         mModelIndex[name] = int(mObjects.size()) - 1;
         return int(mObjects.size()) - 1;
     }
+    // An object with a pick mesh (owned by the scene) named `pick`.
+    int AddPickObject(const std::wstring& name, const std::wstring& pick)
+    {
+        const int index = AddObject(name);
+        mObjects.back().mPick = new dvkgame::CTriangleObject3D();
+        mObjects.back().mTriangleModel = pick;
+        mTriangleIndex[pick] = index;
+        return index;
+    }
     void AddToGroup(const std::wstring& kind, const std::wstring& name, int index)
     {
         mSimpleGroups[kind].push_back({name, index, -1});
@@ -318,7 +337,7 @@ public:
 // The globals a level uses: the current profile, a logic object with the regions, a panel, a hint box.
 class LevelFixture : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         gLog.clear();

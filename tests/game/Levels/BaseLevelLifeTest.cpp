@@ -78,7 +78,8 @@ TEST_F(LevelLife, ReleaseForgetsTheRegionsAndPortals)
     AddRegistryRegion(L"Back_010_reg_01.xml");
     ListLevel({L"Back_010_reg_01.xml"});
     ASSERT_EQ(mLevel.InitBack(nullptr, nullptr), 1);
-    mLevel.AddPortal(3);
+    mLevel.AddPortal(mLevel.AddPickObject(L"Gate", L"T_Gate"));
+    ASSERT_EQ(mLevel.GetPortals().size(), 1u);
     EXPECT_EQ(mLevel.Release(0), 0);
     EXPECT_TRUE(mLevel.GetRegions().empty());
     EXPECT_TRUE(mLevel.GetPortals().empty());
@@ -86,7 +87,7 @@ TEST_F(LevelLife, ReleaseForgetsTheRegionsAndPortals)
 
 class LevelStart : public LevelFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         LevelFixture::SetUp();
@@ -112,10 +113,15 @@ TEST_F(LevelStart, StartBackPreparesThePanelStartsTheRegionsAndSetsThePanelsCoun
     mLevel.SetHoveredRegionObject(L"Door");
 
     EXPECT_EQ(mLevel.StartBack(0), 1);
-    const std::vector<std::wstring> expected = {
-        L"hint.CloseHint 1",           L"panel.ClearItems",           L"panel.ClearTaskTips",
-        L"Back_010_reg_01.xml.StartBack 0", L"Back_010_reg_02.xml.StartBack 0", L"panel.CountFindItems",
-        L"panel.SetFindCount 3",       L"panel.SetPushCount 30",      L"panel.SetMouseCount 300"};
+    const std::vector<std::wstring> expected = {L"hint.CloseHint 1",
+                                                L"panel.ClearItems",
+                                                L"panel.ClearTaskTips",
+                                                L"Back_010_reg_01.xml.StartBack 0",
+                                                L"Back_010_reg_02.xml.StartBack 0",
+                                                L"panel.CountFindItems",
+                                                L"panel.SetFindCount 3",
+                                                L"panel.SetPushCount 30",
+                                                L"panel.SetMouseCount 300"};
     EXPECT_EQ(gLog, expected);
     EXPECT_EQ(mLevel.HintBox(), &mHintBox);
     EXPECT_EQ(mLevel.MiniGame(), nullptr);
@@ -138,8 +144,8 @@ TEST_F(LevelStart, ARegionThatFailsToStartStopsTheStartBeforeThePortalsAndCounts
 
 TEST_F(LevelStart, ClickablePortalsBecomeActiveAndTheirHighlightsAreHidden)
 {
-    const int gate = mLevel.AddObject(L"Gate");
-    const int hatch = mLevel.AddObject(L"Hatch");
+    const int gate = mLevel.AddPickObject(L"Gate", L"T_Gate");
+    const int hatch = mLevel.AddPickObject(L"Hatch", L"T_Hatch");
     const int glow = mLevel.AddObject(L"POO_Gate");
     mLevel.AddToGroup(L"portal", L"Gate", gate);
     mLevel.AddToGroup(L"portal", L"Hatch", hatch);
@@ -150,6 +156,7 @@ TEST_F(LevelStart, ClickablePortalsBecomeActiveAndTheirHighlightsAreHidden)
     EXPECT_EQ(mLevel.StartBack(0), 1);
     ASSERT_EQ(mLevel.GetPortals().size(), 1u);
     EXPECT_EQ(mLevel.GetPortals()[0].mIndex, gate);
+    EXPECT_EQ(mLevel.GetPortals()[0].mHighlight, glow);
     EXPECT_EQ(mLevel.Obj(glow).mVisible, 0);
 }
 

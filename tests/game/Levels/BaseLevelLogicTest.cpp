@@ -10,7 +10,7 @@ namespace
 
 class LevelLogic : public LevelFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         LevelFixture::SetUp();
@@ -37,7 +37,8 @@ protected:
             SActionVariant variant;
             variant.Ret = variantRet;
             if (!applies)
-                variant.conditions.push_back({EActionIfName::RefQual, EActionIfType::Unknown, {}, {}, {}, {}, 99});
+                variant.conditions.push_back(
+                    {EActionIfName::RefQual, EActionIfType::Unknown, {}, {}, {}, {}, 99});
             SAction action;
             action.par1 = L"variant" + std::to_wstring(entry.variants.size());
             variant.actions.push_back(action);
@@ -126,7 +127,7 @@ TEST_F(LevelLogic, AProbeAsksTheRegionsAndCallsTheHook)
     EXPECT_TRUE(Logged(L"hook mc_Door Probe"));
 }
 
-TEST_F(LevelLogic, AReferenceCountAboveOneRunsTheReferenceVariantsAndCountsDownOutsideTest)
+TEST_F(LevelLogic, AReferenceCountAboveOneRunsTheReferenceVariantsAndOnlyARealRunCountsDown)
 {
     SActionEntry& entry = AddEntry(L"mc_Door", 3, 1);
     SActionVariant byRef;
@@ -136,14 +137,18 @@ TEST_F(LevelLogic, AReferenceCountAboveOneRunsTheReferenceVariantsAndCountsDownO
     byRef.actions.push_back(action);
     entry.variants.push_back(byRef);
 
+    // A hint test and a hint probe spend nothing: the one-shot variant is still there afterwards.
     EXPECT_EQ(mLevel.RunLogicEvent(L"mc_Door", ELogicPhase::Test), 0);
     EXPECT_EQ(entry.Ref, 3);
     EXPECT_EQ(mLevel.RunLogicEvent(L"mc_Door", ELogicPhase::Probe), 0);
+    EXPECT_EQ(entry.Ref, 3);
+    EXPECT_EQ(mLevel.RunLogicEvent(L"mc_Door", ELogicPhase::RunNow), 0);
     EXPECT_EQ(entry.Ref, 2);
     EXPECT_EQ(mLevel.RunLogicEvent(L"mc_Door", ELogicPhase::Run), 0);
     EXPECT_EQ(entry.Ref, 1);
-    // Neither the regions nor the hook were asked while the counter was above 1.
-    EXPECT_EQ(gLog, (std::vector<std::wstring>{L"exec first Probe"}));
+    // Neither the regions nor the hook were asked while the counter was above 1; the reference
+    // variant ran once for real (its condition no longer holds at 2).
+    EXPECT_EQ(gLog, (std::vector<std::wstring>{L"exec first Probe", L"exec first RunNow"}));
 
     // From then on the regions come first and the ordinary variants run.
     EXPECT_EQ(mLevel.RunLogicEvent(L"mc_Door", ELogicPhase::Run), 1);
@@ -226,19 +231,23 @@ TEST_F(LevelLogic, TaskCommandsRunOnTheLevelThenOnEveryRegion)
     mLevel.DeleteComplexTask(L"find", L"Vase");
     mLevel.OpenSimpleTask(L"region", L"Shelf", L"");
     mLevel.DeleteSimpleTask(L"portal", L"Gate");
-    const std::vector<std::wstring> expected = {
-        L"Back_010_reg_01.xml.OpenSimpleTask find Key",    L"Back_010_reg_02.xml.OpenSimpleTask find Key",
-        L"Back_010_reg_01.xml.OpenComplexTask find Vase",  L"Back_010_reg_02.xml.OpenComplexTask find Vase",
-        L"Back_010_reg_01.xml.DeleteSimpleTask find Key",  L"Back_010_reg_02.xml.DeleteSimpleTask find Key",
-        L"Back_010_reg_01.xml.DeleteComplexTask find Vase", L"Back_010_reg_02.xml.DeleteComplexTask find Vase"};
+    const std::vector<std::wstring> expected = {L"Back_010_reg_01.xml.OpenSimpleTask find Key",
+                                                L"Back_010_reg_02.xml.OpenSimpleTask find Key",
+                                                L"Back_010_reg_01.xml.OpenComplexTask find Vase",
+                                                L"Back_010_reg_02.xml.OpenComplexTask find Vase",
+                                                L"Back_010_reg_01.xml.DeleteSimpleTask find Key",
+                                                L"Back_010_reg_02.xml.DeleteSimpleTask find Key",
+                                                L"Back_010_reg_01.xml.DeleteComplexTask find Vase",
+                                                L"Back_010_reg_02.xml.DeleteComplexTask find Vase"};
     EXPECT_EQ(gLog, expected);
 }
 
 TEST_F(LevelLogic, DeletingAPortalTaskRemovesThePortal)
 {
-    const int gate = mLevel.AddObject(L"Gate");
+    const int gate = mLevel.AddPickObject(L"Gate", L"T_Gate");
     mLevel.AddToGroup(L"portal", L"Gate", gate);
     mLevel.AddPortal(gate);
+    ASSERT_EQ(mLevel.GetPortals().size(), 1u);
     mLevel.DeleteSimpleTask(L"portal", L"Gate");
     EXPECT_TRUE(mLevel.GetPortals().empty());
 }
@@ -279,10 +288,9 @@ TEST_F(LevelLogic, PiecesCountsAndSavedStatesCombineTheLevelAndItsRegions)
     gLog.clear();
     mLevel.ClearSavedState(0);
     mLevel.ResetSavedState(0);
-    const std::vector<std::wstring> expected = {L"Back_010_reg_01.xml.ClearSavedState",
-                                                L"Back_010_reg_02.xml.ClearSavedState",
-                                                L"Back_010_reg_01.xml.ResetSavedState",
-                                                L"Back_010_reg_02.xml.ResetSavedState"};
+    const std::vector<std::wstring> expected = {
+        L"Back_010_reg_01.xml.ClearSavedState", L"Back_010_reg_02.xml.ClearSavedState",
+        L"Back_010_reg_01.xml.ResetSavedState", L"Back_010_reg_02.xml.ResetSavedState"};
     EXPECT_EQ(gLog, expected);
 }
 

@@ -285,7 +285,7 @@ TEST(DemoLevel, LoadsInFullWithItsGroupsAndItsTurningWheel)
         CRecordingBack back;
         ASSERT_EQ(back.LoadScene(L"Data\\Level\\Back_001.xml"), 1);
         EXPECT_TRUE(dvkcore::GetLogReports().empty());
-        EXPECT_EQ(back.GetObjects().size(), 9u);
+        EXPECT_EQ(back.GetObjects().size(), 14u);
         for (const SBackObject& object : back.GetObjects())
         {
             EXPECT_NE(object.mVisual, nullptr);
@@ -293,6 +293,8 @@ TEST(DemoLevel, LoadsInFullWithItsGroupsAndItsTurningWheel)
         }
         EXPECT_EQ(back.GetSimpleGroups().at(L"find").size(), 1u);
         EXPECT_EQ(back.GetComplexGroups().at(L"push")[0].mPieces.size(), 2u);
+        EXPECT_EQ(back.GetSimpleGroups().at(L"region")[0].mName, L"Shelf");
+        EXPECT_EQ(back.GetSimpleGroups().at(L"portal")[0].mName, L"Arch");
         EXPECT_FLOAT_EQ(back.Object(L"Wheel").mRotateSpeed, 0.8f);
     }
     gGameCore = nullptr;
