@@ -1,7 +1,8 @@
 // Writes the demo cursor set: an arrow, an animated hand ring and a turning gear as PNG frame strips,
 // a tooltip background, and Data/Cursors/Cursors.xml naming them with their hot spots; the forms of the
-// main menu, the pause menu and the quit dialog (Data/Interface); and the quit dialog's screen darkening,
-// the model "Alpha_ekran" of Data/Models/game_panel.dvkm.
+// main menu, the pause menu and the quit dialog (Data/Interface); the hint box (Data/Interface/HintMenu.xml)
+// and its arrow (Data/Models/hint_menu.dvkm); and the quit dialog's screen darkening, the model
+// "Alpha_ekran" of Data/Models/game_panel.dvkm.
 // Usage: guigen [data folder]   (default Data)
 #include <dvkfixture/ModelFileBuilder.h>
 
@@ -88,8 +89,8 @@ bool WriteText(const std::filesystem::path& path, const char* text)
     return static_cast<bool>(out);
 }
 
-// The main menu: a column of buttons at the right, below the scene's portal, the greeting above it. Play and Exit
-// light the scene's two glows while hovered.
+// The main menu: a column of buttons at the right, below the scene's portal, the greeting above it. Play and
+// Exit light the scene's two glows while hovered.
 constexpr const char* kMainMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/guigen. The main menu over its background scene; rectangles in 1024 x 768 units. -->
 <Form Name="MainMenu" Font="menu">
@@ -191,6 +192,60 @@ constexpr const char* kUserExistMenuForm = R"(<?xml version="1.0" encoding="utf-
 </Form>
 )";
 
+// The hint box: a message box laid out to its texts (title, text, the do-not-show check box, OK), the
+// hints of the demo and the arrow, a model of hint_menu.dvkm whose tip is its origin and which points
+// along its forward direction (up the screen before it is turned); it bounces 10 units once a second.
+constexpr const char* kHintMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/guigen. The hint box of levels, regions and mini-games. -->
+<HintMenu>
+  <MessageBox Name="HintBox" FileModel="Data\Models\hint_menu.dvkm" Font="hint" Color="E0203040"
+              Margin="14" Gap="10" MinWidth="220">
+    <Label    Name="Title" Font="menu" Align="center" Color="FFE0D0A0"/>
+    <Label    Name="Text" Color="FFFFFFFF"/>
+    <CheckBox Name="Check" Rect="0 0 24 24" Color="FFFFFFFF" ColorChecked="FF40C040"/>
+    <Button   Name="BOk" Rect="0 0 96 34" Text="OK" Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+    <Button   Name="BClose" Rect="0 0 96 34" Text="Close" Color="C0304860" ColorSel="E04070A0"
+              ColorDown="FF304860"/>
+  </MessageBox>
+  <DefaultProperty ButtonOk="BOk" MaxLenghtText="360" MaxLenghtTitle="300" PerenosText="1"
+                   CheckText="Do not show tips again"/>
+  <Text Name="HintRegion" Title="A closer look" Value="Click the glittering box on the shelf to look at it closely."/>
+  <Text Name="HintPortal" Title="A way out" Value="The arch leads to the next room. Its rim lights up under the cursor."/>
+  <Text Name="HintPanel" Value="Everything you find goes to the panel at the bottom of the screen."
+        ButtonOk="" ButtonClose="BClose"/>
+  <Arrow Width="60">
+    <Object3D NameModel="Hint_arrow"/>
+    <Move Delta="10" Speed="1"/>
+  </Arrow>
+</HintMenu>
+)";
+
+// The hint arrow's picture: the upper half empty, an arrow pointing up with its tip at the centre below
+// it, so that the model's origin (the quad's centre) is the tip.
+bool WriteHintArrow(const std::filesystem::path& data)
+{
+    constexpr int kW = 32, kH = 128;
+    std::vector<uint8_t> rgba(size_t(kW) * kH * 4, 0);
+    for (int y = kH / 2; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+        {
+            const float dx = std::abs(x + 0.5f - kW / 2.0f), dy = y + 0.5f - kH / 2.0f;
+            const bool head = dy < 26 && dx < dy * 0.6f;
+            const bool shaft = dy >= 26 && dx < 5;
+            if (!head && !shaft)
+                continue;
+            uint8_t* p = &rgba[(size_t(y) * kW + x) * 4];
+            p[0] = 0xFF, p[1] = 0xD0, p[2] = 0x40, p[3] = 0xFF;
+        }
+    if (!dvkfixture::WritePng(data / "Textures" / "hint_arrow.png", kW, kH, rgba))
+        return false;
+    dvkfixture::CModelFileBuilder models;
+    dvkfixture::SQuadStyle style;
+    style.texture = "hint_arrow.png";
+    models.AddQuad("Hint_arrow", {497, 324, 527, 444}, 900.0f, style);
+    return models.Write(data / "Models" / "hint_menu.dvkm");
+}
+
 // The quit dialog's darkening: an opaque black picture over the whole (also the wide) screen, which the
 // dialog fades to 70 %.
 bool WriteDimModel(const std::filesystem::path& data)
@@ -242,12 +297,14 @@ int main(int argc, char** argv)
     std::printf("guigen: cursor set written into %s\n", dir.string().c_str());
     const std::filesystem::path forms = data / "Interface";
     std::filesystem::create_directories(forms);
-    if (!WriteText(forms / "MainMenu.xml", kMainMenuForm) || !WriteText(forms / "EscMenu.xml", kEscMenuForm) ||
+    if (!WriteText(forms / "MainMenu.xml", kMainMenuForm) ||
+        !WriteText(forms / "EscMenu.xml", kEscMenuForm) ||
         !WriteText(forms / "ExitMenu.xml", kExitMenuForm) ||
         !WriteText(forms / "UserNameMenu.xml", kUserNameMenuForm) ||
         !WriteText(forms / "UserMenu.xml", kUserMenuForm) ||
         !WriteText(forms / "UserDeleteMenu.xml", kUserDeleteMenuForm) ||
-        !WriteText(forms / "UserExistMenu.xml", kUserExistMenuForm))
+        !WriteText(forms / "UserExistMenu.xml", kUserExistMenuForm) ||
+        !WriteText(forms / "HintMenu.xml", kHintMenuForm))
     {
         std::fprintf(stderr, "guigen: can not write the menus into %s\n", forms.string().c_str());
         return 1;
@@ -261,5 +318,11 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("guigen: screen darkening written into %s\n", (data / "Models").string().c_str());
+    if (!WriteHintArrow(data))
+    {
+        std::fprintf(stderr, "guigen: can not write the hint arrow into %s\n", data.string().c_str());
+        return 1;
+    }
+    std::printf("guigen: hint arrow written into %s\n", (data / "Models").string().c_str());
     return 0;
 }
