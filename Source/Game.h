@@ -47,6 +47,10 @@ class CGame
     virtual bool ReInit();
     // The player asked to close the window: the quit dialog opens on the next update.
     virtual void RequestExit();
+    // The user asked the process to end (a signal): the quit dialog opens over whatever screen is up and
+    // is answered Yes (its closing done at once), so the game ends and saves as when the player confirms;
+    // without a dialog the state goes to Exit at once. No screen can turn that request into another.
+    void QuitOnSignal();
     // Camera reset, then the options dialog's full-screen check box is refreshed.
     virtual void ResetCamera();
     virtual bool Release();
@@ -94,6 +98,7 @@ class CGame
     std::unique_ptr<dvkgame::CGameLight> mLight;
     std::unique_ptr<CUserManager> mUsers;
     std::unique_ptr<SGameInterface> mInterface;
+    bool mQuitOnSignal = false;
 
   private:
     // Loading steps (GameLoading.cpp).
@@ -111,6 +116,8 @@ class CGame
 
     // Update steps (GameStates.cpp).
     void OpenExitMenuOnRequest();
+    // Shows the quit dialog over the current screen; false without one.
+    bool OpenExitMenu();
     void UpdateUnderExitMenu(float dt);
     void UpdateBackground(float dt);
     void UpdateState(float dt);

@@ -376,7 +376,10 @@ bool CGameApp::InitSound()
     if (!mSoundSys)
         return true;
     if (mSoundSys->Init(4) == 0)
+    {
         APP_ERROR(L"Init sound.");
+        dvkcore::Report(dvkcore::ELogLevel::Warning, kSource, __LINE__, L"No audio device: the game runs silent.");
+    }
     for (const std::wstring& folder : gAppConfig.mSoundPaths)
         mSoundSys->AddPath(folder);
     for (int group = 0; group < 4; ++group)
@@ -471,6 +474,18 @@ void CGameApp::Run()
 
 bool CGameApp::RunPass(int windowState)
 {
+    if (plat::QuitSignal() != 0)
+    {
+        if (!mQuitOnSignal && mGame)
+        {
+            APP_INFO(L"Quit signal %d: the game ends.", plat::QuitSignal());
+            mGame->QuitOnSignal();
+        }
+        mQuitOnSignal = true;
+        // Frames go on while the window is hidden or unfocused, so the orderly end is reached.
+        if (windowState == dvkcore::CWindowSystem::kInactive)
+            windowState = dvkcore::CWindowSystem::kActive;
+    }
     HWND hwnd = mWindowSys ? mWindowSys->GetHWnd() : nullptr;
     switch (windowState)
     {

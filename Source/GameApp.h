@@ -121,6 +121,7 @@ private:
     dvkcore::CFileSystem* mFileSystem = nullptr;
     std::unique_ptr<CGame> mGame;
     int mPaused = 0;
+    bool mQuitOnSignal = false; // a quit signal has been handed to the game
     std::unique_ptr<plat::SingleInstanceLock> mInstanceLock;
     dvkcore::TestAids* mTestAids = nullptr;
 };

@@ -37,6 +37,9 @@ namespace
 
 using namespace EGameState;
 
+// A frame time longer than any dialog's closing animation.
+constexpr float kWholeDialogClosing = 1.0f;
+
 // States in which a close request is dropped instead of opening the quit dialog.
 bool IgnoresExitRequest(int state)
 {
@@ -246,23 +249,39 @@ int CGame::Update(float dt)
 
 void CGame::OpenExitMenuOnRequest()
 {
-    if (gExitRequested && !gExitMenuShown && !IgnoresExitRequest(gGameState))
+    if (gExitRequested && !gExitMenuShown && !IgnoresExitRequest(gGameState) && !OpenExitMenu())
     {
-        if (!gExitMenu)
-        {
-            // Nobody to ask: the close request quits as the dialog's Yes would.
-            gNextGameState = Exit;
-        }
-        else
-        {
-            gExitMenuShown = 1;
-            gExitMenu->Open();
-            gStateBeforeExitMenu = gGameState;
-            if (gGameState == Game)
-                mLogic->Pause();
-        }
+        // Nobody to ask: the close request quits as the dialog's Yes would.
+        gNextGameState = Exit;
     }
     gExitRequested = 0;
+}
+
+bool CGame::OpenExitMenu()
+{
+    if (!gExitMenu)
+        return false;
+    gExitMenuShown = 1;
+    gExitMenu->Open();
+    gStateBeforeExitMenu = gGameState;
+    if (gGameState == Game)
+        mLogic->Pause();
+    return true;
+}
+
+void CGame::QuitOnSignal()
+{
+    mQuitOnSignal = true;
+    if (gGameState == Exit)
+        return;
+    if ((gExitMenuShown && gExitMenu) || OpenExitMenu())
+    {
+        gExitMenu->Yes();
+        // Nobody waits for the dialog's animation at a signal: its closing ends in one step.
+        gExitMenu->UpdateOpenClose(kWholeDialogClosing);
+    }
+    else
+        gNextGameState = Exit;
 }
 
 void CGame::UpdateUnderExitMenu(float dt)
@@ -468,6 +487,8 @@ int CGame::Render()
     if (gExitMenuShown && gExitMenu)
         gExitMenu->Render();
     RenderCursor();
+    if (mQuitOnSignal && !gExitMenuShown)
+        gNextGameState = Exit; // no screen may turn the signalled end into another request
     if (!gExitMenuShown)
         ApplyStateChange();
     return 1;

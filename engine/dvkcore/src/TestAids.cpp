@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace dvkcore
 {
@@ -40,15 +41,26 @@ bool ParseStep(const std::string& text, float& value)
 {
     char* end = nullptr;
     const double step = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(step) || step <= 0.0 || step > 10.0)
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(step) || step <= 0.0 ||
+        step > 10.0)
         return false;
     value = static_cast<float>(step);
     return true;
 }
 
-void ReportBad(const std::string& name, const std::string& value)
+bool IsKnownOption(const std::string& name)
 {
-    Report(ELogLevel::Error, kSource, __LINE__, L"Test aid %S: bad value \"%S\".", name.c_str(), value.c_str());
+    return name == "frames" || name == "fixed-dt" || name == "input" || name == "screenshot" ||
+           name == "screenshot-at" || name == "screenshot-logo";
+}
+
+// A relative path is taken from the folder the user started the program in: the game changes its
+// working folder later.
+std::wstring FromWorkingFolder(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return plat::Utf8ToWide(error ? path : absolute.lexically_normal().string());
 }
 
 Uint8 SdlButton(int button)
@@ -57,7 +69,10 @@ Uint8 SdlButton(int button)
     return kButtons[button];
 }
 
-Uint32 SdlButtonMask(int button) { return SDL_BUTTON(SdlButton(button)); }
+Uint32 SdlButtonMask(int button)
+{
+    return SDL_BUTTON(SdlButton(button));
+}
 } // namespace
 
 TestAids::TestAids() = default;
@@ -78,15 +93,18 @@ bool TestAids::Parse(int argc, char** argv)
 
 bool TestAids::Parse(const std::vector<std::string>& args)
 {
+    mErrors.clear();
+    mOthers.clear();
     bool ok = true;
     const struct
     {
         const char* variable;
         const char* option;
-    } environment[] = {{"DVK_MAX_FRAMES", "frames"}, {"DVK_FIXED_DT", "fixed-dt"}, {"DVK_INPUT_SCRIPT", "input"}};
+    } environment[] = {
+        {"DVK_MAX_FRAMES", "frames"}, {"DVK_FIXED_DT", "fixed-dt"}, {"DVK_INPUT_SCRIPT", "input"}};
     for (const auto& entry : environment)
         if (const char* value = std::getenv(entry.variable))
-            ok &= ApplyOption(entry.option, value);
+            ok &= ApplyOption(entry.option, value, entry.variable);
     if (const char* shots = std::getenv("DVK_SCREENSHOT"))
     {
         // "frame:path,frame:path"
@@ -105,28 +123,24 @@ bool TestAids::Parse(const std::vector<std::string>& args)
                 colon + 1 == item.size())
             {
                 if (!item.empty())
-                    ReportBad("DVK_SCREENSHOT", item), ok = false;
+                    ok = Fail("DVK_SCREENSHOT: \"" + item + "\" is not frame:file");
                 continue;
             }
-            mShots.push_back({frame, plat::Utf8ToWide(item.substr(colon + 1)), false});
+            AddShot(frame, item.substr(colon + 1), false);
         }
     }
 
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& arg = args[i];
-        if (arg.rfind("--", 0) != 0)
-            continue;
-        std::string name = arg.substr(2);
-        std::string value;
+        std::string name = arg.rfind("--", 0) == 0 ? arg.substr(2) : std::string();
         const size_t equals = name.find('=');
-        const bool known = [&] {
-            const std::string bare = name.substr(0, equals);
-            return bare == "frames" || bare == "fixed-dt" || bare == "input" || bare == "screenshot" ||
-                   bare == "screenshot-at" || bare == "screenshot-logo";
-        }();
-        if (!known)
+        if (!IsKnownOption(name.substr(0, equals)))
+        {
+            mOthers.push_back(arg);
             continue;
+        }
+        std::string value;
         if (equals != std::string::npos)
         {
             value = name.substr(equals + 1);
@@ -136,11 +150,21 @@ bool TestAids::Parse(const std::vector<std::string>& args)
             value = args[++i];
         else
         {
-            ReportBad(name, "");
-            ok = false;
+            ok = Fail(arg + " needs a value");
             continue;
         }
-        ok &= ApplyOption(name, value);
+        const bool applied = ApplyOption(name, value, "--" + name);
+        ok &= applied;
+        // --screenshot-at N FILE: the picture of frame N goes to FILE, without pairing with --screenshot.
+        const bool framed = name == "screenshot-at" || name == "screenshot-logo";
+        if (framed && equals == std::string::npos && i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
+        {
+            ++i;
+            if (applied)
+                AddShot(mPendingShotFrame, args[i], mPendingShotLogo);
+            mPendingShotFrame = 0;
+            mPendingShotLogo = false;
+        }
     }
     if (!mPendingShotPath.empty())
     {
@@ -150,45 +174,83 @@ bool TestAids::Parse(const std::vector<std::string>& args)
     return ok;
 }
 
-bool TestAids::ApplyOption(const std::string& name, const std::string& value)
+TestAids::ECommandLine TestAids::ParseCommandLine(const std::vector<std::string>& args)
+{
+    for (const std::string& arg : args)
+        if (arg == "--help" || arg == "-h")
+            return ECommandLine::Help;
+    const bool ok = Parse(args);
+    for (const std::string& other : mOthers)
+        mErrors.push_back(other.rfind('-', 0) == 0 ? "unknown option " + other
+                                                   : "unexpected argument \"" + other + "\"");
+    return ok && mOthers.empty() ? ECommandLine::Run : ECommandLine::Error;
+}
+
+const char* TestAids::Usage()
+{
+    return "  --frames N             after N frames close the window as a player would (all is saved)\n"
+           "  --fixed-dt S           every frame takes S seconds (above 0, at most 10)\n"
+           "  --input FILE           replay a script of mouse and key events\n"
+           "  --screenshot FILE      write the last drawn frame as a PNG\n"
+           "  --screenshot-at N      with --screenshot: the frame N of the main loop instead of the last\n"
+           "  --screenshot-at N FILE write frame N of the main loop to FILE (may be given several times)\n"
+           "  --screenshot-logo N [FILE]  the same for frame N of the start-up logo slideshow\n"
+           "  --help, -h             print this and exit\n"
+           "Options also take the form --name=value. Relative paths start from the current folder.\n"
+           "Environment: DVK_MAX_FRAMES, DVK_FIXED_DT, DVK_INPUT_SCRIPT (as the options above),\n"
+           "DVK_SCREENSHOT=\"N:FILE,N:FILE\" (frames of the main loop).\n";
+}
+
+bool TestAids::Fail(const std::string& message)
+{
+    mErrors.push_back(message);
+    const std::wstring wide = plat::Utf8ToWide(message);
+    Report(ELogLevel::Error, kSource, __LINE__, L"Test aid %s.", wide.c_str());
+    return false;
+}
+
+void TestAids::AddShot(int frame, const std::string& path, bool logo)
+{
+    mShots.push_back({frame, FromWorkingFolder(path), false, logo});
+}
+
+bool TestAids::ApplyOption(const std::string& name, const std::string& value, const std::string& shown)
 {
     if (name == "frames")
     {
         if (!ParsePositiveInt(value, mMaxFrames))
-            return ReportBad(name, value), mMaxFrames = 0, false;
+            return mMaxFrames = 0, Fail(shown + ": \"" + value + "\" is not a whole number above 0");
     }
     else if (name == "fixed-dt")
     {
         if (!ParseStep(value, mFixedStep))
-            return ReportBad(name, value), false;
+            return Fail(shown + ": \"" + value + "\" is not a number of seconds above 0 and at most 10");
         CTimer::SetFixedStep(mFixedStep);
     }
     else if (name == "input")
-        return LoadScript(value);
+        return LoadScript(value, shown);
     else if (name == "screenshot")
     {
         if (value.empty())
-            return ReportBad(name, value), false;
-        mPendingShotPath = plat::Utf8ToWide(value);
+            return Fail(shown + " names no file");
+        mPendingShotPath = FromWorkingFolder(value);
     }
     else if (name == "screenshot-at" || name == "screenshot-logo")
     {
         mPendingShotLogo = name == "screenshot-logo";
         if (!ParsePositiveInt(value, mPendingShotFrame))
-            return ReportBad(name, value), mPendingShotFrame = 0, mPendingShotLogo = false, false;
+            return mPendingShotFrame = 0, mPendingShotLogo = false,
+                   Fail(shown + ": \"" + value + "\" is not a frame number above 0");
     }
     return true;
 }
 
-bool TestAids::LoadScript(const std::string& path)
+bool TestAids::LoadScript(const std::string& path, const std::string& shown)
 {
-    const std::wstring wide = plat::Utf8ToWide(path);
+    const std::wstring wide = FromWorkingFolder(path);
     std::string text;
-    if (!plat::fs::ReadFile(wide, text))
-    {
-        Report(ELogLevel::Error, kSource, __LINE__, L"Input script %s not found.", wide.c_str());
-        return false;
-    }
+    if (path.empty() || !plat::fs::ReadFile(wide, text))
+        return Fail(shown + ": " + (path.empty() ? std::string("no file named") : path + " not found"));
     auto events = internal::ParseInputScript(text, wide);
     for (auto& event : events)
         mEvents.push_back(std::move(event));
@@ -196,7 +258,10 @@ bool TestAids::LoadScript(const std::string& path)
     return true;
 }
 
-bool TestAids::IsActive() const { return mMaxFrames > 0 || !mEvents.empty() || !mShots.empty(); }
+bool TestAids::IsActive() const
+{
+    return mMaxFrames > 0 || !mEvents.empty() || !mShots.empty();
+}
 
 size_t TestAids::GetPendingEventCount() const
 {
@@ -210,11 +275,13 @@ void TestAids::Start(CWindowSystem* window)
     mWindow = window;
     mFrame = 0;
     if (mWindow && IsActive())
-        mWindow->SetWaitHook([this] {
-            // A run that ends while paused: the window is destroyed, which releases and saves the game.
-            if (OnFrameEnd() && mWindow)
-                mWindow->DestroyWnd();
-        });
+        mWindow->SetWaitHook(
+            [this]
+            {
+                // A run that ends while paused: the window is destroyed, which releases and saves the game.
+                if (OnFrameEnd() && mWindow)
+                    mWindow->DestroyWnd();
+            });
     if (mWindow && mWindow->GetHWnd())
     {
         const internal::SWindowRecord* r = internal::RecordOf(mWindow->GetHWnd());
@@ -318,12 +385,14 @@ void TestAids::PushEvent(const internal::SScriptEvent& event)
     const internal::SWindowRecord* r = mWindow ? internal::RecordOf(mWindow->GetHWnd()) : nullptr;
     const Uint32 windowId = r && r->window ? SDL_GetWindowID(r->window) : 0;
     SDL_Event e{};
-    auto push = [&e] {
+    auto push = [&e]
+    {
         e.common.timestamp = SDL_GetTicks();
         SDL_PushEvent(&e);
         e = SDL_Event{};
     };
-    auto motion = [&] {
+    auto motion = [&]
+    {
         e.type = SDL_MOUSEMOTION;
         e.motion.windowID = windowId;
         e.motion.state = static_cast<Uint32>(mButtons);
@@ -335,7 +404,8 @@ void TestAids::PushEvent(const internal::SScriptEvent& event)
         e.motion.yrel = mMouseY - oldY;
         push();
     };
-    auto button = [&](bool down) {
+    auto button = [&](bool down)
+    {
         e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         e.button.windowID = windowId;
         e.button.button = SdlButton(event.button);
@@ -349,7 +419,8 @@ void TestAids::PushEvent(const internal::SScriptEvent& event)
             mButtons &= ~static_cast<int>(SdlButtonMask(event.button));
         push();
     };
-    auto key = [&](bool down) {
+    auto key = [&](bool down)
+    {
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.windowID = windowId;
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
@@ -357,7 +428,8 @@ void TestAids::PushEvent(const internal::SScriptEvent& event)
         e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
         push();
     };
-    auto window = [&](Uint8 what) {
+    auto window = [&](Uint8 what)
+    {
         e.type = SDL_WINDOWEVENT;
         e.window.windowID = windowId;
         e.window.event = what;
@@ -368,7 +440,9 @@ void TestAids::PushEvent(const internal::SScriptEvent& event)
     using A = internal::EScriptAction;
     switch (event.action)
     {
-    case A::Move: motion(); break;
+    case A::Move:
+        motion();
+        break;
     case A::Down:
     case A::Up:
     case A::Click:
@@ -379,8 +453,12 @@ void TestAids::PushEvent(const internal::SScriptEvent& event)
         if (event.action != A::Down)
             button(false);
         break;
-    case A::KeyDown: key(true); break;
-    case A::KeyUp: key(false); break;
+    case A::KeyDown:
+        key(true);
+        break;
+    case A::KeyUp:
+        key(false);
+        break;
     case A::KeyPress:
         key(true);
         key(false);
@@ -393,7 +471,8 @@ void TestAids::PushEvent(const internal::SScriptEvent& event)
         while (pos < text.size())
         {
             size_t len = std::min<size_t>(text.size() - pos, sizeof(e.text.text) - 1);
-            while (len > 0 && pos + len < text.size() && (static_cast<unsigned char>(text[pos + len]) & 0xC0) == 0x80)
+            while (len > 0 && pos + len < text.size() &&
+                   (static_cast<unsigned char>(text[pos + len]) & 0xC0) == 0x80)
                 --len;
             e.type = SDL_TEXTINPUT;
             e.text.windowID = windowId;
@@ -404,12 +483,24 @@ void TestAids::PushEvent(const internal::SScriptEvent& event)
         }
         break;
     }
-    case A::FocusOut: window(SDL_WINDOWEVENT_FOCUS_LOST); break;
-    case A::FocusIn: window(SDL_WINDOWEVENT_FOCUS_GAINED); break;
-    case A::Minimize: window(SDL_WINDOWEVENT_MINIMIZED); break;
-    case A::Restore: window(SDL_WINDOWEVENT_RESTORED); break;
-    case A::Expose: window(SDL_WINDOWEVENT_EXPOSED); break;
-    case A::Close: window(SDL_WINDOWEVENT_CLOSE); break;
+    case A::FocusOut:
+        window(SDL_WINDOWEVENT_FOCUS_LOST);
+        break;
+    case A::FocusIn:
+        window(SDL_WINDOWEVENT_FOCUS_GAINED);
+        break;
+    case A::Minimize:
+        window(SDL_WINDOWEVENT_MINIMIZED);
+        break;
+    case A::Restore:
+        window(SDL_WINDOWEVENT_RESTORED);
+        break;
+    case A::Expose:
+        window(SDL_WINDOWEVENT_EXPOSED);
+        break;
+    case A::Close:
+        window(SDL_WINDOWEVENT_CLOSE);
+        break;
     }
 }
 

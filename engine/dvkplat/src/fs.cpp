@@ -207,7 +207,7 @@ SSplit Split(std::wstring_view path)
 // Resolves the components [0, count) of the split path; false when one of them does not exist.
 bool ResolveParts(const SSplit& split, size_t count, std::string& out)
 {
-    out = split.absolute ? "/" : "";
+    out.assign(split.absolute ? 1 : 0, '/');
     for (size_t i = 0; i < count; ++i)
     {
         const std::string& part = split.parts[i];
@@ -297,7 +297,7 @@ sfs::path ToNative(std::wstring_view path)
     std::string out;
     out.reserve(utf8.size());
     if (!utf8.empty() && utf8[0] == '/')
-        out = "/";
+        out.push_back('/');
     size_t start = 0;
     while (start <= utf8.size())
     {
@@ -314,7 +314,7 @@ sfs::path ToNative(std::wstring_view path)
         start = end + 1;
     }
     if (out.empty() && !utf8.empty())
-        out = ".";
+        out.push_back('.');
     return out;
 }
 
@@ -365,13 +365,13 @@ sfs::path ResolveForWrite(std::wstring_view path)
         const SSplit split = Split(path);
         if (split.parts.empty())
             return ToNative(path);
-        std::string out = split.absolute ? "/" : "";
+        std::string out(split.absolute ? 1 : 0, '/');
         size_t done = split.parts.size() - 1;
         // The longest leading run of existing folders is matched; the rest is spelled as given.
         while (done > 0 && !ResolveParts(split, done, out))
             --done;
         if (done == 0)
-            out = split.absolute ? "/" : "";
+            out.assign(split.absolute ? 1 : 0, '/');
         for (size_t i = done; i < split.parts.size(); ++i)
         {
             const std::string& part = split.parts[i];

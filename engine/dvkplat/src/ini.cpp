@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace plat
@@ -206,7 +207,10 @@ bool Ini::WriteString(const std::wstring& section, const std::wstring& key, cons
     }
     else
     {
-        file.lines.push_back("[" + std::string(Trim(narrowSection)) + "]");
+        std::string header(1, '[');
+        header += Trim(narrowSection);
+        header += ']';
+        file.lines.push_back(std::move(header));
         file.lines.push_back(entry);
         file.endsWithEol = true;
     }

@@ -4,6 +4,7 @@
 #include "plat/fs.h"
 #include "plat/wstr.h"
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 #include <vector>
@@ -19,6 +21,15 @@ namespace plat
 {
 namespace
 {
+
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+extern "C" void OnQuitSignal(int signal)
+{
+    if (gQuitSignal != 0)
+        _exit(128 + signal); // the second request: the orderly end is taking too long for the user
+    gQuitSignal = signal;
+}
 
 bool EnvSet(const char* name)
 {
@@ -87,6 +98,21 @@ bool SetCurrentDir(std::wstring_view dir)
 {
     const auto resolved = fs::Resolve(dir);
     return resolved && ::chdir(resolved->c_str()) == 0;
+}
+
+void InstallQuitSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = &OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int QuitSignal()
+{
+    return gQuitSignal;
 }
 
 void PinThreadToFirstCpu()

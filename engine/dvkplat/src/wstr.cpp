@@ -294,7 +294,10 @@ std::string NarrowFormat(const SConversion& conv, const char* length, char conve
     if (conv.width >= 0)
         s += std::to_string(conv.width);
     if (conv.precision >= 0)
-        s += "." + std::to_string(conv.precision);
+    {
+        s += '.';
+        s += std::to_string(conv.precision);
+    }
     return s + length + conversion;
 }
 

@@ -5,8 +5,10 @@
 
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/ScreenQuads.h>
+#include <plat/wstr.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -21,14 +23,22 @@ using windowtest::ScriptedWindow;
 int CountReports(const std::wstring& text)
 {
     const auto reports = dvkcore::GetLogReports();
-    return static_cast<int>(std::count_if(reports.begin(), reports.end(), [&](const dvkcore::SLogReport& r) {
-        return r.level != dvkcore::ELogLevel::Info && r.message.find(text) != std::wstring::npos;
-    }));
+    return static_cast<int>(std::count_if(reports.begin(), reports.end(),
+                                          [&](const dvkcore::SLogReport& r) {
+                                              return r.level != dvkcore::ELogLevel::Info &&
+                                                     r.message.find(text) != std::wstring::npos;
+                                          }));
+}
+
+// A path as the aids keep it: taken from the working folder of the moment.
+std::wstring FromCwd(const std::string& path)
+{
+    return plat::Utf8ToWide((std::filesystem::current_path() / path).lexically_normal().string());
 }
 
 class TestAidsOptions : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { dvkcore::ClearLogReports(); }
     void TearDown() override { dvkcore::CTimer::SetFixedStep(0.f); }
     dvktest::TempDir mDir;
@@ -48,8 +58,10 @@ TEST_F(TestAidsOptions, ReadsEveryOptionInBothForms)
 TEST_F(TestAidsOptions, BadValuesAreLoggedAndLeaveTheRest)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frames", "many"}, {"--frames", "0"},         {"--fixed-dt", "-1"}, {"--fixed-dt", "0.02x"},
-        {"--screenshot-at", "x"}, {"--screenshot-logo", "0"}, {"--input", "missing.txt"}, {"--frames"},
+        {"--frames", "many"},       {"--frames", "0"},
+        {"--fixed-dt", "-1"},       {"--fixed-dt", "0.02x"},
+        {"--screenshot-at", "x"},   {"--screenshot-logo", "0"},
+        {"--input", "missing.txt"}, {"--frames"},
     };
     for (const auto& args : cases)
     {
@@ -108,20 +120,91 @@ TEST_F(TestAidsOptions, ScriptKeepsGoodLinesAndLogsBadOnes)
     EXPECT_EQ(CountReports(L"line 21 skipped"), 1);
 }
 
+TEST_F(TestAidsOptions, CommandLineAnswersHelpRunOrErrorsNamingTheOption)
+{
+    struct SCase
+    {
+        std::vector<std::string> args;
+        TestAids::ECommandLine result;
+        std::string error; // a part of the first error line
+    };
+    using E = TestAids::ECommandLine;
+    const std::vector<SCase> cases = {
+        {{"--help"}, E::Help, ""},
+        {{"--frames", "abc", "-h"}, E::Help, ""},
+        {{}, E::Run, ""},
+        {{"--frames", "10", "--fixed-dt=0.05", "--screenshot-at", "2", "a.png"}, E::Run, ""},
+        {{"--bogus"}, E::Error, "unknown option --bogus"},
+        {{"-x"}, E::Error, "unknown option -x"},
+        {{"stray"}, E::Error, "unexpected argument \"stray\""},
+        {{"--frames", "abc"}, E::Error, "--frames: \"abc\""},
+        {{"--frames"}, E::Error, "--frames needs a value"},
+        {{"--fixed-dt=0"}, E::Error, "--fixed-dt: \"0\""},
+        {{"--screenshot-at", "x", "a.png"}, E::Error, "--screenshot-at: \"x\""},
+        {{"--input", "missing.txt"}, E::Error, "--input: missing.txt not found"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.error.empty() ? std::to_string(c.args.size()) : c.error);
+        TestAids aids;
+        EXPECT_EQ(aids.ParseCommandLine(c.args), c.result);
+        if (c.result == E::Error)
+        {
+            ASSERT_FALSE(aids.GetErrors().empty());
+            EXPECT_NE(aids.GetErrors().front().find(c.error), std::string::npos) << aids.GetErrors().front();
+        }
+        else
+            EXPECT_TRUE(aids.GetErrors().empty());
+        dvkcore::CTimer::SetFixedStep(0.f);
+    }
+    EXPECT_NE(std::string(TestAids::Usage()).find("--screenshot-at N FILE"), std::string::npos);
+}
+
+TEST_F(TestAidsOptions, RelativePathsStartFromTheFolderOfTheCommand)
+{
+    const std::filesystem::path start = std::filesystem::canonical(mDir.Path());
+    std::vector<std::wstring> written;
+    TestAids aids;
+    {
+        dvktest::ScopedCwd cwd(start);
+        mDir.Write("in.txt", "1 key A press\n");
+        ASSERT_EQ(
+            aids.ParseCommandLine({"--input", "in.txt", "--screenshot-at", "1", "one.png", "--screenshot-at",
+                                   "2", "shots/two.png", "--screenshot", "last.png", "--frames", "3"}),
+            TestAids::ECommandLine::Run);
+    }
+    // The game changes its working folder before the pictures are taken.
+    dvktest::ScopedCwd elsewhere(start / "..");
+    EXPECT_EQ(aids.GetPendingEventCount(), 1u);
+    aids.SetScreenshotWriter(
+        [&](const std::wstring& path)
+        {
+            written.push_back(path);
+            return 0;
+        });
+    aids.Start(nullptr);
+    for (int frame = 1; frame <= 3; ++frame)
+        aids.OnFrameEnd();
+    const auto at = [&](const char* name) { return plat::Utf8ToWide((start / name).string()); };
+    EXPECT_EQ(written, (std::vector<std::wstring>{at("one.png"), at("shots/two.png"), at("last.png")}));
+}
+
 TEST_F(TestAidsOptions, ScreenshotsEnvironmentList)
 {
     dvktest::ScopedEnv shots("DVK_SCREENSHOT", "2:a.png,bad,3:b.png");
     TestAids aids;
     EXPECT_FALSE(aids.Parse({}));
     std::vector<std::wstring> written;
-    aids.SetScreenshotWriter([&](const std::wstring& path) {
-        written.push_back(path);
-        return 0;
-    });
+    aids.SetScreenshotWriter(
+        [&](const std::wstring& path)
+        {
+            written.push_back(path);
+            return 0;
+        });
     aids.Start(nullptr);
     for (int frame = 1; frame <= 3; ++frame)
         aids.OnFrameEnd();
-    EXPECT_EQ(written, (std::vector<std::wstring>{L"a.png", L"b.png"}));
+    EXPECT_EQ(written, (std::vector<std::wstring>{FromCwd("a.png"), FromCwd("b.png")}));
 }
 
 class TestAidsRun : public ScriptedWindow
@@ -178,11 +261,13 @@ TEST_F(TestAidsRun, ScreenshotAtItsFrameOrAtTheLastFrame)
         ASSERT_TRUE(aids.Parse(c.args));
         int takenAt = -1;
         std::wstring path;
-        aids.SetScreenshotWriter([&](const std::wstring& p) {
-            takenAt = aids.GetFrame();
-            path = p;
-            return 0;
-        });
+        aids.SetScreenshotWriter(
+            [&](const std::wstring& p)
+            {
+                takenAt = aids.GetFrame();
+                path = p;
+                return 0;
+            });
         aids.Start(&mWindow);
         for (int frame = 1; frame <= 4; ++frame)
             aids.OnFrameEnd();
@@ -194,7 +279,7 @@ TEST_F(TestAidsRun, ScreenshotAtItsFrameOrAtTheLastFrame)
         }
         else
             EXPECT_EQ(takenAt, c.expectedFrame);
-        EXPECT_EQ(path, L"s.png");
+        EXPECT_EQ(path, FromCwd("s.png"));
     }
 }
 
@@ -203,12 +288,14 @@ TEST_F(TestAidsRun, LogoScreenshotCountsTheLogoFramesOnly)
     TestAids aids;
     ASSERT_TRUE(aids.Parse({"--screenshot", "logo.png", "--screenshot-logo", "3", "--frames", "5"}));
     int taken = 0, takenAtLogoFrame = 0, logoFrames = 0;
-    aids.SetScreenshotWriter([&](const std::wstring& path) {
-        EXPECT_EQ(path, L"logo.png");
-        ++taken;
-        takenAtLogoFrame = logoFrames;
-        return 0;
-    });
+    aids.SetScreenshotWriter(
+        [&](const std::wstring& path)
+        {
+            EXPECT_EQ(path, FromCwd("logo.png"));
+            ++taken;
+            takenAtLogoFrame = logoFrames;
+            return 0;
+        });
     for (logoFrames = 1; logoFrames <= 4; ++logoFrames)
         aids.OnLogoFrame();
     EXPECT_EQ(taken, 1);
@@ -269,7 +356,8 @@ TEST_P(ScriptOnDisplayTest, ScriptPointIsThePicturesPointInTheBackBuffer)
     const bool pillarboxed = c.wide && wp / hp > 4.0f / 3.0f * 1.01f;
     EXPECT_EQ(mRender.IsWideMode(), pillarboxed);
     // Where the picture's point is drawn: pillarboxed at the height's scale, or stretched.
-    auto backPixel = [&](float vx, float vy) {
+    auto backPixel = [&](float vx, float vy)
+    {
         const float bx = pillarboxed ? wp / 2 + (vx - 512) * hp / 768 : vx * wp / 1024;
         return std::pair{bx, vy * hp / 768};
     };
@@ -301,6 +389,7 @@ INSTANTIATE_TEST_SUITE_P(Displays, ScriptOnDisplayTest,
                                            SDisplayCase{1280, 720, 1280, 720, 0},  // 16:9 stretched
                                            SDisplayCase{1280, 720, 1024, 768, 1},  // wide in a letterbox
                                            SDisplayCase{1600, 900, 1440, 900, 1},  // wide in a pillarbox
-                                           SDisplayCase{800, 600, 1024, 768, 1})); // 4:3: wide changes nothing
+                                           SDisplayCase{800, 600, 1024, 768,
+                                                        1})); // 4:3: wide changes nothing
 
 } // namespace

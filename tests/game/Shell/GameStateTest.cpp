@@ -316,6 +316,86 @@ TEST_F(GameStateTest, WithoutAQuitDialogACloseRequestQuits)
     EXPECT_EQ(mGame.Update(0.05f), 0);
 }
 
+// A quit signal is answered through the quit dialog's Yes, over any screen (also those where the close
+// request is dropped), and the game ends with the next frame.
+TEST_F(GameStateTest, QuitSignalAnswersYesInTheQuitDialogOverAnyScreen)
+{
+    for (const int state : {MainMenu, MainMenuIntro, Loading, UserMenu, Game, EscMenu, SaveOptions})
+    {
+        SCOPED_TRACE(state);
+        ResetGlobals();
+        CTestGame game;
+        game.SetLogicLink(std::make_unique<statetest::CLogicDouble>());
+        gCalls = {};
+        Enter(state);
+        game.QuitOnSignal();
+        EXPECT_EQ(gCalls.Count("ExitMenu.Open"), 1);
+        EXPECT_EQ(gStateBeforeExitMenu, state);
+        EXPECT_EQ(gStateAfterClose, Exit);
+        EXPECT_EQ(gExitMenuShown, 0) << "the dialog has closed at once";
+        int frames = 0;
+        while (frames < 3 && game.Update(0.05f) != 0)
+        {
+            game.Render();
+            ++frames;
+        }
+        EXPECT_EQ(gGameState, Exit);
+        EXPECT_LE(frames, 1);
+    }
+}
+
+TEST_F(GameStateTest, QuitSignalWhileTheQuitDialogShowsOrWithoutOneEndsTheGame)
+{
+    Enter(MainMenu);
+    mGame.RequestExit();
+    Frame();
+    ASSERT_EQ(gExitMenuShown, 1);
+    mGame.QuitOnSignal();
+    EXPECT_EQ(gCalls.Count("ExitMenu.Open"), 1) << "the open dialog is answered, not opened again";
+    EXPECT_EQ(gStateAfterClose, Exit);
+    Frame();
+    EXPECT_EQ(gGameState, Exit);
+
+    ResetGlobals();
+    gExitMenu = nullptr;
+    CTestGame game;
+    Enter(MainMenu);
+    game.QuitOnSignal();
+    game.Update(0.05f);
+    game.Render();
+    EXPECT_EQ(gGameState, Exit);
+}
+
+// The options, credits and gallery dialogs are stand-ins for now: opening one goes straight back, so the
+// screen it was opened from keeps working.
+TEST_F(GameStateTest, StandInDialogsGoStraightBackToTheScreenTheyWereOpenedFrom)
+{
+    COptionsMenu options;
+    CCreditsMenu credits;
+    CVideoMenu gallery;
+    gOptionsMenu = &options;
+    gCreditsMenu = &credits;
+    gVideoMenu = &gallery;
+    struct SCase
+    {
+        int from;
+        int dialog;
+        int returnState;
+    };
+    for (const SCase& c : {SCase{MainMenu, Options, MainMenu}, SCase{EscMenu, Options, EscMenu},
+                           SCase{MainMenu, Credits, MainMenu}, SCase{MainMenu, VideoMenu, MainMenu}})
+    {
+        SCOPED_TRACE(c.dialog);
+        Enter(c.from);
+        gReturnState = c.returnState;
+        gNextGameState = c.dialog;
+        Frame();
+        EXPECT_EQ(gGameState, c.dialog);
+        Frame();
+        EXPECT_EQ(gGameState, c.from);
+    }
+}
+
 // ---------------------------------------------------------------- display-mode steps
 
 class ModeStepTest : public GameStateTest
@@ -449,7 +529,7 @@ TEST_F(GameStateTest, LeavingTheGameWithTheLogicObjectWritesTheCurrentProfile)
     gCurrentUser.SetItemCount(L"knife", 2);
     CLogic logic;
     gLogic = &logic;
-    CGame game; // reaches the logic object through the real link
+    CGame game;                  // reaches the logic object through the real link
     gUserManager = mUsers.get(); // a new game object starts without profiles until its Init
     Enter(Game);
     gNextGameState = MainMenu;

@@ -1,6 +1,7 @@
 // Test aids of the game binary: --frames N, --fixed-dt S, --input FILE, --screenshot FILE,
-// --screenshot-at N, --screenshot-logo N (also "--name=value"; and from the environment: DVK_MAX_FRAMES, DVK_FIXED_DT,
-// DVK_INPUT_SCRIPT, DVK_SCREENSHOT="frame:path,..."). The main loop calls Start before its first frame
+// --screenshot-at N [FILE], --screenshot-logo N [FILE] (also "--name=value"; and from the environment:
+// DVK_MAX_FRAMES, DVK_FIXED_DT, DVK_INPUT_SCRIPT, DVK_SCREENSHOT="frame:path,..."). Relative paths are taken
+// from the working folder at the time of parsing. The main loop calls Start before its first frame
 // and OnFrameEnd after each one; events of the input script are pushed as SDL events for the frame they
 // are due in, and after N frames the window is asked to close through SDL_QUIT.
 #pragma once
@@ -21,11 +22,11 @@ namespace internal
 {
 struct SScriptEvent;
 struct SWindowRecord;
-}
+} // namespace internal
 
 class TestAids
 {
-public:
+  public:
     TestAids();
     ~TestAids();
     TestAids(const TestAids&) = delete;
@@ -35,6 +36,20 @@ public:
     // are left alone. False when a test aid was malformed (logged; the rest still applies).
     bool Parse(int argc, char** argv);
     bool Parse(const std::vector<std::string>& args);
+
+    // The program's whole command line (without the program name): Help for --help or -h; Error when an
+    // argument is not a test aid or a test aid is malformed (every problem in GetErrors); else Run.
+    enum class ECommandLine
+    {
+        Run,
+        Help,
+        Error
+    };
+    ECommandLine ParseCommandLine(const std::vector<std::string>& args);
+    // The problems of the last parse, one line each, naming the option.
+    const std::vector<std::string>& GetErrors() const { return mErrors; }
+    // The options, one per line, for --help.
+    static const char* Usage();
 
     // Writes the last drawn frame as a PNG; negative on failure (the renderer's SaveScreenshot).
     using ScreenshotWriter = std::function<int(const std::wstring& path)>;
@@ -65,7 +80,7 @@ public:
     bool IsQuitRequested() const { return mQuitRequested; }
     size_t GetPendingEventCount() const;
 
-private:
+  private:
     struct SShot
     {
         int frame = 0; // 0: at the end of the run
@@ -74,8 +89,12 @@ private:
         bool logo = false; // frame counts the logo slideshow's frames
     };
 
-    bool ApplyOption(const std::string& name, const std::string& value);
-    bool LoadScript(const std::string& path);
+    // `shown` names the option in messages: "--frames", or the environment variable it came from.
+    bool ApplyOption(const std::string& name, const std::string& value, const std::string& shown);
+    // Records the problem for GetErrors and logs it; always false.
+    bool Fail(const std::string& message);
+    void AddShot(int frame, const std::string& path, bool logo);
+    bool LoadScript(const std::string& path, const std::string& shown);
     void PushDueEvents(int frame, double now);
     void PushEvent(const internal::SScriptEvent& event);
     void TakeShot(SShot& shot);
@@ -89,7 +108,9 @@ private:
     std::vector<internal::SScriptEvent> mEvents;
     std::vector<bool> mPushed;
     std::vector<SShot> mShots;
-    std::wstring mPendingShotPath; // --screenshot before its --screenshot-at
+    std::vector<std::string> mErrors;
+    std::vector<std::string> mOthers; // arguments that are no test aid
+    std::wstring mPendingShotPath;    // --screenshot before its --screenshot-at
     int mPendingShotFrame = 0;
     bool mPendingShotLogo = false;
     int mLogoFrame = 0;

@@ -15,6 +15,13 @@ bool SetCurrentDir(std::wstring_view dir);
 // Pins the calling thread to the first processor; failures are ignored; skipped when DVK_NO_AFFINITY=1.
 void PinThreadToFirstCpu();
 
+// SIGINT and SIGTERM ask the program to end: the first one is only noted (QuitSignal answers it and the
+// program quits its own orderly way), a second one ends the process at once with status 128 + signal.
+// Installed before SDL starts, so SDL leaves these two signals alone.
+void InstallQuitSignals();
+// The number of the first quit signal received; 0 while none came.
+int QuitSignal();
+
 // An flock on a lock file named after a hash of `key`, in `folder` (a game path) or, when that is empty,
 // in $XDG_RUNTIME_DIR (else /tmp); a second holder fails until the first is destroyed.
 // DVK_ALLOW_MULTI=1 always succeeds without a file.

@@ -1,0 +1,263 @@
+// The built game's command line and its end on a signal: --help, each malformed command line refused with
+// status 2 before anything starts, and SIGTERM in the main menu and in a level ending the game the orderly
+// way (exit 0 within two seconds, the profile saved), a second signal ending it at once.
+#include "AppGlobals.h"
+#include "Profiles/UserInfo.h"
+#include "Profiles/UserManager.h"
+#include "TempDir.h"
+
+#include "plat/fs.h"
+#include "plat/wstr.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef ADVENTURE_EXE
+#error "ADVENTURE_EXE names the game binary"
+#endif
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Frames of the demo (at 0.05 s each): the intro has ended and the main menu is up by kMenuFrame; Play
+// clicked at kPlayFrame has brought up the first room by kLevelFrame.
+constexpr int kMenuFrame = 200;
+constexpr int kPlayFrame = 200;
+constexpr int kLevelFrame = 300;
+// The wait for a marker frame is only a guard against a hung game; slow sanitizer builds need long.
+constexpr auto kStartLimit = std::chrono::minutes(4);
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class SignalRun : public ::testing::Test
+{
+  protected:
+    SignalRun()
+    {
+        const fs::path data = fs::current_path() / "Data"; // the tests run in the source tree
+        fs::create_directories(mGame);
+        fs::copy(data, mGame / "Data", fs::copy_options::recursive);
+        fs::create_directories(SaveRoot());
+    }
+    ~SignalRun() override
+    {
+        if (mChild > 0)
+        {
+            kill(mChild, SIGKILL);
+            waitpid(mChild, nullptr, 0);
+        }
+        gSaveRoot.clear();
+        plat::fs::InvalidateCache();
+    }
+
+    fs::path SaveRoot() const { return mTemp.Path() / "xdg" / "Cindermoth"; }
+    fs::path Profile() const { return SaveRoot() / "Users" / "Tester.dat"; }
+
+    // Starts the game in its folder with these arguments; output goes to out.txt and err.txt.
+    void Start(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> argv = {ADVENTURE_EXE};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const std::string out = (mTemp.Path() / "out.txt").string(),
+                          err = (mTemp.Path() / "err.txt").string();
+        const std::string xdg = (mTemp.Path() / "xdg").string();
+        mChild = fork();
+        if (mChild == 0)
+        {
+            if (chdir(mGame.c_str()) != 0)
+                _exit(90);
+            setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+            dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+            std::vector<char*> raw;
+            for (std::string& a : argv)
+                raw.push_back(a.data());
+            raw.push_back(nullptr);
+            execv(raw[0], raw.data());
+            _exit(91);
+        }
+    }
+
+    // Runs the game to its end; the exit status (-1 when it did not exit normally).
+    int Run(const std::vector<std::string>& args)
+    {
+        Start(args);
+        return Wait(std::chrono::minutes(5));
+    }
+
+    // Waits for the child's end; its exit status, or -1 when it did not end in time or by a signal.
+    int Wait(Clock::duration limit)
+    {
+        const auto until = Clock::now() + limit;
+        int status = 0;
+        while (waitpid(mChild, &status, WNOHANG) == 0)
+        {
+            if (Clock::now() > until)
+                return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        mChild = -1;
+        plat::fs::InvalidateCache();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Waits until the game has written the picture of a frame (the marker of a screen reached).
+    bool WaitForFile(const fs::path& file)
+    {
+        const auto until = Clock::now() + kStartLimit;
+        while (!fs::exists(file) || fs::file_size(file) == 0)
+        {
+            int status = 0;
+            if (Clock::now() > until || waitpid(mChild, &status, WNOHANG) != 0)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the frames after the marker
+        return true;
+    }
+
+    void AddProfile()
+    {
+        gSaveRoot = plat::Utf8ToWide(SaveRoot().string());
+        CUserManager users;
+        users.Load();
+        SUserInfo user;
+        user.mName = L"Tester";
+        users.SaveUser(user);
+        gSaveRoot.clear();
+    }
+
+    SUserInfo StoredProfile()
+    {
+        gSaveRoot = plat::Utf8ToWide(SaveRoot().string());
+        plat::fs::InvalidateCache();
+        CUserManager users;
+        users.Load();
+        SUserInfo found;
+        EXPECT_GE(users.FindUser(L"Tester", found), 0);
+        gSaveRoot.clear();
+        return found;
+    }
+
+    // SIGTERM once the marker frame is drawn: the game ends with 0 within two seconds, saving.
+    void ExpectOrderlyEndOnSignal(const fs::path& marker)
+    {
+        ASSERT_TRUE(WaitForFile(marker)) << FileText(mTemp.Path() / "err.txt");
+        const auto before = fs::last_write_time(Profile());
+        const auto sent = Clock::now();
+        ASSERT_EQ(kill(mChild, SIGTERM), 0);
+        const int status = Wait(std::chrono::seconds(30));
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
+        EXPECT_EQ(status, 0) << FileText(mTemp.Path() / "err.txt");
+        EXPECT_LE(took.count(), 2000) << "the game took " << took.count() << " ms to end";
+        const std::string log = FileText(SaveRoot() / "log.html");
+        for (const char* row : {"Quit signal 15", "Update game.", "Game Release OK.", "WinApp. OK."})
+            EXPECT_NE(log.find(row), std::string::npos) << row;
+        EXPECT_GT(fs::last_write_time(Profile()), before) << "the profile is written again";
+        EXPECT_NE(FileText(SaveRoot() / "game.ini").find("PlayerName=Tester"), std::string::npos);
+    }
+
+    std::string Script(const std::string& text) const
+    {
+        const fs::path file = mTemp.Write("script.txt", text);
+        return file.string();
+    }
+
+    dvktest::TempDir mTemp;
+    fs::path mGame = mTemp.Path() / "game";
+    pid_t mChild = -1;
+};
+
+TEST_F(SignalRun, HelpPrintsTheOptionsAndExitsZero)
+{
+    EXPECT_EQ(Run({"--help"}), 0);
+    const std::string out = FileText(mTemp.Path() / "out.txt");
+    for (const char* option :
+         {"--frames", "--fixed-dt", "--input", "--screenshot-at N FILE", "DVK_SCREENSHOT"})
+        EXPECT_NE(out.find(option), std::string::npos) << option << "\n" << out;
+    EXPECT_FALSE(fs::exists(SaveRoot() / "log.html")) << "nothing starts";
+}
+
+TEST_F(SignalRun, EachBadCommandLineExitsTwoNamingTheOptionBeforeAnythingStarts)
+{
+    struct SCase
+    {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::vector<SCase> cases = {
+        {{"--frames", "abc"}, "--frames: \"abc\""},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--fixed-dt", "-1"}, "--fixed-dt"},
+        {{"--input", "no-such-script.txt"}, "--input: no-such-script.txt not found"},
+        {{"--screenshot-at", "soon", "x.png"}, "--screenshot-at"},
+        {{"--fullscreen"}, "unknown option --fullscreen"},
+        {{"level3"}, "unexpected argument \"level3\""},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(Run(c.args), 2);
+        const std::string err = FileText(mTemp.Path() / "err.txt");
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_NE(err.find("--help"), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(SaveRoot() / "log.html")) << "no window, no log";
+    }
+}
+
+TEST_F(SignalRun, SigtermInTheMainMenuEndsTheGameSavingTheProfile)
+{
+    AddProfile();
+    const fs::path marker = mTemp.Path() / "menu.png";
+    Start({"--fixed-dt", "0.05", "--screenshot-at", std::to_string(kMenuFrame), marker.string()});
+    ExpectOrderlyEndOnSignal(marker);
+    // Without a display and without --frames the game says how to stop it.
+    EXPECT_NE(FileText(mTemp.Path() / "err.txt").find("runs headless"), std::string::npos);
+}
+
+TEST_F(SignalRun, SigtermInALevelEndsTheGameSavingTheProgress)
+{
+    AddProfile();
+    const fs::path marker = mTemp.Path() / "level.png";
+    Start({"--fixed-dt", "0.05", "--input", Script(std::to_string(kPlayFrame) + " click left 905 489\n"),
+           "--screenshot-at", std::to_string(kLevelFrame), marker.string()});
+    ExpectOrderlyEndOnSignal(marker);
+    const SUserInfo saved = StoredProfile();
+    EXPECT_EQ(saved.mEpisodName, L"E01");
+    EXPECT_EQ(saved.mEpisodState.mBackName, L"Back_001.xml");
+}
+
+TEST_F(SignalRun, ASecondSignalEndsTheGameAtOnce)
+{
+    AddProfile();
+    const fs::path marker = mTemp.Path() / "menu.png";
+    Start({"--fixed-dt", "0.05", "--screenshot-at", std::to_string(kMenuFrame), marker.string()});
+    ASSERT_TRUE(WaitForFile(marker));
+    ASSERT_EQ(kill(mChild, SIGTERM), 0);
+    ASSERT_EQ(kill(mChild, SIGINT), 0);
+    // The lower signal number is delivered first, so either may be the second one.
+    const int status = Wait(std::chrono::seconds(30));
+    EXPECT_TRUE(status == 128 + SIGINT || status == 128 + SIGTERM) << status;
+}
+
+} // namespace
