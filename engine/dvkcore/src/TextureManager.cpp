@@ -4,6 +4,7 @@
 
 #include "internal/TextureRecord.h"
 
+#include <plat/fs.h>
 #include <plat/win32types.h>
 #include <plat/wstr.h>
 
@@ -25,8 +26,9 @@ CTextureManager::~CTextureManager() = default;
 void CTextureManager::SetSaveDirectory(const wchar_t* folder)
 {
     mSaveDirectory = folder ? folder : L"";
+    const std::wstring shown = plat::Utf8ToWide(plat::fs::ToNative(mSaveDirectory).string());
     Report(ELogLevel::Info, L".\\engine\\dvkcore\\Texture", __LINE__, L"Texture manager save folder %s.",
-           mSaveDirectory.c_str());
+           shown.c_str());
 }
 
 int CTextureManager::LoadTexture(const wchar_t* name, CTexture& texture, bool create, bool)

@@ -394,6 +394,22 @@ TEST_F(GameStateTest, StandInDialogsGoStraightBackToTheScreenTheyWereOpenedFrom)
         Frame();
         EXPECT_EQ(gGameState, c.from);
     }
+
+    // The stand-in confirmation of a new display mode keeps the mode and goes back.
+    CSaveOptionsMenu confirmation;
+    gSaveOptionsMenu = &confirmation;
+    MakeCurrentProfile(L"Anna");
+    Enter(MainMenu);
+    gReturnState = MainMenu;
+    gPendingDevParams.FullScreen = 1;
+    gNextGameState = SaveOptions;
+    Frame();
+    EXPECT_EQ(gGameState, SaveOptions);
+    Frame();
+    Frame();
+    EXPECT_EQ(gGameState, MainMenu);
+    EXPECT_EQ(gDevParams.FullScreen, 1);
+    EXPECT_EQ(StoredProfile(L"Anna").mFullScreen, 1);
 }
 
 // ---------------------------------------------------------------- display-mode steps
