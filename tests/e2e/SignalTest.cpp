@@ -4,6 +4,7 @@
 #include "AppGlobals.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
+#include "RepoPaths.h"
 #include "TempDir.h"
 
 #include "plat/fs.h"
@@ -65,7 +66,7 @@ class SignalRun : public ::testing::Test
   protected:
     SignalRun()
     {
-        const fs::path data = fs::current_path() / "Data"; // the tests run in the source tree
+        const fs::path data = dvktest::DemoData();
         fs::create_directories(mGame);
         fs::copy(data, mGame / "Data", fs::copy_options::recursive);
         fs::create_directories(SaveRoot());
