@@ -42,7 +42,7 @@ constexpr int kMenuFrame = 200;
 constexpr int kPlayFrame = 200;
 constexpr int kLevelFrame = 300;
 // The wait for a marker frame is only a guard against a hung game; slow sanitizer builds need long.
-constexpr auto kStartLimit = std::chrono::minutes(4);
+constexpr auto kStartLimit = std::chrono::minutes(10);
 
 std::string FileText(const fs::path& path)
 {

@@ -1,0 +1,384 @@
+// The built game in a real X window: an Xvfb server started by the test, SDL's X11 driver, a key and
+// clicks sent with xdotool, pictures of the window taken from the X server with xwd.
+#include "AppGlobals.h"
+#include "Profiles/UserInfo.h"
+#include "Profiles/UserManager.h"
+#include "RepoPaths.h"
+#include "TempDir.h"
+
+#include "plat/fs.h"
+#include "plat/wstr.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef ADVENTURE_EXE
+#error "ADVENTURE_EXE names the game binary"
+#endif
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+// The wait for a marker frame only guards against a hung game; sanitizer builds are slow.
+constexpr auto kFrameLimit = std::chrono::minutes(10);
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A child process with its output in a file; killed when it is still running at the end.
+struct SChild
+{
+    pid_t pid = -1;
+
+    ~SChild() { Stop(SIGKILL); }
+    void Stop(int signal)
+    {
+        if (pid <= 0)
+            return;
+        kill(pid, signal);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    bool Running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+};
+
+pid_t Spawn(std::vector<std::string> argv, const fs::path& output, const std::vector<std::string>& env = {},
+            const fs::path& folder = {})
+{
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    if (!folder.empty() && chdir(folder.c_str()) != 0)
+        _exit(90);
+    for (const std::string& entry : env)
+    {
+        const size_t equals = entry.find('=');
+        if (equals == std::string::npos)
+            unsetenv(entry.c_str());
+        else
+            setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+    }
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    dup2(out, 1);
+    dup2(out, 2);
+    std::vector<char*> raw;
+    for (std::string& arg : argv)
+        raw.push_back(arg.data());
+    raw.push_back(nullptr);
+    execvp(raw[0], raw.data());
+    _exit(91);
+}
+
+// One pixel of an xwd dump: red, green, blue.
+using Rgb = std::array<int, 3>;
+
+// An xwd dump of a 24- or 32-bit TrueColor window (the format of the X server's pictures).
+struct SXwdPicture
+{
+    int width = 0;
+    int height = 0;
+    int bytesPerLine = 0;
+    int bitsPerPixel = 0;
+    bool msbFirst = false;
+    uint32_t redMask = 0, greenMask = 0, blueMask = 0;
+    std::string pixels;
+
+    static uint32_t Field(const std::string& data, size_t index)
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + index * 4;
+        return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    }
+
+    static std::optional<SXwdPicture> Read(const fs::path& file)
+    {
+        const std::string data = FileText(file);
+        if (data.size() < 100)
+            return std::nullopt;
+        SXwdPicture picture;
+        const uint32_t headerSize = Field(data, 0);
+        picture.width = int(Field(data, 4));
+        picture.height = int(Field(data, 5));
+        picture.msbFirst = Field(data, 7) == 1; // byte order
+        picture.bitsPerPixel = int(Field(data, 11));
+        picture.bytesPerLine = int(Field(data, 12));
+        picture.redMask = Field(data, 14);
+        picture.greenMask = Field(data, 15);
+        picture.blueMask = Field(data, 16);
+        const uint32_t colours = Field(data, 19);
+        const size_t start = headerSize + size_t(colours) * 12;
+        if (picture.bitsPerPixel != 32 || start > data.size() ||
+            data.size() - start < size_t(picture.bytesPerLine) * size_t(picture.height))
+            return std::nullopt;
+        picture.pixels = data.substr(start);
+        return picture;
+    }
+
+    static int Channel(uint32_t value, uint32_t mask)
+    {
+        if (mask == 0)
+            return 0;
+        int shift = 0;
+        while (((mask >> shift) & 1u) == 0)
+            ++shift;
+        return int((value & mask) >> shift);
+    }
+
+    Rgb At(int x, int y) const
+    {
+        const auto* p =
+            reinterpret_cast<const unsigned char*>(pixels.data()) + size_t(y) * bytesPerLine + x * 4;
+        const uint32_t value =
+            msbFirst ? (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]
+                     : (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+        return {Channel(value, redMask), Channel(value, greenMask), Channel(value, blueMask)};
+    }
+};
+
+bool Near(const Rgb& a, uint32_t argb)
+{
+    const Rgb b = {int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
+    for (size_t i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > 24)
+            return false;
+    return true;
+}
+
+std::string Show(const Rgb& c)
+{
+    return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+}
+
+// Colours of the demo's first room (tools/scenegen): its background and the vase.
+constexpr uint32_t kRoomBackground = 0xFF2A3550;
+constexpr uint32_t kVase = 0xFF3C8DBC;
+
+class RealWindow : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        const fs::path data = dvktest::DemoData();
+        fs::create_directories(mGame);
+        fs::copy(data, mGame / "Data", fs::copy_options::recursive);
+        fs::create_directories(SaveRoot());
+        const std::string failure = StartXvfb();
+        if (!failure.empty())
+            GTEST_SKIP() << "Xvfb could not start, so the real-window test does not run: " << failure;
+    }
+    void TearDown() override
+    {
+        mGameProcess.Stop(SIGKILL);
+        mXvfb.Stop(SIGTERM);
+        gSaveRoot.clear();
+        plat::fs::InvalidateCache();
+    }
+
+    fs::path SaveRoot() const { return mTemp.Path() / "xdg" / "Cindermoth"; }
+
+    // Xvfb picks a free display and writes its number to the pipe; "" once it runs, else why not.
+    std::string StartXvfb()
+    {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0)
+            return "no pipe";
+        const std::string size = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+        mXvfb.pid = Spawn(
+            {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", size, "-nolisten", "tcp"},
+            mTemp.Path() / "xvfb.txt");
+        close(pipeFds[1]);
+        std::string number;
+        pollfd wait{pipeFds[0], POLLIN, 0};
+        const auto until = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < until && number.find('\n') == std::string::npos)
+        {
+            if (poll(&wait, 1, 200) <= 0)
+                continue;
+            char buffer[16];
+            const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            number.append(buffer, size_t(got));
+        }
+        close(pipeFds[0]);
+        if (number.find('\n') == std::string::npos)
+        {
+            mXvfb.Stop(SIGKILL);
+            return "no display number (" + FileText(mTemp.Path() / "xvfb.txt") + ")";
+        }
+        mDisplay = ":" + number.substr(0, number.find('\n'));
+        return {};
+    }
+
+    // An X tool against the test's server; its output.
+    std::string X(const std::string& command)
+    {
+        const fs::path out = mTemp.Path() / "x.txt";
+        const std::string line = "DISPLAY=" + mDisplay + " " + command + " > '" + out.string() + "' 2>&1";
+        mLastToolStatus = std::system(line.c_str());
+        return FileText(out);
+    }
+
+    void StartGame(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> argv = {ADVENTURE_EXE};
+        argv.insert(argv.end(), args.begin(), args.end());
+        mGameProcess.pid = Spawn(argv, mTemp.Path() / "game.txt",
+                                 {"DISPLAY=" + mDisplay, "SDL_VIDEODRIVER=x11", "DVK_HEADLESS",
+                                  "XDG_DATA_HOME=" + (mTemp.Path() / "xdg").string()},
+                                 mGame);
+    }
+
+    // Waits until the game has written the picture of a frame.
+    bool WaitForFrame(const fs::path& marker)
+    {
+        const auto until = Clock::now() + kFrameLimit;
+        while (!fs::exists(marker) || fs::file_size(marker) == 0)
+        {
+            if (Clock::now() > until || !mGameProcess.Running())
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+
+    std::string Window()
+    {
+        if (mWindow.empty())
+        {
+            const std::string found = X("xdotool search --onlyvisible --class .");
+            mWindow = found.substr(0, found.find('\n'));
+        }
+        return mWindow;
+    }
+
+    // The window's size from the X server.
+    std::pair<int, int> WindowSize()
+    {
+        const std::string info = X("xdotool getwindowgeometry --shell " + Window());
+        const auto value = [&](const char* key)
+        {
+            const size_t at = info.find(key);
+            return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + std::strlen(key));
+        };
+        return {value("WIDTH="), value("HEIGHT=")};
+    }
+
+    std::optional<SXwdPicture> Picture(const std::string& name)
+    {
+        const fs::path file = mTemp.Path() / (name + ".xwd");
+        X("xwd -silent -id " + Window() + " -out '" + file.string() + "'");
+        return SXwdPicture::Read(file);
+    }
+
+    // A click at a point of the 1024 x 768 screen in the window.
+    void Click(int x, int y)
+    {
+        X("xdotool mousemove --window " + Window() + " " + std::to_string(x) + " " + std::to_string(y) +
+          " click 1");
+    }
+
+    void AddProfile(const std::wstring& name, int fullScreen)
+    {
+        gSaveRoot = plat::Utf8ToWide(SaveRoot().string());
+        CUserManager users;
+        users.Load();
+        SUserInfo user;
+        user.mName = name;
+        user.mWidth = 1024;
+        user.mHeight = 768;
+        user.mFullScreen = fullScreen;
+        users.SaveUser(user);
+        gSaveRoot.clear();
+    }
+
+    dvktest::TempDir mTemp;
+    fs::path mGame = mTemp.Path() / "game";
+    SChild mXvfb;
+    SChild mGameProcess;
+    std::string mDisplay;
+    std::string mWindow;
+    int mLastToolStatus = 0;
+};
+
+TEST_F(RealWindow, EscapeAndClicksFromTheXServerReachTheGameWhichShowsTheFirstRoom)
+{
+    AddProfile(L"Tester", 0);
+    std::ofstream(SaveRoot() / "game.ini")
+        << "[Video]\nFullScreen=0\nWidth=1024\nHeight=768\nRefreshRate=60\n"
+           "[Game]\nPlayerName=Tester\n";
+    const fs::path menu = mTemp.Path() / "menu.png";
+    // The marker tells the test that the main menu is up after its intro.
+    StartGame({"--fixed-dt", "0.05", "--screenshot-at", "200", menu.string()});
+    ASSERT_TRUE(WaitForFrame(menu)) << FileText(SaveRoot() / "log.html");
+    ASSERT_FALSE(Window().empty()) << "no game window on " << mDisplay;
+    EXPECT_EQ(WindowSize(), std::make_pair(1024, 768));
+
+    // The Play button, as the X server shows it: the quit dialog's darkening dims it.
+    const auto playBrightness = [&]
+    {
+        const std::optional<SXwdPicture> picture = Picture("menu");
+        const Rgb c = picture ? picture->At(905, 489) : Rgb{};
+        return c[0] + c[1] + c[2];
+    };
+    const auto waitUntil = [&](const std::function<bool()>& done)
+    {
+        const auto until = Clock::now() + kFrameLimit;
+        while (!done() && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return done();
+    };
+    const int lit = playBrightness();
+    ASSERT_GT(lit, 0) << "no picture of the window";
+
+    // Escape from the X server's keyboard (the window under the pointer has the focus) opens the quit
+    // dialog; its No closes it again.
+    X("xdotool mousemove --window " + Window() + " 700 600");
+    X("xdotool key Escape");
+    EXPECT_TRUE(waitUntil([&] { return playBrightness() * 10 < lit * 6; })) << lit << " " << playBrightness();
+    Click(576, 421);
+    EXPECT_TRUE(waitUntil([&] { return playBrightness() * 10 > lit * 8; })) << lit << " " << playBrightness();
+
+    // Play, with the X server's pointer: the first room shows.
+    Click(905, 489);
+    std::optional<SXwdPicture> room;
+    EXPECT_TRUE(waitUntil(
+        [&]
+        {
+            room = Picture("room");
+            return room && Near(room->At(280, 385), kVase);
+        }));
+    ASSERT_TRUE(room);
+    EXPECT_TRUE(Near(room->At(280, 385), kVase)) << Show(room->At(280, 385));
+    EXPECT_TRUE(Near(room->At(600, 100), kRoomBackground)) << Show(room->At(600, 100));
+    mGameProcess.Stop(SIGTERM);
+}
+
+} // namespace
