@@ -53,9 +53,21 @@ dvkmath::Vec3f& Vec3RotateY(dvkmath::Vec3f& v, float angle)
     return v;
 }
 
+void Mat4MultiplyAssign(dvkmath::Mat4f& a, const dvkmath::Mat4f& b)
+{
+    const dvkmath::Mat4f product = a * b;
+    a = product;
+}
+
+float Vec3LengthSquared(const dvkmath::Vec3f& v)
+{
+    const double x = v.x, y = v.y, z = v.z;
+    return static_cast<float>(x * x + y * y + z * z);
+}
+
 float Vec3Length(const dvkmath::Vec3f& v)
 {
-    const float squared = dvkmath::Dot(v, v);
+    const float squared = Vec3LengthSquared(v);
     return squared == 1.0f ? 1.0f : std::sqrt(squared);
 }
 
@@ -74,6 +86,12 @@ dvkmath::Vec3f& Vec3Normalize(dvkmath::Vec3f& v)
 dvkmath::Vec3f& Vec3Subtract(const dvkmath::Vec3f& a, dvkmath::Vec3f& result, const dvkmath::Vec3f& b)
 {
     result = {a.x - b.x, a.y - b.y, a.z - b.z};
+    return result;
+}
+
+dvkmath::Vec3f& Vec3Multiply(const dvkmath::Vec3f& v, float s, dvkmath::Vec3f& result)
+{
+    result = {v.x * s, v.y * s, v.z * s};
     return result;
 }
 

@@ -21,12 +21,19 @@ dvkmath::Mat4f& Mat4RotationY(dvkmath::Mat4f& out, float angle);
 // Turns a vector about Y in place: x' = cos x - sin z, z' = cos z + sin x; an angle of 0 leaves it as is.
 dvkmath::Vec3f& Vec3RotateY(dvkmath::Vec3f& v, float angle);
 
+// a becomes a x b (the product is formed first).
+void Mat4MultiplyAssign(dvkmath::Mat4f& a, const dvkmath::Mat4f& b);
+
+// x*x + y*y + z*z, summed in double and rounded to float once.
+float Vec3LengthSquared(const dvkmath::Vec3f& v);
 // The length of a vector; the square root is skipped when the squared length is exactly 1.
 float Vec3Length(const dvkmath::Vec3f& v);
 // Divides the vector by its length in place and returns it; a zero vector is left unchanged.
 dvkmath::Vec3f& Vec3Normalize(dvkmath::Vec3f& v);
 // a - b into `result`, which is returned.
 dvkmath::Vec3f& Vec3Subtract(const dvkmath::Vec3f& a, dvkmath::Vec3f& result, const dvkmath::Vec3f& b);
+// v * s into `result`, which is returned; v is not changed.
+dvkmath::Vec3f& Vec3Multiply(const dvkmath::Vec3f& v, float s, dvkmath::Vec3f& result);
 
 // Splits a path into drive, folder (with its trailing separator), file name and extension (with its dot);
 // null outputs are skipped.
