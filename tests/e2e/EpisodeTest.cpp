@@ -18,6 +18,7 @@
 #include "Logic/Logic.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
+#include "Regions/BaseRegion.h"
 #include "RepoPaths.h"
 #include "TempDir.h"
 
@@ -73,6 +74,11 @@ struct SPhase
     std::function<bool()> ready;
     std::string script;
     int quitAfter = 0;
+    // A screenshot of this phase's frame `screenshotAt` into the scripts' folder under this name.
+    std::string screenshot;
+    int screenshotAt = 0;
+    // The script ends the game as a player does (window close, then Yes in the quit dialog).
+    bool playerQuits = false;
 };
 
 bool InLevel(const wchar_t* level)
@@ -108,7 +114,7 @@ bool InMainMenu()
 
 // The program entry's start-up and main loop, with a click on Play and then the phases; the exit code is
 // 0 when the game started and every phase ran.
-int PlayGame(const fs::path& scripts, const std::vector<SPhase>& playPhases)
+int PlayGame(const fs::path& scripts, const std::vector<SPhase>& playPhases, const std::string& fixedDt)
 {
     std::vector<SPhase> phases = {{InMainMenu, std::string("5 click left ") + kPlay + "\n"}};
     phases.insert(phases.end(), playPhases.begin(), playPhases.end());
@@ -121,7 +127,7 @@ int PlayGame(const fs::path& scripts, const std::vector<SPhase>& playPhases)
     dvksound::InitDebugSystemSound(gSaveRoot.c_str(), L"soundlog.html");
 
     dvkcore::TestAids aids;
-    aids.Parse({"--fixed-dt", "0.05", "--frames", std::to_string(kFrameLimit)});
+    aids.Parse({"--fixed-dt", fixedDt, "--frames", std::to_string(kFrameLimit)});
     std::vector<std::unique_ptr<dvkcore::TestAids>> scriptAids; // kept until the loop ends
     int result = 11;
     gApp = new CGameApp;
@@ -144,7 +150,13 @@ int PlayGame(const fs::path& scripts, const std::vector<SPhase>& playPhases)
                     std::ofstream(file) << phases[next].script;
                     const int frames = phases[next].quitAfter > 0 ? phases[next].quitAfter : kFrameLimit;
                     auto phaseAids = std::make_unique<dvkcore::TestAids>();
-                    phaseAids->Parse({"--input", file.string(), "--frames", std::to_string(frames)});
+                    std::vector<std::string> args = {"--input", file.string(), "--frames",
+                                                     std::to_string(frames)};
+                    if (!phases[next].screenshot.empty())
+                        args.insert(args.end(),
+                                    {"--screenshot", (scripts / phases[next].screenshot).string(),
+                                     "--screenshot-at", std::to_string(phases[next].screenshotAt)});
+                    phaseAids->Parse(args);
                     phaseAids->Start(window);
                     gApp->SetTestAids(phaseAids.get());
                     current = phaseAids.get();
@@ -155,7 +167,9 @@ int PlayGame(const fs::path& scripts, const std::vector<SPhase>& playPhases)
             // Every phase ran and the last one closed the window when it was due to.
             const bool closedOnTime = next == phases.size() && phases.back().quitAfter > 0 &&
                                       current->GetFrame() == phases.back().quitAfter;
-            result = closedOnTime ? 0 : 12;
+            const bool quitByPlayer =
+                next == phases.size() && phases.back().playerQuits && current->GetFrame() < kFrameLimit;
+            result = closedOnTime || quitByPlayer ? 0 : 12;
             // The start-up aids take the window back for the release; the others let go of it now.
             gApp->SetTestAids(&aids);
             scriptAids.clear();
@@ -182,7 +196,7 @@ class EpisodeRun : public ::testing::Test
     fs::path SaveRoot() const { return mTemp.Path() / "xdg" / "Cindermoth"; }
 
     // Plays one start of the game in a child process; its exit code.
-    int Play(const std::vector<SPhase>& phases)
+    int Play(const std::vector<SPhase>& phases, const std::string& fixedDt = "0.05")
     {
         std::fflush(nullptr);
         const pid_t child = fork();
@@ -190,7 +204,7 @@ class EpisodeRun : public ::testing::Test
         {
             dvktest::ScopedCwd cwd(mGame);
             dvktest::ScopedEnv xdg("XDG_DATA_HOME", (mTemp.Path() / "xdg").string().c_str());
-            _exit(PlayGame(mTemp.Path(), phases));
+            _exit(PlayGame(mTemp.Path(), phases, fixedDt));
         }
         int status = 0;
         waitpid(child, &status, 0);
@@ -367,6 +381,107 @@ TEST_F(EpisodeRun, ADataAuthorAddsAThirdLevelWithOneHiddenObject)
     EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"find", L"Key"), 3);
     EXPECT_TRUE(saved.mEpisodState.IsBackDone(L"Back_002.xml"));
     EXPECT_TRUE(saved.mEpisodState.IsBackDone(L"Back_003.xml"));
+}
+
+} // namespace
+
+namespace
+{
+
+// The demo's shelf close-up, opened from the box on the first room's shelf.
+constexpr const char* kShelfSpot = "530 200";
+// Inside the open close-up (its scene rests 50 units above its file place): the key and the box.
+constexpr const char* kKey = "460 395";
+constexpr const char* kBox = "640 330";
+// Ending the game as a player does: the window's close button, then Yes once the dialog has dropped in.
+constexpr const char* kQuitAsPlayer = "5 close\n150 click left 456 421\n";
+
+// The log's error rows but the one that ends the main loop when the player quits ("Update game.").
+std::string ErrorRowsBeyondTheQuit(const std::string& log)
+{
+    std::string rows;
+    for (size_t at = log.find(kErrorRow); at != std::string::npos; at = log.find(kErrorRow, at + 1))
+    {
+        const std::string row = log.substr(at, log.find("</tr>", at) - at);
+        if (row.find("<td>Update game.</td>") == std::string::npos)
+            rows += row + "\n";
+    }
+    return rows;
+}
+
+CBaseRegion* OpenRegion()
+{
+    CBaseEpisod* episode = gLogic ? gLogic->GetEpisod() : nullptr;
+    CBaseLevel* level = episode ? episode->GetCurrentBack() : nullptr;
+    return level ? level->GetActiveRegion() : nullptr;
+}
+
+// Watched each frame until the close-up stands open: it must have zoomed through a half-open frame.
+bool ShelfOpenedWithItsZoom()
+{
+    static bool sawHalfway = false;
+    CBaseRegion* region = OpenRegion();
+    if (!region)
+        return false;
+    if (region->GetZoomState() == ERegionZoomState::Opening && region->GetZoomAlpha() > 0.3f &&
+        region->GetZoomAlpha() < 0.7f)
+        sawHalfway = true;
+    return sawHalfway && region->GetZoomState() == ERegionZoomState::Open &&
+           region->GetName() == L"Back_001_reg_01.xml";
+}
+
+bool BackInTheFirstRoom()
+{
+    return InLevel(L"Back_001.xml") && !OpenRegion() && gLogic->GetEpisod()->GetCurrentBack()->IsIdle();
+}
+
+TEST_F(EpisodeRun, TheShelfHotSpotZoomsItsCloseUpOpenAndItsDoneTasksCloseItForGood)
+{
+    AddProfile(L"Tester");
+    SPhase click{[] { return InLevel(L"Back_001.xml"); },
+                 std::string("5 move ") + kShelfSpot + "\n6 click left " + kShelfSpot + "\n"};
+    click.screenshot = "zoom.png";
+    click.screenshotAt = 14; // about half-way through the zoom-in
+    SPhase tasks{ShelfOpenedWithItsZoom,
+                 std::string("5 click left ") + kKey + "\n25 click left " + kBox + "\n"};
+    SPhase quit{BackInTheFirstRoom, kQuitAsPlayer};
+    quit.playerQuits = true;
+    ASSERT_EQ(Play({click, tasks, quit}, "0.02"), 0) << Log();
+    EXPECT_GT(fs::file_size(mTemp.Path() / "zoom.png"), 0u);
+    EXPECT_EQ(ErrorRowsBeyondTheQuit(Log()), "");
+
+    SUserInfo saved = Profile(L"Tester");
+    EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"find", L"Key"), 3);
+    EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"mouse", L"Box"), 3);
+    // The close-up's end completed the hot spot's task: the box on the shelf is gone for good.
+    EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"region", L"Shelf"), 3);
+    EXPECT_EQ(SavedKind(saved, L"Back_001.xml", L"Shelf", L"T_Shelf"), 3);
+    EXPECT_TRUE(saved.mEpisodState.IsRegionDone(L"Back_001.xml", L"Back_001_reg_01.xml"));
+
+    // After a restart the hot spot stays gone: a click where it was opens nothing.
+    SPhase again{[] { return InLevel(L"Back_001.xml"); },
+                 std::string("5 move ") + kShelfSpot + "\n6 click left " + kShelfSpot + "\n"};
+    SPhase check{[] { return InLevel(L"Back_001.xml") && !OpenRegion(); }, "", 40};
+    ASSERT_EQ(Play({again, check}, "0.02"), 0) << Log();
+    saved = Profile(L"Tester");
+    EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"region", L"Shelf"), 3);
+}
+
+TEST_F(EpisodeRun, EscapeClosesTheOpenCloseUpAndKeepsItsHotSpot)
+{
+    AddProfile(L"Tester");
+    const std::vector<SPhase> phases = {
+        {[] { return InLevel(L"Back_001.xml"); },
+         std::string("5 move ") + kShelfSpot + "\n6 click left " + kShelfSpot + "\n"},
+        {ShelfOpenedWithItsZoom, "5 key Escape press\n"},
+        {BackInTheFirstRoom, kQuitAsPlayer, 0, {}, 0, true},
+    };
+    ASSERT_EQ(Play(phases, "0.02"), 0) << Log();
+    EXPECT_EQ(ErrorRowsBeyondTheQuit(Log()), "");
+    SUserInfo saved = Profile(L"Tester");
+    EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"region", L"Shelf"), 1);
+    EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"find", L"Key"), 1);
+    EXPECT_EQ(SavedKind(saved, L"Back_001.xml", L"Shelf", L"T_Shelf"), 1);
 }
 
 } // namespace
