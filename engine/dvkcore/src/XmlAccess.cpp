@@ -2,6 +2,7 @@
 #include "dvkcore/XmlAccess.h"
 
 #include "dvkcore/DebugLog.h"
+#include "dvkcore/XmlNesting.h"
 
 #include <plat/fs.h>
 #include <plat/wstr.h>
@@ -79,7 +80,55 @@ void ReportLoadError(const wchar_t* format, const std::wstring& path)
     dvkcore::AddDebugError();
 }
 
+// Row and column (from 1) of a byte offset, as TinyXML counts them.
+std::pair<int, int> RowAndColumn(std::string_view text, size_t offset)
+{
+    int row = 1, column = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i)
+    {
+        if (text[i] == '\n')
+        {
+            ++row;
+            column = 1;
+        }
+        else
+            ++column;
+    }
+    return {row, column};
+}
+
 } // namespace
+
+bool ParseXmlBytes(TiXmlDocument& doc, std::string bytes, const std::wstring& path, TiXmlEncoding encoding)
+{
+    doc.Clear();
+    doc.ClearError();
+    doc.SetValue(plat::WideToUtf8(path));
+    // TinyXML may step up to three bytes past a zero after a truncated UTF-8 sequence: they stay in the text.
+    bytes.append(4, '\0');
+    const SXmlNesting nesting = ScanXmlNesting(bytes, encoding, kMaxXmlDepth);
+    if (nesting.tooDeep)
+    {
+        const auto [row, column] = RowAndColumn(bytes, nesting.offset);
+        dvkcore::InitError(
+            L"XML file %s is malformed: elements nested deeper than %d levels (line %d, column %d).",
+            path.c_str(), static_cast<int>(kMaxXmlDepth), row, column);
+        dvkcore::ErrorAddFileAndLine(kSource, __LINE__);
+        dvkcore::AddDebugError();
+        return false;
+    }
+    doc.Parse(bytes.c_str(), nullptr, encoding);
+    if (doc.Error())
+    {
+        dvkcore::InitError(L"XML file %s is malformed: %S (line %d, column %d).", path.c_str(),
+                           doc.ErrorDesc(), doc.ErrorRow(), doc.ErrorCol());
+        dvkcore::ErrorAddFileAndLine(kSource, __LINE__);
+        dvkcore::AddDebugError();
+        doc.Clear();
+        return false;
+    }
+    return true;
+}
 
 bool LoadXmlFile(TiXmlDocument& doc, const std::wstring& path, TiXmlEncoding encoding)
 {
@@ -98,18 +147,7 @@ bool LoadXmlFile(TiXmlDocument& doc, const std::wstring& path, TiXmlEncoding enc
         ReportLoadError(L"XML file %s cannot be read.", path);
         return false;
     }
-
-    doc.Parse(bytes.c_str(), nullptr, encoding);
-    if (doc.Error())
-    {
-        dvkcore::InitError(L"XML file %s is malformed: %S (line %d, column %d).", path.c_str(), doc.ErrorDesc(),
-                           doc.ErrorRow(), doc.ErrorCol());
-        dvkcore::ErrorAddFileAndLine(kSource, __LINE__);
-        dvkcore::AddDebugError();
-        doc.Clear();
-        return false;
-    }
-    return true;
+    return ParseXmlBytes(doc, std::move(bytes), path, encoding);
 }
 
 bool CXmlDocument::LoadFile(TiXmlEncoding encoding)

@@ -15,6 +15,14 @@
 bool LoadXmlFile(TiXmlDocument& doc, const std::wstring& path,
                  TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 
+// Elements nest at most this deep: TinyXML recurses once per level, and no data file comes near it.
+constexpr size_t kMaxXmlDepth = 256;
+
+// Parses the bytes of the file `path` (named in the messages) as LoadXmlFile does: a text nested deeper
+// than kMaxXmlDepth is refused as malformed before TinyXML reads it.
+bool ParseXmlBytes(TiXmlDocument& doc, std::string bytes, const std::wstring& path,
+                   TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
+
 // A TinyXML document made from a wide path, loaded through the game's path resolver.
 class CXmlDocument : public TiXmlDocument
 {
