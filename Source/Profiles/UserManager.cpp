@@ -2,13 +2,16 @@
 #include "Profiles/UserManager.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <utility>
 
 #include "AppGlobals.h"
+#include "dvkcore/DebugLog.h"
 #include "plat/fs.h"
+#include "plat/process.h"
 #include "plat/wstr.h"
 
 CUserManager* gUserManager = nullptr;
@@ -17,6 +20,7 @@ namespace
 {
 
 constexpr size_t kStoredNameUnits = 30;
+const wchar_t* const kSource = L".\\Source\\Profiles\\UserManager";
 
 // gSaveRoot\<folder>, or empty when there is no save root.
 std::wstring SaveFolder(const wchar_t* folder)
@@ -29,7 +33,13 @@ std::wstring SaveFolder(const wchar_t* folder)
 // Creates the folder (one level) when it is missing; false when it can neither be found nor created.
 bool PrepareFolder(const std::wstring& folder)
 {
-    return !folder.empty() && (plat::fs::IsDirectory(folder) || plat::fs::MakeDir(folder));
+    if (folder.empty())
+        return false;
+    if (plat::fs::IsDirectory(folder) || plat::fs::MakeDir(folder))
+        return true;
+    dvkcore::Report(dvkcore::ELogLevel::Error, kSource, __LINE__, L"Cannot create the folder %s: %S.",
+                    folder.c_str(), std::strerror(errno));
+    return false;
 }
 
 // The profile name as the file stores it (its first 30 UTF-16 units), the base of its file names.
@@ -72,18 +82,16 @@ std::filesystem::path ProfileFile(const std::wstring& folder, const std::wstring
     return *native / plat::WideToUtf8(fileName);
 }
 
-// Writes through the engine's atomic write. A new file is first created under its exact name, so that
-// the engine's resolver cannot take another profile's file for it.
+// Writes through the engine's atomic write on the exact file name, so that a new profile's file appears only
+// by the rename of a complete temporary file, and the resolver cannot take another profile's file for it.
 bool WriteProfileFile(const std::filesystem::path& file, const std::string& bytes)
 {
-    std::error_code error;
-    const bool created = !std::filesystem::exists(file, error);
-    if (created && !std::ofstream(file, std::ios::binary))
-        return false;
-    const bool written = plat::fs::WriteFileAtomic(plat::Utf8ToWide(file.string()), bytes);
-    if (!written && created)
-        std::filesystem::remove(file, error);
+    std::string reason;
+    const bool written = plat::fs::WriteFileAtomicAt(file, bytes, &reason);
     plat::fs::InvalidateCache();
+    if (!written)
+        dvkcore::Report(dvkcore::ELogLevel::Error, kSource, __LINE__, L"Cannot save the profile file %s: %S.",
+                        plat::Utf8ToWide(file.string()).c_str(), reason.c_str());
     return written;
 }
 
@@ -94,12 +102,31 @@ void RemoveProfileFile(const std::filesystem::path& file)
         plat::fs::InvalidateCache();
 }
 
+// A file that cannot be read, or is not a whole profile of this version, is named in the log and left alone.
 bool ReadProfileFile(const std::wstring& path, SUserInfo& user)
 {
     std::string bytes;
     if (!plat::fs::ReadFile(path, bytes))
+    {
+        dvkcore::Report(dvkcore::ELogLevel::Warning, kSource, __LINE__,
+                        L"Cannot read the profile file %s; skipped.", path.c_str());
         return false;
-    return user.Read(std::string_view(bytes));
+    }
+    if (user.Read(std::string_view(bytes)))
+        return true;
+    dvkcore::Report(dvkcore::ELogLevel::Warning, kSource, __LINE__,
+                    L"The profile file %s is truncated or not a profile; skipped and kept.", path.c_str());
+    return false;
+}
+
+// Temporary files of saves that a killed game never renamed; one written since this start may belong to a
+// save of another running game, and stays.
+void RemoveStaleTemporaryFiles(const std::wstring& folder, const std::wstring& pattern)
+{
+    for (const std::wstring& name :
+         plat::fs::DeleteFilesWrittenBefore(folder, pattern, plat::ProcessStartTime()))
+        dvkcore::Report(dvkcore::ELogLevel::Info, kSource, __LINE__,
+                        L"Removed %s\\%s, left by an interrupted save.", folder.c_str(), name.c_str());
 }
 
 } // namespace
@@ -126,11 +153,18 @@ void CUserManager::LoadAll()
     const std::wstring folder = SaveFolder(L"Users");
     if (folder.empty())
         return;
-    if (!plat::fs::IsDirectory(folder))
-    {
-        plat::fs::MakeDir(folder);
-        return;
-    }
+    if (plat::fs::IsDirectory(folder))
+        ReadProfiles(folder);
+    else
+        plat::fs::MakeDir(folder); // nothing to load
+    // The save root's leftovers of interrupted saves: the profiles' and game.ini's temporary files.
+    RemoveStaleTemporaryFiles(folder, L"*.dat.tmp-??????");
+    if (!gIniFileName.empty())
+        RemoveStaleTemporaryFiles(gSaveRoot, gIniFileName + L".tmp-??????");
+}
+
+void CUserManager::ReadProfiles(const std::wstring& folder)
+{
     // A profile read from its own file (named after the profile) goes before the copies of it that the
     // search found earlier (files renamed or copied in the folder): the game then plays and saves the
     // state of the profile's own file, not that of an older copy.

@@ -17,7 +17,8 @@ class CUserManager
     CUserManager& operator=(const CUserManager&) = delete;
 
     int Load();
-    // Replaces the list with the profiles read from the Users folder; unreadable files are skipped and kept.
+    // Replaces the list with the profiles read from the Users folder; unreadable files are skipped, logged
+    // and kept. Then removes the temporary files of saves (profiles, game.ini) interrupted before this start.
     void LoadAll();
     void SaveAll();
     void WriteUserFile(const SUserInfo& user);
@@ -42,6 +43,8 @@ class CUserManager
 
   private:
     int IndexOf(std::wstring_view name) const;
+    // Appends the profiles of the files in `folder`.
+    void ReadProfiles(const std::wstring& folder);
 };
 
 extern CUserManager* gUserManager;

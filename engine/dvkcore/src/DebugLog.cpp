@@ -55,6 +55,8 @@ struct SLogState
     std::deque<SLogReport> unwritten;
     size_t droppedUnwritten = 0;
     bool mirror = MirrorFromEnvironment();
+    // The log file cannot be opened or written: said once on stderr, and errors then go there too.
+    bool unwritable = false;
 };
 
 SLogState& State()
@@ -105,6 +107,17 @@ void MirrorToStderr(const SLogReport& report)
     std::fflush(stderr);
 }
 
+// Says once on stderr that the log cannot be written, so that errors are not lost without a word.
+void MarkUnwritable(SLogState& state, const std::string& what)
+{
+    if (state.unwritable)
+        return;
+    state.unwritable = true;
+    std::fprintf(stderr, "The debug log %s cannot be written (%s); errors are written here instead.\n",
+                 what.c_str(), std::strerror(errno));
+    std::fflush(stderr);
+}
+
 void Commit(ELogLevel level)
 {
     SLogReport report;
@@ -117,11 +130,11 @@ void Commit(ELogLevel level)
 
     SLogState& state = State();
     std::lock_guard lock(state.mutex);
-    if (state.mirror)
+    if (state.file && !state.file->Write(report))
+        MarkUnwritable(state, plat::WideToUtf8(state.file->GetPath()));
+    if (state.mirror || (state.unwritable && level == ELogLevel::Error))
         MirrorToStderr(report);
-    if (state.file)
-        state.file->Write(report);
-    else
+    if (!state.file)
     {
         state.unwritten.push_back(report);
         if (state.unwritten.size() > kMaxKeptReports)
@@ -174,9 +187,14 @@ int InitDebugSystem(const wchar_t* folder, const wchar_t* file)
     }
     // Opened outside the lock: resolving the path may itself report.
     auto log = std::make_unique<CHtmlLogFile>();
-    if (!log->Open(folder, file, L"Debug log"))
-        return E_FAIL;
+    const bool opened = log->Open(folder, file, L"Debug log");
     std::lock_guard lock(state.mutex);
+    if (!opened)
+    {
+        MarkUnwritable(state, plat::WideToUtf8(log->GetPath()));
+        return E_FAIL;
+    }
+    state.unwritable = false;
     state.file = std::move(log);
     WriteUnwritten(state);
     return 0;
@@ -277,25 +295,28 @@ CHtmlLogFile::~CHtmlLogFile()
 bool CHtmlLogFile::Open(const std::wstring& folder, const std::wstring& file, const std::wstring& title)
 {
     Close();
-    const std::wstring path = folder.empty() ? file : folder + L"\\" + file;
-    FILE* handle = plat::fs::fopen(path.c_str(), L"wb");
+    mPath = folder.empty() ? file : folder + L"\\" + file;
+    FILE* handle = plat::fs::fopen(mPath.c_str(), L"wb");
     if (!handle)
         return false;
-    mFile = handle;
     const std::string head =
         "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + HtmlEscape(title) +
         "</title>\n<style>body{font-family:monospace}td{padding:0 6px;vertical-align:top}"
         "tr.Error{color:#c00}tr.Warning{color:#a60}tr.Info{color:#333}</style></head><body>\n"
         "<table>\n<tr><th>Time</th><th>Level</th><th>Message</th><th>Source</th><th>Line</th></tr>\n";
-    std::fputs(head.c_str(), handle);
-    std::fflush(handle);
+    if (std::fputs(head.c_str(), handle) < 0 || std::fflush(handle) != 0)
+    {
+        std::fclose(handle);
+        return false;
+    }
+    mFile = handle;
     return true;
 }
 
-void CHtmlLogFile::Write(const SLogReport& report)
+bool CHtmlLogFile::Write(const SLogReport& report)
 {
     if (!mFile)
-        return;
+        return false;
     const std::string level = plat::WideToUtf8(LevelName(report.level));
     char time[32];
     std::snprintf(time, sizeof time, "%.3f", report.time);
@@ -303,8 +324,10 @@ void CHtmlLogFile::Write(const SLogReport& report)
                             HtmlEscape(report.message) + "</td><td>" + HtmlEscape(report.source) + "</td><td>" +
                             std::to_string(report.line) + "</td></tr>\n";
     FILE* handle = static_cast<FILE*>(mFile);
-    std::fputs(row.c_str(), handle);
-    std::fflush(handle);
+    const bool written = std::fputs(row.c_str(), handle) >= 0 && std::fflush(handle) == 0;
+    if (!written)
+        std::clearerr(handle);
+    return written;
 }
 
 void CHtmlLogFile::Close()

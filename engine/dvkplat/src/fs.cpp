@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -492,6 +493,26 @@ std::vector<std::wstring> FindFiles(std::wstring_view dir, std::wstring_view pat
     return names;
 }
 
+std::vector<std::wstring> DeleteFilesWrittenBefore(std::wstring_view dir, std::wstring_view pattern,
+                                                   std::filesystem::file_time_type before)
+{
+    std::vector<std::wstring> deleted;
+    const auto folder = Resolve(dir.empty() ? std::wstring_view(L".") : dir);
+    if (!folder)
+        return deleted;
+    for (std::wstring& name : FindFiles(dir, pattern))
+    {
+        const sfs::path file = *folder / WideToUtf8(name);
+        std::error_code error;
+        const auto written = sfs::last_write_time(file, error);
+        if (!error && written < before && sfs::remove(file, error))
+            deleted.push_back(std::move(name));
+    }
+    if (!deleted.empty())
+        InvalidateFolderOf(*folder / WideToUtf8(deleted.front()));
+    return deleted;
+}
+
 bool ReadFile(std::wstring_view path, std::string& bytes)
 {
     bytes.clear();
@@ -510,36 +531,60 @@ bool ReadFile(std::wstring_view path, std::string& bytes)
     return ok;
 }
 
-bool WriteFileAtomic(std::wstring_view path, std::string_view bytes)
+bool WriteFileAtomic(std::wstring_view path, std::string_view bytes, std::string* reason)
 {
     const sfs::path target = ResolveForWrite(path);
     if (target.empty())
+    {
+        if (reason)
+            *reason = "no such folder";
         return false;
+    }
+    return WriteFileAtomicAt(target, bytes, reason);
+}
+
+bool WriteFileAtomicAt(const std::filesystem::path& target, std::string_view bytes, std::string* reason)
+{
+    const char* failed = nullptr;
+    int error = 0;
+    const auto fail = [&](const char* step, int code)
+    {
+        failed = step;
+        error = code;
+    };
     std::string temp = target.string() + ".tmp-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
-        return false;
-    struct stat old {};
-    const mode_t umaskValue = ::umask(0);
-    ::umask(umaskValue);
-    ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0644 & ~umaskValue));
-    bool ok = true;
-    for (size_t written = 0; ok && written < bytes.size();)
+        fail("cannot create a temporary file", errno);
+    else
     {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            written += static_cast<size_t>(n);
+        struct stat old {};
+        const mode_t umaskValue = ::umask(0);
+        ::umask(umaskValue);
+        ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0644 & ~umaskValue));
+        for (size_t written = 0; !failed && written < bytes.size();)
+        {
+            const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                fail("write failed", n < 0 ? errno : ENOSPC);
+            else
+                written += static_cast<size_t>(n);
+        }
+        if (!failed && ::fsync(fd) != 0)
+            fail("flush failed", errno);
+        if (::close(fd) != 0 && !failed)
+            fail("write failed", errno);
+        if (!failed && std::rename(temp.c_str(), target.c_str()) != 0)
+            fail("rename failed", errno);
+        if (failed)
+            ::unlink(temp.c_str());
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
+    if (failed && reason)
+        *reason = std::string(failed) + ": " + std::strerror(error);
     InvalidateFolderOf(target);
-    return ok;
+    return !failed;
 }
 
 void SetWarningSink(WarningSink sink)

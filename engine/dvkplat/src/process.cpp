@@ -31,6 +31,8 @@ extern "C" void OnQuitSignal(int signal)
     gQuitSignal = signal;
 }
 
+const std::filesystem::file_time_type kStartTime = std::filesystem::file_time_type::clock::now();
+
 bool EnvSet(const char* name)
 {
     const char* value = std::getenv(name);
@@ -58,6 +60,11 @@ std::string LockFolder(std::wstring_view folder)
 }
 
 } // namespace
+
+std::filesystem::file_time_type ProcessStartTime()
+{
+    return kStartTime;
+}
 
 std::wstring GetExePath()
 {

@@ -7,6 +7,9 @@
 
 #include "TempDir.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <thread>
 
 using namespace dvkcore;
@@ -121,6 +124,42 @@ TEST_F(DebugLogTest, OpeningInAMissingFolderFailsAndKeepsTheReports)
     EXPECT_LT(InitDebugSystem(nullptr, L"log.html"), 0);
     Report(ELogLevel::Warning, L"kept.cpp", 1, L"kept");
     EXPECT_NE(OpenLog().find("<td>kept</td>"), std::string::npos);
+}
+
+// A log that cannot be opened, or fills up, is said once on stderr, and the errors then follow it there.
+TEST_F(DebugLogTest, AnUnwritableLogIsSaidOnceAndErrorsGoToStderr)
+{
+    ::testing::internal::CaptureStderr();
+    EXPECT_LT(InitDebugSystem(L"/nonexistent-folder\\sub", L"log.html"), 0);
+    Report(ELogLevel::Error, L"a.cpp", 1, L"Cannot save the profile file %s.", L"bob.dat");
+    Report(ELogLevel::Warning, L"a.cpp", 2, L"only a warning");
+    Report(ELogLevel::Error, L"a.cpp", 3, L"second error");
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(err, "cannot be written"), 1u) << err;
+    EXPECT_NE(err.find("nonexistent-folder\\sub\\log.html"), std::string::npos) << err;
+    EXPECT_NE(err.find("Cannot save the profile file bob.dat."), std::string::npos) << err;
+    EXPECT_NE(err.find("second error"), std::string::npos) << err;
+    EXPECT_EQ(err.find("only a warning"), std::string::npos) << err;
+
+    // An open log whose file can grow no further (also as root).
+    OpenLog();
+    struct rlimit old
+    {
+    };
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit full = old;
+    full.rlim_cur = static_cast<rlim_t>(mDir.Read("log.html").size());
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    ::testing::internal::CaptureStderr();
+    Report(ELogLevel::Error, L"a.cpp", 4, L"lost row");
+    Report(ELogLevel::Error, L"a.cpp", 5, L"another lost row");
+    err = ::testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(Count(err, "cannot be written"), 1u) << err;
+    EXPECT_NE(err.find("lost row"), std::string::npos) << err;
+    EXPECT_NE(err.find("another lost row"), std::string::npos) << err;
 }
 
 TEST_F(DebugLogTest, MirrorWritesOneLinePerReportToStderr)

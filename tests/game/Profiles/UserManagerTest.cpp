@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "AppGlobals.h"
-#include "Profiles/UserManager.h"
 #include "ProfileFixture.h"
+#include "Profiles/UserManager.h"
 #include "TempDir.h"
+#include "dvkcore/DebugLog.h"
 #include "plat/fs.h"
 #include "plat/wstr.h"
 
@@ -47,6 +48,44 @@ std::string ReadBytes(const sfs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The messages of the reports of one level logged since the last ClearLogReports.
+std::vector<std::wstring> Logged(dvkcore::ELogLevel level)
+{
+    std::vector<std::wstring> messages;
+    for (const dvkcore::SLogReport& report : dvkcore::GetLogReports())
+        if (report.level == level)
+            messages.push_back(report.message);
+    return messages;
+}
+
+// True when one message holds every one of the parts.
+bool AnyHolds(const std::vector<std::wstring>& messages, std::initializer_list<std::wstring> parts)
+{
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const std::wstring& message)
+                       {
+                           return std::all_of(parts.begin(), parts.end(),
+                                              [&](const std::wstring& part)
+                                              { return message.find(part) != std::wstring::npos; });
+                       });
+}
+
+// Runs `body` with files limited to `bytes` bytes; a longer write fails (EFBIG), also as root.
+template <typename Body> void WithFileSizeLimit(rlim_t bytes, Body body)
+{
+    struct rlimit old
+    {
+    };
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = bytes;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    body();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
 }
 
 class UserManagerTest : public ::testing::Test
@@ -210,26 +249,99 @@ TEST_F(UserManagerTest, FailedWriteKeepsTheOldFile)
 
     SUserInfo bigger = Profile(L"bob", 0);
     bigger.mStepName = L"a step that is never saved";
-    {
-        // Files may not grow beyond 16 bytes: every write of the profile fails, also as root.
-        struct rlimit old
-        {
-        };
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = old;
-        small.rlim_cur = 16;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        manager.SaveUser(bigger);
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    }
+    WithFileSizeLimit(16, [&] { manager.SaveUser(bigger); });
     EXPECT_EQ(manager.mUsers.at(0).mTips, 0); // the list holds the new state
     EXPECT_EQ(ReadBytes(Users() / "bob.dat"), before);
     EXPECT_EQ(UserFiles(), std::vector<std::string>{"bob.dat"});
     auto loaded = Reload();
     ASSERT_EQ(loaded->mUsers.size(), 1u);
     EXPECT_EQ(loaded->mUsers[0].mTips, 1);
+}
+
+// Every way a save can fail leaves the old state on disk and an error that names the file and the reason.
+TEST_F(UserManagerTest, FailedSavesAreLoggedWithTheFileAndTheReason)
+{
+    SaveOnDisk({L"bob"});
+    const std::string before = ReadBytes(Users() / "bob.dat");
+    sfs::create_directory(Users() / "dir.dat"); // a folder where the profile file should go
+
+    CUserManager manager;
+    manager.Load();
+    dvkcore::ClearLogReports();
+    WithFileSizeLimit(16, [&] { manager.SaveUser(Profile(L"bob", 0)); });
+    manager.SaveUser(Profile(L"dir"));
+    const std::vector<std::wstring> errors = Logged(dvkcore::ELogLevel::Error);
+    EXPECT_TRUE(AnyHolds(errors, {L"bob.dat", L"write failed", L"too large"}));
+    EXPECT_TRUE(AnyHolds(errors, {L"dir.dat", L"rename failed", L"directory"}));
+    EXPECT_EQ(ReadBytes(Users() / "bob.dat"), before);
+
+    // A Users folder that cannot be made: the folder is named.
+    sfs::remove_all(Users());
+    std::ofstream(Users()) << "a file in the way";
+    dvkcore::ClearLogReports();
+    manager.SaveUser(Profile(L"carl"));
+    EXPECT_TRUE(AnyHolds(Logged(dvkcore::ELogLevel::Error), {L"Users", L"Cannot create the folder"}));
+}
+
+// A first start killed while the new profile is written leaves no empty profile file beside the temporary
+// one: the file appears only by the rename of a complete temporary file.
+TEST_F(UserManagerTest, KilledFirstSaveLeavesNoEmptyProfile)
+{
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child shares this save root
+    CUserManager manager;
+    manager.Load();
+    EXPECT_EXIT(
+        {
+            struct rlimit none
+            {
+            };
+            setrlimit(RLIMIT_CORE, &none);
+            struct rlimit small
+            {
+            };
+            getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 16;
+            setrlimit(RLIMIT_FSIZE, &small);
+            std::signal(SIGXFSZ, SIG_DFL); // killed by the first write past 16 bytes
+            manager.SaveUser(Profile(L"newcomer"));
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGXFSZ), "");
+    const std::vector<std::string> files = UserFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].rfind("newcomer.dat.tmp-", 0), 0u) << files[0];
+    EXPECT_EQ(Reload()->HasUser(L"newcomer"), 0);
+    EXPECT_EQ(UserFiles(), files) << "a temporary file written since this start stays";
+}
+
+// Temporary files of saves interrupted before this start are removed once the profiles are read; a newer
+// one may be another running game's save in progress and stays, as do files of other names.
+TEST_F(UserManagerTest, StaleTemporaryFilesAreRemovedAtStart)
+{
+    SaveOnDisk({L"ann"});
+    const std::wstring oldIni = gIniFileName;
+    gIniFileName = L"game.ini";
+    const auto longAgo = sfs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const sfs::path& file :
+         {Users() / "ann.dat.tmp-a1B2c3", Users() / "gone.dat.tmp-XXXXXX", Root() / "game.ini.tmp-q9W8e7",
+          Users() / "notes.tmp-a1B2c3", Users() / "ann.dat.tmp-short", Root() / "game.ini"})
+    {
+        std::ofstream(file) << "partial";
+        sfs::last_write_time(file, longAgo);
+    }
+    std::ofstream(Users() / "ann.dat.tmp-n0wN0w") << "being written";
+
+    dvkcore::ClearLogReports();
+    auto manager = Reload();
+    gIniFileName = oldIni;
+    EXPECT_EQ(manager->HasUser(L"ann"), 1);
+    EXPECT_EQ(UserFiles(), (std::vector<std::string>{"ann.dat", "ann.dat.tmp-n0wN0w", "ann.dat.tmp-short",
+                                                     "notes.tmp-a1B2c3"}));
+    EXPECT_TRUE(sfs::exists(Root() / "game.ini"));
+    EXPECT_FALSE(sfs::exists(Root() / "game.ini.tmp-q9W8e7"));
+    const std::vector<std::wstring> infos = Logged(dvkcore::ELogLevel::Info);
+    for (const wchar_t* name : {L"ann.dat.tmp-a1B2c3", L"gone.dat.tmp-XXXXXX", L"game.ini.tmp-q9W8e7"})
+        EXPECT_TRUE(AnyHolds(infos, {name, L"interrupted save"})) << plat::WideToUtf8(name);
 }
 
 TEST_F(UserManagerTest, UnreadableFilesAreSkippedAndKept)
@@ -247,11 +359,16 @@ TEST_F(UserManagerTest, UnreadableFilesAreSkippedAndKept)
     sfs::create_directory(Users() / "folder.dat");
 
     {
+        dvkcore::ClearLogReports();
         auto manager = Reload();
         std::vector<std::wstring> names;
         manager->GetUserNames(names);
         EXPECT_EQ(names, std::vector<std::wstring>{L"good"});
     }
+    const std::vector<std::wstring> warnings = Logged(dvkcore::ELogLevel::Warning);
+    for (const wchar_t* file : {L"old.dat", L"cut.dat", L"foreign.dat", L"empty.dat"})
+        EXPECT_TRUE(AnyHolds(warnings, {file, L"skipped"})) << plat::WideToUtf8(file);
+    EXPECT_FALSE(AnyHolds(warnings, {L"good.dat"}));
     EXPECT_EQ(ReadBytes(Users() / "old.dat"), old);
     EXPECT_EQ(ReadBytes(Users() / "cut.dat"), truncated);
     EXPECT_EQ(ReadBytes(Users() / "foreign.dat"), foreign);

@@ -2,6 +2,7 @@
 // ErrorAddFileAndLine, and written at a level by AddDebugError, AddDebugWarning or AddDebugInfo.
 // The log is an HTML table (time, level, message, source, line), flushed at every report; reports made
 // before InitDebugSystem are kept and written when it opens. DVK_LOG_STDERR=1 mirrors reports to stderr.
+// A log that cannot be opened or written is said once on stderr; errors then go to stderr as well.
 #pragma once
 
 #include <string>
@@ -58,12 +59,15 @@ public:
 
     bool Open(const std::wstring& folder, const std::wstring& file, const std::wstring& title);
     bool IsOpen() const { return mFile != nullptr; }
-    void Write(const SLogReport& report);
+    // False when the row did not reach the file.
+    bool Write(const SLogReport& report);
     void Close();
+    const std::wstring& GetPath() const { return mPath; }
 
 private:
     struct FileCloser;
     void* mFile = nullptr;
+    std::wstring mPath;
 };
 
 } // namespace dvkcore

@@ -41,10 +41,18 @@ bool Rename(std::wstring_view from, std::wstring_view to);
 // case; folders skipped; sorted by name.
 std::vector<std::wstring> FindFiles(std::wstring_view dir, std::wstring_view pattern);
 
+// Deletes the files of a folder matching `pattern` (as FindFiles) last written before `before`; their names.
+std::vector<std::wstring> DeleteFilesWrittenBefore(std::wstring_view dir, std::wstring_view pattern,
+                                                   std::filesystem::file_time_type before);
+
 bool ReadFile(std::wstring_view path, std::string& bytes);
-// Writes through a temporary file in the same folder, flushed, then renamed over the old file:
-// a failed write leaves the previous file as it was.
-bool WriteFileAtomic(std::wstring_view path, std::string_view bytes);
+// Writes through a temporary file in the same folder (<name>.tmp-XXXXXX), flushed, then renamed over the
+// old file: a failed write leaves the previous file as it was, and a new file appears only by the rename.
+// On failure `reason` (when given) says which step failed and why.
+bool WriteFileAtomic(std::wstring_view path, std::string_view bytes, std::string* reason = nullptr);
+// The same on a native path taken as it is, without the resolver.
+bool WriteFileAtomicAt(const std::filesystem::path& target, std::string_view bytes,
+                       std::string* reason = nullptr);
 
 // Receives the resolver's warnings (once per folder and name: entries that differ only in case, none
 // spelled as asked); the debug log installs itself here. Called outside the resolver's lock.

@@ -1,11 +1,15 @@
 // Process helpers: the executable's path, the working folder, thread pinning and the one-instance lock.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace plat
 {
+
+// When the program started (taken while it loads), on the clock of file times.
+std::filesystem::file_time_type ProcessStartTime();
 
 std::wstring GetExePath();
 std::wstring GetExeDir();
