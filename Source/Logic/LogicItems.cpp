@@ -29,6 +29,22 @@ std::wstring ResolveText(const std::wstring& section, const std::wstring& key)
     return gGameCore->GetTextManager()->GetText(section.c_str(), key.c_str());
 }
 
+// A push item's count; a negative one is a data error, logged, and the item keeps its default.
+void ReadCount(const TiXmlElement* e, int32_t& count)
+{
+    int value = count;
+    if (!ReadAttributeUpper(e, "Count", value))
+        return;
+    if (value < 0)
+    {
+        dvkcore::Report(dvkcore::ELogLevel::Warning, kLogSource, __LINE__,
+                        L"%s: Count=\"%d\" of %s at line %d is negative; %d is used.", XmlFileOf(e).c_str(),
+                        value, ValueUtf8(FindUpper(e, "Name")).c_str(), e->Row(), count);
+        return;
+    }
+    count = value;
+}
+
 int CountModels(const std::wstring& file)
 {
     return gRenderSystem != nullptr ? gRenderSystem->GetCountModel(file.c_str()) : 0;
@@ -133,7 +149,7 @@ int CLogic::LoadPredmets(const std::wstring& file)
                 info.TextPanel = ReadText(e, "TextPanel", textSection);
                 info.TextLevelHint = ReadText(e, "TextLevelHint", hintSection);
                 ReadAttributeUpper(e, "KeyTextTips", info.KeyTextTips);
-                ReadAttributeUpper(e, "Count", info.Count);
+                ReadCount(e, info.Count);
                 mPushPredmets.emplace(name, std::move(info));
             }
             else

@@ -80,7 +80,11 @@ int LoadScenes(const TiXmlElement* root, const char* entry, const std::wstring& 
     {
         std::wstring xml;
         if (!ReadAttributeUpper(e, "Xml", xml))
+        {
+            dvkcore::Report(dvkcore::ELogLevel::Warning, kLogSource, __LINE__,
+                            L"%s: %S at line %d has no Xml; skipped.", XmlFileOf(e).c_str(), entry, e->Row());
             continue;
+        }
         Scene* scene = create(xml);
         if (scene == nullptr)
             continue;

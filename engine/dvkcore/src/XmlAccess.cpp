@@ -231,6 +231,11 @@ const TiXmlAttribute* FindUpper(const TiXmlElement* element, const char* name)
     return nullptr;
 }
 
+std::wstring XmlFileOf(const TiXmlNode* node)
+{
+    return node ? ValueUtf8(static_cast<const TiXmlNode*>(node->GetDocument())) : std::wstring();
+}
+
 std::wstring ValueUtf8(const TiXmlAttribute* attribute)
 {
     return attribute ? plat::Utf8ToWide(attribute->Value()) : std::wstring();

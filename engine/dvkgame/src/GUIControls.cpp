@@ -5,6 +5,7 @@
 
 #include "internal/GuiSpace.h"
 
+#include <dvkcore/DebugLog.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/XmlAccess.h>
 
@@ -148,6 +149,10 @@ int CGUIButton::LoadProperty(TiXmlElement* element)
         if (const CGUIForm* form = OwnerForm(this))
             mText = form->GetFormText(key);
     ReadAttributeUpper(element, "Text", mText);
+    if (mCommand.empty())
+        dvkcore::Report(dvkcore::ELogLevel::Warning, L".\\engine\\dvkgame\\GUIControls", __LINE__,
+                        L"%s: button %s at line %d has no Command.", XmlFileOf(element).c_str(),
+                        mName.c_str(), element->Row());
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <plat/wstr.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +48,23 @@ void Trace(double time, const char* what, const std::wstring& name, float fade, 
     std::fprintf(file, "%.3f %s %s %.3f %.3f\n", time, what, plat::WideToUtf8(name).c_str(), double(fade),
                  double(volume));
     std::fflush(file);
+}
+
+// A sound's volume from 0 to 1; a value outside is a data error, logged and brought into that range (a value
+// that is not a number keeps the default).
+void ReadVolume(const TiXmlElement* element, const std::wstring& file, float& volume)
+{
+    float value = volume;
+    if (!ReadAttributeUpper(element, "Volume", value) || (value >= 0.0f && value <= 1.0f))
+    {
+        volume = value;
+        return;
+    }
+    const float used = std::isnan(value) ? volume : std::clamp(value, 0.0f, 1.0f);
+    SoundLog(ELogLevel::Warning, L"%s: Volume=\"%s\" of sound %s at line %d is outside 0 to 1; %g is used.",
+             file.c_str(), ValueUtf8(FindUpper(element, "Volume")).c_str(),
+             ValueUtf8(FindUpper(element, "Name")).c_str(), element->Row(), double(used));
+    volume = used;
 }
 
 } // namespace
@@ -160,8 +178,7 @@ int CGameSoundSystem::LoadSounds(const std::wstring& file, const ProgressCallbac
             std::wstring soundFile;
             ReadAttributeUpper(element, "Name", sound.name);
             ReadAttributeUpper(element, "File", soundFile);
-            ReadAttributeUpper(element, "Volume", sound.baseVolume);
-            sound.baseVolume = std::max(sound.baseVolume, 0.0f);
+            ReadVolume(element, file, sound.baseVolume);
             sound.group = groupId;
             if (sound.name.empty() || soundFile.empty())
                 SoundLog(ELogLevel::Error, L"Sound without Name or File in %s (line %d).", file.c_str(),

@@ -195,6 +195,23 @@ TEST_F(GUIFormTest, AMissingOrMalformedFormFileFailsWithAMessage)
     EXPECT_EQ(other.GetCountChild(), 0);
 }
 
+TEST_F(GUIFormTest, AButtonWithoutCommandIsReportedAndTheFormLoads)
+{
+    const auto path = tmp.Write("Interface/NoCommand.xml",
+                                "<Form>\n<Button Name=\"BMute\" Rect=\"0 0 10 10\"/>\n"
+                                "<Button Name=\"BOk\" Command=\"A\" Rect=\"0 20 10 30\"/>\n</Form>");
+    dvkcore::ClearLogReports();
+    CGUIForm other(systems, nullptr);
+    ASSERT_GE(other.Load(path.wstring().c_str(), 3), 0);
+    EXPECT_EQ(other.GetCountChild(), 2);
+    std::vector<std::wstring> warnings;
+    for (const auto& r : dvkcore::GetLogReports())
+        if (r.level == dvkcore::ELogLevel::Warning)
+            warnings.push_back(r.message);
+    EXPECT_EQ(warnings,
+              std::vector<std::wstring>{path.wstring() + L": button BMute at line 2 has no Command."});
+}
+
 TEST_F(GUIFormTest, ControlsOfTheOtherKindsKeepTheirState)
 {
     const auto path = tmp.Write("controls.xml", R"(<Form>

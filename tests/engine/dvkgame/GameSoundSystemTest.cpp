@@ -60,6 +60,29 @@ TEST(GameSoundSystem, LoadsTheListWithOneProgressCallPerSound)
     EXPECT_TRUE(LogHas(L"No find sound NoSuchSound."));
 }
 
+TEST_F(SilentSoundTest, VolumesOutsideZeroToOneAreReportedAndBroughtIntoRange)
+{
+    const auto list = dir.Write("Data/Loud.xml", R"(<Sounds><Group Id="0">
+        <Sound Name="Huge" File="click.wav" Volume="4294967296"/>
+        <Sound Name="Below" File="click.wav" Volume="-2"/>
+        <Sound Name="NotANumber" File="click.wav" Volume="nan"/>
+        <Sound Name="Fine" File="click.wav" Volume="0.25"/></Group></Sounds>)");
+    CGameSoundSystem loud;
+    loud.SetClock([this] { return now; });
+    ASSERT_EQ(loud.Init(4), 1);
+    loud.AddPath((dir.Path() / "Sounds").wstring());
+    dvksound::ClearSoundLogReports();
+    ASSERT_EQ(loud.LoadSounds(list.wstring(), nullptr), 1);
+    EXPECT_EQ(loud.GetSoundCount(), 4);
+    const std::wstring file = list.wstring();
+    EXPECT_TRUE(
+        LogHas(file + L": Volume=\"4294967296\" of sound Huge at line 2 is outside 0 to 1; 1 is used."));
+    EXPECT_TRUE(LogHas(file + L": Volume=\"-2\" of sound Below at line 3 is outside 0 to 1; 0 is used."));
+    EXPECT_TRUE(LogHas(L"Volume=\"nan\" of sound NotANumber at line 4 is outside 0 to 1; 1 is used."));
+    EXPECT_FALSE(LogHas(L"sound Fine"));
+    loud.Release();
+}
+
 TEST(GameSoundSystem, BadListsFailWithAReport)
 {
     dvktest::TempDir dir;

@@ -102,6 +102,26 @@ TEST_F(PredmetsTest, PushFreeAndReplaceEntries)
     EXPECT_TRUE(mLogic->GetPredmetLevelHint(L"missing").empty());
 }
 
+TEST_F(PredmetsTest, ANegativeCountIsReportedAndTheItemKeepsItsDefault)
+{
+    Model("key.gltf", {"key_model"});
+    ASSERT_EQ(
+        Load(
+            "<push Name='key' Model='key.gltf' Count='-1'/>\n<push Name='rope' Model='key.gltf' Count='2'/>"),
+        1);
+    const auto& push = mLogic->GetPushPredmets();
+    ASSERT_EQ(push.size(), 2u);
+    EXPECT_EQ(push.at(L"key").Count, 0);
+    EXPECT_EQ(push.at(L"rope").Count, 2);
+    std::vector<std::wstring> warnings;
+    for (const auto& r : dvkcore::GetLogReports())
+        if (r.level == dvkcore::ELogLevel::Warning)
+            warnings.push_back(r.message);
+    EXPECT_EQ(warnings,
+              std::vector<std::wstring>{
+                  L"Data\\Logic\\predmets.xml: Count=\"-1\" of key at line 1 is negative; 0 is used."});
+}
+
 TEST_F(PredmetsTest, TextsAreResolvedInTheirSections)
 {
     dvkgame::CGameCore core;

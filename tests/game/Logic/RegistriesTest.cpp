@@ -88,8 +88,15 @@ TEST_F(RegistriesTest, LevelsAreLoadedNamedAndSkippedWithoutXml)
     Write("Data/Level/Levels.xml",
           "<Levels><Level Xml='Back_001.xml'/><Level/><level XML='Back_002.xml'/><Level Xml='Back_003.xml'/>"
           "</Levels>");
+    dvkcore::ClearLogReports();
     ASSERT_EQ(mLogic->LoadLevels(), 1);
     ASSERT_EQ(gLevels.size(), 3u);
+    std::vector<std::wstring> warnings;
+    for (const auto& r : dvkcore::GetLogReports())
+        if (r.level == dvkcore::ELogLevel::Warning)
+            warnings.push_back(r.message);
+    EXPECT_EQ(warnings,
+              std::vector<std::wstring>{L"Data\\Level\\Levels.xml: Level at line 1 has no Xml; skipped."});
     EXPECT_EQ(gLevels[1]->GetName(), L"Back_002.xml");
     EXPECT_EQ(static_cast<FakeLevel*>(gLevels[1])->mPath, L"Data\\Level\\Back_002.xml");
     // Progress after every second level only.

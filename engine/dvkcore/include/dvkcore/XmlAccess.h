@@ -62,6 +62,9 @@ TiXmlElement* IterateChildrenElement(TiXmlNode* node, TiXmlNode* previous);
 // The attribute whose name equals `name` ignoring ASCII case; null when absent.
 const TiXmlAttribute* FindUpper(const TiXmlElement* element, const char* name);
 
+// The path a node's document was loaded from (LoadXmlFile keeps it as the document's value), for messages.
+std::wstring XmlFileOf(const TiXmlNode* node);
+
 // Values decoded from UTF-8 (an element's value is its tag name).
 std::wstring ValueUtf8(const TiXmlAttribute* attribute);
 std::wstring ValueUtf8(const TiXmlNode* node);
