@@ -1,0 +1,65 @@
+// What the file fuzz targets share: a private working folder, the input split into the files of one
+// load, and writing them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace fuzzfiles
+{
+
+// A fresh folder of this process under the temporary folder, made the working folder; the same one
+// for every input of a run.
+inline const std::filesystem::path& WorkFolder()
+{
+    static const std::filesystem::path folder = []
+    {
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("dvk-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+        return dir;
+    }();
+    return folder;
+}
+
+// The parts of the input between the markers (each on a line of its own in the seeds); missing parts
+// are empty.
+inline std::vector<std::string> SplitInput(const uint8_t* data, size_t size,
+                                           std::vector<std::string_view> markers)
+{
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> parts;
+    for (std::string_view marker : markers)
+    {
+        const size_t at = rest.find(marker);
+        parts.emplace_back(rest.substr(0, at));
+        rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + marker.size());
+    }
+    parts.emplace_back(rest);
+    return parts;
+}
+
+// Writes `bytes` to `relative` below the work folder (its folders made); an empty part removes the file,
+// so that a load also meets a missing companion.
+inline void WriteOrRemove(const std::string& relative, const std::string& bytes)
+{
+    const std::filesystem::path file = WorkFolder() / relative;
+    std::error_code error;
+    if (bytes.empty())
+    {
+        std::filesystem::remove(file, error);
+        return;
+    }
+    std::filesystem::create_directories(file.parent_path(), error);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+} // namespace fuzzfiles
