@@ -8,6 +8,7 @@
 #include <plat/win32types.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -93,6 +94,14 @@ int CAnimTexture3D::Update(float seconds, dvkgame::CMouseCursor*)
     if (mFrameCount <= 0 || mFrameTime <= 0.0f)
         return 0;
     mTime += seconds;
+    // Every whole frame time passed advances one frame. Far more than a frame holds are counted at once,
+    // so that a tiny frame time cannot keep the frame busy.
+    if (mTime / mFrameTime > 1000.0f)
+    {
+        const double frames = std::floor(double(mTime) / double(mFrameTime));
+        mCurrent = int(std::fmod(double(mCurrent) + frames, double(mFrameCount)));
+        mTime = float(std::max(0.0, double(mTime) - frames * double(mFrameTime)));
+    }
     while (mTime >= mFrameTime)
     {
         if (++mCurrent >= mFrameCount)

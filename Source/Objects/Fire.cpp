@@ -121,6 +121,11 @@ int CFire::CreateFire(const SFireDesc& desc)
     }
     if (desc.mWidth < kMinSize || desc.mHeight < kMinSize)
         return 0;
+    if (desc.mWidth > kMaxSize || desc.mHeight > kMaxSize)
+    {
+        EFFECT_ERROR(kSource, L"Create texture fire");
+        return 0;
+    }
     mDesc = desc;
     mWidth = desc.mWidth;
     mHeight = desc.mHeight;

@@ -43,6 +43,8 @@ class CFire : public dvkgame::CBaseGeometryObject
 {
   public:
     static constexpr int kMinSize = 16;
+    // The largest texture side the renderer creates.
+    static constexpr int kMaxSize = 4096;
     static constexpr int kMaxStepsPerFrame = 5;
 
     explicit CFire(dvkgame::CGameCore* core);

@@ -170,6 +170,22 @@ void CFirePart::Emit(PointsSystem& pool, const SFirePartEmitter& e, float spread
         pool.mPoints[size_t(pool.mCountLive - 1)]->mAxis = {std::cos(theta), 0.0f, std::sin(theta)};
 }
 
+void CFirePart::EmitDue(PointsSystem& pool, const SFirePartEmitter& e, float spreadZ, float& accumulator)
+{
+    // One particle per period passed. More than the pool holds cannot live at once: beyond that (a period
+    // far below the frame time) the rest of the time is dropped.
+    for (int emitted = 0; accumulator > e.mPeriod; ++emitted)
+    {
+        if (emitted == pool.mCount)
+        {
+            accumulator = e.mPeriod > 0.0f ? std::fmod(accumulator, e.mPeriod) : 0.0f;
+            break;
+        }
+        accumulator -= e.mPeriod;
+        Emit(pool, e, spreadZ);
+    }
+}
+
 int CFirePart::Update(float seconds, dvkgame::CMouseCursor* cursor)
 {
     if (mFire)
@@ -177,21 +193,13 @@ int CFirePart::Update(float seconds, dvkgame::CMouseCursor* cursor)
     if (mFlames)
     {
         sFlameTime += 2.0f * seconds;
-        while (sFlameTime > mFlame.mPeriod)
-        {
-            sFlameTime -= mFlame.mPeriod;
-            Emit(*mFlames, mFlame, 0.3f);
-        }
+        EmitDue(*mFlames, mFlame, 0.3f, sFlameTime);
         mFlames->UpdatePoints(4.42f * seconds);
     }
     if (mGlow)
     {
         sGlowTime += 2.0f * seconds;
-        while (sGlowTime > mGlowEmitter.mPeriod)
-        {
-            sGlowTime -= mGlowEmitter.mPeriod;
-            Emit(*mGlow, mGlowEmitter, 1.0f);
-        }
+        EmitDue(*mGlow, mGlowEmitter, 1.0f, sGlowTime);
         mGlow->UpdatePoints(2.0f * seconds);
     }
     return 0;

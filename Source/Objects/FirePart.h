@@ -49,6 +49,7 @@ class CFirePart : public dvkgame::CBaseGeometryObject
 
   private:
     void Emit(PointsSystem& pool, const SFirePartEmitter& e, float spreadZ);
+    void EmitDue(PointsSystem& pool, const SFirePartEmitter& e, float spreadZ, float& accumulator);
 
     dvkgame::CGameCore* mGameCore = nullptr;
     std::unique_ptr<CFire> mFire;

@@ -215,8 +215,15 @@ int CLampa::Update(float seconds, dvkgame::CMouseCursor*)
     mTimer += seconds;
     mOnRampTimer += seconds;
     mOffRampTimer += seconds;
-    while (mPeriod <= mTimer)
+    // A frame makes every switch its time covers, up to a bound that only absurdly short times reach
+    // (they would otherwise keep the frame switching for ever).
+    for (int switches = 0; mPeriod <= mTimer; ++switches)
     {
+        if (switches == kMaxSwitchesPerFrame)
+        {
+            mTimer = std::min(mTimer, mPeriod);
+            break;
+        }
         mTimer -= mPeriod;
         Switch();
     }

@@ -23,6 +23,8 @@ enum class ELampaState
 class CLampa : public dvkgame::CBaseGeometryObject
 {
   public:
+    static constexpr int kMaxSwitchesPerFrame = 1000;
+
     explicit CLampa(dvkgame::CGameCore* core);
     ~CLampa() override;
 

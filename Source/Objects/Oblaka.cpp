@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -162,13 +163,14 @@ int COblaka::Load(TiXmlElement* props, const std::wstring& modelFile, unsigned l
     mDeclaration = mRenderSystem->GetDeclarationID(L"XYZDiffuseTex1");
     mFrameWidth = mCountCadr != 0.0f ? 1.0f / mCountCadr : 0.0f;
     mCurrentInterval = mInterval.Draw();
-    mClouds.reserve(size_t(mMaxCountOblaka));
-    const uint32_t bytes = uint32_t(mMaxCountPart) * uint32_t(mMaxCountOblaka) * 144u;
-    if (mRenderSystem->CreateVertexBuffer(bytes, kVertexBytes, 0, 0x142, 1, mBuffer) < 0)
+    const uint64_t bytes = uint64_t(mMaxCountPart) * uint64_t(mMaxCountOblaka) * 144u;
+    if (bytes > UINT32_MAX ||
+        mRenderSystem->CreateVertexBuffer(uint32_t(bytes), kVertexBytes, 0, 0x142, 1, mBuffer) < 0)
     {
         EFFECT_ERROR(kSource, L"Create vertex buffer for particle oblaka.");
         return 0;
     }
+    mClouds.reserve(size_t(mMaxCountOblaka));
     CreateStartClouds();
     if (mLock)
     {

@@ -134,8 +134,14 @@ int CROBliki::Update(float seconds, dvkgame::CMouseCursor*)
     mTimer += seconds;
     const float share = float(mSize) * mProcentVisible;
     mInterval = share > 0.0f ? mT / share : std::numeric_limits<float>::infinity();
-    while (mInterval > 0.0f && mInterval < mTimer)
+    for (int added = 0; mInterval > 0.0f && mInterval < mTimer; ++added)
     {
+        // More new glints than the pool holds cannot show; the rest of the time is dropped.
+        if (added > mSize)
+        {
+            mTimer = std::fmod(mTimer, mInterval);
+            break;
+        }
         mTimer -= mInterval;
         if (!mPoints || mPoints->GetCountPoint() == 0)
             continue;

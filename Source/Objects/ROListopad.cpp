@@ -8,6 +8,7 @@
 #include <plat/crt.h>
 #include <plat/win32types.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -38,6 +39,7 @@ int CROListopad::Load(TiXmlElement* props, const std::wstring& modelFile, unsign
     mModelCount = 0;
     mNum = 100;
     ReadAttributeUpper(props, "Num", mNum);
+    mNum = std::min(mNum, kMaxLeaves);
     if (mNum > 0)
         mLeaves.assign(size_t(mNum), SLeaf{});
     ReadAttributeUpper(props, "Scale", mScale);

@@ -36,6 +36,8 @@ class CROListopad : public dvkgame::CBaseGeometryObject
 {
   public:
     static constexpr int kMaxModels = 10;
+    // More leaves than this would only exhaust memory; a picture holds far fewer.
+    static constexpr int kMaxLeaves = 10000;
 
     explicit CROListopad(dvkgame::CGameCore* core);
     ~CROListopad() override;

@@ -1,0 +1,84 @@
+// Absurd values in Properties elements: every kind still loads or fails as its loader says, and its
+// frames end.
+#include "EffectFixture.h"
+
+#include "Levels/AnimObjectFactory.h"
+#include "Objects/ROListopad.h"
+
+namespace
+{
+
+using fxtest::EffectFixture;
+using fxtest::LogContains;
+
+class BadValues : public EffectFixture
+{
+  protected:
+    void SetUp() override
+    {
+        EffectFixture::SetUp();
+        mBuilder.AddQuad("Quad", {100, 100, 200, 200}, 1.0f);
+        mBuilder.AddPoints("PQuad", {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}});
+        WriteModelFile();
+        Texture("w01.png");
+        Texture("w02.png");
+        Texture("spark.png");
+    }
+};
+
+TEST_F(BadValues, TinyPeriodsAndHugeCountsNeitherHangNorExhaustMemory)
+{
+    struct SCase
+    {
+        const wchar_t* keyword;
+        std::string props;
+        bool fails;
+    };
+    const SCase cases[] = {
+        {L"LAMPA", "<Properties NameModel=\"Quad\" TimeVis=\"1e-30\" TimeUnVis=\"1e-30\" MaxAlpha=\"1\"/>",
+         false},
+        {L"LAMPA", "<Properties NameModel=\"Quad\" TimeVis=\"-5\" TimeUnVis=\"-5\"/>", false},
+        {L"ANIMTEXTURE3D",
+         "<Properties NameModel=\"Quad\" BaseTexture=\"Data\\Textures\\w\" ExtTexture=\".png\" "
+         "DeltaTime=\"1e-30\"/>",
+         false},
+        {L"FIRE_PART",
+         "<Properties><FirePart><Fire Texture=\"Data\\Textures\\spark.png\" DTime=\"1e-30\"/><Overlay "
+         "Texture=\"Data\\Textures\\spark.png\" DTime=\"0\"/></FirePart></Properties>",
+         false},
+        {L"ROBLIKI",
+         "<Properties NameModel=\"Quad\" FileModelP=\"Data\\Models\\Fx.DVKM\" T=\"1e-30\" "
+         "ProcentVisible=\"100\"/>",
+         false},
+        {L"FIRE", "<Properties NameModel=\"Quad\" TSizeX=\"100000\" TSizeY=\"100000\"/>", true},
+        {L"OBLAKA",
+         "<Properties NameModel=\"Quad\" MaxCountOblaka=\"2000000000\" BeginCountOblaka=\"2000000000\">"
+         "<Oblako W=\"10\" H=\"10\" MaxCountPart=\"2000000000\"/></Properties>",
+         false},
+        {L"ANIM_MODEL_LOOP", "<Properties NameModel=\"Quad\" CountKadr=\"-7\" CountKadrSek=\"1e30\"/>",
+         false},
+        {L"ANIM_TEXTURE_LOOP",
+         "<Properties NameModel=\"Quad\" CountKadr=\"2000000000\" CountKadrSek=\"-1\"/>", false},
+    };
+    for (const SCase& c : cases)
+    {
+        const SAnimObjectType* type = CAnimObjectFactory::FindType(c.keyword);
+        ASSERT_NE(type, nullptr);
+        auto effect = CAnimObjectFactory::Instance().Create(*type, &mCore);
+        EXPECT_EQ(effect->Load(Props(c.props), kModels, 0) < 0, c.fails) << c.props;
+        for (int frame = 0; frame < 3; ++frame)
+            effect->Update(0.05f, nullptr);
+        effect->Render();
+    }
+    EXPECT_TRUE(LogContains(L"Create texture fire"));
+    EXPECT_TRUE(LogContains(L"Create vertex buffer for particle oblaka."));
+
+    CROListopad leaves(&mCore);
+    ASSERT_EQ(
+        leaves.Load(Props("<Properties Num=\"2000000000\" File=\"Data\\Models\\Fx.DVKM\" M1=\"Quad\"/>"),
+                    kModels, 0),
+        0);
+    EXPECT_EQ(leaves.Leaves().size(), size_t(CROListopad::kMaxLeaves));
+}
+
+} // namespace
