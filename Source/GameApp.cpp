@@ -939,7 +939,8 @@ bool BuildSaveRoot()
 
 int WinMain(void*, void*, char*, int, dvkcore::TestAids* aids)
 {
-    plat::PinThreadToFirstCpu();
+    // Step 1 pins nothing here: the monotonic clock agrees on every core, and a mask would be
+    // inherited by the GL driver's rasteriser threads and the audio thread.
     gWindowTitle = L"VELKCindermoth";
     gInitializing = 1;
 

@@ -10,7 +10,6 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("DVK_HEADLESS", "1", 0);
     setenv("DVK_ALLOW_MULTI", "1", 0);
-    setenv("DVK_NO_AFFINITY", "1", 0);
     setenv("LP_NUM_THREADS", "0", 0); // llvmpipe draws on the calling thread: no rasteriser threads at exit
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

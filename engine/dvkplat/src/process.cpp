@@ -1,4 +1,4 @@
-// Process helpers over /proc, getcwd/chdir, pthread affinity and flock.
+// Process helpers over /proc, getcwd/chdir and flock.
 #include "plat/process.h"
 
 #include "plat/fs.h"
@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <pthread.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -120,16 +118,6 @@ void InstallQuitSignals()
 int QuitSignal()
 {
     return gQuitSignal;
-}
-
-void PinThreadToFirstCpu()
-{
-    if (EnvSet("DVK_NO_AFFINITY"))
-        return;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(0, &set);
-    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
 }
 
 SingleInstanceLock::SingleInstanceLock(std::wstring_view key, std::wstring_view folder)

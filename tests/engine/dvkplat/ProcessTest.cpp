@@ -1,4 +1,4 @@
-// Process helpers: executable and working folders, thread pinning, the one-instance lock.
+// Process helpers: executable and working folders, the one-instance lock.
 #include <plat/process.h>
 #include <plat/wstr.h>
 
@@ -25,28 +25,9 @@ TEST(Process, WorkingFolderIsSetThroughTheResolver)
     std::filesystem::create_directory(dir.Path() / "Game");
     dvktest::ScopedCwd cwd(dir.Path());
     EXPECT_TRUE(plat::SetCurrentDir(L"GAME"));
-    EXPECT_EQ(plat::GetCurrentDir(), plat::Utf8ToWide(std::filesystem::canonical(dir.Path() / "Game").string()));
+    EXPECT_EQ(plat::GetCurrentDir(),
+              plat::Utf8ToWide(std::filesystem::canonical(dir.Path() / "Game").string()));
     EXPECT_FALSE(plat::SetCurrentDir(L"missing"));
-}
-
-TEST(Process, PinningNeverFails)
-{
-    {
-        ScopedEnv skip("DVK_NO_AFFINITY", "1");
-        plat::PinThreadToFirstCpu();
-    }
-    cpu_set_t before;
-    ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof before, &before), 0);
-    ScopedEnv pin("DVK_NO_AFFINITY", "0");
-    plat::PinThreadToFirstCpu();
-    cpu_set_t after;
-    ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof after, &after), 0);
-    // Where the first processor is not ours to use, the call changes nothing.
-    if (CPU_ISSET(0, &before))
-    {
-        EXPECT_EQ(CPU_COUNT(&after), 1);
-    }
-    pthread_setaffinity_np(pthread_self(), sizeof before, &before);
 }
 
 TEST(Process, OnlyOneHolderOfALockUntilItIsReleased)

@@ -1,4 +1,4 @@
-// Process helpers: the executable's path, the working folder, thread pinning and the one-instance lock.
+// Process helpers: the executable's path, the working folder and the one-instance lock.
 #pragma once
 
 #include <filesystem>
@@ -16,9 +16,6 @@ std::wstring GetExeDir();
 std::wstring GetCurrentDir();
 bool SetCurrentDir(std::wstring_view dir);
 
-// Pins the calling thread to the first processor; failures are ignored; skipped when DVK_NO_AFFINITY=1.
-void PinThreadToFirstCpu();
-
 // SIGINT and SIGTERM ask the program to end: the first one is only noted (QuitSignal answers it and the
 // program quits its own orderly way), a second one ends the process at once with status 128 + signal.
 // Installed before SDL starts, so SDL leaves these two signals alone.
@@ -31,7 +28,7 @@ int QuitSignal();
 // DVK_ALLOW_MULTI=1 always succeeds without a file.
 class SingleInstanceLock
 {
-public:
+  public:
     explicit SingleInstanceLock(std::wstring_view key, std::wstring_view folder = {});
     ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock&) = delete;
@@ -39,7 +36,7 @@ public:
 
     bool Acquired() const { return mAcquired; }
 
-private:
+  private:
     int mFd = -1;
     bool mAcquired = false;
 };
