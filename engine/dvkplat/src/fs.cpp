@@ -51,7 +51,9 @@ std::string FoldName(std::string_view utf8)
 // One folder's entries: the first name in byte order for each folded name.
 struct SListing
 {
-    struct timespec mtime {};
+    struct timespec mtime
+    {
+    };
     double readAt = 0.0; // wall-clock seconds
 
     std::unordered_map<std::string, std::string> byFolded;
@@ -63,6 +65,8 @@ struct SCache
     std::mutex mutex;
     std::unordered_map<std::string, SListing> listings;
     std::unordered_set<std::string> warned; // folder + folded name, warned about once
+    // Paths that resolved only without regard to case: absolute native path as asked -> disk path.
+    std::unordered_map<std::string, std::string> resolved;
 };
 
 constinit std::atomic<WarningSink> gWarningSink{nullptr};
@@ -103,7 +107,9 @@ bool ReadListing(const std::string& dir, SListing& listing)
         if (!listing.byFolded.emplace(folded, name).second)
             listing.ambiguous.insert(std::move(folded));
     }
-    struct timespec now {};
+    struct timespec now
+    {
+    };
     ::clock_gettime(CLOCK_REALTIME, &now);
     listing.readAt = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
     return true;
@@ -126,7 +132,9 @@ std::string CacheKey(const std::string& dir)
 // `warning` is set the first time the choice was between entries that differ only in case.
 std::string FindFoldedLocked(const std::string& dir, const std::string& name, std::wstring& warning)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (!StatPath(dir, st) || !S_ISDIR(st.st_mode))
         return {};
     const std::string folded = FoldName(name);
@@ -144,7 +152,8 @@ std::string FindFoldedLocked(const std::string& dir, const std::string& name, st
     auto found = listing.byFolded.find(folded);
     // Folder times come from a coarse clock: a listing read within a few ticks of the folder's last
     // change may miss an entry made just after it under the same time stamp.
-    const double changedAt = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
+    const double changedAt =
+        static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
     if (found == listing.byFolded.end() && !stale && listing.readAt < changedAt + kTimestampSlack)
     {
         if (ReadListing(dir, listing))
@@ -212,7 +221,9 @@ bool ResolveParts(const SSplit& split, size_t count, std::string& out)
     for (size_t i = 0; i < count; ++i)
     {
         const std::string& part = split.parts[i];
-        struct stat st {};
+        struct stat st
+        {
+        };
         const std::string exact = Join(out, part);
         if (part == ".." || StatPath(exact, st))
         {
@@ -233,6 +244,31 @@ void InvalidateFolderOf(const sfs::path& path)
     std::lock_guard lock(cache.mutex);
     const std::string parent = path.parent_path().string();
     cache.listings.erase(CacheKey(parent == "/" ? "/" : parent));
+    cache.resolved.clear();
+}
+
+// A path resolved earlier without regard to case, while its file is still there.
+std::optional<std::string> RememberedResolution(const std::string& key)
+{
+    SCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    auto it = cache.resolved.find(key);
+    if (it == cache.resolved.end())
+        return std::nullopt;
+    struct stat st
+    {
+    };
+    if (StatPath(it->second, st))
+        return it->second;
+    cache.resolved.erase(it);
+    return std::nullopt;
+}
+
+void RememberResolution(const std::string& key, const std::string& disk)
+{
+    SCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    cache.resolved[key] = disk;
 }
 
 // The C library's form of a Windows mode: text mode ('t') is the default here and an encoding
@@ -323,19 +359,23 @@ std::optional<sfs::path> Resolve(std::wstring_view path)
 {
     try
     {
-        const SSplit split = Split(path);
-        if (split.parts.empty() && !split.absolute)
+        const std::string native = ToNative(path).string();
+        if (native.empty())
+            return std::nullopt;
+        // Most game paths are spelled as on disk: one stat answers them.
+        struct stat st
         {
-            if (ToNative(path).empty())
-                return std::nullopt;
-            return sfs::path(".");
-        }
+        };
+        if (StatPath(native, st))
+            return sfs::path(native);
+        const std::string key = CacheKey(native);
+        if (auto remembered = RememberedResolution(key))
+            return sfs::path(*remembered);
+        const SSplit split = Split(path);
         std::string out;
-        if (!ResolveParts(split, split.parts.size(), out))
+        if (!ResolveParts(split, split.parts.size(), out) || !StatPath(out, st))
             return std::nullopt;
-        struct stat st {};
-        if (!StatPath(out, st))
-            return std::nullopt;
+        RememberResolution(key, out);
         return sfs::path(out);
     }
     catch (...)
@@ -344,7 +384,8 @@ std::optional<sfs::path> Resolve(std::wstring_view path)
     }
 }
 
-std::optional<sfs::path> ResolveWithExtensions(std::wstring_view path, const std::vector<std::wstring>& extensions)
+std::optional<sfs::path> ResolveWithExtensions(std::wstring_view path,
+                                               const std::vector<std::wstring>& extensions)
 {
     if (auto found = Resolve(path))
         return found;
@@ -376,7 +417,9 @@ sfs::path ResolveForWrite(std::wstring_view path)
         for (size_t i = done; i < split.parts.size(); ++i)
         {
             const std::string& part = split.parts[i];
-            struct stat st {};
+            struct stat st
+            {
+            };
             std::string name = part;
             if (i + 1 == split.parts.size() && part != ".." && !StatPath(Join(out, part), st))
             {
@@ -428,7 +471,9 @@ bool Exists(std::wstring_view path)
 bool IsDirectory(std::wstring_view path)
 {
     const auto resolved = Resolve(path);
-    struct stat st {};
+    struct stat st
+    {
+    };
     return resolved && StatPath(resolved->string(), st) && S_ISDIR(st.st_mode);
 }
 
@@ -441,7 +486,9 @@ bool MakeDir(std::wstring_view path)
         return false;
     ::mkdir(target.c_str(), 0755);
     InvalidateFolderOf(target);
-    struct stat st {};
+    struct stat st
+    {
+    };
     return StatPath(target.string(), st) && S_ISDIR(st.st_mode);
 }
 
@@ -481,7 +528,9 @@ std::vector<std::wstring> FindFiles(std::wstring_view dir, std::wstring_view pat
     while (const dirent* entry = ::readdir(handle))
     {
         const std::string name = entry->d_name;
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (name == "." || name == ".." || !StatPath(Join(folder->string(), name), st) || S_ISDIR(st.st_mode))
             continue;
         std::wstring wide = Utf8ToWide(name);
@@ -597,6 +646,7 @@ void InvalidateCache()
     SCache& cache = Cache();
     std::lock_guard lock(cache.mutex);
     cache.listings.clear();
+    cache.resolved.clear();
 }
 
 std::wstring GetAppDataDir(bool create)

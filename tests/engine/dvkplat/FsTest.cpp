@@ -232,3 +232,22 @@ TEST(FsAppData, FollowsXdgDataHomeOrHome)
         EXPECT_EQ(fs::GetAppDataDir(false), plat::Utf8ToWide((dir.Path() / ".local/share").string()));
     }
 }
+
+TEST_F(FsTest, AResolutionInAnotherCaseIsRememberedOnlyWhileItsFileIsThere)
+{
+    mDir.Write("Data/Tex.png", "1");
+    EXPECT_EQ(fs::Resolve(L"DATA\\tex.PNG")->string(), "Data/Tex.png");
+    EXPECT_EQ(fs::Resolve(L"DATA\\tex.PNG")->string(), "Data/Tex.png");
+    // Changed behind the resolver's back: the remembered file went, another spelling came.
+    std::filesystem::remove(mDir.Path() / "Data/Tex.png");
+    mDir.Write("Data/TEX.png", "2");
+    EXPECT_EQ(fs::Resolve(L"DATA\\tex.PNG")->string(), "Data/TEX.png");
+    // An exact spelling that appears later wins over the remembered one.
+    mDir.Write("DATA/tex.PNG", "3");
+    EXPECT_EQ(fs::Resolve(L"DATA\\tex.PNG")->string(), "DATA/tex.PNG");
+    // Another working folder never reuses a path remembered for this one.
+    TempDir other;
+    other.Write("data/TEX.PNG", "4");
+    ScopedCwd there(other.Path());
+    EXPECT_EQ(fs::Resolve(L"DATA\\tex.PNG")->string(), "data/TEX.PNG");
+}
