@@ -212,6 +212,31 @@ TEST_F(ModelFileTest, EachFileIsParsedOnce)
     EXPECT_EQ(mRender.GetCountModel(File("scene.DVKM").c_str()), 3);
 }
 
+TEST_F(ModelFileTest, TheSameGamePathInAnotherFolderOrSearchPathIsAnotherFile)
+{
+    dvktest::TempDir a, b;
+    dvkfixture::CModelFileBuilder one, two;
+    one.AddQuad("Only", {0, 0, 10, 10});
+    two.AddQuad("First", {0, 0, 10, 10}).AddQuad("Second", {0, 0, 20, 20});
+    ASSERT_TRUE(one.Write(a.Path() / "Data" / "m.DVKM"));
+    ASSERT_TRUE(two.Write(b.Path() / "Data" / "m.DVKM"));
+    {
+        dvktest::ScopedCwd cwd(a.Path());
+        EXPECT_EQ(mRender.GetCountModel(L"Data\\m.DVKM"), 1);
+    }
+    {
+        dvktest::ScopedCwd cwd(b.Path());
+        EXPECT_EQ(mRender.GetCountModel(L"Data\\m.DVKM"), 2);
+    }
+    // A search folder added later is asked again: the name resolves there now.
+    EXPECT_EQ(mRender.GetCountModel(L"m.dvkm"), 0);
+    dvkcore::CFileSystem files;
+    ASSERT_EQ(files.InsertPath((b.Path() / "Data").wstring().c_str(), dvkcore::CFileSystem::kPathModels), 0);
+    mRender.SetFileSystem(&files);
+    EXPECT_EQ(mRender.GetCountModel(L"m.dvkm"), 2);
+    mRender.SetFileSystem(nullptr);
+}
+
 TEST_F(ModelFileTest, EveryLoadMakesItsOwnBuffersAndCopiesShareThem)
 {
     dvkcore::CMesh a, b;

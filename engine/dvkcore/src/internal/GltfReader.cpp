@@ -23,8 +23,8 @@ using dvkmath::Mat4f;
 using dvkmath::Vec3f;
 
 // Images are only named (the texture manager reads them); nothing is decoded here.
-bool KeepImageName(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
-                   void*)
+bool KeepImageName(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*,
+                   int, void*)
 {
     return true;
 }
@@ -66,7 +66,7 @@ Mat4f NodeTransform(const tinygltf::Node& node)
 // One float component of element `i` of an accessor, or nothing when the accessor is not usable.
 class CAccessorReader
 {
-public:
+  public:
     CAccessorReader(const tinygltf::Model& model, int index, std::string& error)
     {
         if (index < 0 || index >= static_cast<int>(model.accessors.size()))
@@ -94,11 +94,13 @@ public:
             error = "accessor " + std::to_string(index) + " has an unknown type";
             return;
         }
-        const size_t stride = view.byteStride ? view.byteStride : size_t(mComponents) * size_t(mComponentSize);
+        const size_t stride =
+            view.byteStride ? view.byteStride : size_t(mComponents) * size_t(mComponentSize);
         const size_t begin = view.byteOffset + mAccessor->byteOffset;
         const size_t count = mAccessor->count;
         const size_t need = count == 0 ? 0 : (count - 1) * stride + size_t(mComponents) * mComponentSize;
-        if (begin > data.size() || need > data.size() - begin || view.byteOffset + view.byteLength > data.size())
+        if (begin > data.size() || need > data.size() - begin ||
+            view.byteOffset + view.byteLength > data.size())
         {
             error = "accessor " + std::to_string(index) + " reads past its buffer";
             return;
@@ -117,14 +119,16 @@ public:
         const unsigned char* p = mBase + i * mStride + size_t(c) * mComponentSize;
         switch (mAccessor->componentType)
         {
-        case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+        case TINYGLTF_COMPONENT_TYPE_FLOAT:
+        {
             float f;
             std::memcpy(&f, p, 4);
             return f;
         }
         case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
             return mAccessor->normalized ? *p / 255.0f : float(*p);
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+        {
             uint16_t v;
             std::memcpy(&v, p, 2);
             return mAccessor->normalized ? v / 65535.0f : float(v);
@@ -141,12 +145,14 @@ public:
         {
         case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
             return *p;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+        {
             uint16_t v;
             std::memcpy(&v, p, 2);
             return v;
         }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+        {
             uint32_t v;
             std::memcpy(&v, p, 4);
             return v;
@@ -156,7 +162,7 @@ public:
         }
     }
 
-private:
+  private:
     const tinygltf::Accessor* mAccessor = nullptr;
     const unsigned char* mBase = nullptr;
     size_t mStride = 0;
@@ -220,8 +226,9 @@ D3DCOLORVALUE ExtraColour(const tinygltf::Value& extras, const char* key, D3DCOL
         return fallback;
     float c[4] = {0, 0, 0, 1};
     for (size_t i = 0; i < std::min<size_t>(4, v.ArrayLen()); ++i)
-        c[i] = v.Get(static_cast<int>(i)).IsNumber() ? static_cast<float>(v.Get(static_cast<int>(i)).GetNumberAsDouble())
-                                                     : 0.0f;
+        c[i] = v.Get(static_cast<int>(i)).IsNumber()
+                   ? static_cast<float>(v.Get(static_cast<int>(i)).GetNumberAsDouble())
+                   : 0.0f;
     return {c[0], c[1], c[2], c[3]};
 }
 
@@ -288,7 +295,8 @@ bool ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim
         v.z = pos.Float(i, 2);
         Grow(out.box, {v.x, v.y, v.z}, first);
     }
-    auto optional = [&](const char* name, int components, auto apply) -> bool {
+    auto optional = [&](const char* name, int components, auto apply) -> bool
+    {
         const auto it = prim.attributes.find(name);
         if (it == prim.attributes.end())
             return true;
@@ -304,22 +312,28 @@ bool ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim
             apply(i, reader);
         return true;
     };
-    if (!optional("TEXCOORD_0", 2, [&](size_t i, const CAccessorReader& r) {
-            out.vertices[i].u = r.Float(i, 0);
-            out.vertices[i].v = r.Float(i, 1);
-        }))
+    if (!optional("TEXCOORD_0", 2,
+                  [&](size_t i, const CAccessorReader& r)
+                  {
+                      out.vertices[i].u = r.Float(i, 0);
+                      out.vertices[i].v = r.Float(i, 1);
+                  }))
         return false;
-    if (!optional("COLOR_0", 3, [&](size_t i, const CAccessorReader& r) {
-            out.vertices[i].diffuse = PackArgb(r.Float(i, 0), r.Float(i, 1), r.Float(i, 2),
-                                               r.Components() == 4 ? r.Float(i, 3) : 1.0f);
-        }))
+    if (!optional("COLOR_0", 3,
+                  [&](size_t i, const CAccessorReader& r)
+                  {
+                      out.vertices[i].diffuse = PackArgb(r.Float(i, 0), r.Float(i, 1), r.Float(i, 2),
+                                                         r.Components() == 4 ? r.Float(i, 3) : 1.0f);
+                  }))
         return false;
-    if (!optional("NORMAL", 3, [&](size_t i, const CAccessorReader& r) {
-            if (out.normals.empty())
-                out.normals.resize(pos.Count() * 3);
-            for (int c = 0; c < 3; ++c)
-                out.normals[i * 3 + c] = r.Float(i, c);
-        }))
+    if (!optional("NORMAL", 3,
+                  [&](size_t i, const CAccessorReader& r)
+                  {
+                      if (out.normals.empty())
+                          out.normals.resize(pos.Count() * 3);
+                      for (int c = 0; c < 3; ++c)
+                          out.normals[i * 3 + c] = r.Float(i, c);
+                  }))
         return false;
     if (prim.indices >= 0)
     {
@@ -396,18 +410,42 @@ bool AddNode(const tinygltf::Model& model, int index, const Mat4f& parent, SMode
 
 } // namespace
 
+namespace
+{
+std::wstring FoldAscii(const std::wstring& name)
+{
+    std::wstring folded = name;
+    for (wchar_t& c : folded)
+        if (c >= L'A' && c <= L'Z')
+            c = static_cast<wchar_t>(c + 32);
+    return folded;
+}
+} // namespace
+
+void SModelFile::IndexNames()
+{
+    mByName.clear();
+    mByFoldedName.clear();
+    mByName.reserve(entries.size());
+    mByFoldedName.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        mByName.emplace(entries[i].name, static_cast<int>(i));
+        mByFoldedName.emplace(FoldAscii(entries[i].name), static_cast<int>(i));
+    }
+}
+
 int SModelFile::Find(const std::wstring& name) const
 {
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].name == name)
-            return static_cast<int>(i);
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (plat::IEqualsAscii(entries[i].name, name))
-            return static_cast<int>(i);
+    if (auto it = mByName.find(name); it != mByName.end())
+        return it->second;
+    if (auto it = mByFoldedName.find(FoldAscii(name)); it != mByFoldedName.end())
+        return it->second;
     return -1;
 }
 
-std::shared_ptr<const SModelFile> ParseGltf(const std::string& text, const std::wstring& folder, std::string& error)
+std::shared_ptr<const SModelFile> ParseGltf(const std::string& text, const std::wstring& folder,
+                                            std::string& error)
 {
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(KeepImageName, nullptr);
@@ -419,8 +457,8 @@ std::shared_ptr<const SModelFile> ParseGltf(const std::string& text, const std::
         return nullptr;
     }
     const std::string base = plat::WideToUtf8(folder);
-    if (!loader.LoadASCIIFromString(&model, &error, &warning, text.data(), static_cast<unsigned int>(text.size()),
-                                    base))
+    if (!loader.LoadASCIIFromString(&model, &error, &warning, text.data(),
+                                    static_cast<unsigned int>(text.size()), base))
     {
         if (error.empty())
             error = "not a glTF file";
@@ -449,6 +487,7 @@ std::shared_ptr<const SModelFile> ParseGltf(const std::string& text, const std::
     for (int root : roots)
         if (!AddNode(model, root, Mat4f::Identity(), *file, visited, error))
             return nullptr;
+    file->IndexNames();
     return file;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace dvkcore
@@ -50,6 +51,12 @@ struct SModelFile
 
     // Index of the entry named `name`: exact match first, then ignoring ASCII case; -1 when absent.
     int Find(const std::wstring& name) const;
+    // Indexes the names of `entries` for Find (the first entry of a name wins); call once they are all in.
+    void IndexNames();
+
+  private:
+    std::unordered_map<std::wstring, int> mByName;
+    std::unordered_map<std::wstring, int> mByFoldedName;
 };
 
 // Parses glTF text; on failure returns null and sets `error`.
@@ -60,20 +67,30 @@ std::shared_ptr<const SModelFile> ParseGltf(const std::string& text, const std::
 
 class CModelFileCache
 {
-public:
+  public:
     // The parsed file a game path names (resolved through the model search folders), parsed on first
     // use; null with a log message when missing or malformed. Failures are not kept, so a file that
     // appears later is read then.
-    std::shared_ptr<const internal::SModelFile> Get(const std::wstring& gamePath, const CFileSystem* fileSystem);
-    void Clear() { mFiles.clear(); }
+    std::shared_ptr<const internal::SModelFile> Get(const std::wstring& gamePath,
+                                                    const CFileSystem* fileSystem);
+    void Clear()
+    {
+        mFiles.clear();
+        mByLookup.clear();
+    }
     int GetCountFiles() const { return static_cast<int>(mFiles.size()); }
 
     // The world matrix of the next text draws (SetTransform2DWorld2D); kept beside the model files as
     // the renderer's model-side state.
     dvkmath::Mat4f textWorld2D = dvkmath::Mat4f::Identity();
 
-private:
+  private:
+    // The cache key of a game path: the path with everything its resolution depends on (working folder,
+    // search folders, packs), so a hit needs no disk access.
+    static std::wstring LookupKey(const std::wstring& gamePath, const CFileSystem* fileSystem);
+
     std::map<std::wstring, std::shared_ptr<const internal::SModelFile>> mFiles; // by disk path
+    std::unordered_map<std::wstring, std::shared_ptr<const internal::SModelFile>> mByLookup;
 };
 
 } // namespace dvkcore
