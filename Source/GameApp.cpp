@@ -113,6 +113,7 @@ void ReadVideoConfig(dvkcore::SDevInitParams& params)
 void WriteVideoConfig(const dvkcore::SDevInitParams& params)
 {
     CIniFile ini;
+    ini.Defer(); // the six keys in one rewrite
     ini.WriteInt(L"Video", L"Antialising", params.Antialiasing);
     ini.WriteInt(L"Video", L"FullScreen", params.FullScreen);
     ini.WriteInt(L"Video", L"Width", params.Width);

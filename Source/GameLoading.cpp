@@ -465,6 +465,7 @@ void CGame::DeleteObjects()
 void CGame::WriteGameSettings() const
 {
     CIniFile ini;
+    ini.Defer(); // the four keys in one rewrite
     ini.WriteFloat(L"Game", L"SoundVolume", gSoundVolume);
     ini.WriteFloat(L"Game", L"MusikVolume", gMusicVolume);
     ini.WriteFloat(L"Game", L"EffectVolume", gEffectVolume);

@@ -9,11 +9,30 @@
 
 #include <cstdio>
 
-CIniFile::CIniFile()
-    : mPath(plat::WFormat(L"%s\\%s", gSaveRoot.c_str(), gIniFileName.c_str()))
+CIniFile::CIniFile() : mPath(plat::WFormat(L"%s\\%s", gSaveRoot.c_str(), gIniFileName.c_str()))
 {
     if (FILE* file = plat::fs::fopen(mPath.c_str(), L"a+"))
         std::fclose(file);
+}
+
+CIniFile::~CIniFile()
+{
+    Commit();
+}
+
+void CIniFile::Commit()
+{
+    if (mPending.empty())
+        return;
+    plat::Ini(mPath).WriteStrings(mPending);
+    mPending.clear();
+}
+
+void CIniFile::Write(const wchar_t* section, const wchar_t* key, std::wstring value)
+{
+    mPending.push_back({section, key, std::move(value)});
+    if (!mDeferred)
+        Commit();
 }
 
 int CIniFile::ReadInt(const wchar_t* section, const wchar_t* key, int def) const
@@ -31,7 +50,8 @@ float CIniFile::ReadFloat(const wchar_t* section, const wchar_t* key, float def)
     return static_cast<float>(crt::wtof(text.c_str()));
 }
 
-void CIniFile::ReadString(const wchar_t* section, const wchar_t* key, const wchar_t* def, std::wstring& out) const
+void CIniFile::ReadString(const wchar_t* section, const wchar_t* key, const wchar_t* def,
+                          std::wstring& out) const
 {
     out = plat::Ini(mPath).ReadString(section, key, def ? def : L"");
     if (out.size() > kMaxString)
@@ -40,15 +60,15 @@ void CIniFile::ReadString(const wchar_t* section, const wchar_t* key, const wcha
 
 void CIniFile::WriteInt(const wchar_t* section, const wchar_t* key, int value)
 {
-    plat::Ini(mPath).WriteString(section, key, std::to_wstring(value));
+    Write(section, key, std::to_wstring(value));
 }
 
 void CIniFile::WriteFloat(const wchar_t* section, const wchar_t* key, float value)
 {
-    plat::Ini(mPath).WriteString(section, key, plat::WFormat(L"%f", static_cast<double>(value)));
+    Write(section, key, plat::WFormat(L"%f", static_cast<double>(value)));
 }
 
 void CIniFile::WriteString(const wchar_t* section, const wchar_t* key, const wchar_t* text)
 {
-    plat::Ini(mPath).WriteString(section, key, text ? text : L"");
+    Write(section, key, text ? text : L"");
 }

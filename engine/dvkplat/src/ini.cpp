@@ -104,7 +104,8 @@ std::optional<SRange> FindSection(const std::vector<std::string>& lines, std::st
     return std::nullopt;
 }
 
-std::optional<size_t> FindKey(const std::vector<std::string>& lines, const SRange& range, std::string_view key)
+std::optional<size_t> FindKey(const std::vector<std::string>& lines, const SRange& range,
+                              std::string_view key)
 {
     for (size_t i = range.header + 1; i < range.end; ++i)
         if (const auto name = KeyOf(lines[i]); name && IEqualsAscii(*name, key))
@@ -130,7 +131,8 @@ std::string OneLine(const std::wstring& text)
     return out;
 }
 
-std::optional<std::string> Lookup(const std::wstring& path, const std::wstring& section, const std::wstring& key)
+std::optional<std::string> Lookup(const std::wstring& path, const std::wstring& section,
+                                  const std::wstring& key)
 {
     std::string text;
     if (!fs::ReadFile(path, text))
@@ -146,13 +148,47 @@ std::optional<std::string> Lookup(const std::wstring& path, const std::wstring& 
     return ValueOf(file.lines[*line]);
 }
 
+// Replaces the value in place or adds the key to its section (or a new section at the end).
+bool SetValue(SLines& file, const std::wstring& section, const std::wstring& key, const std::wstring& value)
+{
+    const std::string narrowSection = OneLine(section);
+    const std::string narrowKey = OneLine(key);
+    if (narrowKey.empty() || Trim(narrowKey).empty())
+        return false;
+    const std::string entry = std::string(Trim(narrowKey)) + "=" + OneLine(value);
+    if (const auto range = FindSection(file.lines, Trim(narrowSection)))
+    {
+        if (const auto line = FindKey(file.lines, *range, Trim(narrowKey)))
+        {
+            const std::string& old = file.lines[*line];
+            file.lines[*line] = old.substr(0, old.find('=') + 1) + OneLine(value);
+        }
+        else
+        {
+            // After the section's last non-blank line, so blank lines before the next section stay there.
+            size_t at = range->end;
+            while (at > range->header + 1 && Trim(file.lines[at - 1]).empty())
+                --at;
+            file.lines.insert(file.lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
+        }
+    }
+    else
+    {
+        std::string header(1, '[');
+        header += Trim(narrowSection);
+        header += ']';
+        file.lines.push_back(std::move(header));
+        file.lines.push_back(entry);
+        file.endsWithEol = true;
+    }
+    return true;
+}
 } // namespace
 
-Ini::Ini(std::wstring path) : mPath(std::move(path))
-{
-}
+Ini::Ini(std::wstring path) : mPath(std::move(path)) {}
 
-std::wstring Ini::ReadString(const std::wstring& section, const std::wstring& key, const std::wstring& def) const
+std::wstring Ini::ReadString(const std::wstring& section, const std::wstring& key,
+                             const std::wstring& def) const
 {
     const auto value = Lookup(mPath, section, key);
     return value ? Utf8ToWide(*value) : def;
@@ -180,40 +216,17 @@ int Ini::ReadInt(const std::wstring& section, const std::wstring& key, int def) 
 
 bool Ini::WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value)
 {
-    const std::string narrowSection = OneLine(section);
-    const std::string narrowKey = OneLine(key);
-    if (narrowKey.empty() || Trim(narrowKey).empty())
-        return false;
+    return WriteStrings({{section, key, value}});
+}
+
+bool Ini::WriteStrings(const std::vector<SIniValue>& values)
+{
     std::string text;
     fs::ReadFile(mPath, text);
     SLines file = SplitLines(text);
-    const std::string entry = std::string(Trim(narrowKey)) + "=" + OneLine(value);
-
-    if (const auto range = FindSection(file.lines, Trim(narrowSection)))
-    {
-        if (const auto line = FindKey(file.lines, *range, Trim(narrowKey)))
-        {
-            const std::string& old = file.lines[*line];
-            file.lines[*line] = old.substr(0, old.find('=') + 1) + OneLine(value);
-        }
-        else
-        {
-            // After the section's last non-blank line, so blank lines before the next section stay there.
-            size_t at = range->end;
-            while (at > range->header + 1 && Trim(file.lines[at - 1]).empty())
-                --at;
-            file.lines.insert(file.lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
-        }
-    }
-    else
-    {
-        std::string header(1, '[');
-        header += Trim(narrowSection);
-        header += ']';
-        file.lines.push_back(std::move(header));
-        file.lines.push_back(entry);
-        file.endsWithEol = true;
-    }
+    bool ok = true;
+    for (const SIniValue& v : values)
+        ok = SetValue(file, v.section, v.key, v.value) && ok;
 
     std::string out = file.bom;
     for (size_t i = 0; i < file.lines.size(); ++i)
@@ -222,7 +235,9 @@ bool Ini::WriteString(const std::wstring& section, const std::wstring& key, cons
         if (i + 1 < file.lines.size() || file.endsWithEol)
             out += file.eol;
     }
-    return fs::WriteFileAtomic(mPath, out);
+    if (out == text)
+        return ok; // every value is already there as written: the file stays untouched
+    return fs::WriteFileAtomic(mPath, out) && ok;
 }
 
 } // namespace plat

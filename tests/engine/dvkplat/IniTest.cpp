@@ -6,6 +6,8 @@
 
 #include "TempDir.h"
 
+#include <sys/stat.h>
+
 using dvktest::ScopedCwd;
 using dvktest::TempDir;
 using plat::Ini;
@@ -82,4 +84,23 @@ TEST_F(IniTest, WritesCreateTheFileAndCannotInjectLines)
     Ini tail(L"tail.ini");
     ASSERT_TRUE(tail.WriteString(L"A", L"j", L"2"));
     EXPECT_EQ(mDir.Read("tail.ini"), "[A]\nk=1\nj=2");
+}
+
+TEST_F(IniTest, SeveralValuesGoInOneRewriteAndAnUnchangedFileIsNotRewritten)
+{
+    mDir.Write("game.ini", "[Video]\nWidth=800\n");
+    Ini ini(L"game.ini");
+    ASSERT_TRUE(ini.WriteStrings({{L"Video", L"Width", L"1024"}, {L"Video", L"Height", L"768"},
+                                  {L"Game", L"PlayerName", L"Ann"}, {L"video", L"WIDTH", L"1280"}}));
+    EXPECT_EQ(mDir.Read("game.ini"), "[Video]\nWidth=1280\nHeight=768\n[Game]\nPlayerName=Ann\n");
+    // The same values again: the file (its inode, as a rewrite renames a new file over it) stays.
+    struct stat before {};
+    ASSERT_EQ(::stat((mDir.Path() / "game.ini").c_str(), &before), 0);
+    ASSERT_TRUE(ini.WriteStrings({{L"Video", L"Height", L"768"}, {L"Game", L"PlayerName", L"Ann"}}));
+    struct stat after {};
+    ASSERT_EQ(::stat((mDir.Path() / "game.ini").c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    // An empty key is refused; the other values are still written.
+    EXPECT_FALSE(ini.WriteStrings({{L"Game", L"", L"x"}, {L"Game", L"Lang", L"de"}}));
+    EXPECT_EQ(ini.ReadString(L"Game", L"Lang", L""), L"de");
 }

@@ -105,6 +105,22 @@ std::map<std::string, std::map<std::string, std::string>> ParsePlainIni(const st
     return sections;
 }
 
+TEST_F(IniFileTest, DeferredWritesReachTheFileTogetherWhenCommitted)
+{
+    {
+        CIniFile ini;
+        ini.Defer();
+        ini.WriteInt(L"Video", L"Width", 1280);
+        ini.WriteFloat(L"Game", L"SoundVolume", 0.5f);
+        ini.WriteString(L"Game", L"PlayerName", L"Ann");
+        EXPECT_EQ(dir.Read("game.ini"), ""); // nothing written yet
+        ini.Commit();
+        EXPECT_EQ(dir.Read("game.ini"), "[Video]\nWidth=1280\n[Game]\nSoundVolume=0.500000\nPlayerName=Ann\n");
+        ini.WriteInt(L"Video", L"Height", 1024); // held until the object goes
+    }
+    EXPECT_EQ(CIniFile().ReadInt(L"Video", L"Height", 0), 1024);
+}
+
 TEST_F(IniFileTest, TheWrittenFileIsAPlainIniFile)
 {
     {
