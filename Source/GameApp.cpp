@@ -5,6 +5,7 @@
 #include "AppConfig.h"
 #include "AppGlobals.h"
 #include "Game.h"
+#include "GameState.h"
 #include "IniFile.h"
 #include "LoadProgress.h"
 #include "Logo.h"
@@ -25,6 +26,7 @@
 #include "plat/process.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <vector>
 
@@ -279,6 +281,10 @@ bool CGameApp::InitRender()
         return false;
     }
     SaveVideoConfig();
+    // Test-aid and fixed-step runs draw as fast as they can, so tests stay fast.
+    const bool testRun = dvkcore::CTimer::GetFixedStep() > 0.0f || (mTestAids && mTestAids->IsActive());
+    mRenderSys->SetFramePacing(!testRun);
+    mFrameLog.OpenIfRequested(gSaveRoot + L"\\frametimes.txt");
     mRenderSys->GetVertexBufferManager()->SetSaveDirectory(gSaveRoot.c_str());
     mRenderSys->GetTextureManager()->SetSaveDirectory(gSaveRoot.c_str());
 
@@ -521,6 +527,7 @@ bool CGameApp::RunPass(int windowState)
     gForegroundStep = 0;
     if (mPaused)
         Restore();
+    const auto workStart = std::chrono::steady_clock::now();
     const float dt = std::min(TakeFrameTime(), kMaxFrameTime);
     if (mInputSys)
         mInputSys->Update();
@@ -539,6 +546,11 @@ bool CGameApp::RunPass(int windowState)
     {
         EndLoop();
         return false;
+    }
+    if (mFrameLog.IsOpen())
+    {
+        const double work = std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart).count();
+        mFrameLog.Frame(gGameState, work - (mRenderSys ? mRenderSys->TakeFramePacingHold() : 0.0));
     }
     if (mTestAids && mTestAids->OnFrameEnd())
     {

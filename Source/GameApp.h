@@ -2,6 +2,7 @@
 // re-init, the window procedure and the two release paths; and the program entry WinMain.
 #pragma once
 
+#include "dvkcore/FrameTimeLog.h"
 #include "dvkcore/RenderSystem.h"
 #include "dvkcore/Timer.h"
 #include "plat/win32types.h"
@@ -124,6 +125,7 @@ private:
     bool mQuitOnSignal = false; // a quit signal has been handed to the game
     std::unique_ptr<plat::SingleInstanceLock> mInstanceLock;
     dvkcore::TestAids* mTestAids = nullptr;
+    dvkcore::CFrameTimeLog mFrameLog; // DVK_FRAME_LOG=1: frametimes.txt in the save root
 };
 
 // Walks the mode list for the configured width and height: with its refresh rate, or else the last rate

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace dvkcore::internal
 {
@@ -188,6 +189,7 @@ bool CGlDevice::CheckContext()
     mContext = nullptr;
     mContextId = 0;
     mProgram = mVao = mStreamVbo = mIndexBuffer = 0;
+    mSpecialised.clear();
     mSamplers[0] = mSamplers[1] = 0;
     mFramebuffer = mColorBuffer = mDepthBuffer = mResolveFramebuffer = mResolveColor = 0;
     ForgetBindings();
@@ -327,6 +329,10 @@ void CGlDevice::DropGpuObjects()
     ForgetBindings();
     if (mProgram)
         glDeleteProgram(mProgram);
+    for (const auto& [key, program] : mSpecialised)
+        if (program.id)
+            glDeleteProgram(program.id);
+    mSpecialised.clear();
     if (mVao)
         glDeleteVertexArrays(1, &mVao);
     if (mStreamVbo)
@@ -401,8 +407,49 @@ void CGlDevice::Present()
         glClear(GL_COLOR_BUFFER_BIT);
         glBlitFramebuffer(0, 0, mWidth, mHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         SDL_GL_SwapWindow(mWindow);
+        HoldFrame();
     }
     BindBackBuffer();
+}
+
+void CGlDevice::SetPacing(bool on, int refreshRate)
+{
+    mPacing = on && mWindow && !mOwnWindow;
+    mSleepPacing = false;
+    if (!mWindow || mOwnWindow)
+        return;
+    MakeCurrent();
+    if (!mPacing)
+    {
+        SDL_GL_SetSwapInterval(0);
+        return;
+    }
+    const bool synced = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    // An offscreen or dummy display has no vertical blank to wait for, whatever the driver answers.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool display = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    mSleepPacing = !synced || !display;
+    const int rate = refreshRate > 0 ? refreshRate : 60;
+    mFramePeriod =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / rate;
+    mNextFrame = std::chrono::steady_clock::now() + mFramePeriod;
+    Report(ELogLevel::Info, kSource, __LINE__,
+           mSleepPacing ? L"Frames held to %d Hz." : L"Frames synced to the display.", rate);
+}
+
+void CGlDevice::HoldFrame()
+{
+    if (!mPacing || !mSleepPacing)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < mNextFrame)
+    {
+        std::this_thread::sleep_until(mNextFrame);
+        mHeldSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+        mNextFrame += mFramePeriod;
+    }
+    else
+        mNextFrame = now + mFramePeriod; // a late frame starts a new beat instead of rushing to catch up
 }
 
 bool CGlDevice::ReadBack(std::vector<uint8_t>& rgba, int& width, int& height)
@@ -413,11 +460,18 @@ bool CGlDevice::ReadBack(std::vector<uint8_t>& rgba, int& width, int& height)
     glBindFramebuffer(GL_READ_FRAMEBUFFER, ResolvedFramebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     const size_t row = static_cast<size_t>(mWidth) * 4;
-    std::vector<uint8_t> bottomUp(row * mHeight);
-    glReadPixels(0, 0, mWidth, mHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    rgba.resize(bottomUp.size());
-    for (int y = 0; y < mHeight; ++y)
-        std::memcpy(rgba.data() + row * y, bottomUp.data() + row * (mHeight - 1 - y), row);
+    // Read into the caller's buffer and flip it in place: a reused buffer costs no allocation.
+    rgba.resize(row * mHeight);
+    glReadPixels(0, 0, mWidth, mHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    mReadRow.resize(row);
+    for (int top = 0, bottom = mHeight - 1; top < bottom; ++top, --bottom)
+    {
+        uint8_t* a = rgba.data() + row * top;
+        uint8_t* b = rgba.data() + row * bottom;
+        std::memcpy(mReadRow.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, mReadRow.data(), row);
+    }
     for (size_t i = 3; i < rgba.size(); i += 4)
         rgba[i] = 255; // the back buffer has no alpha (X8R8G8B8)
     width = mWidth;
@@ -546,9 +600,28 @@ void CGlDevice::ApplyFixedStates()
     }
 }
 
+void CGlDevice::UseProgramForStates()
+{
+    mActiveProgram = mProgram;
+    mActiveUniforms = &mUniforms;
+    if (const auto key =
+            mSpecialise ? SpecialisedKey(states, mBoundTexture[0], mBoundTexture[1]) : std::nullopt)
+    {
+        auto [it, added] = mSpecialised.try_emplace(*key);
+        if (added)
+            it->second.id = BuildSpecialisedProgram(*key, it->second.uniforms);
+        if (it->second.id)
+        {
+            mActiveProgram = it->second.id;
+            mActiveUniforms = &it->second.uniforms;
+        }
+    }
+    glUseProgram(mActiveProgram);
+}
+
 void CGlDevice::ApplyUniforms(const SVertexLayout& layout)
 {
-    const auto& u = mUniforms;
+    const auto& u = *mActiveUniforms;
     const auto& rs = states.render;
     const dvkmath::Mat4f& v = pixelSpace ? dvkmath::Mat4f::Identity() : setup2D ? view2D : view;
     const dvkmath::Mat4f& p = pixelSpace ? pixelProjection : setup2D ? projection2D : projection;
@@ -710,11 +783,11 @@ int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, in
 {
     if (!IsReady() || layout.position < 0 || layout.stride <= 0 || vbo == 0)
         return E_FAIL;
-    glUseProgram(mProgram);
     glBindVertexArray(mVao);
     BindTextures();
     if (!SameAsLastDraw(layout))
     {
+        UseProgramForStates();
         ApplyFixedStates();
         ApplyUniforms(layout);
     }

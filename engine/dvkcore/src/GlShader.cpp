@@ -1,4 +1,6 @@
 // Fixed-function emulation in GLSL 330: transforms, per-vertex lighting, two texture stages, alpha test.
+// One source serves the general program (every state a uniform) and the specialised ones (the states
+// of one draw compiled in as constants, so the stages fold to the few operations they use).
 #include "internal/GlShader.h"
 
 #include <dvkcore/DebugLog.h>
@@ -16,7 +18,9 @@ namespace
 
 // Matrices arrive as Direct3D row-major arrays; read as GLSL column-major they are transposed, so
 // M * v here is the row vector v times the Direct3D matrix.
-const char* kVertexSource = R"(#version 330 core
+const char* kVersion = "#version 330 core\n";
+
+const char* kVertexSource = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aDiffuse;
 layout(location = 2) in vec2 aTex0;
@@ -28,7 +32,12 @@ uniform mat4 uTexMatrix[2];
 uniform int uTexFlags[2];
 uniform int uTexIndex[2];
 uniform int uClipFix;
-uniform int uLighting, uHasDiffuse, uHasNormal, uColorVertex;
+#ifdef DVK_SPECIALISED
+const int uLighting = DVK_LIGHTING;
+#else
+uniform int uLighting;
+#endif
+uniform int uHasDiffuse, uHasNormal, uColorVertex;
 uniform int uDiffuseSource, uAmbientSource, uEmissiveSource;
 uniform vec4 uGlobalAmbient, uMatDiffuse, uMatAmbient, uMatEmissive;
 uniform float uAlphaFactor;
@@ -114,18 +123,22 @@ void main()
 }
 )";
 
-const char* kFragmentSource = R"(#version 330 core
+const char* kFragmentSource = R"(
 in vec4 vDiffuse;
 in vec2 vTex[2];
 out vec4 oColor;
 
+uniform vec4 uTFactor;
+uniform sampler2D uSampler0, uSampler1;
+uniform float uAlphaRef;
+#ifdef DVK_SPECIALISED
+const int uAlphaTest = DVK_ALPHA_TEST, uAlphaFunc = DVK_ALPHA_FUNC;
+#else
 uniform int uColorOp[2], uColorArg1[2], uColorArg2[2];
 uniform int uAlphaOp[2], uAlphaArg1[2], uAlphaArg2[2];
 uniform int uHasTex[2];
-uniform vec4 uTFactor;
-uniform sampler2D uSampler0, uSampler1;
 uniform int uAlphaTest, uAlphaFunc;
-uniform float uAlphaRef;
+#endif
 
 vec4 Arg(int a, vec4 tex, vec4 current)
 {
@@ -168,20 +181,39 @@ bool Passes(float alpha)
     return true;
 }
 
+// One texture stage: its colour and alpha operations on its texture and the colour so far.
+vec4 Stage(int colorOp, int colorArg1, int colorArg2, int alphaOp, int alphaArg1, int alphaArg2, vec4 tex,
+           vec4 current)
+{
+    vec3 rgb = Combine(colorOp, Arg(colorArg1, tex, current), Arg(colorArg2, tex, current), tex).rgb;
+    float alpha = current.a;
+    if (alphaOp != 1)
+        alpha = Combine(alphaOp, Arg(alphaArg1, tex, current), Arg(alphaArg2, tex, current), tex).a;
+    return clamp(vec4(rgb, alpha), 0.0, 1.0);
+}
+
 void main()
 {
     vec4 current = vDiffuse;
+#ifdef DVK_SPECIALISED
+#if DVK_COLOR_OP_0 != 1
+    current = Stage(DVK_COLOR_OP_0, DVK_COLOR_ARG1_0, DVK_COLOR_ARG2_0, DVK_ALPHA_OP_0, DVK_ALPHA_ARG1_0,
+                    DVK_ALPHA_ARG2_0, DVK_HAS_TEX_0 != 0 ? texture(uSampler0, vTex[0]) : vec4(1.0), current);
+#if DVK_COLOR_OP_1 != 1
+    current = Stage(DVK_COLOR_OP_1, DVK_COLOR_ARG1_1, DVK_COLOR_ARG2_1, DVK_ALPHA_OP_1, DVK_ALPHA_ARG1_1,
+                    DVK_ALPHA_ARG2_1, DVK_HAS_TEX_1 != 0 ? texture(uSampler1, vTex[1]) : vec4(1.0), current);
+#endif
+#endif
+#else
     for (int s = 0; s < 2; ++s)
     {
         if (uColorOp[s] == 1)
             break;
         vec4 tex = uHasTex[s] != 0 ? (s == 0 ? texture(uSampler0, vTex[0]) : texture(uSampler1, vTex[1])) : vec4(1.0);
-        vec3 rgb = Combine(uColorOp[s], Arg(uColorArg1[s], tex, current), Arg(uColorArg2[s], tex, current), tex).rgb;
-        float alpha = current.a;
-        if (uAlphaOp[s] != 1)
-            alpha = Combine(uAlphaOp[s], Arg(uAlphaArg1[s], tex, current), Arg(uAlphaArg2[s], tex, current), tex).a;
-        current = clamp(vec4(rgb, alpha), 0.0, 1.0);
+        current = Stage(uColorOp[s], uColorArg1[s], uColorArg2[s], uAlphaOp[s], uAlphaArg1[s], uAlphaArg2[s], tex,
+                        current);
     }
+#endif
     if (uAlphaTest != 0 && !Passes(current.a))
         discard;
     oColor = current;
@@ -194,10 +226,11 @@ void ReportGlslError(const wchar_t* step, const char* log)
            plat::Utf8ToWide(log).c_str());
 }
 
-unsigned Compile(GLenum kind, const char* source)
+unsigned Compile(GLenum kind, const std::string& defines, const char* source)
 {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {kVersion, defines.c_str(), source};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -212,12 +245,10 @@ unsigned Compile(GLenum kind, const char* source)
     return shader;
 }
 
-} // namespace
-
-unsigned BuildFixedFunctionProgram(SShaderUniforms& u)
+unsigned BuildProgram(const std::string& defines, SShaderUniforms& u)
 {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexSource);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentSource);
+    GLuint vs = Compile(GL_VERTEX_SHADER, defines, kVertexSource);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, kFragmentSource);
     if (!vs || !fs)
     {
         if (vs)
@@ -242,6 +273,7 @@ unsigned BuildFixedFunctionProgram(SShaderUniforms& u)
         glDeleteProgram(program);
         return 0;
     }
+    // A uniform the program does not have (a state compiled in) is -1, which GL ignores when set.
     auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
     u = {at("uWorld"),         at("uView"),           at("uProj"),          at("uTexMatrix"),
          at("uTexFlags"),      at("uTexIndex"),       at("uClipFix"),       at("uLighting"),
@@ -257,6 +289,57 @@ unsigned BuildFixedFunctionProgram(SShaderUniforms& u)
     glUniform1i(u.sampler0, 0);
     glUniform1i(u.sampler1, 1);
     return program;
+}
+
+} // namespace
+
+unsigned BuildFixedFunctionProgram(SShaderUniforms& uniforms)
+{
+    return BuildProgram({}, uniforms);
+}
+
+std::optional<SProgramKey> SpecialisedKey(const SDeviceStates& states, bool hasTex0, bool hasTex1)
+{
+    const auto& rs = states.render;
+    // States only the general program may come to emulate.
+    if (rs[D3DRS_FOGENABLE] != 0 || rs[D3DRS_SPECULARENABLE] != 0)
+        return std::nullopt;
+    SProgramKey key;
+    const bool hasTex[kStageCount] = {hasTex0, hasTex1};
+    for (int s = 0; s < kStageCount; ++s)
+    {
+        const auto& st = states.stage[s];
+        auto& k = key.stage[s];
+        k[0] = static_cast<int32_t>(st[D3DTSS_COLOROP]);
+        if (k[0] == D3DTOP_DISABLE)
+            break; // this stage and the ones after it do nothing
+        k[1] = static_cast<int32_t>(st[D3DTSS_COLORARG1]);
+        k[2] = static_cast<int32_t>(st[D3DTSS_COLORARG2]);
+        k[3] = static_cast<int32_t>(st[D3DTSS_ALPHAOP]);
+        k[4] = static_cast<int32_t>(st[D3DTSS_ALPHAARG1]);
+        k[5] = static_cast<int32_t>(st[D3DTSS_ALPHAARG2]);
+        k[6] = hasTex[s] ? 1 : 0;
+    }
+    key.alphaTest = rs[D3DRS_ALPHATESTENABLE] != 0 ? 1 : 0;
+    key.alphaFunc = key.alphaTest ? static_cast<int32_t>(rs[D3DRS_ALPHAFUNC]) : 0;
+    key.lighting = rs[D3DRS_LIGHTING] != 0 ? 1 : 0;
+    return key;
+}
+
+unsigned BuildSpecialisedProgram(const SProgramKey& key, SShaderUniforms& uniforms)
+{
+    static const char* const kStageNames[] = {"COLOR_OP",   "COLOR_ARG1", "COLOR_ARG2", "ALPHA_OP",
+                                              "ALPHA_ARG1", "ALPHA_ARG2", "HAS_TEX"};
+    std::string defines = "#define DVK_SPECIALISED 1\n";
+    auto define = [&defines](const std::string& name, int32_t value)
+    { defines += "#define DVK_" + name + " " + std::to_string(value) + "\n"; };
+    for (int s = 0; s < kStageCount; ++s)
+        for (size_t i = 0; i < key.stage[s].size(); ++i)
+            define(std::string(kStageNames[i]) + "_" + std::to_string(s), key.stage[s][i]);
+    define("ALPHA_TEST", key.alphaTest);
+    define("ALPHA_FUNC", key.alphaFunc);
+    define("LIGHTING", key.lighting);
+    return BuildProgram(defines, uniforms);
 }
 
 } // namespace dvkcore::internal

@@ -181,6 +181,7 @@ int CRenderSystem::Init(HWND hwnd, SDevInitParams& params)
     mParams = params;
     mLostFrames = 0;
     mDevice->states = internal::SDeviceStates();
+    mDevice->SetPacing(mFramePacing, mParams.RefreshRate);
     UpdateSizeDesktop();
     UpdateWideKoef();
     Report(ELogLevel::Info, kSource, __LINE__, L"Render device %d x %d, full screen %d, wide %d.",
@@ -202,6 +203,7 @@ int CRenderSystem::ReInit(HWND hwnd, SDevInitParams& params)
     }
     params.Antialiasing = mDevice->GetSamples();
     mParams = params;
+    mDevice->SetPacing(mFramePacing, mParams.RefreshRate);
     UpdateWideKoef();
     return 0;
 }
@@ -292,6 +294,28 @@ int CRenderSystem::End()
     mDevice->pixelSpace = false;
     mDevice->Present();
     return 0;
+}
+
+void CRenderSystem::SetFramePacing(bool on)
+{
+    mFramePacing = on;
+    if (IsInit())
+        mDevice->SetPacing(on, mParams.RefreshRate);
+}
+
+void CRenderSystem::SetSpecialisedShaders(bool on)
+{
+    mDevice->SetSpecialisedPrograms(on);
+}
+
+int CRenderSystem::GetSpecialisedShaderCount() const
+{
+    return mDevice->GetSpecialisedProgramCount();
+}
+
+double CRenderSystem::TakeFramePacingHold()
+{
+    return mDevice->TakeHeldSeconds();
 }
 
 void CRenderSystem::UpdateSizeDesktop()

@@ -122,6 +122,16 @@ class CRenderSystem
     int Clear();
     int Begin();
     int End();
+    // Frame pacing of End (off by default, as tools and tests want): vsync where the driver offers it,
+    // else frames held to the device's refresh rate. Kept across ReInit.
+    void SetFramePacing(bool on);
+    // Draws use programs compiled for their states (on by default), else the one general program
+    // that reads every state at run time; both draw the same pixels.
+    void SetSpecialisedShaders(bool on);
+    // How many state combinations have a program of their own so far.
+    int GetSpecialisedShaderCount() const;
+    // Seconds End spent holding frames to the refresh rate since the previous call.
+    double TakeFramePacingHold();
     void UpdateSizeDesktop();
     void Release();
     bool IsInit() const;
@@ -256,6 +266,7 @@ class CRenderSystem
     bool mWideOn = false;
     int mCurrentSeting = -1;
     int mLostFrames = 0;
+    bool mFramePacing = false;
     int mDesktopWidth = 0;
     int mDesktopHeight = 0;
 };

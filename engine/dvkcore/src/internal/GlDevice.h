@@ -12,7 +12,9 @@
 #include <dvkcore/VertexBuffer.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -60,8 +62,28 @@ class CGlDevice
     void MakeCurrent();
     void BindBackBuffer();
     void Clear(uint32_t argb);
-    // Shows the back buffer in the window, scaled with its aspect kept (black borders), and swaps.
+    // Shows the back buffer in the window, scaled with its aspect kept (black borders), and swaps;
+    // with pacing on, the swap waits for the display or the frame is held to `refreshRate`.
     void Present();
+    // Paced presents ask for vsync (adaptive first); where the driver cannot sync (or there is no
+    // display), frames are held to the refresh rate with a sleep. Off: frames go as fast as they can.
+    void SetPacing(bool on, int refreshRate);
+    // Off: every draw uses the general program (tests and benchmarks compare the two).
+    // The specialised programs built so far (failed builds included).
+    int GetSpecialisedProgramCount() const { return static_cast<int>(mSpecialised.size()); }
+    void SetSpecialisedPrograms(bool on)
+    {
+        mSpecialise = on;
+        mLastDraw.reset();
+    }
+    // Seconds the last presents were held by the pacing since the previous call.
+    double TakeHeldSeconds()
+    {
+        const double held = mHeldSeconds;
+        mHeldSeconds = 0.0;
+        return held;
+    }
+    // The back buffer top row first, into `rgba` (its storage reused when large enough).
     bool ReadBack(std::vector<uint8_t>& rgba, int& width, int& height);
     int GetWidth() const { return mWidth; }
     int GetHeight() const { return mHeight; }
@@ -114,8 +136,19 @@ class CGlDevice
     int mHeight = 0;
     bool mClipFix = false;
 
-    unsigned mProgram = 0;
+    unsigned mProgram = 0; // the general program
     SShaderUniforms mUniforms{};
+    struct SProgram
+    {
+        unsigned id = 0; // 0: building failed, the general program serves
+        SShaderUniforms uniforms{};
+    };
+    std::map<SProgramKey, SProgram> mSpecialised;
+    unsigned mActiveProgram = 0;
+    const SShaderUniforms* mActiveUniforms = &mUniforms;
+    bool mSpecialise = true;
+    // Picks the program for the current states (building it on first use) and makes it current.
+    void UseProgramForStates();
     unsigned mVao = 0;
     unsigned mStreamVbo = 0;
     size_t mStreamCapacity = 0;
@@ -130,6 +163,13 @@ class CGlDevice
     int mRequestedSamples = 0;
     int mSamples = 0;
     bool mWarnedLights = false;
+    bool mPacing = false;
+    bool mSleepPacing = false;
+    double mHeldSeconds = 0.0;
+    std::chrono::steady_clock::duration mFramePeriod{};
+    std::chrono::steady_clock::time_point mNextFrame{};
+    void HoldFrame();
+    std::vector<uint8_t> mReadRow; // one row of the read-back flip
     // Everything the last draw gave GL (all 4-byte fields, so it compares bytewise): an unchanged
     // draw sets no state again.
     struct SDrawKey

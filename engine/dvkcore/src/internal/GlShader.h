@@ -1,5 +1,13 @@
-// The one GLSL program that emulates the Direct3D 9 fixed-function states the game uses.
+// The GLSL programs that emulate the Direct3D 9 fixed-function states the game uses: one general
+// program, and programs specialised to the states of a draw.
 #pragma once
+
+#include "internal/RenderState.h"
+
+#include <array>
+#include <compare>
+#include <cstdint>
+#include <optional>
 
 namespace dvkcore::internal
 {
@@ -26,7 +34,25 @@ struct SShaderUniforms
     int sampler0, sampler1, alphaTest, alphaFunc, alphaRef;
 };
 
-// Compiles and links the program; 0 on failure (the log says why).
+// Compiles and links the general program; 0 on failure (the log says why).
 unsigned BuildFixedFunctionProgram(SShaderUniforms& uniforms);
+
+// The states a specialised program is compiled for. Stages after a disabled one stay zero, so
+// states that cannot change the picture never make another program.
+struct SProgramKey
+{
+    // Per stage: colour op, colour args 1 and 2, alpha op, alpha args 1 and 2, texture bound.
+    std::array<std::array<int32_t, 7>, kStageCount> stage{};
+    int32_t alphaTest = 0;
+    int32_t alphaFunc = 0;
+    int32_t lighting = 0;
+
+    auto operator<=>(const SProgramKey&) const = default;
+};
+
+// The key of the program specialised to these states; none when they need the general program.
+std::optional<SProgramKey> SpecialisedKey(const SDeviceStates& states, bool hasTex0, bool hasTex1);
+// Compiles and links the program specialised to `key`; 0 on failure (the log says why).
+unsigned BuildSpecialisedProgram(const SProgramKey& key, SShaderUniforms& uniforms);
 
 } // namespace dvkcore::internal
