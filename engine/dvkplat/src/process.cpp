@@ -89,7 +89,12 @@ std::wstring GetExeDir()
 
 std::wstring GetCurrentDir()
 {
-    std::vector<char> buffer(4096);
+    // On the stack first: a 4 KB heap block per call makes the allocator consolidate its free lists,
+    // which costs more the more small blocks a scene load has freed.
+    char local[4096];
+    if (::getcwd(local, sizeof local))
+        return Utf8ToWide(local);
+    std::vector<char> buffer(sizeof local * 2);
     while (!::getcwd(buffer.data(), buffer.size()))
     {
         if (errno != ERANGE)

@@ -161,9 +161,22 @@ size_t Utf16Length(std::wstring_view w)
 
 bool Utf16Less(std::wstring_view a, std::wstring_view b)
 {
-    const std::u16string ua = WideToUtf16(a);
-    const std::u16string ub = WideToUtf16(b);
-    return std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end());
+    // Character by character, without building both strings: the game's name maps compare often.
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto ca = static_cast<char32_t>(a[i]), cb = static_cast<char32_t>(b[i]);
+        if (ca == cb)
+            continue;
+        if (ca < 0xD800 && cb < 0xD800)
+            return ca < cb;
+        std::u16string ua, ub; // at most two units: no allocation
+        AppendUtf16(ua, ca);
+        AppendUtf16(ub, cb);
+        if (ua != ub)
+            return ua < ub;
+    }
+    return a.size() < b.size();
 }
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
