@@ -1,4 +1,5 @@
-// Resolver speed: exact-case paths, paths in another case (cached listings) and misses, in a large folder.
+// Resolver speed: exact-case paths, paths in another case (cached listings) and misses, in a large folder,
+// beside the bare reference of one stat of the same exact path.
 #include <plat/fs.h>
 
 #include <benchmark/benchmark.h>
@@ -6,6 +7,8 @@
 #include "TempDir.h"
 
 #include <string>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -28,13 +31,34 @@ const STree& Tree()
     return tree;
 }
 
-void Run(benchmark::State& state, const std::wstring& prefix, const std::wstring& ext)
+void Run(benchmark::State& state, const std::wstring& prefix, const std::wstring& ext, bool found = true)
 {
     dvktest::ScopedCwd cwd(Tree().dir.Path());
     int i = 0;
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(plat::fs::Resolve(prefix + std::to_wstring(i) + ext));
+        if (plat::fs::Resolve(prefix + std::to_wstring(i) + ext).has_value() != found)
+        {
+            state.SkipWithError("the resolver did not answer as expected");
+            return;
+        }
+        i = (i + 1) % kFiles;
+    }
+}
+
+void BM_StatReference(benchmark::State& state)
+{
+    dvktest::ScopedCwd cwd(Tree().dir.Path());
+    int i = 0;
+    for (auto _ : state)
+    {
+        struct stat st {};
+        const std::string path = "Data/Textures/Tex_" + std::to_string(i) + ".png";
+        if (::stat(path.c_str(), &st) != 0)
+        {
+            state.SkipWithError("missing file");
+            return;
+        }
         i = (i + 1) % kFiles;
     }
 }
@@ -51,11 +75,12 @@ void BM_ResolveOtherCase(benchmark::State& state)
 
 void BM_ResolveMissing(benchmark::State& state)
 {
-    Run(state, L"data\\textures\\tex_", L".tga");
+    Run(state, L"data\\textures\\tex_", L".tga", false);
 }
 
 } // namespace
 
+BENCHMARK(BM_StatReference);
 BENCHMARK(BM_ResolveExactCase);
 BENCHMARK(BM_ResolveOtherCase);
 BENCHMARK(BM_ResolveMissing);

@@ -1,5 +1,6 @@
-// Cost of the scene base on a generated scene of 300 objects: loading it, and one frame of update, pick
-// and both draw layers on the headless renderer.
+// Cost of the scene base on generated scenes of 100 to 3000 visible objects: loading one (the time per
+// object should stay flat as the scene grows), and one frame of update, pick and both draw layers on the
+// headless renderer, checked to draw every object.
 #include "EngineGlobals.h"
 #include "Levels/BaseBack.h"
 
@@ -8,6 +9,7 @@
 #include <dvkcore/RenderSystem.h>
 #include <dvkfixture/ModelFileBuilder.h>
 #include <dvkgame/GameCore.h>
+#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,43 +18,40 @@
 namespace
 {
 
-constexpr int kObjects = 300;
-
-// A scene of 300 pictures with pick meshes on a 20 x 15 grid, every object in a find group.
+// A scene of `count` pictures with pick meshes on a grid 20 wide (rows wrap down the screen).
 struct SSceneFiles
 {
-    SSceneFiles()
+    explicit SSceneFiles(int count)
     {
         dvkfixture::CModelFileBuilder models;
         dvkfixture::CModelFileBuilder picks;
         std::string objects;
-        std::string group;
-        for (int i = 0; i < kObjects; ++i)
+        for (int i = 0; i < count; ++i)
         {
             const float x = float(i % 20) * 51.0f;
-            const float y = float(i / 20) * 51.0f;
+            const float y = float((i / 20) % 15) * 51.0f;
             const std::string name = "Obj" + std::to_string(i);
             models.AddQuad(name, {x, y, x + 60.0f, y + 60.0f}, float(i % 7));
             picks.AddPickRect("T_" + name, {x, y, x + 60.0f, y + 60.0f}, float(i % 7));
             objects += "<Object NameModel=\"" + name + "\" TriangleModel=\"T_" + name + "\"/>";
-            group += "<Object Name=\"" + name + "\" ind=\"" + std::to_string(i) + "\"/>";
         }
         models.Write(dir.Path() / "Data/Models/Bench.DVKM");
         picks.Write(dir.Path() / "Data/Models/Bench.DVKT");
-        dir.Write("Data/Level/Back_300.xml", "<Level FileRender=\"Data\\Models\\Bench.DVKM\" "
-                                             "FileTriangle=\"Data\\Models\\Bench.DVKT\"><RenderObject>" +
-                                                 objects + "</RenderObject><Info><find>" + group +
-                                                 "</find></Info></Level>");
+        dir.Write("Data/Level/Back_Bench.xml", "<Level FileRender=\"Data\\Models\\Bench.DVKM\" "
+                                               "FileTriangle=\"Data\\Models\\Bench.DVKT\"><RenderObject>" +
+                                                   objects + "</RenderObject></Level>");
     }
 
     dvktest::TempDir dir;
-    const std::wstring path = L"Data\\Level\\Back_300.xml";
+    const std::wstring path = L"Data\\Level\\Back_Bench.xml";
 };
+
+constexpr int kSizes[] = {100, 300, 1000, 3000};
 
 // Exposes the pick walk at a world point and makes every object clickable.
 class CBenchBack : public CBaseBack
 {
-public:
+  public:
     void PickAt(float dt, const dvkmath::Vec3f& point) { UpdateAndPickAt(dt, nullptr, point, 0, 0); }
     void MakeClickable()
     {
@@ -61,26 +60,39 @@ public:
     }
 };
 
-void LoadScene300(benchmark::State& state)
+void LoadScene(benchmark::State& state)
 {
-    SSceneFiles files;
+    const int count = static_cast<int>(state.range(0));
+    SSceneFiles files(count);
     dvktest::ScopedCwd cwd(files.dir.Path());
     dvkgame::CGameCore core;
     gGameCore = &core;
     for (auto _ : state)
     {
         CBenchBack back;
-        benchmark::DoNotOptimize(back.LoadScene(files.path));
+        if (back.LoadScene(files.path) != 1 || static_cast<int>(back.GetObjects().size()) != count)
+            state.SkipWithError("the scene did not load every object");
     }
     gGameCore = nullptr;
+    // Time per object: flat from 100 to 3000 objects when loading is linear.
+    state.counters["per_object"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(LoadScene300)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadScene)
+    ->ArgName("objects")
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->Arg(kSizes[3])
+    ->Unit(benchmark::kMillisecond);
 
-void FrameOfScene300(benchmark::State& state)
+void FrameOfScene(benchmark::State& state)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const int count = static_cast<int>(state.range(0));
     const std::filesystem::path settings = std::filesystem::absolute("Data/BaseSetings.xml");
-    SSceneFiles files;
+    SSceneFiles files(count);
     dvktest::ScopedCwd cwd(files.dir.Path());
     dvkgame::CGameCore core;
     dvkcore::SDevInitParams params;
@@ -103,6 +115,7 @@ void FrameOfScene300(benchmark::State& state)
         back.StartBack(0);
         back.MakeClickable();
         float x = 0.0f;
+        const uint64_t drawsBefore = render->GetVertexBufferManager()->GetDrawCount();
         for (auto _ : state)
         {
             render->Clear();
@@ -112,14 +125,26 @@ void FrameOfScene300(benchmark::State& state)
             back.DrawObjects(0);
             back.DrawObjects(1);
             render->End();
+            glFinish(); // the frame's drawing, not only its commands
             x = x >= 1024.0f ? 0.0f : x + 7.0f;
         }
+        const uint64_t draws = render->GetVertexBufferManager()->GetDrawCount() - drawsBefore;
+        state.counters["draws_per_frame"] =
+            static_cast<double>(draws) / static_cast<double>(state.iterations());
+        if (draws < static_cast<uint64_t>(state.iterations()) * static_cast<uint64_t>(count))
+            state.SkipWithError("a frame did not draw every object");
         back.UnLoad(3);
     }
     gRenderSystem = nullptr;
     gGameCore = nullptr;
     render->Release();
 }
-BENCHMARK(FrameOfScene300)->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameOfScene)
+    ->ArgName("objects")
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->Arg(kSizes[3])
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
