@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace
@@ -69,9 +70,12 @@ void LoadScene(benchmark::State& state)
     gGameCore = &core;
     for (auto _ : state)
     {
-        CBenchBack back;
-        if (back.LoadScene(files.path) != 1 || static_cast<int>(back.GetObjects().size()) != count)
+        auto back = std::make_unique<CBenchBack>();
+        if (back->LoadScene(files.path) != 1 || static_cast<int>(back->GetObjects().size()) != count)
             state.SkipWithError("the scene did not load every object");
+        state.PauseTiming(); // releasing the scene is not part of loading it
+        back.reset();
+        state.ResumeTiming();
     }
     gGameCore = nullptr;
     // Time per object: flat from 100 to 3000 objects when loading is linear.
