@@ -528,6 +528,8 @@ bool CGameApp::RunPass(int windowState)
     if (mPaused)
         Restore();
     const auto workStart = std::chrono::steady_clock::now();
+    if (mFrameLog.IsOpen() && mRenderSys)
+        mRenderSys->TakeFramePacingHold(); // holds of earlier loops (logo, loading) are not this frame's
     const float dt = std::min(TakeFrameTime(), kMaxFrameTime);
     if (mInputSys)
         mInputSys->Update();
