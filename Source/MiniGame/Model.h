@@ -16,8 +16,7 @@ class CModel
 {
   public:
     CModel() = default;
-    // Not virtual: the owners never delete a piece through this type.
-    ~CModel() = default;
+    virtual ~CModel() = default; // it has virtual functions: the warnings-as-errors build asks for this
     CModel(const CModel&) = default;
     CModel& operator=(const CModel&) = default;
 
