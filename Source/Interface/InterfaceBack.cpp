@@ -113,45 +113,18 @@ int CInterfaceBack::LoadBack(const std::wstring& path)
     mTriangleIndex.clear();
 
     CXmlDocument doc;
-    if (!doc.LoadFile(path))
-    {
-        LogError(__LINE__, L"No find xml file %s.", path);
+    SSceneFileContents contents;
+    if (!ReadSceneFile(path, doc, kSource, {__LINE__, __LINE__, __LINE__, __LINE__}, contents))
         return 0;
-    }
-    TiXmlElement* level = FirstChildElementUpper(&doc, "Level");
-    if (!level)
-    {
-        LogError(__LINE__, L"No find teg <Level> file xml %s", path);
-        return 0;
-    }
-    std::wstring renderFile, pickFile;
-    if (!ReadAttributeUpper(level, "FileRender", renderFile))
-    {
-        LogError(__LINE__, L"No find attribute FileRender");
-        return 0;
-    }
-    if (!ReadAttributeUpper(level, "FileTriangle", pickFile))
-    {
-        LogError(__LINE__, L"No find attribute FileTriangle");
-        return 0;
-    }
-    const TiXmlElement* list = FirstChildElementUpper(level, "RenderObject");
-    if (!list)
+    if (!contents.hasObjectList)
         return 1;
-
-    for (const TiXmlElement* element = IterateChildrenElementUpper(list, "Object", nullptr); element;
-         element = IterateChildrenElementUpper(list, "Object", element))
+    const std::wstring& renderFile = contents.fileRender;
+    for (auto& [nameModel, triangleModel] : contents.objects)
     {
+        IndexSceneObject(mModelIndex, mTriangleIndex, nameModel, triangleModel, int(mObjects.size()));
         SInterfaceObject object;
-        ReadAttributeUpper(element, "NameModel", object.mNameModel);
-        ReadAttributeUpper(element, "TriangleModel", object.mTriangleModel);
-        if (object.mNameModel.empty() && object.mTriangleModel.empty())
-            continue;
-        const int index = int(mObjects.size());
-        if (!object.mNameModel.empty())
-            mModelIndex.emplace(object.mNameModel, index); // the first object of a name keeps it
-        if (!object.mTriangleModel.empty())
-            mTriangleIndex.emplace(object.mTriangleModel, index);
+        object.mNameModel = std::move(nameModel);
+        object.mTriangleModel = std::move(triangleModel);
         mObjects.push_back(std::move(object));
     }
 
@@ -166,7 +139,7 @@ int CInterfaceBack::LoadBack(const std::wstring& path)
         LogError(__LINE__, L"Load static objects from xml = %s.", path);
         return 0;
     }
-    if (!LoadTriangleObjects(pickFile))
+    if (!LoadTriangleObjects(contents.fileTriangle))
     {
         LogError(__LINE__, L"Load triangle objects from xml = %s.", path);
         return 0;

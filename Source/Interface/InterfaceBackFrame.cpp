@@ -3,6 +3,7 @@
 #include "Interface/InterfaceBack.h"
 
 #include "EngineGlobals.h"
+#include "Levels/ScenePick.h"
 #include "Utilities.h"
 
 #include <dvkcore/DebugLog.h>
@@ -79,13 +80,8 @@ void CInterfaceBack::Render()
 
 int CInterfaceBack::UpdateObjectsAndPick(float dt, dvkgame::CMouseCursor* cursor)
 {
-    dvkmath::Vec3f point;
-    if (cursor && gCamera)
-        point = gCamera->OrthoScreenToWorld(1024.0f, 768.0f, cursor->GetPosition());
-    const int clicked = gInputSystem && gInputSystem->IsButton(0, dvkcore::CInputSystem::kPressed) ? 1 : 0;
-
-    float bestDepth = -10000.0f;
-    int bestIndex = -1;
+    const SScenePointer pointer = ReadScenePointer(cursor);
+    CHighestPick highest(pointer.point);
     for (size_t i = 0; i < mObjects.size(); ++i)
     {
         SInterfaceObject& object = mObjects[i];
@@ -97,15 +93,10 @@ int CInterfaceBack::UpdateObjectsAndPick(float dt, dvkgame::CMouseCursor* cursor
                 object.mModel->Update(dt, cursor);
         }
         // Hidden objects are picked too: picking looks at the pick mesh alone.
-        float depth = 0.0f;
-        if (object.mPick && object.mPickable && object.mPick->PickOrthoPointY(point, depth) &&
-            depth > bestDepth)
-        {
-            bestDepth = depth;
-            bestIndex = int(i);
-        }
+        if (object.mPick && object.mPickable)
+            highest.Offer(*object.mPick, int(i));
     }
-    return OnObjectMouse(bestIndex, clicked, cursor);
+    return OnObjectMouse(highest.Index(), pointer.clicked, cursor);
 }
 
 void CInterfaceBack::UpdateObjects(float dt)

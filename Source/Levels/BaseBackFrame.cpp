@@ -5,6 +5,7 @@
 #include "AppConfig.h"
 #include "EngineGlobals.h"
 #include "Interface/GamePanel.h"
+#include "Levels/ScenePick.h"
 #include "MiniGame/BaseMiniGame.h"
 
 #include <dvkcore/InputSystem.h>
@@ -18,19 +19,15 @@
 
 void CBaseBack::UpdateObjectsAndPick(float dt, dvkgame::CMouseCursor* cursor, int noPick)
 {
-    dvkmath::Vec3f point;
-    if (cursor && gCamera)
-        point = gCamera->OrthoScreenToWorld(1024.0f, 768.0f, cursor->GetPosition());
-    const int clicked = gInputSystem && gInputSystem->IsButton(0, dvkcore::CInputSystem::kPressed) ? 1 : 0;
-    UpdateAndPickAt(dt, cursor, point, clicked, noPick);
+    const SScenePointer pointer = ReadScenePointer(cursor);
+    UpdateAndPickAt(dt, cursor, pointer.point, pointer.clicked, noPick);
 }
 
 void CBaseBack::UpdateAndPickAt(float dt, dvkgame::CMouseCursor* cursor, const dvkmath::Vec3f& point,
                                 int clicked, int noPick)
 {
     const bool picking = mBusyCount == 0 && noPick == 0;
-    float best = -10000.0f;
-    int bestIndex = -1;
+    CHighestPick highest(point);
     for (size_t i = 0; i < mObjects.size(); ++i)
     {
         SBackObject& object = mObjects[i];
@@ -44,13 +41,9 @@ void CBaseBack::UpdateAndPickAt(float dt, dvkgame::CMouseCursor* cursor, const d
             continue;
         if (mFindFlag && object.mTriangleModel.size() > 1 && object.mTriangleModel[1] == L'K')
             OnObjectMouse(int(i), 1, cursor);
-        float height = 0.0f;
-        if (object.mPick->PickOrthoPointY(point, height) && height > best)
-        {
-            best = height;
-            bestIndex = int(i);
-        }
+        highest.Offer(*object.mPick, int(i));
     }
+    const int bestIndex = highest.Index();
     mFindFlag = 0;
     if (!picking)
         return;

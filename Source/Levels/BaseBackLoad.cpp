@@ -19,34 +19,11 @@
 namespace
 {
 
-// Longest model-file name a scene may give.
-constexpr size_t kMaxModelFileName = 519;
-
 void ReportError(int line, const wchar_t* format, const std::wstring& argument = {},
                  const std::wstring& second = {})
 {
     dvkcore::Report(dvkcore::ELogLevel::Error, kBaseBackSource, line, format, argument.c_str(),
                     second.c_str());
-}
-
-// A required model-file attribute: false (reported) when absent or too long.
-bool ReadModelFileName(const TiXmlElement* level, const char* attribute, const wchar_t* missing,
-                       int missingLine, std::wstring& out)
-{
-    const TiXmlAttribute* found = FindUpper(level, attribute);
-    if (!found)
-    {
-        ReportError(missingLine, missing);
-        return false;
-    }
-    out = ValueUtf8(found);
-    if (out.size() > kMaxModelFileName)
-    {
-        dvkcore::Report(dvkcore::ELogLevel::Error, kBaseBackSource, missingLine,
-                        L"Attribute %S longer than %d characters.", attribute, int(kMaxModelFileName));
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -57,41 +34,20 @@ int CBaseBack::LoadBack(const std::wstring& path)
     mTriangleIndex.clear();
 
     CXmlDocument doc;
-    if (!doc.LoadFile(path))
-    {
-        ReportError(91, L"No find xml file %s.", path);
-        return 0;
-    }
-    TiXmlElement* level = FirstChildElementUpper(&doc, "Level");
+    SSceneFileContents contents;
+    TiXmlElement* level = ReadSceneFile(path, doc, kBaseBackSource, {91, 95, 105, 114}, contents);
     if (!level)
-    {
-        ReportError(95, L"No find teg <Level> file xml %s", path);
         return 0;
-    }
-    std::wstring fileRender, fileTriangle;
-    if (!ReadModelFileName(level, "FileRender", L"No find attribute FileRender", 105, fileRender) ||
-        !ReadModelFileName(level, "FileTriangle", L"No find attribute FileTriangle", 114, fileTriangle))
-        return 0;
-
-    const TiXmlElement* list = FirstChildElementUpper(level, "RenderObject");
-    if (!list)
+    if (!contents.hasObjectList)
         return 1;
-
-    int index = 0;
-    for (const TiXmlElement* element = IterateChildrenElementUpper(list, "Object", nullptr); element;
-         element = IterateChildrenElementUpper(list, "Object", element))
+    const std::wstring& fileRender = contents.fileRender;
+    for (auto& [nameModel, triangleModel] : contents.objects)
     {
+        IndexSceneObject(mModelIndex, mTriangleIndex, nameModel, triangleModel, int(mObjects.size()));
         SBackObject object;
-        ReadAttributeUpper(element, "NameModel", object.mNameModel);
-        ReadAttributeUpper(element, "TriangleModel", object.mTriangleModel);
-        if (object.mNameModel.empty() && object.mTriangleModel.empty())
-            continue;
-        if (!object.mNameModel.empty())
-            mModelIndex.emplace(object.mNameModel, index);
-        if (!object.mTriangleModel.empty())
-            mTriangleIndex.emplace(object.mTriangleModel, index);
-        mObjects.push_back(object);
-        ++index;
+        object.mNameModel = std::move(nameModel);
+        object.mTriangleModel = std::move(triangleModel);
+        mObjects.push_back(std::move(object));
     }
 
     if (!LoadLogicInfo(level))
@@ -110,7 +66,7 @@ int CBaseBack::LoadBack(const std::wstring& path)
         ReportError(187, L"Load static objects from xml = %s.", path);
         return 0;
     }
-    if (!LoadTriangleObjects(fileTriangle))
+    if (!LoadTriangleObjects(contents.fileTriangle))
     {
         ReportError(192, L"Load triangle objects from xml = %s.", path);
         return 0;

@@ -27,6 +27,29 @@ void ReportError(const wchar_t* source, int line, const wchar_t* format, const s
     dvkcore::Report(dvkcore::ELogLevel::Error, source, line, format, first.c_str(), second.c_str());
 }
 
+// Longest model-file name a scene may give.
+constexpr size_t kMaxModelFileName = 519;
+
+// A required model-file attribute: false (reported) when absent or too long.
+bool ReadModelFileName(const TiXmlElement* level, const char* attribute, const wchar_t* source, int line,
+                       std::wstring& out)
+{
+    const TiXmlAttribute* found = FindUpper(level, attribute);
+    if (!found)
+    {
+        ReportError(source, line, L"No find attribute %s", plat::Utf8ToWide(attribute));
+        return false;
+    }
+    out = ValueUtf8(found);
+    if (out.size() > kMaxModelFileName)
+    {
+        dvkcore::Report(dvkcore::ELogLevel::Error, source, line, L"Attribute %S longer than %d characters.",
+                        attribute, int(kMaxModelFileName));
+        return false;
+    }
+    return true;
+}
+
 // An optional integer attribute; -1 (no change) when absent.
 int OptionalInt(const TiXmlElement* element, const char* name)
 {
@@ -176,4 +199,48 @@ void LoadScenePathObjects(const std::wstring& pathFile, const wchar_t* source,
         if (BuildPathObject(element, groups, source, visualOf, out, record))
             out.push_back(std::move(record));
     }
+}
+
+TiXmlElement* ReadSceneFile(const std::wstring& path, CXmlDocument& doc, const wchar_t* source,
+                            const SSceneFileLines& lines, SSceneFileContents& out)
+{
+    if (!doc.LoadFile(path))
+    {
+        ReportError(source, lines.noFile, L"No find xml file %s.", path);
+        return nullptr;
+    }
+    TiXmlElement* level = FirstChildElementUpper(&doc, "Level");
+    if (!level)
+    {
+        ReportError(source, lines.noLevel, L"No find teg <Level> file xml %s", path);
+        return nullptr;
+    }
+    if (!ReadModelFileName(level, "FileRender", source, lines.noRender, out.fileRender) ||
+        !ReadModelFileName(level, "FileTriangle", source, lines.noTriangle, out.fileTriangle))
+        return nullptr;
+
+    const TiXmlElement* list = FirstChildElementUpper(level, "RenderObject");
+    if (!list)
+        return level;
+    out.hasObjectList = true;
+    for (const TiXmlElement* element = IterateChildrenElementUpper(list, "Object", nullptr); element;
+         element = IterateChildrenElementUpper(list, "Object", element))
+    {
+        std::wstring nameModel, triangleModel;
+        ReadAttributeUpper(element, "NameModel", nameModel);
+        ReadAttributeUpper(element, "TriangleModel", triangleModel);
+        if (!nameModel.empty() || !triangleModel.empty())
+            out.objects.emplace_back(std::move(nameModel), std::move(triangleModel));
+    }
+    return level;
+}
+
+void IndexSceneObject(std::map<std::wstring, int, plat::Utf16LessFn>& models,
+                      std::map<std::wstring, int, plat::Utf16LessFn>& triangles,
+                      const std::wstring& nameModel, const std::wstring& triangleModel, int index)
+{
+    if (!nameModel.empty())
+        models.emplace(nameModel, index);
+    if (!triangleModel.empty())
+        triangles.emplace(triangleModel, index);
 }

@@ -5,12 +5,16 @@
 #include "Levels/AnimObjectFactory.h"
 #include "Levels/BackStateRecords.h"
 
+#include "plat/wstr.h"
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class TiXmlElement;
+class CXmlDocument;
 
 namespace dvkgame
 {
@@ -18,6 +22,36 @@ class CBaseGeometryObject;
 class CStaticObject3D;
 class CTriangleObject3D;
 } // namespace dvkgame
+
+// Where a scene reader reports a failed scene file: its source and the line each message shows.
+struct SSceneFileLines
+{
+    int noFile = 0;
+    int noLevel = 0;
+    int noRender = 0;
+    int noTriangle = 0;
+};
+
+// A scene file's model files and its render objects' names in file order (objects naming neither a
+// model nor a pick mesh are left out).
+struct SSceneFileContents
+{
+    std::wstring fileRender;
+    std::wstring fileTriangle;
+    std::vector<std::pair<std::wstring, std::wstring>> objects; // NameModel, TriangleModel
+    bool hasObjectList = false; // a scene without a RenderObject list loads empty, without its companions
+};
+
+// Reads a scene file's <Level>: both model-file attributes (required, at most 519 characters) and the
+// names of its RenderObject list. The <Level> element, which stays valid while `doc` lives, or null
+// (reported) when the file, the element or an attribute is missing.
+TiXmlElement* ReadSceneFile(const std::wstring& path, CXmlDocument& doc, const wchar_t* source,
+                            const SSceneFileLines& lines, SSceneFileContents& out);
+
+// Indexes a render object under its names; the first object of a name keeps it.
+void IndexSceneObject(std::map<std::wstring, int, plat::Utf16LessFn>& models,
+                      std::map<std::wstring, int, plat::Utf16LessFn>& triangles,
+                      const std::wstring& nameModel, const std::wstring& triangleModel, int index);
 
 // The companion next to a scene file: the suffix goes between the file name and the extension.
 std::wstring SceneCompanionPath(const std::wstring& path, const wchar_t* suffix);
