@@ -18,6 +18,7 @@ namespace
 class CLoadDouble : public dvkgame::CStaticObject3D
 {
   public:
+    using dvkgame::CStaticObject3D::Load;
     int Load(unsigned long) override { return ++mLoads, mResult; }
     int UnLoad(unsigned long) override { return mResult; }
     int mResult = 1;
