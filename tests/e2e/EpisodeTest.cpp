@@ -96,8 +96,7 @@ bool InMiniGame()
 // The shipped mini-game's solving clicks, as the generator wrote them.
 std::string SolveScript(const char* game)
 {
-    return FileText(fs::path(__FILE__).parent_path() / ".." / ".." / "Data" / "MiniGame" / "Scripts" /
-                    (std::string(game) + "_solve.txt"));
+    return FileText(dvktest::DemoData() / "MiniGame" / "Scripts" / (std::string(game) + "_solve.txt"));
 }
 
 bool EpisodeOver()
