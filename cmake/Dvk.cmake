@@ -19,7 +19,8 @@ function(dvk_find_dependencies)
 endfunction()
 
 add_library(dvk_options INTERFACE)
-target_compile_options(dvk_options INTERFACE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
+target_compile_options(dvk_options INTERFACE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+                                           -Wno-missing-field-initializers)
 # The sanitizer build is the test build: a warning fails it, whatever an older build folder has cached.
 if(DVK_WERROR OR DVK_SANITIZE)
     target_compile_options(dvk_options INTERFACE -Werror)

@@ -180,7 +180,9 @@ TEST_F(HintMenuTest, TheClosingVariantsAndTheEmptyQueue)
         EXPECT_FALSE(mHint->IsHintShown());
         ASSERT_EQ(mHint->GetQueue().size(), c.left);
         if (c.left)
+        {
             EXPECT_EQ(mHint->GetQueue().front().mState, c.frontState);
+        }
     }
     mHint->CloseHint(1, 0.0f);
     EXPECT_EQ(mHint->UpdateHint(0.1f, nullptr), 0x80);
