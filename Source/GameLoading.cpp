@@ -413,11 +413,14 @@ void CGame::ReInitInterface()
 
 bool CGame::Release()
 {
-    // Quitting saves the game into the current profile: the step progress first when it was running.
+    // Quitting saves the game into the current profile: the step progress first when it was running. A
+    // quit through the quit dialog has left its screen for the quit state: the screen under the dialog
+    // tells whether the game was running.
     if (gUserManager && !gCurrentUser.mName.empty())
     {
-        const bool inGame = gGameState == EGameState::Game || gGameState == EGameState::EscMenu ||
-                            (gGameState == EGameState::Options && gReturnState == EGameState::EscMenu);
+        const int state = gGameState == EGameState::Exit ? gStateBeforeExitMenu : gGameState;
+        const bool inGame = state == EGameState::Game || state == EGameState::EscMenu ||
+                            (state == EGameState::Options && gReturnState == EGameState::EscMenu);
         if (inGame)
             mLogic->SaveProgress();
         gUserManager->SaveUser(gCurrentUser);

@@ -251,7 +251,8 @@ void CGame::OpenExitMenuOnRequest()
 {
     if (gExitRequested && !gExitMenuShown && !IgnoresExitRequest(gGameState) && !OpenExitMenu())
     {
-        // Nobody to ask: the close request quits as the dialog's Yes would.
+        // Nobody to ask: the close request quits as the dialog's Yes would, saving as over this screen.
+        gStateBeforeExitMenu = gGameState;
         gNextGameState = Exit;
     }
     gExitRequested = 0;

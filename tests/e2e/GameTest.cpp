@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,15 @@ class GameRun : public ::testing::Test
         users.SaveUser(user);
     }
 
+    static SUserInfo Profile(const std::wstring& name)
+    {
+        CUserManager users;
+        users.Load();
+        SUserInfo found;
+        EXPECT_GE(users.FindUser(name, found), 0) << plat::WideToUtf8(name);
+        return found;
+    }
+
     static bool HasProfile(const std::wstring& name)
     {
         CUserManager users;
@@ -86,6 +96,16 @@ class GameRun : public ::testing::Test
     std::string Log() const { return FileText(SaveRoot() / "log.html"); }
     std::string Ini() const { return FileText(SaveRoot() / "game.ini"); }
     std::string Output() const { return FileText(mTemp.Path() / "run.txt"); }
+
+    // The error rows of the log, one line each.
+    std::vector<std::string> ErrorRows() const
+    {
+        std::vector<std::string> rows;
+        const std::string log = Log();
+        for (size_t at = log.find(kErrorRow); at != std::string::npos; at = log.find(kErrorRow, at + 1))
+            rows.push_back(log.substr(at, log.find('\n', at) - at));
+        return rows;
+    }
 
     // The log holds each text after the one before it.
     static void ExpectLogOrder(const std::string& log, const std::vector<std::string>& texts)
@@ -152,6 +172,63 @@ TEST_F(GameRun, EscapeInTheMainMenuThenYesInTheQuitDialogEndsTheGameSavingThePro
     for (const char* key : {"[Game]", "SoundVolume=0.750000", "PlayerName=Tester"})
         EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
 }
+
+// Into the game with Play once the intro has ended; the vase of the first room is clicked a few times over
+// (the level fades in at a time the script cannot see; once taken, a click there finds nothing). Taking it
+// queues a diary note due 30 s later. Then the game is left one of two ways: the window's close button
+// and Yes in the quit dialog, as a player quits, or the close that --frames makes, which ends the main
+// loop in the game at once. Both must save the queued note and the step into the profile.
+struct SQuitCase
+{
+    const char* name;
+    const char* quit; // the script's lines after the vase
+    int frames;
+    bool throughDialog;
+};
+
+class GameQuitRun : public GameRun, public ::testing::WithParamInterface<SQuitCase>
+{
+};
+
+TEST_P(GameQuitRun, QuittingInTheGameSavesTheQueuedProgress)
+{
+    const SQuitCase& c = GetParam();
+    AddProfile(L"Tester");
+    const fs::path script = mTemp.Write("quit.txt", std::string("160 click left 905 489\n"
+                                                                "300 click left 280 385\n"
+                                                                "340 click left 280 385\n"
+                                                                "380 click left 280 385\n") +
+                                                        c.quit);
+    ASSERT_EQ(
+        Run("--frames " + std::to_string(c.frames) + " --fixed-dt 0.05 --input '" + script.string() + "'"), 0)
+        << Output();
+    SUserInfo saved = Profile(L"Tester");
+    EXPECT_EQ(saved.mStepName, L"Play_E01");
+    EXPECT_EQ(saved.mEpisodState.mBackName, L"Back_001.xml");
+    EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"find", L"Vase"), 3) << "the vase was not taken";
+    const std::vector<std::wstring>& tabs = saved.mBookTabs;
+    EXPECT_NE(std::find(tabs.begin(), tabs.end(), L"Tab_Vase"), tabs.end()) << "the queued note is lost";
+    EXPECT_NE(Ini().find("PlayerName=Tester"), std::string::npos) << Ini();
+    // The only error a quit leaves is the main loop's own report that the game asked to end.
+    const std::vector<std::string> errors = ErrorRows();
+    if (c.throughDialog)
+    {
+        ExpectLogOrder(Log(), {"Start game [OK].", "Update game.", "Game Release OK.", "WinApp. OK."});
+        ASSERT_EQ(errors.size(), 1u) << Log();
+        EXPECT_NE(errors[0].find("Update game."), std::string::npos) << errors[0];
+    }
+    else
+    {
+        EXPECT_TRUE(errors.empty()) << Log();
+    }
+}
+
+// Run in parallel: each case starts the game once.
+INSTANTIATE_TEST_SUITE_P(Ways, GameQuitRun,
+                         ::testing::Values(SQuitCase{"WindowCloseThenYes",
+                                                     "420 close\n470 click left 456 421\n", 700, true},
+                                           SQuitCase{"DirectQuit", "", 440, false}),
+                         [](const ::testing::TestParamInfo<SQuitCase>& param) { return param.param.name; });
 
 TEST_F(GameRun, AFirstStartAsksForANameAndCreatesThatProfile)
 {

@@ -430,6 +430,7 @@ struct SReleaseCase
     int state;
     int returnState;
     bool savesProgress;
+    int beforeExitMenu = EGameState::MainMenu; // the screen under the quit dialog, for the quit state
 };
 
 class GameReleaseTest : public GameLoadingTest, public ::testing::WithParamInterface<SReleaseCase>
@@ -447,6 +448,7 @@ TEST_P(GameReleaseTest, QuittingSavesTheProgressOnlyOverTheGameThenTheProfileAnd
     ASSERT_EQ(gUserManager->FindUser(L"Anna", gCurrentUser), 0);
     gGameState = test.state;
     gReturnState = test.returnState;
+    gStateBeforeExitMenu = test.beforeExitMenu;
     gSoundVolume = 0.5f;
     gMusicVolume = 0.25f;
     gEffectVolume = 1.0f;
@@ -469,13 +471,19 @@ TEST_P(GameReleaseTest, QuittingSavesTheProgressOnlyOverTheGameThenTheProfileAnd
     EXPECT_NE(ini.find("PlayerName=Anna"), std::string::npos) << ini;
 }
 
-INSTANTIATE_TEST_SUITE_P(States, GameReleaseTest,
-                         ::testing::Values(SReleaseCase{EGameState::Game, 0, true},
-                                           SReleaseCase{EGameState::EscMenu, 0, true},
-                                           SReleaseCase{EGameState::Options, EGameState::EscMenu, true},
-                                           SReleaseCase{EGameState::Options, EGameState::MainMenu, false},
-                                           SReleaseCase{EGameState::MainMenu, 0, false},
-                                           SReleaseCase{EGameState::MainMenuIntro, 0, false}));
+INSTANTIATE_TEST_SUITE_P(
+    States, GameReleaseTest,
+    ::testing::Values(SReleaseCase{EGameState::Game, 0, true}, SReleaseCase{EGameState::EscMenu, 0, true},
+                      SReleaseCase{EGameState::Options, EGameState::EscMenu, true},
+                      SReleaseCase{EGameState::Options, EGameState::MainMenu, false},
+                      SReleaseCase{EGameState::MainMenu, 0, false},
+                      SReleaseCase{EGameState::MainMenuIntro, 0, false},
+                      // Yes in the quit dialog: the screen the dialog was opened over.
+                      SReleaseCase{EGameState::Exit, 0, true, EGameState::Game},
+                      SReleaseCase{EGameState::Exit, 0, true, EGameState::EscMenu},
+                      SReleaseCase{EGameState::Exit, EGameState::EscMenu, true, EGameState::Options},
+                      SReleaseCase{EGameState::Exit, EGameState::MainMenu, false, EGameState::Options},
+                      SReleaseCase{EGameState::Exit, 0, false, EGameState::MainMenu}));
 
 TEST_F(GameLoadingTest, WithoutAProfileReleaseSavesNothingAndEmptiesThePlayerName)
 {

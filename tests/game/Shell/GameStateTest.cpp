@@ -309,10 +309,13 @@ TEST_F(GameStateTest, WithoutAQuitDialogACloseRequestQuits)
 {
     gExitMenu = nullptr;
     Enter(MainMenu);
+    gStateBeforeExitMenu = Game; // left from an earlier quit dialog
     mGame.RequestExit();
     Frame();
     EXPECT_EQ(gExitMenuShown, 0);
     EXPECT_EQ(gGameState, Exit);
+    // The quit saves as over the screen it was asked on.
+    EXPECT_EQ(gStateBeforeExitMenu, MainMenu);
     EXPECT_EQ(mGame.Update(0.05f), 0);
 }
 
