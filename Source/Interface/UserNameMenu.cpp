@@ -1,5 +1,5 @@
 // The new-profile name entry: the typed name becomes a new current profile, saved and remembered as the
-// last player, unless a profile of that name (any letter case) exists.
+// last player, unless a profile of that name (any letter case) exists or no profile file can hold it.
 #include "Interface/UserNameMenu.h"
 
 #include "GameState.h"
@@ -26,12 +26,6 @@ void CommandCancel(int)
 {
     if (gUserNameMenu)
         gUserNameMenu->Cancel();
-}
-
-// Not empty and not only spaces.
-bool IsNameGiven(const std::wstring& name)
-{
-    return name.find_first_not_of(L' ') != std::wstring::npos;
 }
 
 // Changes the enable state only when it differs.
@@ -103,7 +97,9 @@ int CUserNameMenu::StartClose()
 void CUserNameMenu::UpdateOpened(float, dvkgame::CMouseCursor*)
 {
     Enable(mCancel, gGameState != EGameState::UserNameOnPlay && gGameState != EGameState::UserNameFirstStart);
-    Enable(mOk, mEditName && IsNameGiven(mEditName->GetText()));
+    // Only a name the users manager can write a profile file for: another would be a player without a
+    // profile, lost at the next start.
+    Enable(mOk, mEditName && CUserManager::CanStoreName(mEditName->GetText()));
 }
 
 bool CUserNameMenu::EscapeCancels() const
@@ -116,6 +112,8 @@ void CUserNameMenu::Ok()
     if (!mEditName)
         return;
     const std::wstring name = mEditName->GetText();
+    if (!CUserManager::CanStoreName(name))
+        return;
     if (gUserManager && gUserManager->HasUser(name))
     {
         CloseRequesting(EGameState::UserExist);

@@ -36,7 +36,7 @@ class CUserNameMenu : public CMenuForm
     dvkgame::CGUIBaseObject* GetOkButton() const { return mOk; }
 
   protected:
-    // Cancel only where it is allowed; OK only with a name that is not blank.
+    // Cancel only where it is allowed; OK only with a name a profile file can hold.
     void UpdateOpened(float dt, dvkgame::CMouseCursor* cursor) override;
     // Escape cancels only in the name entry opened from the profile list.
     bool EscapeCancels() const override;

@@ -50,10 +50,24 @@ std::wstring StoredName(const std::wstring& name)
     return plat::DecodeUtf16Field(field.data(), kStoredNameUnits);
 }
 
-// A profile name becomes a file name only when it cannot name another folder.
-bool IsFileSafe(std::wstring_view name)
+// Unicode's control (Cc) and format (Cf) characters: invisible or reordering text, never part of a name.
+bool IsControlOrFormat(char32_t c)
 {
-    return !name.empty() && name.find_first_of(L"\\/:") == std::wstring_view::npos;
+    struct SRange
+    {
+        char32_t first, last;
+    };
+    static constexpr SRange kRanges[] = {
+        {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},
+        {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+        {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},
+        {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3},
+        {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+    };
+    for (const SRange& range : kRanges)
+        if (c >= range.first && c <= range.last)
+            return true;
+    return false;
 }
 
 // The file <name><extension> in `folder` as a native path: an existing file whose name matches without
@@ -65,7 +79,7 @@ std::filesystem::path ProfileFile(const std::wstring& folder, const std::wstring
 {
     const std::wstring stored = StoredName(name);
     const auto native = folder.empty() ? std::nullopt : plat::fs::Resolve(folder);
-    if (!native || !IsFileSafe(stored))
+    if (!native || !CUserManager::CanStoreName(stored))
         return {};
     std::wstring fileName = stored + extension;
     bool exact = false;
@@ -230,10 +244,22 @@ void CUserManager::DeleteSaveFile(const SUserInfo& user)
     RemoveProfileFile(ProfileFile(folder, user.mName, L".sav"));
 }
 
+bool CUserManager::CanStoreName(std::wstring_view name)
+{
+    if (name.find_first_not_of(L' ') == std::wstring_view::npos || plat::Utf16Length(name) > kStoredNameUnits)
+        return false;
+    for (const wchar_t c : name)
+        if (c == L'\\' || c == L'/' || c == L':' || IsControlOrFormat(static_cast<char32_t>(c)))
+            return false;
+    return true;
+}
+
+// Two names are one profile when the file stores them alike: a longer name is its first 30 units.
 int CUserManager::IndexOf(std::wstring_view name) const
 {
+    const std::wstring stored = StoredName(std::wstring(name));
     for (size_t i = 0; i < mUsers.size(); ++i)
-        if (plat::IEqualsAscii(mUsers[i].mName, name))
+        if (plat::IEqualsAscii(StoredName(mUsers[i].mName), stored))
             return static_cast<int>(i);
     return -1;
 }

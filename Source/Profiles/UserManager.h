@@ -25,7 +25,13 @@ class CUserManager
     // Deletes Save\<name>.sav.
     void DeleteSaveFile(const SUserInfo& user);
 
-    // Names compare without regard to the case of ASCII letters only.
+    // A name whose profile can be written: not blank, at most 30 UTF-16 units (the file's name field), and
+    // without control or format characters (Unicode Cc, Cf) or any of "\", "/", ":". The name entry
+    // accepts only such names; the file operations skip every other one.
+    static bool CanStoreName(std::wstring_view name);
+
+    // Names compare as the file stores them (their first 30 units), without regard to the case of ASCII
+    // letters only.
     int HasUser(std::wstring_view name) const;
     // Index of the first match with a copy in `out`; -1 (out unchanged) when there is none.
     int FindUser(std::wstring_view name, SUserInfo& out) const;

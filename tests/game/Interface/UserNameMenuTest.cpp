@@ -1,6 +1,6 @@
 // The name entry: a new profile is made, saved and remembered as the last player, and the screen after it
 // depends on where the entry was opened from; a taken name (any case) creates nothing; blank names can not
-// be confirmed; Cancel and Escape only from the profile list.
+// be confirmed, nor names no profile file can hold; Cancel and Escape only from the profile list.
 #include "Interface/UserNameMenu.h"
 #include "UserMenusFixture.h"
 
@@ -10,7 +10,7 @@ namespace
 {
 
 const char* kNameForm = R"(<Form Name="UserNameMenu">
-  <EditBox Name="EditName" Rect="100 100 500 140" MaxChar="20"/>
+  <EditBox Name="EditName" Rect="100 100 500 140" MaxChar="40"/>
   <Button Name="BCancel" Rect="100 200 300 240" Command="UserNBCCancel"/>
   <Button Name="BOk" Rect="400 200 600 240" Command="UserNBCOk"/>
 </Form>)";
@@ -112,6 +112,85 @@ TEST_F(UserNameMenuTest, OkIsEnabledOnlyForANameThatIsNotBlankAndBlanksAroundAre
     ClickOk();
     EXPECT_EQ(gCurrentUser.mName, L"    Bo ");
     EXPECT_EQ(users->HasUser(L"    Bo "), 1);
+}
+
+// OK is enabled only for a name the users manager can write a profile file for: the form takes 40
+// characters, the file's name field 30 UTF-16 units.
+TEST_F(UserNameMenuTest, OkIsEnabledOnlyForANameAProfileFileCanHold)
+{
+    AddProfile(L"Anna");
+    const std::wstring units30(30, L'x');
+    struct Case
+    {
+        const char* what;
+        std::wstring name;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"empty", L"", false},
+        {"blanks only", L"   ", false},
+        {"30 units", units30, true},
+        {"31 units", units30 + L"y", false},
+        {"15 characters outside the BMP: 30 units", std::wstring(15, L'\U0001F600'), true},
+        {"16 characters outside the BMP: 32 units", std::wstring(16, L'\U0001F600'), false},
+        {"a C0 control",
+         L"a\x01"
+         L"b",
+         false},
+        {"DEL",
+         L"a\x7F"
+         L"b",
+         false},
+        {"a C1 control (next line)",
+         L"a\x85"
+         L"b",
+         false},
+        {"right-to-left override", L"abc\x202E", false},
+        {"zero-width space",
+         L"a\x200B"
+         L"b",
+         false},
+        {"byte order mark",
+         L"\xFEFF"
+         L"ab",
+         false},
+        {"a slash", L"a/b", false},
+        {"AC/DC", L"AC/DC", false},
+        {"a backslash", L"back\\slash", false},
+        {"a colon", L"c:olon", false},
+        {"accented letters", L"Zoë Ångström", true},
+        {"a stored name in other letter case", L"aNNA", true},
+    };
+    OpenIn(EGameState::UserNameFirstStart);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        menu->GetEditName()->SetText(c.name);
+        Step();
+        ASSERT_EQ(menu->GetEditName()->GetText(), c.name);
+        EXPECT_EQ(menu->GetOkButton()->GetEnable(), c.enabled ? 1 : 0);
+        EXPECT_EQ(CUserManager::CanStoreName(c.name), c.enabled);
+    }
+}
+
+// A name no profile file can hold never becomes the current player, not even when OK is run directly.
+TEST_F(UserNameMenuTest, ANameNoFileCanHoldCreatesNoPlayer)
+{
+    gCurrentUser.mName.clear();
+    OpenIn(EGameState::UserNameFirstStart);
+    for (const char* typed : {"AC/DC", "back\\slash", "c:olon", "ab\u202E", "a\u200Bb", "a\u0085b"})
+    {
+        SCOPED_TRACE(typed);
+        menu->GetEditName()->SetText(L"");
+        Type(typed);
+        EXPECT_EQ(menu->GetOkButton()->GetEnable(), 0);
+        ClickOk();
+        menu->Ok();
+        EXPECT_EQ(menu->GetAnimState(), 0);
+        EXPECT_TRUE(gCurrentUser.mName.empty());
+        EXPECT_TRUE(users->mUsers.empty());
+        EXPECT_EQ(LastPlayer(), L"");
+    }
 }
 
 TEST_F(UserNameMenuTest, CancelAndEscapeLeaveOnlyTheEntryOpenedFromTheList)

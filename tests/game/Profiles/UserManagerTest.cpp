@@ -221,7 +221,16 @@ TEST_F(UserManagerTest, FullProfileRoundTripsByteExactlyThroughItsFile)
 
 TEST_F(UserManagerTest, UnsafeNamesNeverReachTheDisk)
 {
-    const wchar_t* const names[] = {L"a/b", L"..\\..\\evil", L"c:d", L"/abs", L"x\\"};
+    const wchar_t* const names[] = {L"a/b",
+                                    L"..\\..\\evil",
+                                    L"c:d",
+                                    L"/abs",
+                                    L"x\\",
+                                    L"tab\tname",
+                                    L"rlo\x202E"
+                                    L"txt",
+                                    L"zero\x200B"
+                                    L"width"};
     {
         CUserManager manager;
         manager.Load();
@@ -407,6 +416,38 @@ TEST_F(UserManagerTest, LongNameIsSavedAndLoadedUnderItsStoredForm)
     EXPECT_EQ(UserFiles().size(), 1u);
 }
 
+// A name longer than the file's name field is the profile its first 30 units name: it is taken, found
+// and saved over that profile, never beside it, and a profile read back finds it again.
+TEST_F(UserManagerTest, ANameIsComparedAsTheFileStoresIt)
+{
+    const std::wstring stored = L"Alexandra-Konstantinopolskaya1"; // 30 units
+    ASSERT_EQ(stored.size(), 30u);
+    const std::wstring longer = stored + L"23";
+    {
+        CUserManager manager;
+        manager.Load();
+        manager.SaveUser(Profile(stored));
+        EXPECT_EQ(manager.HasUser(longer), 1);
+        EXPECT_EQ(manager.HasUser(L"ALEXANDRA-KONSTANTINOPOLSKAYA1x"), 1);
+        EXPECT_EQ(manager.HasUser(stored.substr(0, 29)), 0);
+        SUserInfo found;
+        EXPECT_EQ(manager.FindUser(longer, found), 0);
+        SUserInfo update = Profile(longer);
+        update.mTips = 0;
+        manager.SaveUser(update);
+        EXPECT_EQ(manager.mUsers.size(), 1u);
+    }
+    EXPECT_EQ(UserFiles(), std::vector<std::string>{plat::WideToUtf8(stored) + ".dat"});
+    auto manager = Reload();
+    SUserInfo found;
+    ASSERT_EQ(manager->FindUser(longer, found), 0); // game.ini's PlayerName may hold the longer name
+    EXPECT_EQ(found.mName, stored);
+    EXPECT_EQ(found.mTips, 0);
+    manager->DeleteUser(longer);
+    EXPECT_TRUE(manager->mUsers.empty());
+    EXPECT_TRUE(UserFiles().empty());
+}
+
 TEST_F(UserManagerTest, AddDeleteAndSaveFiles)
 {
     sfs::create_directories(Root() / "Save");
@@ -465,7 +506,7 @@ TEST_F(UserManagerTest, ProfilesOwnFileWinsOverAnOlderCopy)
 {
     SaveOnDisk({L"Alice", L"bob"});
     sfs::copy_file(Users() / "Alice.dat", Users() / "0-old.dat"); // found before Alice.dat
-    sfs::copy_file(Users() / "bob.dat", Users() / "bob-old.dat");   // found before bob.dat
+    sfs::copy_file(Users() / "bob.dat", Users() / "bob-old.dat"); // found before bob.dat
     {
         CUserManager manager;
         manager.Load();
