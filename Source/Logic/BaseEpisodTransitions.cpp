@@ -184,6 +184,9 @@ void CBaseEpisod::FinishMiniGame(bool won)
 {
     CBaseMiniGame* game = mMiniGame;
     ReturnToLevel();
+    // The game's start paused the effect sounds of the level, the panel and the episode; back in the
+    // level they play again (the win's own sounds included).
+    ResumeAllEffectSounds();
     if (won)
         RunLogic(L"del_mini_" + game->GetName(), ELogicPhase::Run);
     if (game->IsMuteAmbient())
@@ -341,7 +344,8 @@ void CBaseEpisod::EnterRolikState()
     if (failure != nullptr)
     {
         // A cut-scene that cannot play would never finish: it counts as watched and the episode goes on.
-        dvkcore::Report(dvkcore::ELogLevel::Error, kBaseEpisodSource, __LINE__, failure, mRolik->GetName().c_str());
+        dvkcore::Report(dvkcore::ELogLevel::Error, kBaseEpisodSource, __LINE__, failure,
+                        mRolik->GetName().c_str());
         FinishRolik();
     }
 }

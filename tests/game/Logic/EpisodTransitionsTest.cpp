@@ -107,7 +107,8 @@ TEST_F(EpisodTransitionsTest, CutSceneThatCannotPlayCountsAsWatchedAndReturnsToT
         EXPECT_LT(IndexOf("rolik.UnLoad"), IndexOf(ended));
         SUserInfo saved;
         ASSERT_GE(mUsers.FindUser(L"Tester", saved), 0);
-        EXPECT_NE(std::find(saved.mSeenRoliki.begin(), saved.mSeenRoliki.end(), name), saved.mSeenRoliki.end());
+        EXPECT_NE(std::find(saved.mSeenRoliki.begin(), saved.mSeenRoliki.end(), name),
+                  saved.mSeenRoliki.end());
         // Back into the level it left, where the story goes on.
         EXPECT_LT(IndexOf(ended), IndexOf("Back_A.Load"));
         EXPECT_EQ(mEpisod->GetCurrentBack(), mA);
@@ -135,6 +136,10 @@ TEST_F(EpisodTransitionsTest, WonMiniGameRaisesDelMiniAndALostOneNothing)
         EXPECT_EQ(mEpisod->GetState(), EEpisodState::EnterLevel);
         EXPECT_EQ(mEpisod->GetCurrentBack(), mA);
         RunUntil(EEpisodState::Level);
+        // Won or lost, what the game's start paused plays again in the level.
+        EXPECT_FALSE(mEpisod->GetSounds()->IsPaused()) << won;
+        EXPECT_LT(IndexOf("panel.PauseSound"), IndexOf("panel.ResumeSound")) << won;
+        EXPECT_LT(IndexOf("Back_A.PauseSound"), IndexOf("Back_A.ResumeSound")) << won;
     }
     EXPECT_FALSE(mEpisod->RunMiniGame(L"MiniGame06"));
 }
@@ -152,6 +157,8 @@ TEST_F(EpisodTransitionsTest, MiniGameThatFailsToStartIsUnloadedAndTheLevelEnter
     EXPECT_EQ(mEpisod->GetCurrentBack(), mA);
     EXPECT_EQ(RunUntil(EEpisodState::Level), 4);
     EXPECT_EQ(CountOf("mini.UnLoad"), 1);
+    EXPECT_FALSE(mEpisod->GetSounds()->IsPaused());
+    EXPECT_EQ(CountOf("panel.PauseSound"), CountOf("panel.ResumeSound"));
 }
 
 TEST_F(EpisodTransitionsTest, DeveloperWinEndsTheMiniGameAsWon)
@@ -162,6 +169,7 @@ TEST_F(EpisodTransitionsTest, DeveloperWinEndsTheMiniGameAsWon)
     EXPECT_EQ(mEpisod->RunDeveloperCommandLine({L"WIN"}), 0);
     EXPECT_TRUE(Called("Back_A.RunLogicEvent del_mini_MiniGame08"));
     EXPECT_EQ(mEpisod->GetRequestedState(), EEpisodState::EnterLevel);
+    EXPECT_FALSE(mEpisod->GetSounds()->IsPaused());
 }
 
 TEST_F(EpisodTransitionsTest, DiaryFadesPauseTheEffectSoundsUntilTheLevelIsBack)
