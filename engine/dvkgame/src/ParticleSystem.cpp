@@ -110,6 +110,7 @@ struct CParticleSystem::SEmiter
     int state = kStateOn;
     bool ending = false;
     bool burstPending = false;
+    bool playsFromLoad = false; // made by Load with Play 1: a reset (Stop (0)) switches it on again
     float timeLeft = 0.0f; // > 0: seconds until the emitter ends itself
     float accumulator = 0.0f;
     float rate = 0.0f;
@@ -344,8 +345,9 @@ void CParticleSystem::Play(int /*mode*/)
 
 void CParticleSystem::Stop(int mode)
 {
-    for (auto& e : mEmiters)
+    for (size_t i = 0; i < mEmiters.size(); ++i)
     {
+        SEmiter* e = mEmiters[i].get();
         if (!e)
             continue;
         e->state = kStateOff;
@@ -356,6 +358,9 @@ void CParticleSystem::Stop(int mode)
             e->particles.clear();
             e->shards.clear();
             e->accumulator = 0.0f;
+            // A reset puts the effect back as its file made it: what played from the start plays again.
+            if (e->playsFromLoad && !e->ending)
+                SetEmiterState(int(i), kStateOn, 0);
         }
     }
 }
@@ -673,6 +678,8 @@ int CParticleSystem::Load(TiXmlElement* properties, const std::wstring& fileName
         const int index = AddEmiter(record, 0.0f);
         if (play != 1)
             SetEmiterState(index, kStateOff, 0);
+        else if (SEmiter* made = Find(index))
+            made->playsFromLoad = true;
     }
     return 0;
 }

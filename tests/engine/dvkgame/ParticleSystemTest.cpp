@@ -574,6 +574,34 @@ TEST_F(ParticleTest, PropertiesMakeOneEmiterPerNameAtTheModelsPlace)
     EXPECT_EQ(errors, 2) << "each refusal says why";
 }
 
+// A scene's start resets every effect (Stop (0)): the particles go, and what the file made playing plays
+// again from its start while what it made waiting stays off; emitters added by the program stay off.
+TEST_F(ParticleTest, AResetPutsEachEmiterBackAsTheFileMadeIt)
+{
+    dvktest::ScopedCwd cwd(tmp.Path());
+    fxtest::WriteModelFile(tmp, "scene.dvkm", {{"A_Iskry", 40, 5, -60}});
+    dvkcore::CRenderSystem render;
+    system.SetRenderSystem(&render);
+    TiXmlDocument playing, waiting;
+    playing.Parse(R"(<Properties Emiter="spray" NameModel="A_Iskry" Rate="25" Play="1"/>)");
+    waiting.Parse(R"(<Properties Emiter="spray" NameModel="A_Iskry" Rate="25" Play="0"/>)");
+    ASSERT_EQ(system.Load(playing.RootElement(), L"scene.dvkm", 0), 0);
+    ASSERT_EQ(system.Load(waiting.RootElement(), L"scene.dvkm", 0), 0);
+    const int added = system.AddEmiter(Record(L"spray", 1, 0), 0.0f);
+    system.Play(1);
+    Run(10);
+    EXPECT_EQ(system.GetParticleCount(0), 5) << "Rate 25 over 0.2 s";
+    EXPECT_EQ(system.GetParticleCount(1), 5);
+    EXPECT_GT(system.GetParticleCount(added), 0);
+
+    system.Stop(0);
+    EXPECT_EQ(system.GetParticleCount(), 0) << "a reset removes the particles";
+    Run(10);
+    EXPECT_EQ(system.GetParticleCount(0), 5) << "made playing: plays again";
+    EXPECT_EQ(system.GetParticleCount(1), 0) << "made waiting: waits again";
+    EXPECT_EQ(system.GetParticleCount(added), 0);
+}
+
 TEST(FxDemoData, EmiterDescriptionsNameEveryEmiterTheGameUses)
 {
     CParticleStateManager demo;

@@ -1,12 +1,14 @@
 // The demo main-menu scene headless: it loads from the Data folder without a report, holds every object the
-// main menu addresses, makes its torches' spark emitters and its bat's flight, and draws the start screen
-// over the cave until the start-screen parts are hidden.
+// main menu addresses, makes its torches spark from the scene's start and its bat fly, and draws the start
+// screen over the cave until the start-screen parts are hidden.
 #include "InterfaceFixture.h"
 
 #include <dvkcore/FileSystem.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkgame/ParticleStateManager.h>
 #include <dvkgame/ParticleSystem.h>
+
+#include <cstring>
 
 using namespace menuscenetest;
 
@@ -26,7 +28,7 @@ class DemoMenuScene : public ::testing::Test
         mCore.GetFileSystem()->InsertPath(L"Data\\Textures", dvkcore::CFileSystem::kPathTextures);
         mCore.GetFileSystem()->InsertPath(L"Data\\Models", dvkcore::CFileSystem::kPathModels);
         dvkcore::SDevInitParams params;
-        params.Width = 64;
+        params.Width = kWidth;
         params.Height = 48;
         params.FullScreen = 0;
         mRender = mCore.GetRender();
@@ -47,8 +49,8 @@ class DemoMenuScene : public ::testing::Test
         gGameCore = nullptr;
     }
 
-    // The colour at a pixel of a frame of the scene.
-    std::array<int, 3> Draw(int x, int y)
+    // A frame of the scene, RGBA rows.
+    std::vector<uint8_t> DrawFrame()
     {
         EXPECT_EQ(mRender->Clear(), 0);
         EXPECT_EQ(mRender->Begin(), 0);
@@ -58,9 +60,19 @@ class DemoMenuScene : public ::testing::Test
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         EXPECT_TRUE(mRender->ReadPixels(rgba, w, h));
-        const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
+        EXPECT_EQ(w, kWidth);
+        return rgba;
+    }
+
+    // The colour at a pixel of a frame of the scene.
+    std::array<int, 3> Draw(int x, int y)
+    {
+        const std::vector<uint8_t> rgba = DrawFrame();
+        const size_t i = (size_t(y) * size_t(kWidth) + size_t(x)) * 4;
         return {rgba.at(i), rgba.at(i + 1), rgba.at(i + 2)};
     }
+
+    static constexpr int kWidth = 64;
 
     dvkgame::CGameCore mCore;
     dvkcore::CRenderSystem* mRender = nullptr;
@@ -99,7 +111,34 @@ TEST_F(DemoMenuScene, TheStartScreenCoversTheCaveUntilItIsHidden)
         mBack.Update(0.1f, nullptr);
     EXPECT_TRUE(mBack.GetRunningPaths().empty());
     EXPECT_FALSE(mBack.IsObjectVisible(L"mysh"));
-    EXPECT_EQ(static_cast<dvkgame::CParticleSystem*>(mBack.GetObjectModel(L"ogon_L"))->GetEmiterCount(), 1);
+    mBack.UnLoad(3);
+}
+
+// The torches spark from the scene's start on: after the start's reset their emitters make particles, and
+// the frame with them differs from the frame without them.
+TEST_F(DemoMenuScene, TheTorchesSparkFromTheScenesStart)
+{
+    ASSERT_EQ(mBack.Load(3), 1);
+    ASSERT_EQ(mBack.StartBack(), 1);
+    for (const wchar_t* name : kStartScreen)
+        mBack.SetVisibleFlag(name, 0);
+    for (int i = 0; i < 20; ++i)
+        mBack.Update(0.05f, nullptr);
+    for (const wchar_t* name : {L"ogon_L", L"ogon_R"})
+    {
+        auto* sparks = dynamic_cast<dvkgame::CParticleSystem*>(mBack.GetObjectModel(name));
+        ASSERT_NE(sparks, nullptr);
+        EXPECT_GT(sparks->GetParticleCount(), 0) << std::wstring(name);
+    }
+    const std::vector<uint8_t> withSparks = DrawFrame();
+    mBack.SetVisibleFlag(L"ogon_L", 0);
+    mBack.SetVisibleFlag(L"ogon_R", 0);
+    const std::vector<uint8_t> without = DrawFrame();
+    ASSERT_EQ(withSparks.size(), without.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < withSparks.size(); i += 4)
+        differing += std::memcmp(&withSparks[i], &without[i], 3) != 0 ? 1 : 0;
+    EXPECT_GT(differing, 0u) << "the sparks are not drawn";
     mBack.UnLoad(3);
 }
 
@@ -117,7 +156,10 @@ TEST_F(DemoMenuScene, TheStartScreenLeftByTheIntroLooksLikeTheCave)
     {
         int x, y;
         const char* what;
-    } kPixels[] = {{2, 2, "sky"}, {20, 20, "middle"}, {3, 38, "loading bar"}, {10, 46, "rock ledge"},
+    } kPixels[] = {{2, 2, "sky"},
+                   {20, 20, "middle"},
+                   {3, 38, "loading bar"},
+                   {10, 46, "rock ledge"},
                    {28, 30, "near the edge"}};
     std::vector<std::array<int, 3>> menu;
     for (const auto& pixel : kPixels)

@@ -57,8 +57,9 @@ public:
 
     // Every emitter and particle removed; indices start again from 0.
     void Clear();
-    // As a scene effect object: 1 switches every emitter on; Stop (2) off, Stop (0) resets (off and
-    // every particle removed).
+    // As a scene effect object: 1 switches every emitter on; Stop (2) off, Stop (0) resets: every
+    // particle removed, the emitters that Load made with Play 1 on again from their start, every other
+    // one off (the scene's start calls it, so an always-on effect keeps playing).
     void Play(int mode);
     void Stop(int mode) override;
 
