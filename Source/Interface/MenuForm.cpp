@@ -55,12 +55,9 @@ int CMenuForm::Update(float dt, dvkgame::CMouseCursor* cursor)
         UpdateOpenClose(dt);
         return 0;
     }
+    // Escape answers first; the form is still updated in that frame.
     if (mEscapeWhen == EEscape::BeforeUpdate && EscapePressed())
-    {
         RunCancel();
-        if (mAnimState != 0)
-            return 0;
-    }
     const int result = CGUIForm::Update(dt, cursor);
     UpdateOpened(dt, cursor);
     // A button that has already started the closing keeps its request: Escape is not a second answer.

@@ -87,6 +87,20 @@ TEST_F(EscMenuTest, EscapeContinuesOnlyOnceTheMenuHasOpened)
     EXPECT_EQ(gNextGameState, EGameState::EscMenuContinue);
 }
 
+// Escape runs "continue" first and the form is then updated in the same frame: a button clicked in that
+// frame answers last.
+TEST_F(EscMenuTest, EscapeContinuesBeforeTheFormIsUpdated)
+{
+    menu->ShowOpened();
+    TapEscape();
+    Click(200, 312);
+    Step();
+    EXPECT_EQ(menu->GetAnimState(), -1);
+    EXPECT_EQ(gStateAfterClose, EGameState::EscMenuExit);
+    RunAnimation();
+    EXPECT_EQ(gNextGameState, EGameState::EscMenuExit);
+}
+
 TEST_F(EscMenuTest, OpensFromTheLowerLeftToTheRestPoint)
 {
     menu->Open();
