@@ -434,10 +434,27 @@ TEST_F(MainMenuTest, TheShippedFormsButtonsRequestTheirScreensAndLightTheGlows)
     }
 }
 
+// A control of the form that notes its drawing among the scene's calls.
+class CNotingControl : public dvkgame::CGUIBaseObject
+{
+  public:
+    CNotingControl(const dvkgame::SGuiSystems& systems, CBackDouble& back)
+        : CGUIBaseObject(systems, nullptr), mBack(back)
+    {
+    }
+    void Render() override { mBack.Add("form control"); }
+
+  private:
+    CBackDouble& mBack;
+};
+
 TEST_F(MainMenuTest, TheSceneIsDrawnUnderTheForm)
 {
+    menu->AddChild(std::make_unique<CNotingControl>(systems, *menu->Back()));
+    menu->Back()->calls.clear();
     menu->Render();
-    EXPECT_TRUE(menu->Back()->Has("Render"));
+    const std::vector<std::string> expected = {"Render", "form control"};
+    EXPECT_EQ(menu->Back()->calls, expected);
 }
 
 } // namespace

@@ -1,8 +1,12 @@
-// The scene's sound operations: harmless before loading, and the release of a held mini-game.
+// The scene's sound operations: silent before loading, and the release of a held mini-game.
 #include "SceneFixture.h"
 
+#include "../../engine/dvkgame/SoundFixture.h"
 #include "AppConfig.h"
 #include "MiniGame/BaseMiniGame.h"
+
+#include <dvkgame/GameCore.h>
+#include <plat/wstr.h>
 
 using namespace scenetest;
 
@@ -11,7 +15,7 @@ namespace
 
 class CMiniGameDouble : public CBaseMiniGame
 {
-public:
+  public:
     explicit CMiniGameDouble(std::vector<std::wstring>& log)
         : CBaseMiniGame(nullptr, L"MiniGame01"), mLog(log)
     {
@@ -31,26 +35,40 @@ public:
 
 class CMiniGameBack : public CRecordingBack
 {
-public:
+  public:
     void Hold(CBaseMiniGame* game) { mMiniGame = game; }
     CBaseMiniGame* Held() const { return mMiniGame; }
 };
 
 using SceneSound = SceneFixture;
 
+// Before the scene is loaded it has no sound managers: its sound operations neither play through the
+// game's sound system nor make managers; once loaded the same call plays.
 TEST_F(SceneSound, SoundOperationsDoNothingWithoutManagers)
 {
+    dvktest::ScopedEnv nullAudio("DVK_AUDIO", "null");
+    dvktest::WriteSoundData(mDir);
+    dvkgame::CGameSoundSystem& sound = *mCore.GetSound();
+    ASSERT_EQ(sound.Init(4), 1);
+    sound.AddPath((mDir.Path() / "Sounds").wstring());
+    ASSERT_EQ(sound.LoadSounds((mDir.Path() / "Data" / "Sounds.xml").wstring(), nullptr), 1);
+
     CMiniGameBack back;
     back.UpdateAmbientSound(0.1f);
     back.UpdateMusic(0.1f);
     back.UpdateSound();
     back.PlaySound(L"I_Click", 1.0f, 0.0f, 0);
-    back.PlayAmbientSound(L"amb", 1.0f, 0.5f, 1, 1.0f, 2.0f);
-    back.PlayMusic(L"music", 1.0f, 0.5f, 0, 0.0f, 0.0f);
+    back.PlayAmbientSound(L"AS_Wind", 1.0f, 0.5f, 0, 0.0f, 0.0f);
+    back.PlayMusic(L"Music_Menu", 1.0f, 0.5f, 0, 0.0f, 0.0f);
+    back.UpdateAmbientSound(0.1f);
+    back.UpdateMusic(0.1f);
+    back.UpdateSound();
+    for (const wchar_t* name : {L"I_Click", L"AS_Wind", L"Music_Menu"})
+        EXPECT_TRUE(sound.IsSoundStopped(name)) << plat::WideToUtf8(name);
     back.RestartAmbientSound();
     back.RestartMusic();
-    back.StopAmbientSound(L"amb", 0.5f);
-    back.StopMusic(L"music", 0.5f);
+    back.StopAmbientSound(L"AS_Wind", 0.5f);
+    back.StopMusic(L"Music_Menu", 0.5f);
     back.PauseSound();
     back.ResumeSound();
     back.PauseAmbientSound();
@@ -59,6 +77,15 @@ TEST_F(SceneSound, SoundOperationsDoNothingWithoutManagers)
     back.FadeOutMusic();
     back.ReleaseSounds();
     EXPECT_FALSE(back.HasSoundManagers());
+
+    WriteModels({{"Fon", {0, 0, 1024, 768}}}, {});
+    ASSERT_EQ(back.LoadScene(WriteScene(SceneXml({{"Fon", ""}}))), 1);
+    back.StartBack(0);
+    back.PlaySound(L"I_Click", 1.0f, 0.0f, 0);
+    back.UpdateSound();
+    EXPECT_FALSE(sound.IsSoundStopped(L"I_Click"));
+    back.Release(0);
+    sound.Release();
 }
 
 TEST_F(SceneSound, ReleasingTheSoundsCancelsAndUnloadsTheHeldMiniGame)
@@ -80,7 +107,7 @@ TEST_F(SceneSound, DeveloperKeysRunOnlyWithTheDeveloperSwitch)
 {
     class CDeveloperBack : public CRecordingBack
     {
-    public:
+      public:
         bool PollDeveloperKeys(std::wstring& command) override
         {
             command = L"hide";

@@ -308,7 +308,22 @@ TEST(UserInfo, NameComesFromTheFileAndReadResets)
     EXPECT_EQ(user.mWidth, 0);
 }
 
+// The episode state the logic works on is the current profile's: a profile made current brings its own,
+// and what the episode writes there is saved with the profile.
 TEST(UserInfo, EpisodStateIsTheCurrentUsersMember)
 {
-    EXPECT_EQ(&gEpisodState, &gCurrentUser.mEpisodState);
+    SUserInfo other;
+    other.mName = L"Other";
+    other.mEpisodState.mBackName = L"Back_002.xml";
+    gCurrentUser = other;
+    EXPECT_EQ(gEpisodState.mBackName, L"Back_002.xml");
+    gEpisodState.mName = L"E07";
+    std::string bytes;
+    ASSERT_TRUE(gCurrentUser.Write(bytes));
+    SUserInfo read;
+    ASSERT_TRUE(read.Read(std::string_view(bytes)));
+    EXPECT_EQ(read.mEpisodState.mName, L"E07");
+    EXPECT_EQ(read.mEpisodState.mBackName, L"Back_002.xml");
+    gCurrentUser = SUserInfo{};
+    EXPECT_TRUE(gEpisodState.mName.empty());
 }

@@ -44,9 +44,15 @@ TEST(SplitDirAndFileTest, FolderKeepsItsSeparator)
 
 TEST(MatrixTest, ZeroAndIdentity)
 {
-    dvkmath::Mat4f m = dvkmath::Mat4f::Identity();
+    dvkmath::Mat4f m;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            m.m[i][j] = float(1 + 4 * i + j);
     Mat4Zero(m);
-    EXPECT_EQ(m.m[0][0], 0.0f);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            EXPECT_EQ(m.m[i][j], 0.0f) << i << ", " << j;
+    m.m[2][1] = 5.0f;
     Mat4Identity(m);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
