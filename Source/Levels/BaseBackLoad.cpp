@@ -6,6 +6,8 @@
 #include "Levels/AnimObjectFactory.h"
 #include "Levels/BaseBackLog.h"
 #include "Levels/SceneFiles.h"
+#include "Profiles/ObjectState.h"
+#include "Profiles/SaveForm.h"
 #include "Utilities.h"
 #include "plat/fs.h"
 
@@ -47,6 +49,12 @@ int CBaseBack::LoadBack(const std::wstring& path)
         SBackObject object;
         object.mNameModel = std::move(nameModel);
         object.mTriangleModel = std::move(triangleModel);
+        // A saved game keeps the object's state under this name, cut to the field's width.
+        const std::wstring& saved = object.mNameModel.empty() ? object.mTriangleModel : object.mNameModel;
+        if (IsCutWhenSaved(saved, SObjectState::kNameUnits - 1))
+            dvkcore::Report(dvkcore::ELogLevel::Warning, kBaseBackSource, __LINE__,
+                            L"Object name longer than %d characters, cut in a saved game: %s (%s)",
+                            int(SObjectState::kNameUnits - 1), saved.c_str(), path.c_str());
         mObjects.push_back(std::move(object));
     }
 

@@ -1,6 +1,7 @@
 // Named actions: CLogic's enumeration texts and its loader of an "Actions" element.
 #include "Logic/Actions.h"
 #include "Logic/Logic.h"
+#include "Profiles/SaveForm.h"
 
 #include <array>
 #include <utility>
@@ -261,6 +262,12 @@ void CLogic::LoadSadanieActions(const TiXmlElement* owner, ActionTable& table, c
         ReadEntry(element, file, entry);
         if (entry.actions.empty() && entry.variants.empty() && entry.Ret != 0)
             continue; // would change nothing
+        // A saved game keys the entry's run counter by its name, cut to the field's width: a cut name
+        // finds no counter on resume, and a one-shot action would fire again.
+        if (IsCutWhenSaved(entry.Name, kSaveNameKeptUnits))
+            dvkcore::Report(dvkcore::ELogLevel::Warning, kLogSource, __LINE__,
+                            L"Action name longer than %d characters, cut in a saved game: %s (%s)",
+                            int(kSaveNameKeptUnits), entry.Name.c_str(), file.c_str());
         const std::wstring name = entry.Name;
         table.try_emplace(name, std::move(entry)); // the first entry of a name stays
     }

@@ -2,9 +2,12 @@
 // description becomes the player's episode state (a new episode, or merged with a saved game).
 #include "Logic/Logic.h"
 
-#include "LoadProgress.h"
 #include "EngineGlobals.h"
+#include "LoadProgress.h"
 #include "Logic/BaseEpisod.h"
+#include "Profiles/BackSaveInfo.h"
+#include "Profiles/SaveForm.h"
+#include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
 #include "dvkcore/DebugLog.h"
 #include "dvkcore/XmlAccess.h"
@@ -32,9 +35,21 @@ int ChildValue(const TiXmlElement* parent, const char* name)
 int EndValue(const TiXmlElement* parent) { return std::max(ChildValue(parent, "End"), 0); }
 int BegValue(const TiXmlElement* parent) { return ChildValue(parent, "Beg") != 0 ? 1 : 0; }
 
+// A saved game keeps a level's and a region's state under their names cut to the field's width (as it
+// does the episode's name): two names alike in that width share one state, and a cut one is not found
+// again on resume.
+void WarnIfCutWhenSaved(const wchar_t* what, const std::wstring& name, size_t units, const std::wstring& file)
+{
+    if (IsCutWhenSaved(name, units))
+        dvkcore::Report(dvkcore::ELogLevel::Warning, kLogSource, __LINE__,
+                        L"%s name longer than %d characters, cut in a saved game: %s (%s)", what, int(units),
+                        name.c_str(), file.c_str());
+}
+
 void LoadRegion(const TiXmlElement* region, const std::wstring& name, SBackState& state, SBackLogic& logic,
                 const std::wstring& file)
 {
+    WarnIfCutWhenSaved(L"Region", name, SBackSaveInfo::kRegionNameUnits, file);
     state.mRegionEnd.emplace(name, EndValue(region));
     state.mRegionBeg.emplace(name, BegValue(region));
     ActionTable table;
@@ -45,6 +60,7 @@ void LoadRegion(const TiXmlElement* region, const std::wstring& name, SBackState
 
 void LoadBack(const TiXmlElement* back, const std::wstring& name, SEpisodState& state, const std::wstring& file)
 {
+    WarnIfCutWhenSaved(L"Level", name, SUserInfo::kLevelNameUnits, file);
     SBackState backState;
     backState.mEnd = EndValue(back);
     backState.mBeg = BegValue(back);
@@ -130,6 +146,7 @@ bool CLogic::LoadEpisodFile(const std::wstring& file, SEpisodInfo& info)
     std::wstring name;
     if (!ReadAttributeUpper(root, "Name", name))
         return false;
+    WarnIfCutWhenSaved(L"Episode", name, kSaveNameKeptUnits, file);
     info.Name = name;
     info.State.mName = name;
     info.State.mEnd = EndValue(root);

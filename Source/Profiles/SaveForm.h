@@ -2,14 +2,25 @@
 #pragma once
 
 #include "Profiles/BinaryStream.h"
+#include "plat/wstr.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 // Names in the episode state's forms are 50-unit fields.
 inline constexpr size_t kSaveNameUnits = 50;
+// The longest name such a field keeps whole (its last unit is the terminator's): action keys, object
+// names and the names of the episode state.
+inline constexpr size_t kSaveNameKeptUnits = kSaveNameUnits - 1;
+
+// Whether a name comes back cut from a field that keeps `units` UTF-16 units of it.
+inline bool IsCutWhenSaved(std::wstring_view name, size_t units)
+{
+    return plat::Utf16Length(name) > units;
+}
 
 // Reads an int32 count, then calls `readOne` that many times; a count of 0 or below reads nothing.
 // Nothing is reserved for the count, so a damaged one ends at the end of the data, in false.

@@ -2,6 +2,7 @@
 #include "SceneFixture.h"
 
 #include <dvkcore/FileSystem.h>
+#include <plat/wstr.h>
 
 using namespace scenetest;
 
@@ -54,6 +55,26 @@ TEST_F(SceneLoad, ObjectsWithoutNamesTakeNoIndexAndTheFirstOfANameOwnsIt)
     EXPECT_EQ(vase.mRender2D, 1);
     EXPECT_EQ(vase.mDrawMode, 0);
     EXPECT_EQ(back.GetObjects()[3].mRender2D, 0);
+}
+
+// An object whose saved-state name (its model, else its pick mesh) a saved game would cut to 49 units
+// loads all the same, with a warning naming it.
+TEST_F(SceneLoad, ObjectNamesASavedGameWouldCutAreWarnedAbout)
+{
+    const std::string fits(49, 'm'), longModel = fits + "X", longPick(50, 'p');
+    const std::wstring path = WriteScene(SceneXml({{fits, ""}, {longModel, "T_Vase"}, {"", longPick}}));
+    CRecordingBack back;
+    ASSERT_EQ(back.LoadScene(path), 1);
+    EXPECT_EQ(back.GetObjects().size(), 3u);
+    std::vector<std::wstring> warnings;
+    for (const auto& report : dvkcore::GetLogReports())
+        if (report.level == dvkcore::ELogLevel::Warning &&
+            report.message.find(L"saved game") != std::wstring::npos)
+            warnings.push_back(report.message);
+    const std::wstring prefix = L"Object name longer than 49 characters, cut in a saved game: ";
+    const std::vector<std::wstring> expected = {prefix + plat::Utf8ToWide(longModel) + L" (" + path + L")",
+                                                prefix + plat::Utf8ToWide(longPick) + L" (" + path + L")"};
+    EXPECT_EQ(warnings, expected);
 }
 
 TEST_F(SceneLoad, ASceneWithoutRenderObjectReadsNeitherGroupsNorCompanions)

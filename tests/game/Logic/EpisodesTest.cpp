@@ -2,6 +2,8 @@
 // of a new episode and of a resumed one.
 #include "LogicFixture.h"
 
+#include <plat/wstr.h>
+
 namespace
 {
 
@@ -60,6 +62,40 @@ TEST_F(EpisodesTest, CountersAreClampedAndNamelessPartsSkipped)
     const SBackLogic& logic = s.mActions.mBacks.at(L"B1");
     EXPECT_EQ(logic.mRegions.size(), 1u); // only a region with actions has a table
     EXPECT_EQ(logic.mRegions.at(L"R2").count(L"mc_x"), 1u);
+}
+
+// Names that a saved game would keep cut (actions 49 units, levels and regions 30) load all the same,
+// with a warning naming each; names that fit load without one.
+TEST_F(EpisodesTest, NamesASavedGameWouldCutAreWarnedAbout)
+{
+    const std::string action49(49, 'a'), action50 = action49 + "b";
+    const std::string level30(30, 'L'), level31 = level30 + "x";
+    const std::string region31(31, 'R');
+    const std::string command = "<Visible Type='Obj' par1='x'/>";
+    std::string xml = "<Episode Name='E'><Actions>";
+    xml += "<Action Name='" + action49 + "'>" + command + "</Action>";
+    xml += "<Action Name='" + action50 + "'>" + command + "</Action></Actions>";
+    xml += "<Back Name='" + level30 + "'/>";
+    xml += "<Back Name='" + level31 + "'><Region Name='" + region31 + "'><End Value='1'/></Region></Back>";
+    Write("Data/Episodes/long.xml", xml + "</Episode>");
+    WriteList({"long.xml"});
+    dvkcore::ClearLogReports();
+    ASSERT_TRUE(mLogic->LoadLogicXml(L"Data\\Logic\\logic.xml"));
+    std::vector<std::wstring> warnings;
+    for (const auto& r : dvkcore::GetLogReports())
+        if (r.level == dvkcore::ELogLevel::Warning)
+            warnings.push_back(r.message);
+    const std::wstring file = L" (long.xml)";
+    const std::vector<std::wstring> expected = {
+        L"Action name longer than 49 characters, cut in a saved game: " + plat::Utf8ToWide(action50) + file,
+        L"Level name longer than 30 characters, cut in a saved game: " + plat::Utf8ToWide(level31) + file,
+        L"Region name longer than 30 characters, cut in a saved game: " + plat::Utf8ToWide(region31) + file,
+    };
+    EXPECT_EQ(warnings, expected);
+    const SEpisodInfo* e = Episode(L"E");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->State.mActions.mActions.count(plat::Utf8ToWide(action50)), 1u);
+    EXPECT_EQ(e->State.mBacks.size(), 2u);
 }
 
 TEST_F(EpisodesTest, ListKeepsTheFirstNameAndDropsEpisodesWithoutBacks)
