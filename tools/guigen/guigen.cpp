@@ -1,8 +1,9 @@
 // Writes the demo cursor set: an arrow, an animated hand ring and a turning gear as PNG frame strips,
 // a tooltip background, and Data/Cursors/Cursors.xml naming them with their hot spots; the forms of the
 // main menu, the pause menu and the quit dialog (Data/Interface); the hint box (Data/Interface/HintMenu.xml)
-// and its arrow (Data/Models/hint_menu.dvkm); and the quit dialog's screen darkening, the model
-// "Alpha_ekran" of Data/Models/game_panel.dvkm.
+// and its arrow (Data/Models/hint_menu.dvkm); the quit dialog's screen darkening, the model "Alpha_ekran"
+// of Data/Models/game_panel.dvkm; the game panel's form, models, hit area and cell points, the item-found
+// window and the task-tip popup.
 // Usage: guigen [data folder]   (default Data)
 #include <dvkfixture/ModelFileBuilder.h>
 
@@ -246,22 +247,158 @@ bool WriteHintArrow(const std::filesystem::path& data)
     return models.Write(data / "Models" / "hint_menu.dvkm");
 }
 
-// The quit dialog's darkening: an opaque black picture over the whole (also the wide) screen, which the
-// dialog fades to 70 %.
-bool WriteDimModel(const std::filesystem::path& data)
+// A picture of `w` x `h` texels: `fill` inside, `border` on its `edge` outer texels; `hollow` leaves the
+// inside transparent (frames over the cells).
+std::vector<uint8_t> Framed(int w, int h, uint32_t fill, uint32_t border, int edge, bool hollow = false)
 {
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const bool rim = x < edge || y < edge || x >= w - edge || y >= h - edge;
+            const uint32_t c = rim ? border : hollow ? 0u : fill;
+            uint8_t* px = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            px[0] = uint8_t(c >> 16), px[1] = uint8_t(c >> 8), px[2] = uint8_t(c), px[3] = uint8_t(c >> 24);
+        }
+    return rgba;
+}
+
+// The strip mask: opaque panel wood left and right of the cell window, clear over it.
+std::vector<uint8_t> Mask(int w, int h, int side, uint32_t wood)
+{
+    std::vector<uint8_t> rgba = Framed(w, h, 0, 0, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x < side || x >= w - side)
+            {
+                uint8_t* px = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                px[0] = uint8_t(wood >> 16), px[1] = uint8_t(wood >> 8), px[2] = uint8_t(wood), px[3] = 0xFF;
+            }
+    return rgba;
+}
+
+// Panel layout on the 1024 x 768 screen: six cells 96 apart along y 708, the strip window 228..812.
+constexpr int kCells = 6;
+constexpr float kFirstCellX = 280.0f, kCellPitch = 96.0f, kCellY = 708.0f;
+
+// The game panel's models (Data/Models/game_panel.dvkm with the darkening "Alpha_ekran"), its hit area
+// (.dvkt), its cell points (.dvkp), and the item-found window's models.
+bool WritePanelModels(const std::filesystem::path& data)
+{
+    const std::filesystem::path tex = data / "Textures";
+    const std::filesystem::path models = data / "Models";
     std::vector<uint8_t> black(size_t(8) * 8 * 4, 0);
     for (size_t i = 3; i < black.size(); i += 4)
         black[i] = 0xFF;
-    if (!dvkfixture::WritePng(data / "Textures" / "alpha_ekran.png", 8, 8, black))
-        return false;
+    const uint32_t wood = 0xFF3A2A1C, useWood = 0xFF26323E, gold = 0xFFC8A050, silver = 0xFFA8B4C0;
+    struct SPicture
+    {
+        const char* file;
+        int w, h;
+        std::vector<uint8_t> rgba;
+    };
+    const SPicture pictures[] = {
+        {"alpha_ekran.png", 8, 8, black},
+        {"panel_back.png", 64, 12, Framed(64, 12, wood, 0xFF201810, 1)},
+        {"panel_band.png", 8, 2, Framed(8, 2, gold, gold, 0)},
+        {"panel_corner.png", 8, 8, Framed(8, 8, gold, 0xFF806020, 2)},
+        {"panel_front.png", 156, 30, Framed(156, 30, 0, gold, 2, true)},
+        {"panel_mask.png", 166, 30, Mask(166, 30, 8, wood)},
+        {"use_panel_mask.png", 166, 30, Mask(166, 30, 8, useWood)},
+        {"use_panel_back.png", 64, 12, Framed(64, 12, useWood, 0xFF182028, 1)},
+        {"use_panel_front.png", 156, 30, Framed(156, 30, 0, silver, 2, true)},
+        {"hint_dis.png", 16, 16, Framed(16, 16, 0xFF505050, 0xFF303030, 2)},
+        {"hint_bar.png", 4, 16, Framed(4, 16, 0, 0xFFE0E0E0, 1, true)},
+        {"hint_bar_fill.png", 2, 8, Framed(2, 8, 0xC060C0FF, 0xC060C0FF, 0)},
+        {"rect_red.png", 24, 24, Framed(24, 24, 0x60401818, 0xFFC04040, 2)},
+        {"rect_green.png", 24, 24, Framed(24, 24, 0x60183018, 0xFF40C040, 2)},
+        {"rect_glow.png", 24, 24, Framed(24, 24, 0xA0FFE080, 0xFFFFF0A0, 3)},
+        {"dirka.png", 64, 48, Framed(64, 48, 0, 0xFF100C08, 1, true)},
+        {"window_shadow.png", 8, 8, Framed(8, 8, 0x80000000, 0x40000000, 1)},
+    };
+    for (const SPicture& p : pictures)
+        if (!dvkfixture::WritePng(tex / p.file, p.w, p.h, p.rgba))
+            return false;
+    const auto style = [](const char* texture, const char* seting = "MT_TEXTURE_ALPHA_SMOOTH")
+    {
+        dvkfixture::SQuadStyle s;
+        s.texture = texture;
+        s.renderSeting = seting;
+        return s;
+    };
     dvkfixture::CModelFileBuilder panel;
-    dvkfixture::SQuadStyle style;
-    style.texture = "alpha_ekran.png";
-    style.renderSeting = "MT_TEXTURE_ALPHA_SMOOTH";
-    panel.AddQuad("Alpha_ekran", {-400, 0, 1424, 768}, 0.0f, style);
-    return panel.Write(data / "Models" / "game_panel.dvkm");
+    panel.AddQuad("Alpha_ekran", {-400, 0, 1424, 768}, 0.0f, style("alpha_ekran.png"))
+        .AddQuad("Panel_back1", {180, 640, 844, 768}, 0.0f, style("panel_back.png"))
+        .AddQuad("Panel_back2", {180, 636, 844, 644}, 0.0f, style("panel_band.png"))
+        .AddQuad("Panel_back3", {180, 762, 844, 768}, 0.0f, style("panel_band.png"))
+        .AddQuad("Panel_back4", {812, 648, 844, 680}, 0.0f, style("panel_corner.png"))
+        .AddQuad("Panel_front", {220, 648, 844, 768}, 0.0f, style("panel_front.png"))
+        .AddQuad("Alpha_rect", {180, 648, 844, 768}, 0.0f, style("panel_mask.png"))
+        .AddQuad("Use_panel_back", {180, 640, 844, 768}, 0.0f, style("use_panel_back.png"))
+        .AddQuad("Use_panel_front", {220, 648, 844, 768}, 0.0f, style("use_panel_front.png"))
+        .AddQuad("B_hint_dis", {40, 660, 150, 748}, 0.0f, style("hint_dis.png"))
+        .AddQuad("Shkala", {154, 660, 166, 748}, 0.0f, style("hint_bar.png"))
+        .AddQuad("Alpha_Shkala", {156, 662, 164, 746}, 0.0f, style("hint_bar_fill.png"))
+        .AddQuad("Dirka", {0, 0, 1024, 768}, 0.0f, style("dirka.png"))
+        .AddQuad("Rect_red", {466, 336, 558, 432}, 0.0f, style("rect_red.png"))
+        .AddQuad("Rect_green", {466, 336, 558, 432}, 0.0f, style("rect_green.png"))
+        .AddQuad("Rect_red_overlay", {466, 336, 558, 432}, 0.0f, style("rect_glow.png"));
+    dvkfixture::CModelFileBuilder picks;
+    picks.AddPickRect("Kursor_panel_T", {0, 636, 1024, 768});
+    std::vector<dvkfixture::SPoint3> cells;
+    for (int i = 0; i < kCells; ++i)
+        cells.push_back({kFirstCellX + kCellPitch * float(i) - 512.0f, 0.0f, 384.0f - kCellY});
+    dvkfixture::CModelFileBuilder points;
+    points.AddPoints("P_rect_green", cells);
+    // The item-found window: its shadow, and the item's place 44 above the screen centre.
+    dvkfixture::CModelFileBuilder window;
+    window.AddQuad("window_shadow", {348, 168, 676, 404}, 0.0f, style("window_shadow.png"));
+    dvkfixture::CModelFileBuilder windowPlace;
+    windowPlace.AddPickRect("Object_place_T", {-10, -10, 10, 10}).Translate(0.0f, 200.0f, 44.0f);
+    return panel.Write(models / "game_panel.dvkm") && picks.Write(models / "game_panel.dvkt") &&
+           points.Write(models / "game_panel.dvkp") && window.Write(models / "Object_found_window.DVKM") &&
+           windowPlace.Write(models / "Object_found_window.dvkt");
 }
+
+// The game panel's form: the hint, diary and menu buttons, the strip switches, the scroll arrows and the
+// two count labels (the panel places the labels over its cells).
+constexpr const char* kGamePanelForm = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/guigen. The in-game panel; rectangles in 1024 x 768 units. -->
+<Form Name="GamePanel" Font="menu">
+  <Button Name="B_Hint" Rect="40 660 150 748" Text="Hint" Color="E0406020" ColorSel="F060A030" ColorDown="FF304818"/>
+  <Button Name="B_Book_Close" Rect="872 656 1010 696" Text="Diary"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Button Name="B_Menu" Rect="872 704 1010 744" Text="Menu"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Button Name="B_Find" Rect="814 684 864 732" Text="Items" Color="E0604020" ColorSel="F0906030" ColorDown="FF503018"/>
+  <Button Name="B_Use" Rect="814 684 864 732" Text="Find" Color="E0204860" ColorSel="F03070A0" ColorDown="FF183850"/>
+  <Button Name="B_Left_find" Rect="786 690 810 726" Text=">" Color="C0202020" ColorSel="E0404040"/>
+  <Button Name="B_Right_find" Rect="202 690 226 726" Text="&lt;" Color="C0202020" ColorSel="E0404040"/>
+  <Button Name="B_Left_push" Rect="786 690 810 726" Text=">" Color="C0202020" ColorSel="E0404040"/>
+  <Button Name="B_Right_push" Rect="202 690 226 726" Text="&lt;" Color="C0202020" ColorSel="E0404040"/>
+  <Label Name="L_Item1" Rect="0 0 28 20" Align="center" Color="FFFFFFFF"/>
+  <Label Name="L_Item2" Rect="0 0 28 20" Align="center" Color="FFFFFFFF"/>
+</Form>
+)";
+
+// The item-found window, at rest 100 units higher than written here (it rises while it opens).
+constexpr const char* kPredmetMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/guigen. The item-found window; rectangles in 1024 x 768 units before its rise. -->
+<Form Name="PredmetMenu" Font="menu" Rect="362 274 662 494" Color="E0283848">
+  <Label Name="LCaption" Rect="372 280 652 304" Align="center" Color="FFE0D0A0" Text="You found"/>
+  <Label Name="Text" Rect="372 392 652 424" Align="center" Color="FFFFFFFF"/>
+  <Label Name="L_Item" Rect="548 360 578 380" Align="center" Color="FFFFFFFF"/>
+  <Button Name="BOk" Rect="462 440 562 476" Text="OK" Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+</Form>
+)";
+
+// The task-tip popup at the top of the screen.
+constexpr const char* kZadanieMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/guigen. The task-tip popup; rectangles in 1024 x 768 units. -->
+<Form Name="ZadanieMenu" Font="menu" Rect="312 16 712 72" Color="D0203040">
+  <Label Name="L_Text" Rect="322 24 702 64" Align="center" Color="FFFFFFFF"/>
+</Form>
+)";
 
 } // namespace
 
@@ -286,6 +423,11 @@ int main(int argc, char** argv)
   <Cursor Name="cur_shesternya" Id="1" Texture="cur_gear.png" Hot="16 16" Frames="12" FrameTime="0.05"/>
   <Cursor Name="cur_take" Id="2" Texture="cur_take.png" Hot="16 16" Frames="8" FrameTime="0.06"/>
   <Cursor Name="cur_hand" Id="3" Texture="cur_take.png" Hot="16 16" Frames="8" FrameTime="0"/>
+  <Cursor Name="cur_vzat" Id="4" Texture="cur_take.png" Hot="16 16" Frames="8" FrameTime="0.06"/>
+  <Cursor Name="cur_click" Id="5" Texture="cur_take.png" Hot="16 16" Frames="8" FrameTime="0"/>
+  <Cursor Name="cur_glaz" Id="6" Texture="cur_take.png" Hot="16 16" Frames="8" FrameTime="0.1"/>
+  <Cursor Name="cur_lupa" Id="7" Texture="cur_take.png" Hot="16 16" Frames="8" FrameTime="0.1"/>
+  <Cursor Name="cur_portal" Id="8" Texture="cur_gear.png" Hot="16 16" Frames="12" FrameTime="0.05"/>
   <Hint Name="hint_def" Font="hint" FontHeight="14" Back="hint_back.png" Padding="6 4" Color="FFFFFFFF"/>
 </Cursors>
 )");
@@ -304,7 +446,10 @@ int main(int argc, char** argv)
         !WriteText(forms / "UserMenu.xml", kUserMenuForm) ||
         !WriteText(forms / "UserDeleteMenu.xml", kUserDeleteMenuForm) ||
         !WriteText(forms / "UserExistMenu.xml", kUserExistMenuForm) ||
-        !WriteText(forms / "HintMenu.xml", kHintMenuForm))
+        !WriteText(forms / "HintMenu.xml", kHintMenuForm) ||
+        !WriteText(forms / "GamePanel.xml", kGamePanelForm) ||
+        !WriteText(forms / "PredmetMenu.xml", kPredmetMenuForm) ||
+        !WriteText(forms / "ZadanieMenu.xml", kZadanieMenuForm))
     {
         std::fprintf(stderr, "guigen: can not write the menus into %s\n", forms.string().c_str());
         return 1;
@@ -312,12 +457,14 @@ int main(int argc, char** argv)
     std::printf("guigen: main, pause, quit and profile menus written into %s\n", forms.string().c_str());
     std::filesystem::create_directories(data / "Textures");
     std::filesystem::create_directories(data / "Models");
-    if (!WriteDimModel(data))
+    if (!WritePanelModels(data))
     {
-        std::fprintf(stderr, "guigen: can not write the screen darkening into %s\n", data.string().c_str());
+        std::fprintf(stderr, "guigen: can not write the game panel's models into %s\n",
+                     data.string().c_str());
         return 1;
     }
-    std::printf("guigen: screen darkening written into %s\n", (data / "Models").string().c_str());
+    std::printf("guigen: game panel and screen darkening written into %s\n",
+                (data / "Models").string().c_str());
     if (!WriteHintArrow(data))
     {
         std::fprintf(stderr, "guigen: can not write the hint arrow into %s\n", data.string().c_str());
