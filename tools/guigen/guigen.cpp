@@ -350,11 +350,11 @@ bool WritePanelModels(const std::filesystem::path& data)
         cells.push_back({kFirstCellX + kCellPitch * float(i) - 512.0f, 0.0f, 384.0f - kCellY});
     dvkfixture::CModelFileBuilder points;
     points.AddPoints("P_rect_green", cells);
-    // The item-found window: its shadow, and the item's place 44 above the screen centre.
+    // The item-found window: its shadow, and the item's place 34 above the screen centre.
     dvkfixture::CModelFileBuilder window;
     window.AddQuad("window_shadow", {348, 168, 676, 404}, 0.0f, style("window_shadow.png"));
     dvkfixture::CModelFileBuilder windowPlace;
-    windowPlace.AddPickRect("Object_place_T", {-10, -10, 10, 10}).Translate(0.0f, 200.0f, 44.0f);
+    windowPlace.AddPickRect("Object_place_T", {502, 374, 522, 394}).Translate(0.0f, 200.0f, 34.0f);
     return panel.Write(models / "game_panel.dvkm") && picks.Write(models / "game_panel.dvkt") &&
            points.Write(models / "game_panel.dvkp") && window.Write(models / "Object_found_window.DVKM") &&
            windowPlace.Write(models / "Object_found_window.dvkt");
