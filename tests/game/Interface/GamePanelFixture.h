@@ -72,6 +72,7 @@ class CTestPanel : public CGamePanel
     using CGamePanel::mHeldMatrix;
     using CGamePanel::mHeldMesh;
     using CGamePanel::mHeldName;
+    using CGamePanel::mMenuButton;
     using CGamePanel::mPendingSide;
     using CGamePanel::mPieceFlights;
     using CGamePanel::mPredmetMenu;

@@ -313,6 +313,23 @@ TEST_F(PanelTest, TheFoundWindowOpensInFiveStepsAnswersOkOnceAndReportsItsClose)
     EXPECT_FALSE(panel.ShowPredmetMenu(L"Gem"));
 }
 
+TEST_F(PanelTest, TheMenuButtonAsksTheEpisodeForThePauseOncePerClick)
+{
+    auto button = std::make_unique<dvkgame::CGUIButton>(systems, &panel);
+    button->SetName(L"B_Menu");
+    button->SetRect({872, 704, 1010, 744});
+    panel.mMenuButton = panel.AddChild(std::move(button));
+    Press(940, 724);
+    panel.Update(0.01f, &cursor);
+    panel.UpdatePanel(0.01f, &cursor);
+    EXPECT_EQ(episod.mPauses, 1);
+    input.Update();
+    panel.Update(0.01f, &cursor);
+    panel.UpdatePanel(0.01f, &cursor);
+    EXPECT_EQ(episod.mPauses, 1);
+    EXPECT_EQ(panel.mMenuButton->GetVisible(), 1); // shown while the episode lets the player leave
+}
+
 TEST_F(PanelTest, DeletingAnArrivingPushItemTakesItOffWhereItWaits)
 {
     panel.AddSimpleObject(L"Key", L"", nullptr, 0);
