@@ -6,6 +6,7 @@
 #include "Interface/PredmetMenu.h"
 #include "Interface/ZadanieMenu.h"
 #include "Logic/BaseEpisod.h"
+#include "Logic/Logic.h"
 #include "Profiles/UserInfo.h"
 
 #include <dvkcore/DebugLog.h>
@@ -552,6 +553,9 @@ dvkmath::Vec3f CGamePanel::CursorWorld(dvkgame::CMouseCursor* cursor) const
 bool CGamePanel::ShowPredmetMenu(const std::wstring& item)
 {
     if (!mPredmetMenu || !mEpisod)
+        return false;
+    // Hidden objects that are no inventory item have nothing to show: no window, and nothing to log.
+    if (gLogic && gLogic->GetPushPredmets().count(item) == 0)
         return false;
     return mPredmetMenu->SetPredmet(item, mEpisod->IsReplacePredmet(item) ? 1 : 0);
 }
