@@ -6,6 +6,12 @@
 #include "Logic/BaseEpisod.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "MiniGame/MiniGame01.h"
+#include "MiniGame/MiniGame02.h"
+#include "MiniGame/MiniGame03.h"
+#include "MiniGame/MiniGame04.h"
+#include "MiniGame/MiniGame05.h"
+#include "MiniGame/MiniGame07.h"
+#include "MiniGame/MiniGame15.h"
 #include "Regions/BaseRegion.h"
 #include "Roliki/Rolik.h"
 #include "plat/wstr.h"
@@ -84,7 +90,10 @@ constexpr std::array kMiniGames{
 template <class Game> CBaseMiniGame* MakeMiniGame(dvkgame::CGameCore* core) { return new Game(core); }
 using MiniGameMaker = CBaseMiniGame* (*)(dvkgame::CGameCore*);
 constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
-    {L"CMiniGame01", MakeMiniGame<CMiniGame01>},
+    {L"CMiniGame01", MakeMiniGame<CMiniGame01>}, {L"CMiniGame02", MakeMiniGame<CMiniGame02>},
+    {L"CMiniGame03", MakeMiniGame<CMiniGame03>}, {L"CMiniGame04", MakeMiniGame<CMiniGame04>},
+    {L"CMiniGame05", MakeMiniGame<CMiniGame05>}, {L"CMiniGame07", MakeMiniGame<CMiniGame07>},
+    {L"CMiniGame15", MakeMiniGame<CMiniGame15>},
 };
 
 template <class Table>

@@ -139,6 +139,12 @@ const std::vector<SGame>& Games()
 {
     static const std::vector<SGame> games = {
         {"MiniGame01", "Lay the fuse cord to the charge"},
+        {"MiniGame02", "Piece the torn newspaper together"},
+        {"MiniGame03", "Split eight logs with the swinging axe"},
+        {"MiniGame04", "Light the fire with the lens"},
+        {"MiniGame05", "Sort the tags into their boxes"},
+        {"MiniGame07", "Lay the bridge over the brook"},
+        {"MiniGame15", "Lead the key to the lock with the magnet"},
     };
     return games;
 }
@@ -307,6 +313,426 @@ void WriteGame01()
     WriteScript("MiniGame01", clicks);
 }
 
+// --- game 02: the torn newspaper ---
+
+// The page: 4 x 6 cells of 75 pixels from (80, 160); scrap k (0..21) is cell k, the last two cells are
+// printed on the table. The scraps lie scattered in a 5 x 5 grid right of the page.
+SScreenRect PageCell02(int k)
+{
+    const float x = 80.0f + 75.0f * float(k % 4), y = 160.0f + 75.0f * float(k / 4);
+    return {x, y, x + 75.0f, y + 75.0f};
+}
+SClick Scatter02(int k)
+{
+    return {540.0f + 90.0f * float(k % 5), 150.0f + 100.0f * float(k / 5)};
+}
+
+// The newspaper's print at a page pixel (300 x 450): a headline, a picture and columns of lines.
+uint32_t Newsprint(int x, int y)
+{
+    const uint32_t paper = 0xFFE8E0C8, ink = 0xFF302820;
+    if (x < 6 || x >= 294 || y < 6 || y >= 444)
+        return paper;
+    if (y < 46)
+        return (y > 14 && y < 38 && (x / 14) % 2 == 0) ? ink : paper;
+    if (x >= 160 && y >= 60 && y < 200)
+        return ((x - 160) / 10 + (y - 60) / 10) % 2 == 0 ? 0xFF807868 : 0xFFA09888;
+    const bool gutter = (x >= 146 && x < 154) || (x >= 154 && y < 210 && x < 160);
+    return !gutter && y >= 60 && (y - 60) % 8 < 3 ? 0xFF605850 : paper;
+}
+
+void WriteGame02()
+{
+    CModelFileBuilder models, picks;
+    const std::string table = Picture("mg02_back", 256, 192,
+                                      [](int x, int y)
+                                      {
+                                          const int px = x * 4, py = y * 4; // the screen pixel
+                                          const bool outline =
+                                              px >= 76 && px < 384 && py >= 156 && py < 614 &&
+                                              !(px >= 82 && px < 378 && py >= 162 && py < 608);
+                                          if (outline)
+                                              return 0xFFC8B890u;
+                                          // The page's last two cells are printed on the table.
+                                          if (px >= 230 && px < 380 && py >= 535 && py < 610)
+                                              return Newsprint(px - 80, py - 160);
+                                          return ((x / 8 + y) % 7 == 0) ? 0xFF4A3422u : 0xFF5A4030u;
+                                      });
+    models.AddQuad("S_back", {0, 0, 1024, 768}, 0, Textured(table));
+    picks.AddPickRect("T_back", {40, 60, 1000, 700});
+    for (int k = 0; k < 22; ++k)
+    {
+        const SScreenRect cell = PageCell02(k);
+        const std::string picture = Picture(
+            "mg02_scrap_" + std::to_string(k + 1), 75, 75,
+            [&](int x, int y) { return Newsprint(int(cell.left) - 80 + x, int(cell.top) - 160 + y); });
+        // Drawn at (0, y, 0) the scrap shows at its page place; its pick mesh has the same shape about
+        // its origin, which lies at the scattered start.
+        models.AddQuad("G_" + std::to_string(k + 1), cell, 0, Textured(picture)).Rebase(0, 0, 0);
+        const SClick start = Scatter02(k);
+        const float startX = start.x - (cell.left + cell.right) * 0.5f,
+                    startZ = (cell.top + cell.bottom) * 0.5f - start.y;
+        picks.AddPickRect("T_" + std::to_string(k + 1), cell).Rebase(0, 0, 0).Translate(startX, 0, startZ);
+    }
+    WriteModels(models, "minigame_gazeta.DVKM");
+    WriteModels(picks, "minigame_gazeta.DVKT");
+
+    std::vector<SClick> clicks;
+    for (int k = 0; k < 22; ++k)
+    {
+        const SScreenRect cell = PageCell02(k);
+        clicks.push_back(Scatter02(k));
+        clicks.push_back({(cell.left + cell.right) * 0.5f, (cell.top + cell.bottom) * 0.5f});
+    }
+    WriteScript("MiniGame02", clicks);
+}
+
+// --- game 03: the axe timing ---
+
+void WriteGame03()
+{
+    const float targets[5] = {77, -2, -15, -63, 41};
+    CModelFileBuilder models, points;
+    const std::string back = Picture("mg03_back", 256, 192,
+                                     [](int x, int y)
+                                     {
+                                         const int px = x * 4, py = y * 4;
+                                         if (py > 410 && py < 520 && px > 380 && px < 650)
+                                             return 0xFF6A4A2Au; // the chopping block
+                                         return py < 300 ? 0xFF70A0C8u : 0xFF4A7A30u;
+                                     });
+    models.AddQuad("S_back", {0, 0, 1024, 768}, 0, Textured(back));
+    // The axe hangs with its blade at its origin.
+    models.AddQuad("Topor", {782, 174, 842, 294}, 0, Colour(0xFF909098)).Rebase(300, 0, 150);
+    for (int j = 0; j < 5; ++j)
+        models.AddQuad("Listik_0" + std::to_string(j + 1),
+                       Around(60.0f + 40.0f * float(j), 60.0f + 12.0f * float(j % 2), 16, 10), 0,
+                       Colour(0xFF3A8A2A));
+    for (int k = 0; k < 5; ++k)
+    {
+        const float x = 512.0f + targets[k], y = 394.0f;
+        models.AddQuad("Ten_" + std::to_string(k + 1), Around(x, y - 20.0f, 3, 14), 0, Colour(0xFFE03020));
+        models.AddQuad("Levo_" + std::to_string(k + 1), {x - 22.0f, y - 36.0f, x, y + 20.0f}, 0,
+                       Colour(0xFFB08050));
+        models.AddQuad("Pravo_" + std::to_string(k + 1), {x, y - 36.0f, x + 22.0f, y + 20.0f}, 0,
+                       Colour(0xFFA07040));
+    }
+    WriteModels(models, "minigame_brevna.DVKM");
+    // The swing's ends A and B: the in-time part of the swing (|1 - s| from 0.32 to 0.7) sweeps x from
+    // -108 to 120, over every log's target.
+    points.AddPoints("swing", {{300, 0, 150}, {-300, 0, 150}});
+    WriteModels(points, "minigame_brevna.DVKP");
+}
+
+// --- game 04: the burning lens ---
+
+void WriteGame04()
+{
+    const SClick home{300, 500}, target{550, 400}; // the target lies 250 right of and 100 above the lens
+    CModelFileBuilder models, picks;
+    const std::string back =
+        Picture("mg04_back", 256, 192,
+                [&](int x, int y)
+                {
+                    const float dx = float(x * 4) - target.x, dy = float(y * 4) - target.y;
+                    if (dx * dx + dy * dy < 900.0f)
+                        return (x + y) % 3 == 0 ? 0xFF6A4A20u : 0xFF8A6A30u; // the tinder
+                    if (y * 4 > 430 && std::fabs(dx) < 120.0f && y * 4 < 470)
+                        return 0xFF5A3A1Au; // the logs under it
+                    return y < 96 ? 0xFF6080A0u : 0xFF587040u;
+                });
+    models.AddQuad("back", {0, 0, 1024, 768}, 0, Textured(back));
+    const std::string lens =
+        Picture("mg04_lens", 96, 96,
+                [](int x, int y)
+                {
+                    const float d = std::hypot(float(x) - 47.5f, float(y) - 47.5f);
+                    return d < 40.0f ? 0x60C0E0FFu : d < 46.0f ? 0xFF806040u : 0x00000000u;
+                });
+    models.AddQuad("linza", Around(home.x, home.y, 48, 48), 0, Textured(lens));
+    const std::string spot = Picture("mg04_spot", 64, 64,
+                                     [](int x, int y)
+                                     {
+                                         const float d =
+                                             std::hypot(float(x) - 31.5f, float(y) - 31.5f) / 32.0f;
+                                         const int a = int(std::clamp(1.0f - d, 0.0f, 1.0f) * 255.0f);
+                                         return (uint32_t(a) << 24) | 0xFFF0A0u;
+                                     });
+    models.AddQuad("fokus_01", Around(home.x, home.y, 160, 160), 0, Textured(spot));
+    models.AddQuad("alfa_01", {0, 0, 2, 2}, 0, Colour(0x00000000));
+    models.AddQuad("alfa_02", {0, 0, 2, 2}, 0, Colour(0x00000000));
+    models.AddQuad("dym", Around(target.x, target.y, 12, 12), 0, Colour(0xC0A0A0A0));
+    picks.AddPickRect("linza_T", Around(home.x, home.y, 46, 46));
+    WriteModels(models, "minigame_linza.DVKM");
+    WriteModels(picks, "minigame_linza.DVKT");
+
+    std::string script = "# Written by tools/minigen: clicks that solve MiniGame04 from its start.\n"
+                         "10 click left 300 500\n14 move 550 400\n18 click left 550 400\n";
+    WriteText(gData / "MiniGame" / "Scripts" / "MiniGame04_solve.txt", script);
+}
+
+// --- game 05: the sorting tags ---
+
+// Tag place n (1..12, the pick-mesh number) in a 4 x 3 grid on the table; the four boxes on the right.
+SClick TagPlace05(int n)
+{
+    return {130.0f + 110.0f * float((n - 1) % 4), 250.0f + 120.0f * float((n - 1) / 4)};
+}
+SClick Box05(int m)
+{
+    return {670.0f + 200.0f * float(m % 2), 280.0f + 240.0f * float(m / 2)};
+}
+
+void WriteGame05()
+{
+    struct SMaterial
+    {
+        const char* name;
+        const char* lower;
+        uint32_t colour;
+        int picks[3];
+    };
+    const SMaterial materials[4] = {{"Derevo", "derevo", 0xFF9A6A3A, {3, 8, 10}},
+                                    {"Steklo", "steklo", 0xFFA0D0F0, {2, 9, 11}},
+                                    {"Jelezo", "jelezo", 0xFF8A8A90, {5, 7, 12}},
+                                    {"Tkan'", "tkan'", 0xFFC04040, {1, 4, 6}}};
+    CModelFileBuilder models, picks;
+    const std::string table =
+        Picture("mg05_back", 256, 192,
+                [&](int x, int y)
+                {
+                    for (int m = 0; m < 4; ++m)
+                    {
+                        const SClick b = Box05(m);
+                        const float dx = std::fabs(float(x * 4) - b.x), dy = std::fabs(float(y * 4) - b.y);
+                        if (dx < 80.0f && dy < 80.0f)
+                            return dx > 70.0f || dy > 70.0f ? materials[m].colour : 0xFF3A2A1Au;
+                    }
+                    return (y / 6) % 2 == 0 ? 0xFF6A5038u : 0xFF634A33u;
+                });
+    models.AddQuad("Fon", {0, 0, 1024, 768}, 0, Textured(table));
+    std::vector<SClick> clicks;
+    for (int m = 0; m < 4; ++m)
+    {
+        const SMaterial& material = materials[m];
+        for (int t = 0; t < 3; ++t)
+        {
+            const std::string number = std::string(t < 9 ? "0" : "") + std::to_string(t + 1);
+            const SClick place = TagPlace05(material.picks[t]);
+            models.AddQuad(std::string("Birka_big_") + material.name + "_" + number,
+                           Around(place.x, place.y, 40, 28), 0, Colour(material.colour));
+            const SClick box = Box05(m);
+            models.AddQuad(std::string("Birka_small_") + material.lower + "_" + number,
+                           Around(box.x - 40.0f + 40.0f * float(t), box.y, 16, 12), 0,
+                           Colour(material.colour));
+            const int n = material.picks[t];
+            picks.AddPickRect("Birka_" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "_T",
+                              Around(place.x, place.y, 40, 28));
+            clicks.push_back(place);
+            clicks.push_back(box);
+        }
+        picks.AddPickRect(std::string("Yaschik_") + material.name + "_T",
+                          Around(Box05(m).x, Box05(m).y, 80, 80));
+    }
+    WriteModels(models, "minigame_Birki.DVKM");
+    WriteModels(picks, "minigame_Birki.DVKT");
+    WriteScript("MiniGame05", clicks);
+}
+
+// --- game 07: the bridge ---
+
+const std::vector<int> kMasks07[18] = {{0, 1, 3}, {0, 2, 4}, {0, 3},    {0, 2},    {0, 2},    {0, 2, 3},
+                                       {0, 3, 5}, {0, 1},    {0, 1, 3}, {0, 3},    {0, 2, 4}, {0, 2},
+                                       {0, 2},    {0, 2, 3}, {0, 3},    {0, 1, 3}, {0, 4},    {0, 4, 5}};
+const float kOriginX07[3] = {-440.0f, -457.0f, -476.0f};
+constexpr float kCell07 = 63.0f, kScale07 = 1.515f;
+
+// Columns that lay the six pieces of a stage over all 15 cells (a depth-first search).
+bool Tile07(int stage, int piece, std::vector<int>& strip, std::vector<int>& columns)
+{
+    if (piece == 6)
+        return true;
+    const std::vector<int>& mask = kMasks07[stage * 6 + piece];
+    for (int column = 0; column < 15; ++column)
+    {
+        bool fits = true;
+        for (int j : mask)
+            fits = fits && column + j < 15 && !strip[size_t(column + j)];
+        if (!fits)
+            continue;
+        for (int j : mask)
+            strip[size_t(column + j)] = 1;
+        columns[size_t(piece)] = column;
+        if (Tile07(stage, piece + 1, strip, columns))
+            return true;
+        for (int j : mask)
+            strip[size_t(column + j)] = 0;
+    }
+    return false;
+}
+
+// Tray place of piece i (0..17): each stage's tray is one screen further right (it slides in with its
+// stage); in a stage, two columns of three rows below the strip. The place is the left end's cell.
+SClick TrayPlace07(int i)
+{
+    const int stage = i / 6, k = i % 6;
+    return {90.0f + 470.0f * float(k % 2) + 1024.0f * float(stage), 470.0f + 90.0f * float(k / 2)};
+}
+
+void WriteGame07()
+{
+    CModelFileBuilder models, picks;
+    const uint32_t wood = 0xFFA07040, plank = 0xFFC89858;
+    for (int stage = 0; stage < 3; ++stage)
+    {
+        const std::string back = Picture("mg07_back_" + std::to_string(stage + 1), 256, 192,
+                                         [=](int x, int y)
+                                         {
+                                             const int py = y * 4;
+                                             if (py > 250 && py < 370)
+                                                 return 0xFF3060A0u; // the brook
+                                             const bool bank = (x / 16 + stage) % 3 == 0;
+                                             return py < 250 ? (bank ? 0xFF5A8040u : 0xFF507838u)
+                                                             : (bank ? 0xFF6A5030u : 0xFF604828u);
+                                         });
+        models.AddQuad("S_back_0" + std::to_string(stage + 1),
+                       {1024.0f * float(stage), 0, 1024.0f * float(stage + 1), 768}, 0, Textured(back));
+    }
+    const std::string water =
+        Picture("mg07_water", 64, 64,
+                [](int x, int y) { return ((x + 2 * y) / 8) % 2 == 0 ? 0x604080C0u : 0x403070B0u; });
+    for (int i = 0; i < 8; ++i)
+    {
+        const float left = 384.0f * float(i);
+        models.AddQuad("voda_0" + std::to_string(i + 1), {left, 260, left + 384, 360}, 0, Textured(water));
+    }
+    // The bridge's beams under the three strips, and the bank boards at each strip's ends.
+    models.AddQuad("most", {20, 330, 3052, 346}, 0, Colour(0xFF503820));
+    const char* boards[4] = {"doska_1", "doska_2", "doska_03", "doska_04"};
+    for (int i = 0; i < 4; ++i)
+    {
+        const float x = i % 2 == 0 ? 30.0f + 1024.0f * float(i / 2) : 990.0f + 1024.0f * float(i / 2);
+        models.AddQuad(boards[i], Around(x, 307, 26, 40), 0, Colour(0xFF806040));
+    }
+    picks.AddPickRect("sobr_T", {20, 240, 1004, 380}); // the building area over the strip
+    for (int i = 0; i < 18; ++i)
+    {
+        const std::vector<int>& mask = kMasks07[i];
+        const int length = mask.back() + 1;
+        const float cell = kCell07 / kScale07; // tray size; the strip shows it 1.515 times larger
+        const std::string number = std::string(i < 9 ? "0" : "") + std::to_string(i + 1);
+        const SClick place = TrayPlace07(i);
+        const float left = place.x - cell * 0.5f, right = left + cell * float(length);
+        std::vector<bool> covered(size_t(length), false);
+        for (int j : mask)
+            covered[size_t(j)] = true;
+        const int width = 12 * length;
+        const std::string comb = Picture("mg07_piece_" + number, width, 12,
+                                         [=](int x, int y)
+                                         {
+                                             const int j = x / 12, inCell = x % 12;
+                                             if (!covered[size_t(j)])
+                                                 return y >= 5 && y < 7
+                                                            ? 0xFF705030u
+                                                            : 0x00000000u; // the thin back rail between teeth
+                                             return inCell == 0 || inCell == 11 ? 0xFF604020u : wood;
+                                         });
+        const float wx = place.x - 512.0f, wz = 384.0f - place.y;
+        models.AddQuad("kysok_" + number, {left, place.y - 15, right, place.y + 15}, 0, Textured(comb))
+            .Rebase(wx, 0, wz);
+        models.AddQuad("planka_" + number, {left, place.y - 3, right, place.y + 3}, 0, Colour(plank))
+            .Rebase(wx, 0, wz);
+        std::vector<SScreenRect> teeth;
+        for (int j : mask)
+            teeth.push_back({left + cell * float(j), place.y - 15, left + cell * float(j + 1), place.y + 15});
+        picks.AddPickRects("kysok_T_" + number, teeth).Rebase(wx, 0, wz);
+    }
+    WriteModels(models, "minigame_most.DVKM");
+    WriteModels(picks, "minigame_most.DVKT");
+
+    std::string script = "# Written by tools/minigen: clicks that solve MiniGame07 from its start.\n";
+    int frame = 10;
+    for (int stage = 0; stage < 3; ++stage)
+    {
+        std::vector<int> strip(15, 0), columns(6, 0);
+        if (!Tile07(stage, 0, strip, columns))
+        {
+            std::fprintf(stderr, "minigen: stage %d of MiniGame07 has no tiling\n", stage);
+            gOk = false;
+        }
+        for (int k = 0; k < 6; ++k)
+        {
+            // Taken at its left end (on screen, wherever its stage's tray now lies), dropped on its column.
+            const SClick place = TrayPlace07(stage * 6 + k);
+            char line[128];
+            std::snprintf(line, sizeof line, "%d click left %g %g\n%d click left %g 307\n", frame,
+                          double(place.x - 1024.0f * float(stage)), double(place.y), frame + 4,
+                          double(kOriginX07[stage] + kCell07 * float(columns[size_t(k)]) + 512.0f));
+            script += line;
+            frame += 8;
+        }
+        frame += 30; // the slide to the next stage
+    }
+    WriteText(gData / "MiniGame" / "Scripts" / "MiniGame07_solve.txt", script);
+}
+
+// --- game 15: the magnet and key ---
+
+void WriteGame15()
+{
+    const SClick key{480, 700}, goal{392, 60}; // the key's start (-32, -316) and the goal (-120, 324)
+    // The obstacles: a floor under the key's start across the board and four shelves beside the free
+    // corridor from the key up to the goal.
+    const std::vector<SScreenRect> obstacles = {{40, 708, 984, 760},
+                                                {60, 500, 300, 530},
+                                                {600, 420, 960, 450},
+                                                {60, 250, 330, 280},
+                                                {560, 180, 960, 210}};
+    CModelFileBuilder models, picks;
+    const std::string back = Picture("mg15_back", 256, 192,
+                                     [&](int x, int y)
+                                     {
+                                         const float px = float(x * 4), py = float(y * 4);
+                                         for (const SScreenRect& r : obstacles)
+                                             if (px >= r.left && px < r.right && py >= r.top && py < r.bottom)
+                                                 return 0xFF5A4A3Au;
+                                         if (std::hypot(px - goal.x, py - goal.y) < 26.0f)
+                                             return 0xFF101010u; // the lock
+                                         return ((x + y) / 4) % 2 == 0 ? 0xFF8A7A60u : 0xFF847458u;
+                                     });
+    models.AddQuad("S_Back", {0, 0, 1024, 768}, 0, Textured(back));
+    models.AddQuad("Steklo", {30, 30, 994, 770}, 0, Colour(0x20C0E0FF));
+    models.AddQuad("Klych", Around(key.x, key.y, 14, 7), 0, Colour(0xFFE0C040));
+    const std::string magnet =
+        Picture("mg15_magnet", 32, 32,
+                [](int x, int y)
+                {
+                    const bool arm = (x < 10 || x >= 22) && y < 26;
+                    const bool bow = y >= 18 && y < 30;
+                    return arm || bow ? (y < 8 ? 0xFFE0E0E0u : 0xFFC02020u) : 0x00000000u;
+                });
+    models.AddQuad("Magnit", Around(key.x, key.y, 16, 16), 0, Textured(magnet));
+    picks.AddPickRects("T_predmets", obstacles); // one mesh of all the obstacles
+    picks.AddPickRect("B_close_T", {24, 712, 164, 750});
+    picks.AddPickRect("B_skip_T", {860, 712, 1000, 750});
+    WriteModels(models, "Set2_MG_15.DVKM");
+    WriteModels(picks, "Set2_MG_15.DVKT");
+
+    std::string script =
+        "# Written by tools/minigen: the magnet led from the key to the lock, 6 units a frame.\n";
+    const float length = std::hypot(goal.x - key.x, goal.y - key.y);
+    const int steps = int(std::ceil(length / 6.0f));
+    for (int i = 0; i <= steps; ++i)
+    {
+        const float f = float(i) / float(steps);
+        char line[64];
+        std::snprintf(line, sizeof line, "%d move %g %g\n", 10 + i, double(key.x + (goal.x - key.x) * f),
+                      double(key.y + (goal.y - key.y) * f));
+        script += line;
+    }
+    WriteText(gData / "MiniGame" / "Scripts" / "MiniGame15_solve.txt", script);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -316,6 +742,12 @@ int main(int argc, char** argv)
     WriteForms();
     WriteLists();
     WriteGame01();
+    WriteGame02();
+    WriteGame03();
+    WriteGame04();
+    WriteGame05();
+    WriteGame07();
+    WriteGame15();
     if (!gOk)
         return 1;
     std::printf("minigen: %zu mini-games in %s\n", Games().size(), gData.string().c_str());

@@ -1,6 +1,12 @@
 // The factory makes each built mini-game's own class, and the loaded list holds the shipped games.
 #include "Logic/Factories.h"
 #include "MiniGame/MiniGame01.h"
+#include "MiniGame/MiniGame02.h"
+#include "MiniGame/MiniGame03.h"
+#include "MiniGame/MiniGame04.h"
+#include "MiniGame/MiniGame05.h"
+#include "MiniGame/MiniGame07.h"
+#include "MiniGame/MiniGame15.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +24,12 @@ template <class Game> bool Makes(const wchar_t* name)
 TEST(MiniGameFactory, ARegisteredNameYieldsItsClass)
 {
     EXPECT_TRUE(Makes<CMiniGame01>(L"MiniGame01"));
+    EXPECT_TRUE(Makes<CMiniGame02>(L"MiniGame02"));
+    EXPECT_TRUE(Makes<CMiniGame03>(L"MiniGame03"));
+    EXPECT_TRUE(Makes<CMiniGame04>(L"MiniGame04"));
+    EXPECT_TRUE(Makes<CMiniGame05>(L"MiniGame05"));
+    EXPECT_TRUE(Makes<CMiniGame07>(L"MiniGame07"));
+    EXPECT_TRUE(Makes<CMiniGame15>(L"MiniGame15"));
     // A name whose class is not built yet still gives the base under that name.
     std::unique_ptr<CBaseMiniGame> other(CreateMiniGame(L"MiniGame49"));
     ASSERT_NE(other, nullptr);

@@ -23,6 +23,8 @@
 #include <SDL2/SDL_events.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,49 @@ class MiniGameFixture : public ::testing::Test
         {
             gInputSystem->Update();
             game.Update(dt, &mCursor);
+        }
+    }
+    // Replays a generated solving script (Data/MiniGame/Scripts/<name>_solve.txt) frame by frame at
+    // 0.05 s, then runs `after` more frames.
+    void PlayScript(CBaseMiniGame& game, const std::string& name, int after)
+    {
+        std::ifstream in("Data/MiniGame/Scripts/" + name + "_solve.txt");
+        ASSERT_TRUE(in) << name;
+        struct SEvent
+        {
+            int frame;
+            bool click;
+            float x, y;
+        };
+        std::vector<SEvent> events;
+        std::string line;
+        while (std::getline(in, line))
+        {
+            std::istringstream words(line);
+            SEvent e{};
+            std::string action, button;
+            if (line.empty() || line[0] == '#' || !(words >> e.frame >> action))
+                continue;
+            e.click = action == "click";
+            if (e.click)
+                words >> button;
+            words >> e.x >> e.y;
+            events.push_back(e);
+        }
+        size_t next = 0;
+        const int last = events.empty() ? 0 : events.back().frame;
+        for (int frame = 1; frame <= last + after; ++frame)
+        {
+            bool clicked = false;
+            for (; next < events.size() && events[next].frame == frame; ++next)
+            {
+                MoveTo(events[next].x, events[next].y);
+                clicked = clicked || events[next].click;
+            }
+            if (clicked)
+                PressAt(game, mCursor.GetPosition().x, mCursor.GetPosition().y);
+            else
+                Frames(game, 1);
         }
     }
     void Button(Uint32 type)

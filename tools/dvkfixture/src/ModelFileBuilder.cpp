@@ -180,6 +180,35 @@ CModelFileBuilder& CModelFileBuilder::AddPickPolygon(const std::string& name,
     return *this;
 }
 
+CModelFileBuilder& CModelFileBuilder::AddPickRects(const std::string& name, const std::vector<SScreenRect>& rects,
+                                                   float height)
+{
+    SModel m;
+    m.name = name;
+    // The origin is the centre of the rectangles' bounding rectangle; two triangles per rectangle.
+    SScreenRect all = rects.empty() ? SScreenRect{} : rects.front();
+    for (const SScreenRect& r : rects)
+        all = {std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+               std::max(all.bottom, r.bottom)};
+    const SPoint3 origin = ToWorld((all.left + all.right) * 0.5f, (all.top + all.bottom) * 0.5f, height);
+    m.translation[0] = origin.x;
+    m.translation[1] = origin.y;
+    m.translation[2] = origin.z;
+    for (const SScreenRect& r : rects)
+    {
+        const uint32_t first = static_cast<uint32_t>(m.positions.size());
+        for (const SScreenPoint& p : {SScreenPoint{r.left, r.top}, SScreenPoint{r.right, r.top},
+                                      SScreenPoint{r.right, r.bottom}, SScreenPoint{r.left, r.bottom}})
+        {
+            const SPoint3 w = ToWorld(p.x, p.y, height);
+            m.positions.push_back({w.x - origin.x, 0.0f, w.z - origin.z});
+        }
+        m.indices.insert(m.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    mModels.push_back(std::move(m));
+    return *this;
+}
+
 CModelFileBuilder& CModelFileBuilder::AddPoints(const std::string& name, const std::vector<SPoint3>& points)
 {
     SModel m;
@@ -187,6 +216,21 @@ CModelFileBuilder& CModelFileBuilder::AddPoints(const std::string& name, const s
     m.mode = 0;
     m.positions = points;
     mModels.push_back(std::move(m));
+    return *this;
+}
+
+CModelFileBuilder& CModelFileBuilder::Rebase(float x, float y, float z)
+{
+    if (!mModels.empty())
+    {
+        SModel& m = mModels.back();
+        const float shift[3] = {m.translation[0] - x, m.translation[1] - y, m.translation[2] - z};
+        for (SPoint3& p : m.positions)
+            p = {p.x + shift[0], p.y + shift[1], p.z + shift[2]};
+        m.translation[0] = x;
+        m.translation[1] = y;
+        m.translation[2] = z;
+    }
     return *this;
 }
 

@@ -57,10 +57,16 @@ public:
     // A pick polygon (simple, in order around its edge; triangulated by ear clipping) at a height.
     CModelFileBuilder& AddPickPolygon(const std::string& name, const std::vector<SScreenPoint>& corners,
                                       float height = 0.0f);
+    // One pick mesh of several rectangles (two triangles each) at a height.
+    CModelFileBuilder& AddPickRects(const std::string& name, const std::vector<SScreenRect>& rects,
+                                    float height = 0.0f);
     // A point list in world units, in order.
     CModelFileBuilder& AddPoints(const std::string& name, const std::vector<SPoint3>& points);
     // Moves the last model's origin by a world offset (its vertices stay local).
     CModelFileBuilder& Translate(float dx, float dy, float dz);
+    // Moves the last model's origin to a world point, its vertices staying where they are in the world
+    // (a piece drawn at that origin shows at its place).
+    CModelFileBuilder& Rebase(float x, float y, float z);
 
     int GetCountModels() const { return static_cast<int>(mModels.size()); }
     std::string ToGltf() const;
