@@ -20,7 +20,7 @@ class CLoadDouble : public dvkgame::CStaticObject3D
   public:
     using dvkgame::CStaticObject3D::Load;
     int Load(unsigned long) override { return ++mLoads, mResult; }
-    using dvkgame::CStaticObject3D::Load;
+    using dvkgame::CStaticObject3D::UnLoad;
     int UnLoad(unsigned long) override { return mResult; }
     int mResult = 1;
     int mLoads = 0;
