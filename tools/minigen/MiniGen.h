@@ -1,0 +1,45 @@
+// The helpers every mini-game writer of minigen shares, and the writers of the games kept in files of
+// their own (one file per game: Game<NN>.cpp).
+#pragma once
+
+#include <dvkfixture/ModelFileBuilder.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace minigen
+{
+
+namespace fs = std::filesystem;
+using dvkfixture::CModelFileBuilder;
+using dvkfixture::SQuadStyle;
+using dvkfixture::SScreenRect;
+
+// The data folder written to, and whether every write so far succeeded.
+extern fs::path gData;
+extern bool gOk;
+
+void Check(bool ok, const fs::path& path);
+void WriteText(const fs::path& path, const std::string& text);
+// Writes a model file under Data/Models.
+void WriteModels(const CModelFileBuilder& builder, const std::string& file);
+// A picture of the given size painted pixel by pixel (ARGB), written under Data/Models/MiniGame; the
+// texture name a quad uses for it.
+std::string Picture(const std::string& name, int width, int height,
+                    const std::function<uint32_t(int x, int y)>& paint);
+SQuadStyle Colour(uint32_t argb);
+SQuadStyle Textured(const std::string& texture);
+SScreenRect Around(float x, float y, float halfW, float halfH);
+
+// A 1024 x 768 screen point.
+struct SClick
+{
+    float x, y;
+};
+// A solving script: one click every `gap` frames from frame `first` on.
+void WriteScript(const std::string& game, const std::vector<SClick>& clicks, int first = 10, int gap = 4);
+
+} // namespace minigen
