@@ -11,6 +11,8 @@
 #include "MiniGame/MiniGame04.h"
 #include "MiniGame/MiniGame05.h"
 #include "MiniGame/MiniGame07.h"
+#include "MiniGame/MiniGame08.h"
+#include "MiniGame/MiniGame09.h"
 #include "MiniGame/MiniGame15.h"
 #include "Regions/BaseRegion.h"
 #include "Roliki/Rolik.h"
@@ -94,6 +96,7 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame03", MakeMiniGame<CMiniGame03>}, {L"CMiniGame04", MakeMiniGame<CMiniGame04>},
     {L"CMiniGame05", MakeMiniGame<CMiniGame05>}, {L"CMiniGame07", MakeMiniGame<CMiniGame07>},
     {L"CMiniGame15", MakeMiniGame<CMiniGame15>},
+    {L"CMiniGame08", MakeMiniGame<CMiniGame08>}, {L"CMiniGame09", MakeMiniGame<CMiniGame09>},
 };
 
 template <class Table>

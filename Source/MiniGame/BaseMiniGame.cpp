@@ -443,6 +443,11 @@ bool CBaseMiniGame::Pressed(int button)
     return gInputSystem && gInputSystem->IsButton(button, 1);
 }
 
+bool CBaseMiniGame::Released(int button)
+{
+    return gInputSystem && gInputSystem->IsButton(button, 4);
+}
+
 void CBaseMiniGame::PlayGameSound(const wchar_t* name)
 {
     if (gSoundSystem)

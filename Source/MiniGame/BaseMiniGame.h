@@ -89,6 +89,8 @@ class CBaseMiniGame : public dvkgame::CBaseObject
     static bool InputAllowed();
     // The left (0) or right (1) mouse button went down in this frame.
     static bool Pressed(int button = 0);
+    // The left (0) or right (1) mouse button went up in this frame.
+    static bool Released(int button = 0);
     static void PlayGameSound(const wchar_t* name);
     // A click on BCancel calls Cancel, one on BOK calls Skip.
     void HandleButtons();

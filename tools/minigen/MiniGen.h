@@ -42,4 +42,8 @@ struct SClick
 // A solving script: one click every `gap` frames from frame `first` on.
 void WriteScript(const std::string& game, const std::vector<SClick>& clicks, int first = 10, int gap = 4);
 
+// Games 06, 08-14, 17 and 18.
+void WriteGame08();
+void WriteGame09();
+
 } // namespace minigen

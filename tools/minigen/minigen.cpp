@@ -77,6 +77,8 @@ const std::vector<SGame>& Games()
         {"MiniGame04", "Light the fire with the lens"},
         {"MiniGame05", "Sort the tags into their boxes"},
         {"MiniGame07", "Lay the bridge over the brook"},
+        {"MiniGame08", "Turn the discs until the picture is whole"},
+        {"MiniGame09", "Fill the window with alternating glass"},
         {"MiniGame15", "Lead the key to the lock with the magnet"},
     };
     return games;
@@ -662,6 +664,8 @@ int main(int argc, char** argv)
     WriteGame05();
     WriteGame07();
     WriteGame15();
+    WriteGame08();
+    WriteGame09();
     if (!gOk)
         return 1;
     std::printf("minigen: %zu mini-games in %s\n", Games().size(), gData.string().c_str());

@@ -6,6 +6,8 @@
 #include "MiniGame/MiniGame04.h"
 #include "MiniGame/MiniGame05.h"
 #include "MiniGame/MiniGame07.h"
+#include "MiniGame/MiniGame08.h"
+#include "MiniGame/MiniGame09.h"
 #include "MiniGame/MiniGame15.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +32,8 @@ TEST(MiniGameFactory, ARegisteredNameYieldsItsClass)
     EXPECT_TRUE(Makes<CMiniGame05>(L"MiniGame05"));
     EXPECT_TRUE(Makes<CMiniGame07>(L"MiniGame07"));
     EXPECT_TRUE(Makes<CMiniGame15>(L"MiniGame15"));
+    EXPECT_TRUE(Makes<CMiniGame08>(L"MiniGame08"));
+    EXPECT_TRUE(Makes<CMiniGame09>(L"MiniGame09"));
     // A name whose class is not built yet still gives the base under that name.
     std::unique_ptr<CBaseMiniGame> other(CreateMiniGame(L"MiniGame49"));
     ASSERT_NE(other, nullptr);

@@ -26,6 +26,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace minitest
@@ -135,6 +136,21 @@ class MiniGameFixture : public ::testing::Test
         Button(SDL_MOUSEBUTTONUP);
         game.Update(dt, &mCursor);
     }
+    // A press over one screen point, a drag through the given points a frame each, the release at the
+    // last.
+    void DragAlong(CBaseMiniGame& game, const std::vector<std::pair<float, float>>& points, float dt = 0.05f)
+    {
+        MoveTo(points.front().first, points.front().second);
+        Button(SDL_MOUSEBUTTONDOWN);
+        game.Update(dt, &mCursor);
+        for (size_t i = 1; i < points.size(); ++i)
+        {
+            MoveTo(points[i].first, points[i].second);
+            Frames(game, 1, dt);
+        }
+        Button(SDL_MOUSEBUTTONUP);
+        game.Update(dt, &mCursor);
+    }
     void Frames(CBaseMiniGame& game, int count, float dt = 0.05f)
     {
         for (int i = 0; i < count; ++i)
@@ -152,7 +168,7 @@ class MiniGameFixture : public ::testing::Test
         struct SEvent
         {
             int frame;
-            bool click;
+            std::string action;
             float x, y;
         };
         std::vector<SEvent> events;
@@ -161,11 +177,10 @@ class MiniGameFixture : public ::testing::Test
         {
             std::istringstream words(line);
             SEvent e{};
-            std::string action, button;
-            if (line.empty() || line[0] == '#' || !(words >> e.frame >> action))
+            std::string button;
+            if (line.empty() || line[0] == '#' || !(words >> e.frame >> e.action))
                 continue;
-            e.click = action == "click";
-            if (e.click)
+            if (e.action != "move")
                 words >> button;
             words >> e.x >> e.y;
             events.push_back(e);
@@ -174,14 +189,22 @@ class MiniGameFixture : public ::testing::Test
         const int last = events.empty() ? 0 : events.back().frame;
         for (int frame = 1; frame <= last + after; ++frame)
         {
-            bool clicked = false;
+            bool down = false, up = false, click = false;
             for (; next < events.size() && events[next].frame == frame; ++next)
             {
                 MoveTo(events[next].x, events[next].y);
-                clicked = clicked || events[next].click;
+                click = click || events[next].action == "click";
+                down = down || events[next].action == "down";
+                up = up || events[next].action == "up";
             }
-            if (clicked)
+            if (click)
                 PressAt(game, mCursor.GetPosition().x, mCursor.GetPosition().y);
+            else if (down || up)
+            {
+                // The button's edge is seen by this frame's update only.
+                Button(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP);
+                game.Update(0.05f, &mCursor);
+            }
             else
                 Frames(game, 1);
         }
