@@ -13,6 +13,7 @@
 #include "MiniGame/MiniGame07.h"
 #include "MiniGame/MiniGame08.h"
 #include "MiniGame/MiniGame09.h"
+#include "MiniGame/MiniGame10.h"
 #include "MiniGame/MiniGame15.h"
 #include "Regions/BaseRegion.h"
 #include "Roliki/Rolik.h"
@@ -97,6 +98,7 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame05", MakeMiniGame<CMiniGame05>}, {L"CMiniGame07", MakeMiniGame<CMiniGame07>},
     {L"CMiniGame15", MakeMiniGame<CMiniGame15>},
     {L"CMiniGame08", MakeMiniGame<CMiniGame08>}, {L"CMiniGame09", MakeMiniGame<CMiniGame09>},
+    {L"CMiniGame10", MakeMiniGame<CMiniGame10>},
 };
 
 template <class Table>

@@ -45,5 +45,6 @@ void WriteScript(const std::string& game, const std::vector<SClick>& clicks, int
 // Games 06, 08-14, 17 and 18.
 void WriteGame08();
 void WriteGame09();
+void WriteGame10();
 
 } // namespace minigen

@@ -79,6 +79,7 @@ const std::vector<SGame>& Games()
         {"MiniGame07", "Lay the bridge over the brook"},
         {"MiniGame08", "Turn the discs until the picture is whole"},
         {"MiniGame09", "Fill the window with alternating glass"},
+        {"MiniGame10", "Move every book into the upper compartment"},
         {"MiniGame15", "Lead the key to the lock with the magnet"},
     };
     return games;
@@ -666,6 +667,7 @@ int main(int argc, char** argv)
     WriteGame15();
     WriteGame08();
     WriteGame09();
+    WriteGame10();
     if (!gOk)
         return 1;
     std::printf("minigen: %zu mini-games in %s\n", Games().size(), gData.string().c_str());
