@@ -281,28 +281,14 @@ int CGamePanel::ReInit()
     return CGUIBaseObject::ReInit();
 }
 
-void CGamePanel::RestartHintTimer()
-{
-    mHintReady = 0;
-    mHintTimeLeft = gHintRechargeTime;
-}
-
 void CGamePanel::StartEpisode(CBaseEpisod* episode)
 {
     ClearState();
     mEpisod = episode;
     mCleared = 0;
     RestartHintTimer();
-    if (mHintBarAlpha)
-        mHintBarAlpha->LoadTransformForMesh();
     StoreHintState();
     ClearTaskTips();
-}
-
-void CGamePanel::RestoreEpisode(CBaseEpisod* episode)
-{
-    // The saved hint state is the hint button's; until it is kept, a resumed episode starts like a new one.
-    StartEpisode(episode);
 }
 
 void CGamePanel::ClearItems()
@@ -394,7 +380,8 @@ int CGamePanel::Update(float dt, dvkgame::CMouseCursor* cursor)
     {
         mHintButton->SetVisible(1);
         mHintButton->Update(dt, cursor);
-        if ((mHintButton->GetEvent() & kClicked) && mEpisod->SearchHint() == 1)
+        // A click that finds nothing to show leaves the button charged.
+        if (IsHintClicked() && mEpisod->SearchHint() == 1)
             RestartHintTimer();
     }
     return 0;
@@ -419,11 +406,12 @@ void CGamePanel::UpdatePanel(float dt, dvkgame::CMouseCursor* cursor)
     }
     if (!mHintReady)
     {
+        // Charged keeps the time left (possibly negative) and the bar's last scale.
         mHintTimeLeft -= dt;
         if (mHintTimeLeft <= 0.0f)
             mHintReady = 1;
-        else if (mHintBarAlpha)
-            mHintBarAlpha->SetScaleZ(mHintTimeLeft / gHintRechargeTime * 0.99f + 0.01f);
+        else
+            ScaleHintBar();
     }
     for (int side = 0; side < 2; ++side)
     {

@@ -68,7 +68,7 @@ class CGamePanel : public dvkgame::CGUIForm
     virtual void StartEpisode(CBaseEpisod* episode);
     virtual void RestoreEpisode(CBaseEpisod* episode);
     // Writes the hint button's ready flag and recharge time into gEpisodState.
-    virtual void StoreHintState() {}
+    virtual void StoreHintState();
     // Cursor modes by name and the item held on the cursor (ReleaseCursorItem mode 0 used, 1 back, 2 flown).
     virtual void SetCursorMode(const std::wstring& name);
     // The cursor mode by its ECursorMode value.
@@ -112,8 +112,8 @@ class CGamePanel : public dvkgame::CGUIForm
     int GetFindCount() const { return mFindCount; }
     int GetPushCount() const { return mPushCount; }
     int GetMouseCount() const { return mMouseCount; }
-    // Queues the tip of a task opened ("open_sad") or closed ("close_sad").
-    virtual void SetTaskTip(const std::wstring& /*kind*/, const std::wstring& /*task*/) {}
+    // Queues the tip of a task opened ("open_sad") or closed ("close_sad"); one waits at most, the last.
+    virtual void SetTaskTip(const std::wstring& kind, const std::wstring& task);
     // The panel's frame, run by the level: its input (only while the scene is not busy), then the held item,
     // the strips, the held item's visibility, the diary button and the task tip.
     int Update(float dt, dvkgame::CMouseCursor* cursor) override;
@@ -122,15 +122,16 @@ class CGamePanel : public dvkgame::CGUIForm
     virtual void UpdatePanel(float dt, dvkgame::CMouseCursor* cursor);
     virtual void UpdateCursorItemVisible(dvkgame::CMouseCursor* cursor);
     virtual void UpdateBookButton(float dt, dvkgame::CMouseCursor* cursor);
-    virtual void UpdateTaskTip(float /*dt*/, dvkgame::CMouseCursor* /*cursor*/) {}
+    // Hands the waiting tip to the task popup with its sound, then runs the popup.
+    virtual void UpdateTaskTip(float dt, dvkgame::CMouseCursor* cursor);
     // Draws the panel; the held item is drawn on its own, over the scene's overlays.
     void Render() override;
     virtual void RenderCursorItem();
     virtual void RenderFlyingItems();
-    virtual void RenderTaskTip() {}
+    virtual void RenderTaskTip();
     // A level's start: the strips refilled from the profile, the task tips dropped, the found items counted.
     virtual void ClearItems();
-    virtual void ClearTaskTips() {}
+    virtual void ClearTaskTips();
     // Shows the push strip at once when the find strip is empty (the level ignores the item count).
     virtual void CountFindItems();
     void ResetClearedFlag() { mCleared = 0; }
@@ -143,7 +144,13 @@ class CGamePanel : public dvkgame::CGUIForm
     virtual dvkgame::CParticleSystem* GetLevelGlintParticles() { return mLevelGlints.get(); }
     dvkgame::CGUIBaseObject* GetMenuButton() { return GetChild(L"B_Menu"); }
     dvkgame::CGUIBaseObject* GetHintButton() { return GetChild(L"B_Hint"); }
+    // Not charged, the full recharge time left, the bar back at its file scale.
     void RestartHintTimer();
+    // Hint button state, for the tests and the episode.
+    int IsHintReady() const { return mHintReady; }
+    float GetHintTimeLeft() const { return mHintTimeLeft; }
+    // The hint button is there, charged and was clicked this frame.
+    bool IsHintClicked();
     // The panel's own sounds.
     void UpdateSound();
     virtual void PlaySound(const std::wstring& name, float volume, float delay, int flag);
@@ -250,6 +257,8 @@ class CGamePanel : public dvkgame::CGUIForm
     void RenderPushFlightsOver();
     void RenderAlwaysChild(dvkgame::CGUIBaseObject* child);
     void SetZ(int enable);
+    // The recharge bar's Z scale for the time left: 1.0 right after a hint, 0.01 when nearly charged.
+    void ScaleHintBar();
 
     dvkcore::CRenderSystem* mRenderSys = nullptr;
     std::unique_ptr<dvkgame::CStaticObject3D> mAlphaRect;
@@ -296,6 +305,7 @@ class CGamePanel : public dvkgame::CGUIForm
     std::vector<SPushFlight> mPushFlights;
     int mCleared = 0;
     std::unique_ptr<CZadanieMenu> mZadanieMenu;
+    std::vector<STaskTip> mTaskTips; // the tip waiting to be shown; never more than one
     std::unique_ptr<dvkgame::CGManagerSound> mSound;
 };
 

@@ -259,3 +259,10 @@ struct SPieceFlight
     dvkmath::Mat4f mWorld;
     int mEmitter = -1;
 };
+
+// A task tip waiting for the task popup: kind "open_sad" (a new task) or "close_sad" (a finished one).
+struct STaskTip
+{
+    std::wstring kind;
+    std::wstring task;
+};

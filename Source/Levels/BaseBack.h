@@ -22,6 +22,8 @@ class CBaseMiniGame;
 class CHintMenu;
 class SBaseSaveInfo;
 struct STaskState;
+struct SSimpleTaskState;
+struct SPredmetInfo;
 
 namespace dvkgame
 {
@@ -454,6 +456,38 @@ public:
     CBaseBack* GetParentBack() const { return mParent; }
 
 protected:
+    // Hint search stages shared by levels and regions, each in the order of its group's objects.
+    struct SPushHint
+    {
+        std::wstring item;
+        std::wstring tip;
+    };
+    struct SMouseHint
+    {
+        int index;
+        std::wstring tip;
+    };
+    // Open find pieces and open find and free objects the hint test accepts.
+    void CollectFindHints(std::vector<int>& out);
+    // Owned items with an open push task and a hint target, kept only when the logic has a tip for them.
+    void CollectPushHints(std::vector<SPushHint>& out);
+    // Open mouse objects with a task text (no hint test), and those the hint test accepts.
+    void CollectMouseTipHints(std::vector<SMouseHint>& out);
+    void CollectMouseHints(std::vector<int>& out);
+    // Pick index floor(RandomFloat() * count), count - 1 when that gives count.
+    static size_t RandomPick(size_t count);
+    // The shows of a stage, each with one candidate picked at random; false without candidates. A zoom
+    // alone; a zoom with the candidate's tip when it has one; an item's tip alone (the task's text, else the
+    // item's KeyTextTips), with no zoom to its hot spot.
+    bool ShowRandomZoom(const std::vector<int>& candidates);
+    bool ShowZoomHint(const std::vector<SMouseHint>& candidates);
+    bool ShowPushTip(const std::vector<SPushHint>& candidates);
+    // The episode progress's task of that kind and name while it is open (state 1), else null.
+    static const SSimpleTaskState* FindOpenSimpleTask(const wchar_t* kind, const std::wstring& name);
+    static const STaskState* FindOpenComplexTask(const wchar_t* kind, const std::wstring& name);
+    // The logic's record of a push item, null when the logic does not list it.
+    static const SPredmetInfo* FindPushItem(const std::wstring& item);
+
     // The developer word "win" of levels and regions: with a mini-game at the front of the activity
     // queue, ends it as won and finishes that state; false for another word or another state.
     bool WinFrontMiniGame(const std::wstring& command);

@@ -131,6 +131,13 @@ class CBaseLevel : public CBaseBack
     int CountHintFindObjects() override;
     int CountHintPushObjects() override;
     int CountHintMouseObjects() override;
+    // The hint button's search: true when a hint was shown (by the open region or the level), false when only
+    // the general tip was spoken, or nothing while a closing region waits behind other states.
+    bool SearchHint() override;
+    // For the type "region": whether the region behind the hot spot offers a hint of the task kind ("find",
+    // "push", "mouse", or any for an empty kind); other types as the scene base.
+    bool AddHintTarget(const std::wstring& kind, const std::wstring& name, std::vector<int>& ids, int id,
+                       const std::wstring& taskKind) override;
     bool OnItemDrag(const std::wstring& item, const dvkmath::Vec3f& point) override;
     void OnItemDragEnd(const std::wstring& item) override;
     void ClearSavedState(int value) override;
@@ -197,6 +204,15 @@ class CBaseLevel : public CBaseBack
     // The region's sounds fade, the dim falls after `hold` seconds, the front becomes the closing state.
     void StartRegionClosing(CBaseRegion& region, float hold, EBackState closingState);
     SPortalInfo* FindPortal(int index);
+    // Hint search steps. The open region's hint, or its closing; `handled` false when the level is to be
+    // searched in the same press.
+    bool SearchOpenRegionHint(bool& handled);
+    // Region hot spots with an open task whose region offers the task kind, with the task's text; an empty
+    // kind takes every open region task with a text, without asking the region.
+    void CollectRegionHints(const std::wstring& taskKind, std::vector<SMouseHint>& out);
+    // The tip of the last open "tips" task, else the diary's tip of the last open "text" task, else
+    // "t_d_tips"; false.
+    bool ShowGeneralTip();
     // A region or portal object opened: pickable, clickable, back at its file place; saved.
     void OpenLevelObject(int index, int visible);
 

@@ -103,23 +103,6 @@ protected:
     // The first drawing pass's steps (the objects under the panel, the frame and the overlays).
     void RenderRegionLayer();
 
-    // Hint search stages.
-    struct SPushHint
-    {
-        std::wstring item;
-        std::wstring tip;
-    };
-    struct SMouseHint
-    {
-        int index;
-        std::wstring tip;
-    };
-    void CollectFindHints(std::vector<int>& out);
-    void CollectPushHints(std::vector<SPushHint>& out);
-    void CollectMouseTipHints(std::vector<SMouseHint>& out);
-    void CollectMouseHints(std::vector<int>& out);
-    // Pick index floor(RandomFloat() * count), count - 1 when that gives count.
-    static size_t RandomPick(size_t count);
 
     dvkgame::CGUIForm* mFrameForm = nullptr;
     dvkgame::CGUIBaseObject* mCloseButton = nullptr;

@@ -2,197 +2,25 @@
 // order (find, push, mouse), one candidate of the first kind that has any chosen at random.
 #include "Regions/BaseRegion.h"
 
-#include "Logic/Logic.h"
-#include "Profiles/UserInfo.h"
-#include "Utilities.h"
-
-namespace
-{
-constexpr const wchar_t* kTipSection = L"k_gp_tips_predmets";
-constexpr const wchar_t* kSimple = L"simple";
-constexpr const wchar_t* kComplex = L"complex";
-
-const SSimpleTaskState* FindOpenSimpleTask(const wchar_t* kind, const std::wstring& name)
-{
-    SSimpleTaskState* task = nullptr;
-    if (!gEpisodState.FindSimple(kind, name.c_str(), task) || !task || task->mState != 1)
-        return nullptr;
-    return task;
-}
-
-const STaskState* FindOpenComplexTask(const wchar_t* kind, const std::wstring& name)
-{
-    STaskState* task = nullptr;
-    if (!gEpisodState.FindComplex(kind, name.c_str(), task) || !task || task->mState != 1)
-        return nullptr;
-    return task;
-}
-
-// The logic's record of a push item, null when the logic does not list it.
-const SPredmetInfo* FindPushItem(const std::wstring& item)
-{
-    if (!gLogic)
-        return nullptr;
-    const CLogic::PredmetMap& items = gLogic->GetPushPredmets();
-    auto it = items.find(item);
-    return it == items.end() ? nullptr : &it->second;
-}
-} // namespace
-
-size_t CBaseRegion::RandomPick(size_t count)
-{
-    const size_t index = size_t(RandomFloat() * float(count));
-    return index >= count ? count - 1 : index;
-}
-
-void CBaseRegion::CollectFindHints(std::vector<int>& out)
-{
-    auto complexGroup = mComplexGroups.find(L"find");
-    if (complexGroup != mComplexGroups.end())
-        for (const SLogicComplex& complex : complexGroup->second)
-        {
-            const STaskState* task = FindOpenComplexTask(L"find", complex.mName);
-            if (!task)
-                continue;
-            // Copies: the hint test runs the logic, which may change the task and the groups.
-            const std::vector<int32_t> numbers = task->mPieces;
-            const std::vector<SLogicPiece> pieces = complex.mPieces;
-            const std::wstring name = complex.mName;
-            for (int32_t number : numbers)
-                for (const SLogicPiece& piece : pieces)
-                    if (piece.mNum == number && IsHintTarget(piece.mIndex, kComplex, L"find", name))
-                        out.push_back(piece.mIndex);
-        }
-    for (const wchar_t* kind : {L"find", L"free"})
-    {
-        auto group = mSimpleGroups.find(kind);
-        if (group == mSimpleGroups.end())
-            continue;
-        const std::vector<SLogicObject> objects = group->second;
-        for (const SLogicObject& object : objects)
-            if (FindOpenSimpleTask(kind, object.mName) && IsHintTarget(object.mIndex, kSimple, kind, object.mName))
-                out.push_back(object.mIndex);
-    }
-}
-
-void CBaseRegion::CollectPushHints(std::vector<SPushHint>& out)
-{
-    std::vector<SPushHint> pairs;
-    auto simpleGroup = mSimpleGroups.find(L"push");
-    if (simpleGroup != mSimpleGroups.end())
-    {
-        const std::vector<SLogicObject> objects = simpleGroup->second;
-        for (const SLogicObject& object : objects)
-        {
-            if (!gCurrentUser.HasItem(object.mName.c_str()))
-                continue;
-            const SSimpleTaskState* task = FindOpenSimpleTask(L"push", object.mName);
-            if (!task)
-                continue;
-            const std::wstring tip = task->mText;
-            if (IsHintTarget(object.mIndex, kSimple, L"push", object.mName))
-                pairs.push_back({object.mName, tip});
-        }
-    }
-    auto complexGroup = mComplexGroups.find(L"push");
-    if (complexGroup != mComplexGroups.end())
-    {
-        const std::vector<SLogicComplex> objects = complexGroup->second;
-        for (const SLogicComplex& complex : objects)
-        {
-            if (!gCurrentUser.HasItem(complex.mName.c_str()))
-                continue;
-            const STaskState* task = FindOpenComplexTask(L"push", complex.mName);
-            if (!task)
-                continue;
-            const std::vector<int32_t> numbers = task->mPieces;
-            const std::wstring tip = task->mText;
-            bool found = false;
-            for (size_t n = 0; n < numbers.size() && !found; ++n)
-                for (const SLogicPiece& piece : complex.mPieces)
-                    if (piece.mNum == numbers[n] && IsHintTarget(piece.mIndex, kComplex, L"push", complex.mName))
-                    {
-                        found = true;
-                        break;
-                    }
-            if (found)
-                pairs.push_back({complex.mName, tip});
-        }
-    }
-    // Only items the logic can describe are hinted.
-    for (SPushHint& pair : pairs)
-    {
-        const SPredmetInfo* item = FindPushItem(pair.item);
-        if (item && !item->KeyTextTips.empty())
-            out.push_back(std::move(pair));
-    }
-}
-
-void CBaseRegion::CollectMouseTipHints(std::vector<SMouseHint>& out)
-{
-    auto group = mSimpleGroups.find(L"mouse");
-    if (group == mSimpleGroups.end())
-        return;
-    for (const SLogicObject& object : group->second)
-    {
-        const SSimpleTaskState* task = FindOpenSimpleTask(L"mouse", object.mName);
-        if (task && !task->mText.empty())
-            out.push_back({object.mIndex, task->mText});
-    }
-}
-
-void CBaseRegion::CollectMouseHints(std::vector<int>& out)
-{
-    auto group = mSimpleGroups.find(L"mouse");
-    if (group == mSimpleGroups.end())
-        return;
-    const std::vector<SLogicObject> objects = group->second;
-    for (const SLogicObject& object : objects)
-        if (FindOpenSimpleTask(L"mouse", object.mName) && IsHintTarget(object.mIndex, kSimple, L"mouse", object.mName))
-            out.push_back(object.mIndex);
-}
-
 bool CBaseRegion::SearchHint()
 {
     std::vector<int> finds;
     CollectFindHints(finds);
-    if (!finds.empty())
-    {
-        ShowHintObject(finds[RandomPick(finds.size())]);
+    if (ShowRandomZoom(finds))
         return true;
-    }
     if (CountHintMouseObjects() + CountHintPushObjects() + CountHintFindObjects() == 0)
         return false;
-
     std::vector<SPushHint> pushes;
     CollectPushHints(pushes);
-    if (!pushes.empty())
-    {
-        // A push hint is only the tip; there is no zoom to the hot spot.
-        const SPushHint pick = pushes[RandomPick(pushes.size())];
-        if (const SPredmetInfo* item = FindPushItem(pick.item))
-            ShowTextTip(pick.tip.empty() ? item->KeyTextTips : pick.tip, kTipSection);
+    if (ShowPushTip(pushes))
         return true;
-    }
-
     std::vector<SMouseHint> mouseTips;
     CollectMouseTipHints(mouseTips);
-    if (!mouseTips.empty())
-    {
-        const SMouseHint pick = mouseTips[RandomPick(mouseTips.size())];
-        ShowHintObject(pick.index);
-        ShowTextTip(pick.tip, kTipSection);
+    if (ShowZoomHint(mouseTips))
         return true;
-    }
-
     std::vector<int> mouse;
     CollectMouseHints(mouse);
-    if (!mouse.empty())
-    {
-        ShowHintObject(mouse[RandomPick(mouse.size())]);
-        return true;
-    }
-    return false;
+    return ShowRandomZoom(mouse);
 }
 
 bool CBaseRegion::HasHintTarget(const std::wstring& kind)
