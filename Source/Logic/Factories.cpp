@@ -3,6 +3,11 @@
 
 #include "EngineGlobals.h"
 #include "Levels/BaseLevel.h"
+#include "Levels/Level17.h"
+#include "Levels/Level24.h"
+#include "Levels/Level26.h"
+#include "Levels/Level29.h"
+#include "Levels/Level9.h"
 #include "Logic/BaseEpisod.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "MiniGame/MiniGame01.h"
@@ -16,6 +21,7 @@
 #include "MiniGame/MiniGame10.h"
 #include "MiniGame/MiniGame15.h"
 #include "Regions/BaseRegion.h"
+#include "Regions/Level12Region2.h"
 #include "Roliki/Rolik.h"
 #include "plat/wstr.h"
 
@@ -29,40 +35,70 @@ namespace
 using NamePair = std::pair<const wchar_t*, const wchar_t*>;
 
 constexpr std::array kLevelClasses{
-    NamePair{L"Back_000.xml", L"CLevel0"},   NamePair{L"Back_001.xml", L"CLevel1"},
-    NamePair{L"Back_002.xml", L"CLevel2"},   NamePair{L"Back_003.xml", L"CLevel3"},
-    NamePair{L"Back_004.xml", L"CLevel4"},   NamePair{L"Back_005.xml", L"CLevel5"},
-    NamePair{L"Back_006.xml", L"CLevel6"},   NamePair{L"Back_007.xml", L"CLevel7"},
-    NamePair{L"Back_009.xml", L"CLevel9"},   NamePair{L"Back_011.xml", L"CLevel11"},
-    NamePair{L"Back_013.xml", L"CLevel13"},  NamePair{L"Back_014.xml", L"CLevel14"},
-    NamePair{L"Back_015.xml", L"CLevel15"},  NamePair{L"Back_017.xml", L"CLevel17"},
-    NamePair{L"Back_019.xml", L"CLevel19"},  NamePair{L"Back_021.xml", L"CLevel21"},
-    NamePair{L"Back_024.xml", L"CLevel24"},  NamePair{L"Back_025.xml", L"CLevel25"},
-    NamePair{L"Back_026.xml", L"CLevel26"},  NamePair{L"Back_027.xml", L"CLevel27"},
-    NamePair{L"Back_028.xml", L"CLevel28"},  NamePair{L"Back_029.xml", L"CLevel29"},
+    NamePair{L"Back_000.xml", L"CLevel0"},
+    NamePair{L"Back_001.xml", L"CLevel1"},
+    NamePair{L"Back_002.xml", L"CLevel2"},
+    NamePair{L"Back_003.xml", L"CLevel3"},
+    NamePair{L"Back_004.xml", L"CLevel4"},
+    NamePair{L"Back_005.xml", L"CLevel5"},
+    NamePair{L"Back_006.xml", L"CLevel6"},
+    NamePair{L"Back_007.xml", L"CLevel7"},
+    NamePair{L"Back_009.xml", L"CLevel9"},
+    NamePair{L"Back_011.xml", L"CLevel11"},
+    NamePair{L"Back_013.xml", L"CLevel13"},
+    NamePair{L"Back_014.xml", L"CLevel14"},
+    NamePair{L"Back_015.xml", L"CLevel15"},
+    NamePair{L"Back_017.xml", L"CLevel17"},
+    NamePair{L"Back_019.xml", L"CLevel19"},
+    NamePair{L"Back_021.xml", L"CLevel21"},
+    NamePair{L"Back_024.xml", L"CLevel24"},
+    NamePair{L"Back_025.xml", L"CLevel25"},
+    NamePair{L"Back_026.xml", L"CLevel26"},
+    NamePair{L"Back_027.xml", L"CLevel27"},
+    NamePair{L"Back_028.xml", L"CLevel28"},
+    NamePair{L"Back_029.xml", L"CLevel29"},
     NamePair{L"Back_029_PodVodoj.xml", L"CLevel29PodVodoj"},
-    NamePair{L"Back_030.xml", L"CLevel30"},  NamePair{L"Back_035.xml", L"CLevel35"},
-    NamePair{L"Back_036.xml", L"CLevel36"},  NamePair{L"Back_037.xml", L"CLevel37"},
-    NamePair{L"Back_038.xml", L"CLevel38"},  NamePair{L"Back_039.xml", L"CLevel39"},
-    NamePair{L"Back_040.xml", L"CLevel40"},  NamePair{L"Back_044.xml", L"CLevel44"},
-    NamePair{L"Back_045.xml", L"CLevel45"},  NamePair{L"Back_047.xml", L"CLevel47"},
+    NamePair{L"Back_030.xml", L"CLevel30"},
+    NamePair{L"Back_035.xml", L"CLevel35"},
+    NamePair{L"Back_036.xml", L"CLevel36"},
+    NamePair{L"Back_037.xml", L"CLevel37"},
+    NamePair{L"Back_038.xml", L"CLevel38"},
+    NamePair{L"Back_039.xml", L"CLevel39"},
+    NamePair{L"Back_040.xml", L"CLevel40"},
+    NamePair{L"Back_044.xml", L"CLevel44"},
+    NamePair{L"Back_045.xml", L"CLevel45"},
+    NamePair{L"Back_047.xml", L"CLevel47"},
 };
 
 constexpr std::array kRegionClasses{
-    NamePair{L"Back_001_reg_02.xml", L"CLevel1Region2"},  NamePair{L"Back_002_reg_01.xml", L"CLevel2Region1"},
-    NamePair{L"Back_003_reg_02.xml", L"CLevel3Region2"},  NamePair{L"Back_003_reg_03.xml", L"CLevel3Region3"},
-    NamePair{L"Back_005_reg_02.xml", L"CLevel5Region2"},  NamePair{L"Back_006_reg_04.xml", L"CLevel3Region3"},
-    NamePair{L"Back_007_reg_04.xml", L"CLevel7Region4"},  NamePair{L"Back_008_reg_02.xml", L"CLevel8Region2"},
-    NamePair{L"Back_008_reg_03.xml", L"CLevel8Region3"},  NamePair{L"Back_012_reg_01.xml", L"CLevel12Region1"},
-    NamePair{L"Back_012_reg_02.xml", L"CLevel12Region2"}, NamePair{L"Back_016_reg_02.xml", L"CLevel16Region2"},
-    NamePair{L"Back_016_reg_03.xml", L"CLevel16Region3"}, NamePair{L"Back_017_reg_02.xml", L"CLevel17Region2"},
-    NamePair{L"Back_017_reg_05.xml", L"CLevel17Region5"}, NamePair{L"Back_018_reg_03.xml", L"CLevel18Region3"},
-    NamePair{L"Back_022_reg_02.xml", L"CLevel22Region2"}, NamePair{L"Back_024_reg_05.xml", L"CLevel24Region5"},
-    NamePair{L"Back_026_reg_03.xml", L"CLevel26Region3"}, NamePair{L"Back_030_reg_02.xml", L"CLevel30Region2"},
-    NamePair{L"Back_034_reg_02.xml", L"CLevel34Region2"}, NamePair{L"Back_037_reg_02.xml", L"CLevel37Region2"},
-    NamePair{L"Back_039_reg_01.xml", L"CLevel39Region1"}, NamePair{L"Back_040_reg_01.xml", L"CLevel40Region1"},
-    NamePair{L"Back_044_reg_03.xml", L"CLevel44Region3"}, NamePair{L"Back_044_reg_04.xml", L"CLevel44Region4"},
-    NamePair{L"Back_047_reg_01.xml", L"CLevel47Region1"}, NamePair{L"Back_047_reg_02.xml", L"CLevel47Region2"},
+    NamePair{L"Back_001_reg_02.xml", L"CLevel1Region2"},
+    NamePair{L"Back_002_reg_01.xml", L"CLevel2Region1"},
+    NamePair{L"Back_003_reg_02.xml", L"CLevel3Region2"},
+    NamePair{L"Back_003_reg_03.xml", L"CLevel3Region3"},
+    NamePair{L"Back_005_reg_02.xml", L"CLevel5Region2"},
+    NamePair{L"Back_006_reg_04.xml", L"CLevel3Region3"},
+    NamePair{L"Back_007_reg_04.xml", L"CLevel7Region4"},
+    NamePair{L"Back_008_reg_02.xml", L"CLevel8Region2"},
+    NamePair{L"Back_008_reg_03.xml", L"CLevel8Region3"},
+    NamePair{L"Back_012_reg_01.xml", L"CLevel12Region1"},
+    NamePair{L"Back_012_reg_02.xml", L"CLevel12Region2"},
+    NamePair{L"Back_016_reg_02.xml", L"CLevel16Region2"},
+    NamePair{L"Back_016_reg_03.xml", L"CLevel16Region3"},
+    NamePair{L"Back_017_reg_02.xml", L"CLevel17Region2"},
+    NamePair{L"Back_017_reg_05.xml", L"CLevel17Region5"},
+    NamePair{L"Back_018_reg_03.xml", L"CLevel18Region3"},
+    NamePair{L"Back_022_reg_02.xml", L"CLevel22Region2"},
+    NamePair{L"Back_024_reg_05.xml", L"CLevel24Region5"},
+    NamePair{L"Back_026_reg_03.xml", L"CLevel26Region3"},
+    NamePair{L"Back_030_reg_02.xml", L"CLevel30Region2"},
+    NamePair{L"Back_034_reg_02.xml", L"CLevel34Region2"},
+    NamePair{L"Back_037_reg_02.xml", L"CLevel37Region2"},
+    NamePair{L"Back_039_reg_01.xml", L"CLevel39Region1"},
+    NamePair{L"Back_040_reg_01.xml", L"CLevel40Region1"},
+    NamePair{L"Back_044_reg_03.xml", L"CLevel44Region3"},
+    NamePair{L"Back_044_reg_04.xml", L"CLevel44Region4"},
+    NamePair{L"Back_047_reg_01.xml", L"CLevel47Region1"},
+    NamePair{L"Back_047_reg_02.xml", L"CLevel47Region2"},
 };
 
 // The numbers of the mini-games that exist, with their class names.
@@ -90,7 +126,10 @@ constexpr std::array kMiniGames{
 };
 
 // The mini-game classes built so far; the other names of the table get the base class.
-template <class Game> CBaseMiniGame* MakeMiniGame(dvkgame::CGameCore* core) { return new Game(core); }
+template <class Game> CBaseMiniGame* MakeMiniGame(dvkgame::CGameCore* core)
+{
+    return new Game(core);
+}
 using MiniGameMaker = CBaseMiniGame* (*)(dvkgame::CGameCore*);
 constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame01", MakeMiniGame<CMiniGame01>}, {L"CMiniGame02", MakeMiniGame<CMiniGame02>},
@@ -101,8 +140,37 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame10", MakeMiniGame<CMiniGame10>},
 };
 
-template <class Table>
-const wchar_t* FindClass(const Table& table, const std::wstring& name, bool ignoreCase)
+// The level and region classes built so far; the other names of the tables get the base class.
+template <class Level> CBaseLevel* MakeLevel()
+{
+    return new Level();
+}
+using LevelMaker = CBaseLevel* (*)();
+constexpr std::pair<const wchar_t*, LevelMaker> kBuiltLevels[] = {
+    {L"CLevel9", MakeLevel<CLevel9>},   {L"CLevel17", MakeLevel<CLevel17>},
+    {L"CLevel24", MakeLevel<CLevel24>}, {L"CLevel26", MakeLevel<CLevel26>},
+    {L"CLevel29", MakeLevel<CLevel29>},
+};
+
+template <class Region> CBaseRegion* MakeRegion()
+{
+    return new Region();
+}
+using RegionMaker = CBaseRegion* (*)();
+constexpr std::pair<const wchar_t*, RegionMaker> kBuiltRegions[] = {
+    {L"CLevel12Region2", MakeRegion<CLevel12Region2>},
+};
+
+// The built class of that name made, or the base class.
+template <class Base, class Table> Base* MakeBuilt(const Table& table, const wchar_t* cls)
+{
+    for (const auto& [built, make] : table)
+        if (std::wcscmp(built, cls) == 0)
+            return make();
+    return new Base();
+}
+
+template <class Table> const wchar_t* FindClass(const Table& table, const std::wstring& name, bool ignoreCase)
 {
     for (const auto& [key, cls] : table)
         if (ignoreCase ? plat::IEqualsAscii(key, name) : name == key)
@@ -124,13 +192,20 @@ const wchar_t* RegionClassName(const std::wstring& file)
     return cls != nullptr ? cls : L"CBaseRegion";
 }
 
-const wchar_t* MiniGameClassName(const std::wstring& name) { return FindClass(kMiniGames, name, false); }
+const wchar_t* MiniGameClassName(const std::wstring& name)
+{
+    return FindClass(kMiniGames, name, false);
+}
 
-// The per-level, per-region and per-game classes join the tables as they are built; until then each
-// name gives its base class.
-CBaseLevel* CreateLevel(const std::wstring& /*file*/) { return new CBaseLevel(); }
+CBaseLevel* CreateLevel(const std::wstring& file)
+{
+    return MakeBuilt<CBaseLevel>(kBuiltLevels, LevelClassName(file));
+}
 
-CBaseRegion* CreateRegion(const std::wstring& /*file*/) { return new CBaseRegion(); }
+CBaseRegion* CreateRegion(const std::wstring& file)
+{
+    return MakeBuilt<CBaseRegion>(kBuiltRegions, RegionClassName(file));
+}
 
 CBaseMiniGame* CreateMiniGame(const std::wstring& name)
 {
@@ -143,6 +218,12 @@ CBaseMiniGame* CreateMiniGame(const std::wstring& name)
     return new CBaseMiniGame(gGameCore, name);
 }
 
-CRolik* CreateRolik(const std::wstring& /*name*/, const std::wstring& file) { return new CRolik(gGameCore, file); }
+CRolik* CreateRolik(const std::wstring& /*name*/, const std::wstring& file)
+{
+    return new CRolik(gGameCore, file);
+}
 
-CBaseEpisod* CreateEpisod(const std::wstring& /*name*/) { return new CBaseEpisod(); }
+CBaseEpisod* CreateEpisod(const std::wstring& /*name*/)
+{
+    return new CBaseEpisod();
+}

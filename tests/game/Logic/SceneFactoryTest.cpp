@@ -1,0 +1,62 @@
+// The level and region factories make each built scripted class for its scene file (any case), and the
+// base class for a name whose class is not built or not listed.
+#include "Levels/Level17.h"
+#include "Levels/Level24.h"
+#include "Levels/Level26.h"
+#include "Levels/Level29.h"
+#include "Levels/Level9.h"
+#include "Logic/Factories.h"
+#include "Regions/Level12Region2.h"
+
+#include <plat/wstr.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <typeinfo>
+
+namespace
+{
+
+using LevelCheck = bool (*)(CBaseLevel*);
+using RegionCheck = bool (*)(CBaseRegion*);
+template <class T, class Base> bool Is(Base* scene)
+{
+    return scene && typeid(*scene) == typeid(T);
+}
+
+TEST(SceneFactory, ARegisteredLevelNameYieldsItsClass)
+{
+    const std::pair<const wchar_t*, LevelCheck> levels[] = {
+        {L"Back_009.xml", Is<CLevel9, CBaseLevel>},
+        {L"BACK_017.XML", Is<CLevel17, CBaseLevel>},
+        {L"Back_024.xml", Is<CLevel24, CBaseLevel>},
+        {L"back_026.xml", Is<CLevel26, CBaseLevel>},
+        {L"Back_029.xml", Is<CLevel29, CBaseLevel>},
+        // Listed, not built yet: the base class; not listed: the base class.
+        {L"Back_047.xml", Is<CBaseLevel, CBaseLevel>},
+        {L"Back_008.xml", Is<CBaseLevel, CBaseLevel>},
+    };
+    for (const auto& [file, check] : levels)
+    {
+        std::unique_ptr<CBaseLevel> level(CreateLevel(file));
+        EXPECT_TRUE(check(level.get())) << plat::WideToUtf8(file);
+    }
+}
+
+TEST(SceneFactory, ARegisteredRegionNameYieldsItsClass)
+{
+    const std::pair<const wchar_t*, RegionCheck> regions[] = {
+        {L"Back_012_reg_02.xml", Is<CLevel12Region2, CBaseRegion>},
+        {L"back_012_REG_02.xml", Is<CLevel12Region2, CBaseRegion>},
+        {L"Back_047_reg_02.xml", Is<CBaseRegion, CBaseRegion>},
+        {L"Back_012_reg_03.xml", Is<CBaseRegion, CBaseRegion>},
+    };
+    for (const auto& [file, check] : regions)
+    {
+        std::unique_ptr<CBaseRegion> region(CreateRegion(file));
+        EXPECT_TRUE(check(region.get())) << plat::WideToUtf8(file);
+    }
+}
+
+} // namespace
