@@ -2,6 +2,7 @@
 #include "IniFile.h"
 
 #include "AppGlobals.h"
+#include "dvkcore/DebugLog.h"
 #include "plat/crt.h"
 #include "plat/fs.h"
 #include "plat/ini.h"
@@ -24,7 +25,10 @@ void CIniFile::Commit()
 {
     if (mPending.empty())
         return;
-    plat::Ini(mPath).WriteStrings(mPending);
+    std::string reason;
+    if (!plat::Ini(mPath).WriteStrings(mPending, &reason))
+        dvkcore::Report(dvkcore::ELogLevel::Error, L".\\Source\\IniFile", __LINE__,
+                        L"Cannot save the settings file %s: %S.", mPath.c_str(), reason.c_str());
     mPending.clear();
 }
 

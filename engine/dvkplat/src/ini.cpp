@@ -219,7 +219,7 @@ bool Ini::WriteString(const std::wstring& section, const std::wstring& key, cons
     return WriteStrings({{section, key, value}});
 }
 
-bool Ini::WriteStrings(const std::vector<SIniValue>& values)
+bool Ini::WriteStrings(const std::vector<SIniValue>& values, std::string* reason)
 {
     std::string text;
     fs::ReadFile(mPath, text);
@@ -227,6 +227,8 @@ bool Ini::WriteStrings(const std::vector<SIniValue>& values)
     bool ok = true;
     for (const SIniValue& v : values)
         ok = SetValue(file, v.section, v.key, v.value) && ok;
+    if (!ok && reason)
+        *reason = "a value without a key";
 
     std::string out = file.bom;
     for (size_t i = 0; i < file.lines.size(); ++i)
@@ -237,7 +239,7 @@ bool Ini::WriteStrings(const std::vector<SIniValue>& values)
     }
     if (out == text)
         return ok; // every value is already there as written: the file stays untouched
-    return fs::WriteFileAtomic(mPath, out) && ok;
+    return fs::WriteFileAtomic(mPath, out, reason) && ok;
 }
 
 } // namespace plat

@@ -3,6 +3,7 @@
 
 #include "AppGlobals.h"
 #include "TempDir.h"
+#include "dvkcore/DebugLog.h"
 #include "plat/wstr.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ namespace
 
 class IniFileTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         gSaveRoot = plat::Utf8ToWide(dir.Path().string());
@@ -115,7 +116,8 @@ TEST_F(IniFileTest, DeferredWritesReachTheFileTogetherWhenCommitted)
         ini.WriteString(L"Game", L"PlayerName", L"Ann");
         EXPECT_EQ(dir.Read("game.ini"), ""); // nothing written yet
         ini.Commit();
-        EXPECT_EQ(dir.Read("game.ini"), "[Video]\nWidth=1280\n[Game]\nSoundVolume=0.500000\nPlayerName=Ann\n");
+        EXPECT_EQ(dir.Read("game.ini"),
+                  "[Video]\nWidth=1280\n[Game]\nSoundVolume=0.500000\nPlayerName=Ann\n");
         ini.WriteInt(L"Video", L"Height", 1024); // held until the object goes
     }
     EXPECT_EQ(CIniFile().ReadInt(L"Video", L"Height", 0), 1024);
@@ -144,6 +146,31 @@ TEST_F(IniFileTest, TheWrittenFileIsAPlainIniFile)
     EXPECT_EQ(sections.at("Game"),
               (std::map<std::string, std::string>{{"SoundVolume", "0.500000"},
                                                   {"PlayerName", "\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0"}}));
+}
+
+// A settings write that cannot reach the disk leaves an error naming the file and the reason, held writes
+// included (they go out on Commit or at the end).
+TEST_F(IniFileTest, FailedWritesAreLoggedWithTheFileAndTheReason)
+{
+    std::filesystem::create_directory(dir.Path() / "game.ini"); // a folder where the file should go
+    dvkcore::ClearLogReports();
+    {
+        CIniFile ini;
+        ini.WriteInt(L"Video", L"Width", 800);
+        ini.Defer();
+        ini.WriteInt(L"Video", L"Height", 600);
+    }
+    std::vector<std::wstring> errors;
+    for (const dvkcore::SLogReport& report : dvkcore::GetLogReports())
+        if (report.level == dvkcore::ELogLevel::Error)
+            errors.push_back(report.message);
+    ASSERT_EQ(errors.size(), 2u);
+    for (const std::wstring& error : errors)
+    {
+        EXPECT_NE(error.find(L"Cannot save the settings file"), std::wstring::npos) << error;
+        EXPECT_NE(error.find(L"game.ini"), std::wstring::npos) << error;
+        EXPECT_NE(error.find(L"directory"), std::wstring::npos) << error;
+    }
 }
 
 } // namespace

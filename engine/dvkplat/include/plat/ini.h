@@ -31,8 +31,9 @@ class Ini
     // the whole file is rewritten through a temporary file and a rename.
     bool WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value);
     // Several values in one rewrite, in order; no rewrite when the file holds them all already.
-    // False when a key is empty (the others are still written) or the write failed.
-    bool WriteStrings(const std::vector<SIniValue>& values);
+    // False when a key is empty (the others are still written) or the write failed; `reason`, when
+    // given, then says why.
+    bool WriteStrings(const std::vector<SIniValue>& values, std::string* reason = nullptr);
 
   private:
     std::wstring mPath;
