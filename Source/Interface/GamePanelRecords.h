@@ -3,7 +3,7 @@
 // reused, so indices held by cells, commands and flights stay valid for the item's whole life.
 #pragma once
 
-#include "Interface/PanelPath.h"
+#include "KeySpline.h"
 
 #include <dvkcore/Mesh.h>
 #include <dvkmath/dvkmath.h>
@@ -248,7 +248,7 @@ struct SPieceFlight
     float mScaleTime = 0.0f;
     float mDuration = 0.0f;
     float mSpin = 0.0f;
-    CPanelPath mPath;
+    CKeySpline mPath;
     dvkmath::Vec3f mApproach;
     dvkmath::Vec3f mTarget;
     float mApproachTime = 0.0f;

@@ -144,16 +144,8 @@ void CDerevo::ReadWind(const TiXmlElement* veter)
 int CDerevo::Load(TiXmlElement* props, const std::wstring& modelFile, unsigned long flags)
 {
     Release(0);
-    if (!mRenderSystem)
-    {
-        EFFECT_ERROR(kSource, L"Null render system");
+    if (!EffectLoadReady(kSource, mRenderSystem, props))
         return E_FAIL;
-    }
-    if (!props)
-    {
-        EFFECT_ERROR(kSource, L"Null xml element.");
-        return E_FAIL;
-    }
     const std::wstring file = EffectModelFile(props, modelFile);
     ReadAttributeUpper(props, "KoefSopr", mKoefSopr);
     mWind = {};

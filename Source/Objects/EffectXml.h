@@ -5,10 +5,24 @@
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/XmlAccess.h>
 
+#include <source_location>
 #include <string>
 
 // Logs an error of an effect's source file.
 #define EFFECT_ERROR(source, ...) dvkcore::Report(dvkcore::ELogLevel::Error, source, __LINE__, __VA_ARGS__)
+
+// The opening checks of an effect's Load: a render system to load into and an element to read; logs the
+// missing one at the caller's line.
+inline bool EffectLoadReady(const wchar_t* source, const void* renderSystem, const TiXmlElement* props,
+                            std::source_location at = std::source_location::current())
+{
+    const int line = static_cast<int>(at.line());
+    if (!renderSystem)
+        dvkcore::Report(dvkcore::ELogLevel::Error, source, line, L"Null render system");
+    else if (!props)
+        dvkcore::Report(dvkcore::ELogLevel::Error, source, line, L"Null xml element.");
+    return renderSystem && props;
+}
 
 // The model file of an element: `attribute` when present, else the file the creator passed.
 inline std::wstring EffectModelFile(const TiXmlElement* props, const std::wstring& passed,

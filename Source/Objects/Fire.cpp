@@ -55,16 +55,8 @@ int CFire::Release(int flags)
 
 int CFire::Load(TiXmlElement* props, const std::wstring& modelFile, unsigned long)
 {
-    if (!mRenderSystem)
-    {
-        EFFECT_ERROR(kSource, L"Null render system");
+    if (!EffectLoadReady(kSource, mRenderSystem, props))
         return E_FAIL;
-    }
-    if (!props)
-    {
-        EFFECT_ERROR(kSource, L"Null xml element.");
-        return E_FAIL;
-    }
     const std::wstring file = EffectModelFile(props, modelFile);
     std::wstring name;
     if (!EffectName(props, "NameModel", name))

@@ -51,16 +51,8 @@ int CLuchiPil::Release(int flags)
 int CLuchiPil::Load(TiXmlElement* props, const std::wstring& modelFile, unsigned long flags)
 {
     Release(0);
-    if (!mRenderSystem)
-    {
-        EFFECT_ERROR(kSource, L"Null render system");
+    if (!EffectLoadReady(kSource, mRenderSystem, props))
         return E_FAIL;
-    }
-    if (!props)
-    {
-        EFFECT_ERROR(kSource, L"Null xml element.");
-        return E_FAIL;
-    }
     const std::wstring file = EffectModelFile(props, modelFile);
     std::wstring nameModel, dust;
     if (!EffectName(props, "NameModel", nameModel))
