@@ -196,6 +196,7 @@ class RealWindow : public ::testing::Test
     void TearDown() override
     {
         mGameProcess.Stop(SIGKILL);
+        mWindowManager.Stop(SIGTERM);
         mXvfb.Stop(SIGTERM);
         gSaveRoot.clear();
         plat::fs::InvalidateCache();
@@ -235,6 +236,21 @@ class RealWindow : public ::testing::Test
         }
         mDisplay = ":" + number.substr(0, number.find('\n'));
         return {};
+    }
+
+    // Full screen is the window manager's business on X: openbox, once it has claimed the screen.
+    std::string StartWindowManager()
+    {
+        mWindowManager.pid =
+            Spawn({"openbox", "--sm-disable"}, mTemp.Path() / "openbox.txt", {"DISPLAY=" + mDisplay});
+        const auto until = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < until && mWindowManager.Running())
+        {
+            if (X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos)
+                return {};
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return "openbox did not start (" + FileText(mTemp.Path() / "openbox.txt") + ")";
     }
 
     // An X tool against the test's server; its output.
@@ -322,6 +338,7 @@ class RealWindow : public ::testing::Test
     dvktest::TempDir mTemp;
     fs::path mGame = mTemp.Path() / "game";
     SChild mXvfb;
+    SChild mWindowManager;
     SChild mGameProcess;
     std::string mDisplay;
     std::string mWindow;
@@ -378,6 +395,51 @@ TEST_F(RealWindow, EscapeAndClicksFromTheXServerReachTheGameWhichShowsTheFirstRo
     ASSERT_TRUE(room);
     EXPECT_TRUE(Near(room->At(280, 385), kVase)) << Show(room->At(280, 385));
     EXPECT_TRUE(Near(room->At(600, 100), kRoomBackground)) << Show(room->At(600, 100));
+    mGameProcess.Stop(SIGTERM);
+}
+
+// A profile that asks for full screen: under a window manager the window covers the whole X screen, the
+// 4:3 picture scaled into it between two black bands, and clicks on the scaled buttons still reach them.
+TEST_F(RealWindow, FullScreenCoversTheXScreenWithTheLetterboxedPicture)
+{
+    const std::string failure = StartWindowManager();
+    ASSERT_TRUE(failure.empty()) << failure;
+    AddProfile(L"Tester", 1);
+    std::ofstream(SaveRoot() / "game.ini")
+        << "[Video]\nFullScreen=1\nWidth=1024\nHeight=768\nRefreshRate=60\n"
+           "[Game]\nPlayerName=Tester\n";
+    const fs::path menu = mTemp.Path() / "menu.png";
+    StartGame({"--fixed-dt", "0.05", "--screenshot-at", "200", menu.string()});
+    ASSERT_TRUE(WaitForFrame(menu)) << FileText(SaveRoot() / "log.html");
+    ASSERT_FALSE(Window().empty()) << "no game window on " << mDisplay;
+    EXPECT_EQ(WindowSize(), std::make_pair(kScreenWidth, kScreenHeight));
+
+    // 1024 x 768 scaled by 1.25 fills the width; 32 rows stay black above and below.
+    constexpr double kScale = 1.25;
+    constexpr int kBand = (kScreenHeight - 960) / 2;
+    const auto onScreen = [&](int x, int y)
+    { return std::make_pair(int(x * kScale), kBand + int(y * kScale)); };
+    const std::optional<SXwdPicture> picture = Picture("full");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, kScreenWidth);
+    EXPECT_TRUE(Near(picture->At(640, kBand / 2), 0xFF000000)) << Show(picture->At(640, kBand / 2));
+    EXPECT_TRUE(Near(picture->At(640, kScreenHeight - kBand / 2), 0xFF000000));
+
+    const auto [playX, playY] = onScreen(905, 489);
+    X("xdotool mousemove --window " + Window() + " " + std::to_string(playX) + " " + std::to_string(playY) +
+      " click 1");
+    const auto [vaseX, vaseY] = onScreen(280, 385);
+    std::optional<SXwdPicture> room;
+    const auto until = Clock::now() + kFrameLimit;
+    while (Clock::now() < until)
+    {
+        room = Picture("room");
+        if (room && Near(room->At(vaseX, vaseY), kVase))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    ASSERT_TRUE(room);
+    EXPECT_TRUE(Near(room->At(vaseX, vaseY), kVase)) << Show(room->At(vaseX, vaseY));
     mGameProcess.Stop(SIGTERM);
 }
 
