@@ -10,6 +10,9 @@
 #include "dvkgame/GameCore.h"
 #include "dvkgame/TextManager.h"
 
+#include <optional>
+#include <vector>
+
 namespace
 {
 constexpr const wchar_t* kLogSource = L".\\Source\\Logic\\Logic";
@@ -50,9 +53,11 @@ int CountModels(const std::wstring& file)
     return gRenderSystem != nullptr ? gRenderSystem->GetCountModel(file.c_str()) : 0;
 }
 
-bool LoadNamedModel(const std::wstring& file, dvkcore::CMesh& mesh, const std::wstring& model, unsigned long flags)
+bool LoadNamedModel(const std::wstring& file, dvkcore::CMesh& mesh, const std::wstring& model,
+                    unsigned long flags)
 {
-    return gRenderSystem != nullptr && gRenderSystem->LoadMesh(file.c_str(), mesh, model.c_str(), flags, 0) >= 0;
+    return gRenderSystem != nullptr &&
+           gRenderSystem->LoadMesh(file.c_str(), mesh, model.c_str(), flags, 0) >= 0;
 }
 
 bool LoadFirstModel(const std::wstring& file, dvkcore::CMesh& mesh)
@@ -65,6 +70,92 @@ std::wstring ReadText(const TiXmlElement* e, const char* attribute, const std::w
 {
     std::wstring key;
     return ReadAttributeUpper(e, attribute, key) ? ResolveText(section, key) : std::wstring();
+}
+
+// A find item: its panel text and model "F_<name>"; a file of one model gives its count, a file of several
+// gives the pieces "K_<name>_0i" of a complex item. Nothing when its model does not load.
+std::optional<SFindPredmetInfo> ReadFindPredmet(const TiXmlElement* e, const std::wstring& name,
+                                                const std::wstring& model, const std::wstring& textSection)
+{
+    SFindPredmetInfo info;
+    info.TextPanel = ReadText(e, "TextPanel", textSection);
+    const int models = CountModels(model);
+    if (models <= 0)
+        return info;
+    if (!LoadNamedModel(model, info.model, L"F_" + name, 3))
+    {
+        LogError(__LINE__, L"No load model for find predmet %s", name);
+        return std::nullopt;
+    }
+    if (models == 1)
+    {
+        int count = 0;
+        ReadAttributeUpper(e, "count", count);
+        if (count > 0)
+            info.count = count;
+        else
+            LogError(__LINE__, L"Invalid count object for predmet %s", name);
+    }
+    for (int i = 1; i < models; ++i)
+    {
+        const std::wstring piece = L"K_" + name + L"_0" + std::to_wstring(i);
+        dvkcore::CMesh mesh;
+        if (LoadNamedModel(model, mesh, piece, 11))
+            info.pieces.push_back(std::move(mesh));
+        else
+            LogError(__LINE__, L"No load model for find predmet %s kusok = %s", name, piece);
+    }
+    return info;
+}
+
+// A free item: its model only. Nothing when the model does not load.
+std::optional<SPredmetInfo> ReadFreePredmet(const std::wstring& name, const std::wstring& model)
+{
+    SPredmetInfo info;
+    if (!LoadFirstModel(model, info.model))
+    {
+        LogError(__LINE__, L"No load model for push predmet %s", name);
+        return std::nullopt;
+    }
+    return info;
+}
+
+// A push item: a free item with its panel and level-hint texts, its tips key and its count.
+std::optional<SPredmetInfo> ReadPushPredmet(const TiXmlElement* e, const std::wstring& name,
+                                            const std::wstring& model, const std::wstring& textSection,
+                                            const std::wstring& hintSection)
+{
+    std::optional<SPredmetInfo> info = ReadFreePredmet(name, model);
+    if (!info)
+        return std::nullopt;
+    info->TextPanel = ReadText(e, "TextPanel", textSection);
+    info->TextLevelHint = ReadText(e, "TextLevelHint", hintSection);
+    ReadAttributeUpper(e, "KeyTextTips", info->KeyTextTips);
+    ReadCount(e, info->Count);
+    return info;
+}
+
+// A replace item: the names of its push children, in file order, empty names dropped.
+std::vector<std::wstring> ReadReplacePredmet(const TiXmlElement* e)
+{
+    std::vector<std::wstring> names;
+    for (const TiXmlElement* p = IterateChildrenElementUpper(e, "push", nullptr); p != nullptr;
+         p = IterateChildrenElementUpper(e, "push", p))
+    {
+        std::wstring pushName;
+        if (ReadAttributeUpper(p, "Name", pushName) && !pushName.empty())
+            names.push_back(pushName);
+    }
+    return names;
+}
+
+void ReportItemProgress(size_t counted)
+{
+    if (counted % kProgressEvery == 0 && gLoadProgress != nullptr)
+    {
+        gLoadProgress->AddProgress(kProgressStep);
+        gLoadProgress->Render(0, gMouseCursor);
+    }
 }
 } // namespace
 
@@ -103,80 +194,30 @@ int CLogic::LoadPredmets(const std::wstring& file)
         if (!isReplace && !ReadAttributeUpper(e, "Model", model))
             continue;
 
+        bool read = true;
         if (plat::IEqualsAscii(tag, L"find"))
         {
-            SFindPredmetInfo info;
-            info.TextPanel = ReadText(e, "TextPanel", textSection);
-            const int models = CountModels(model);
-            if (models > 0)
-            {
-                if (!LoadNamedModel(model, info.model, L"F_" + name, 3))
-                {
-                    LogError(__LINE__, L"No load model for find predmet %s", name);
-                    continue;
-                }
-                if (models == 1)
-                {
-                    int count = 0;
-                    ReadAttributeUpper(e, "count", count);
-                    if (count > 0)
-                        info.count = count;
-                    else
-                        LogError(__LINE__, L"Invalid count object for predmet %s", name);
-                }
-                for (int i = 1; i < models; ++i)
-                {
-                    const std::wstring piece = L"K_" + name + L"_0" + std::to_wstring(i);
-                    dvkcore::CMesh mesh;
-                    if (LoadNamedModel(model, mesh, piece, 11))
-                        info.pieces.push_back(std::move(mesh));
-                    else
-                        LogError(__LINE__, L"No load model for find predmet %s kusok = %s", name, piece);
-                }
-            }
-            mFindPredmets.emplace(name, std::move(info));
+            std::optional<SFindPredmetInfo> info = ReadFindPredmet(e, name, model, textSection);
+            if ((read = info.has_value()))
+                mFindPredmets.emplace(name, std::move(*info));
         }
-        else if (plat::IEqualsAscii(tag, L"free") || plat::IEqualsAscii(tag, L"push"))
+        else if (plat::IEqualsAscii(tag, L"push") || plat::IEqualsAscii(tag, L"free"))
         {
-            SPredmetInfo info;
-            if (!LoadFirstModel(model, info.model))
-            {
-                LogError(__LINE__, L"No load model for push predmet %s", name);
-                continue;
-            }
-            if (plat::IEqualsAscii(tag, L"push"))
-            {
-                info.TextPanel = ReadText(e, "TextPanel", textSection);
-                info.TextLevelHint = ReadText(e, "TextLevelHint", hintSection);
-                ReadAttributeUpper(e, "KeyTextTips", info.KeyTextTips);
-                ReadCount(e, info.Count);
-                mPushPredmets.emplace(name, std::move(info));
-            }
-            else
-            {
-                mFreePredmets.emplace(name, std::move(info));
-            }
+            const bool push = plat::IEqualsAscii(tag, L"push");
+            std::optional<SPredmetInfo> info = push
+                                                   ? ReadPushPredmet(e, name, model, textSection, hintSection)
+                                                   : ReadFreePredmet(name, model);
+            if ((read = info.has_value()))
+                (push ? mPushPredmets : mFreePredmets).emplace(name, std::move(*info));
         }
         else if (isReplace)
         {
-            std::vector<std::wstring> names;
-            for (const TiXmlElement* p = IterateChildrenElementUpper(e, "push", nullptr); p != nullptr;
-                 p = IterateChildrenElementUpper(e, "push", p))
-            {
-                std::wstring pushName;
-                if (ReadAttributeUpper(p, "Name", pushName) && !pushName.empty())
-                    names.push_back(pushName);
-            }
+            std::vector<std::wstring> names = ReadReplacePredmet(e);
             if (!names.empty())
                 mReplacePredmets.emplace(name, std::move(names));
         }
-
-        ++counted;
-        if (counted % kProgressEvery == 0 && gLoadProgress != nullptr)
-        {
-            gLoadProgress->AddProgress(kProgressStep);
-            gLoadProgress->Render(0, gMouseCursor);
-        }
+        if (read)
+            ReportItemProgress(++counted);
     }
     return 1;
 }
