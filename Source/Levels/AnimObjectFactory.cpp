@@ -17,6 +17,16 @@
 #include "Objects/ROAnimTextureLoop.h"
 #include "Objects/ROBliki.h"
 #include "Objects/ROListopad.h"
+#include "Objects/ROLuchi.h"
+#include "Objects/ROModelAnimatoinList.h"
+#include "Objects/ROMolnia.h"
+#include "Objects/ROMoveSpline.h"
+#include "Objects/ROMoveTexture.h"
+#include "Objects/ROOtragenie.h"
+#include "Objects/ROPlavaet.h"
+#include "Objects/RORain.h"
+#include "Objects/ROSimpleDerevo.h"
+#include "Objects/Struya.h"
 
 #include <dvkgame/BaseGeometryObject.h>
 #include <dvkgame/ParticleSystem.h>
@@ -113,6 +123,16 @@ void CAnimObjectFactory::Reset()
     Register(L"ANIM_MODEL_LOOP", Make<CROAnimModelLoop>(), Used<CROAnimModelLoop>());
     Register(L"FIRE_PART", Make<CFirePart>());
     Register(L"LISTOPAD", Make<CROListopad>());
+    Register(L"MOVE_SPLINE", Make<CROMoveSpline>(), Used<CROMoveSpline>());
+    Register(L"RAIN", Make<CRORain>());
+    Register(L"LUCHI", Make<CROLuchi>());
+    Register(L"MODEL_ANIMATOIN_LIST", Make<CROModelAnimatoinList>());
+    Register(L"MOLNIA", Make<CROMolnia>(), Used<CROMolnia>());
+    Register(L"MOVE_TEXTURE", Make<CROMoveTexture>());
+    Register(L"OTRAGENIE", Make<CROOtragenie>());
+    Register(L"PLAVAET", Make<CROPlavaet>());
+    Register(L"KACHANIE", Make<CROSimpleDerevo>());
+    Register(L"STRUYA", Make<CStruya>());
 }
 
 bool CAnimObjectFactory::Register(std::wstring_view keyword, Creator creator, UsedModels usedModels)

@@ -7,6 +7,7 @@
 #include "MiniGame/BaseMiniGame.h"
 #include "Objects/AnimObject3D.h"
 #include "Objects/ROAnimModelLoop.h"
+#include "Objects/ROMoveTexture.h"
 
 #include <dvkgame/ParticleSystem.h>
 #include <plat/wstr.h>
@@ -249,6 +250,10 @@ void CBaseBack::RunRunCommand(const SAction& a, ELogicPhase phase)
     case EActionType::AnimModelLoop:
         if (auto* loop = dynamic_cast<CROAnimModelLoop*>(GetObjectModel(a.par1)))
             loop->Play(a.par_i1);
+        break;
+    case EActionType::MoveTexture:
+        if (auto* scroll = dynamic_cast<CROMoveTexture*>(GetObjectModel(a.par1)))
+            scroll->Play(a.par_i1);
         break;
     case EActionType::AmbientSound:
         if (!now)

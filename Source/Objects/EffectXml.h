@@ -4,7 +4,9 @@
 
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/XmlAccess.h>
+#include <dvkgame/StaticObject3D.h>
 
+#include <memory>
 #include <source_location>
 #include <string>
 
@@ -45,4 +47,39 @@ inline std::wstring TwoDigits(int i)
 {
     std::wstring n = std::to_wstring(i);
     return n.size() < 2 ? L"0" + n : n;
+}
+
+// Reads a float attribute that must lie above `floor`: a value at or below it is refused with a warning
+// (the attribute's name and the value kept) and `value` keeps what it held. True when a value was taken.
+inline bool EffectAbove(const TiXmlElement* props, const char* attribute, float& value, float floor,
+                        const wchar_t* source, int line)
+{
+    float read = value;
+    if (!ReadAttributeUpper(props, attribute, read))
+        return false;
+    if (read > floor)
+    {
+        value = read;
+        return true;
+    }
+    const std::wstring name(attribute, attribute + std::char_traits<char>::length(attribute));
+    dvkcore::Report(dvkcore::ELogLevel::Warning, source, line, L"Bad %s = %g, kept %g", name.c_str(),
+                    double(read), double(value));
+    return false;
+}
+
+// The static model an element names by NameModel, from its FileModel or else the file the creator
+// passed; null when none is named or it does not load.
+inline std::unique_ptr<dvkgame::CStaticObject3D> LoadEffectModel(dvkgame::CGameCore* core,
+                                                                 const TiXmlElement* props,
+                                                                 const std::wstring& modelFile,
+                                                                 unsigned long flags)
+{
+    std::wstring name;
+    if (!props || !EffectName(props, "NameModel", name))
+        return nullptr;
+    auto model = std::make_unique<dvkgame::CStaticObject3D>(core);
+    if (!model->LoadModel(EffectModelFile(props, modelFile, "FileModel"), name, flags, 0))
+        return nullptr;
+    return model;
 }

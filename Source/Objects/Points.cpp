@@ -17,9 +17,9 @@ namespace
 
 constexpr const wchar_t* kSource = L".\\Source\\Objects\\Points";
 
-void PoolError(int line, const wchar_t* message)
+void PoolError(int line, const wchar_t* message, const wchar_t* source = kSource)
 {
-    dvkcore::Report(dvkcore::ELogLevel::Error, kSource, line, L"%s", message);
+    dvkcore::Report(dvkcore::ELogLevel::Error, source, line, L"%s", message);
 }
 
 struct SPoolVertex
@@ -47,7 +47,7 @@ uint32_t ChannelToByte(float x)
     return uint32_t(x * 255.0f + 0.5f);
 }
 
-PointsSystem::PointsSystem() : CBaseGeometryObject(nullptr, nullptr) {}
+PointsSystem::PointsSystem() : CBaseGeometryObject(nullptr, nullptr), mLogSource(kSource) {}
 
 PointsSystem::~PointsSystem()
 {
@@ -213,6 +213,12 @@ void PointsSystem::Extent(const SPointParticle& p, float t, float& w, float& h) 
         h = mHeightFn(t);
 }
 
+void PointsSystem::QuadOf(const SPointParticle& p, float t, float& w, float& h, uint32_t& colour) const
+{
+    Extent(p, t, w, h);
+    colour = Colour(p, t, mPoolAlpha);
+}
+
 uint32_t PointsSystem::Colour(const SPointParticle& p, float t, float alpha) const
 {
     const uint32_t c = mColorFn ? mColorFn(t) : p.mColor;
@@ -230,7 +236,7 @@ void PointsSystem::FillVertexBuffer()
     auto* vertices = static_cast<SPoolVertex*>(mBuffer.Lock(0, 0, 0));
     if (!vertices)
     {
-        PoolError(__LINE__, L"Lock vertex buffer particle.");
+        PoolError(__LINE__, L"Lock vertex buffer particle.", mLogSource);
         return;
     }
     for (int i = 0; i < mCountLive; ++i)
@@ -238,8 +244,8 @@ void PointsSystem::FillVertexBuffer()
         const SPointParticle& p = *mPoints[size_t(i)];
         const float t = p.mLifetime != 0.0f ? p.mAge / p.mLifetime : 0.0f;
         float w = 0, h = 0;
-        Extent(p, t, w, h);
-        const uint32_t colour = Colour(p, t, mPoolAlpha);
+        uint32_t colour = 0;
+        QuadOf(p, t, w, h, colour);
         SPoolVertex* quad = vertices + size_t(i) * 6;
         if (mFrameFn && mFrameCount > 0)
         {
@@ -260,7 +266,7 @@ void PointsSystem::FillVertexBuffer()
         }
     }
     if (mBuffer.Unlock(0) < 0)
-        PoolError(__LINE__, L"Unlock vertex buffer particle.");
+        PoolError(__LINE__, L"Unlock vertex buffer particle.", mLogSource);
 }
 
 void PointsSystem::Render()

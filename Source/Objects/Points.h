@@ -103,20 +103,26 @@ class PointsSystem : public dvkgame::CBaseGeometryObject
     float mLifetime = 1.0f;
     float mPoolAlpha = 1.0f;
 
-  private:
+  protected:
     // Half-width and half-height of a particle at life fraction t.
     void Extent(const SPointParticle& p, float t, float& w, float& h) const;
     uint32_t Colour(const SPointParticle& p, float t, float alpha) const;
+    // What FillVertexBuffer writes for a particle: its half-extents and its vertex colour.
+    virtual void QuadOf(const SPointParticle& p, float t, float& w, float& h, uint32_t& colour) const;
 
+    // The source file named by the buffer's log lines.
+    const wchar_t* mLogSource;
+    float (*mSizeFn)(float) = nullptr;
+    uint32_t (*mColorFn)(float) = nullptr;
+    int mExternalRender = 0;
+
+  private:
     std::vector<std::unique_ptr<SPointParticle>> mRecords;
     dvkmath::Vec3f mForce;
     float mDrag = 0.0f;
     int mFrameCount = 1;
-    int mExternalRender = 0;
-    float (*mSizeFn)(float) = nullptr;
     float (*mWidthFn)(float) = nullptr;
     float (*mHeightFn)(float) = nullptr;
-    uint32_t (*mColorFn)(float) = nullptr;
     int (*mFrameFn)(float) = nullptr;
     dvkmath::Mat4f mPoolWorld = dvkmath::Mat4f::Identity();
     dvkcore::CTexture mTexture;

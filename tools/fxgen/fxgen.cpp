@@ -3,6 +3,9 @@
 // scene Level/Back_FX.xml, whose _anim file uses every scene effect kind, with its models, point sets,
 // pictures and animation set.
 // Usage: fxgen [data folder]   (default Data)
+#include "FxPictures.h"
+#include "FxSceneTwo.h"
+
 #include <dvkfixture/ModelFileBuilder.h>
 
 #include <algorithm>
@@ -18,7 +21,8 @@
 namespace
 {
 
-constexpr float kPi = 3.14159265358979f;
+using namespace fxgen;
+
 constexpr int kGearFrames = 8;
 constexpr int kGearTeeth = 8;
 
@@ -124,42 +128,6 @@ bool WriteGear(const std::filesystem::path& data)
 }
 
 // ---------------------------------------------------------------- the effects scene
-
-// An RGBA picture from a colour function of the unit square (u, v in 0..1, v down).
-using Colour = std::function<uint32_t(float u, float v)>;
-
-bool WriteArgb(const std::filesystem::path& path, int w, int h, const Colour& colour)
-{
-    std::vector<uint8_t> rgba(size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            const uint32_t c = colour((x + 0.5f) / w, (y + 0.5f) / h);
-            uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
-            p[0] = uint8_t(c >> 16);
-            p[1] = uint8_t(c >> 8);
-            p[2] = uint8_t(c);
-            p[3] = uint8_t(c >> 24);
-        }
-    if (!dvkfixture::WritePng(path, w, h, rgba))
-    {
-        std::fprintf(stderr, "fxgen: cannot write %s\n", path.string().c_str());
-        return false;
-    }
-    return true;
-}
-
-uint32_t Argb(float a, float r, float g, float b)
-{
-    auto byte = [](float x) { return uint32_t(std::lround(std::clamp(x, 0.0f, 1.0f) * 255.0f)); };
-    return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
-}
-
-float Soft(float u, float v)
-{
-    const float dx = u * 2 - 1, dy = v * 2 - 1;
-    return std::pow(std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy)), 1.5f);
-}
 
 struct SFxModel
 {
@@ -267,7 +235,7 @@ bool WriteFxPictures(const std::filesystem::path& tex)
 
 bool WriteFxScene(const std::filesystem::path& data)
 {
-    if (!WriteFxPictures(data / "Textures"))
+    if (!WriteFxPictures(data / "Textures") || !WriteFxTwoPictures(data / "Textures"))
         return false;
     const std::vector<SFxModel> models = {
         {"Back_FX_fon", {0, 0, 1024, 768}, 0.0f, "fx_fon.png", "MT_TEXTURE_ALPHA_SMOOTH"},
@@ -327,6 +295,7 @@ bool WriteFxScene(const std::filesystem::path& data)
         const float lift = 6.0f * std::sin(float(i) * kPi / 3.0f);
         scene.AddQuad(name, {880, 400 + lift, 980, 450 - lift}, 2.0f, style);
     }
+    AddFxTwoModels(scene);
     if (!scene.Write(data / "Models" / "Back_FX.DVKM"))
         return false;
 
@@ -337,6 +306,7 @@ bool WriteFxScene(const std::filesystem::path& data)
     for (int i = 0; i < 40; ++i)
         sparkle.push_back({-120.0f + 12.0f * float(i % 10), float(i % 4), 330.0f - 40.0f * float(i / 10)});
     points.AddPoints("P_water", water).AddPoints("Pliki", sparkle);
+    AddFxTwoPoints(points);
     if (!points.Write(data / "Models" / "Back_FX.DVKP"))
         return false;
 
@@ -348,7 +318,7 @@ bool WriteFxScene(const std::filesystem::path& data)
     for (int i = 1; i <= 8; ++i)
         set << "    <Cadr NameModel=\"pend_0" << i << "\"" << (i == 1 ? " MinTime=\"0.12\"" : "") << "/>\n";
     set << "  </Animation>\n</Animations>\n";
-    if (!set)
+    if (!set || !WriteFxTwoAnimations(data / "Animation"))
         return false;
 
     std::ofstream level(data / "Level" / "Back_FX.xml");
@@ -356,11 +326,13 @@ bool WriteFxScene(const std::filesystem::path& data)
              "<!-- Written by tools/fxgen: every scene effect kind in one picture. -->\n"
              "<Level FileRender=\"Data\\Models\\Back_FX.DVKM\" FileTriangle=\"Data\\Models\\Back_FX.DVKM\">\n"
              "  <RenderObject>\n";
-    for (const char* name :
-         {"Back_FX_fon", "Sky",       "Rays",       "Window_glow",   "Elektr",        "Bolt_01",
-          "Bolt_02",     "Bolt_glow", "Tree_trunk", "Tree_branch_L", "Tree_branch_R", "Tree_crown",
-          "Fire_box",    "Campfire",  "Water",      "Water_glints",  "pend_01",       "Flag",
-          "Screen",      "Bliki",     "Listopad"})
+    std::vector<std::string> objects = {
+        "Back_FX_fon", "Sky",       "Rays",       "Window_glow",   "Elektr",        "Bolt_01",
+        "Bolt_02",     "Bolt_glow", "Tree_trunk", "Tree_branch_L", "Tree_branch_R", "Tree_crown",
+        "Fire_box",    "Campfire",  "Water",      "Water_glints",  "pend_01",       "Flag",
+        "Screen",      "Bliki",     "Listopad"};
+    InsertFxTwoRenderObjects(objects);
+    for (const std::string& name : objects)
         level << "    <Object NameModel=\"" << name << "\"/>\n";
     level << "  </RenderObject>\n</Level>\n";
     if (!level)
@@ -452,8 +424,8 @@ bool WriteFxScene(const std::filesystem::path& data)
     <Properties Num="14" M1="Leaf_1" M2="Leaf_2" vx="25" vy="-60" dAngle="0.6" R="60" AddR="20" Scale="1.4"
                 AddScale="0.6" Rot3D="0.8"/>
   </Object>
-</Objects>
-)";
+)" << FxTwoAnimObjects()
+         << "</Objects>\n";
     return bool(anim);
 }
 

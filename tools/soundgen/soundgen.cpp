@@ -57,6 +57,7 @@ const std::vector<STone>& Tones()
         {"ambient_low.wav", LoopTone(110.0f, 2.0f, 1.0f, 0.2f)},
         {"ambient_mid.wav", LoopTone(196.0f, 2.0f, 3.0f, 0.15f)},
         {"ambient_high.wav", LoopTone(392.0f, 2.0f, 2.0f, 0.1f)},
+        {"thunder.wav", Tone(55.0f, 1.6f, -20.0f, 11.0f, 0.5f)},
     };
     return tones;
 }
@@ -141,6 +142,8 @@ std::vector<SSoundName> SoundNames()
         names.push_back({"22_Nagrevanie_" + std::to_string(tile), 0, "water_loop.wav"});
         names.push_back({"22_Ostyvanie_" + std::to_string(tile), 0, "effect.wav"});
     }
+    // The thunder of the effects scene's lightning.
+    names.push_back({"FX_Grom", 0, "thunder.wav"});
     return names;
 }
 

@@ -128,15 +128,16 @@ CModelFileBuilder& CModelFileBuilder::AddQuad(const std::string& name, const SSc
     SModel m;
     m.name = name;
     const float w = r.right - r.left, h = r.bottom - r.top;
-    const bool bottom = style.pivot == EPivot::BottomEdge;
+    const bool bottom = style.pivot == EPivot::BottomEdge, top = style.pivot == EPivot::TopEdge;
     const SPoint3 origin = style.pivot == EPivot::LeftEdge ? ToWorld(r.left, (r.top + r.bottom) * 0.5f, height)
                            : bottom ? ToWorld((r.left + r.right) * 0.5f, r.bottom, height)
+                           : top    ? ToWorld((r.left + r.right) * 0.5f, r.top, height)
                                     : ToWorld((r.left + r.right) * 0.5f, (r.top + r.bottom) * 0.5f, height);
     m.translation[0] = origin.x;
     m.translation[1] = origin.y;
     m.translation[2] = origin.z;
     const float x0 = style.pivot == EPivot::LeftEdge ? 0.0f : -w * 0.5f, x1 = x0 + w;
-    const float z0 = bottom ? 0.0f : -h * 0.5f, z1 = z0 + h;
+    const float z0 = bottom ? 0.0f : top ? -h : -h * 0.5f, z1 = z0 + h;
     // Top left, top right, bottom left, bottom right; clockwise on the screen.
     m.positions = {{x0, 0, z1}, {x1, 0, z1}, {x0, 0, z0}, {x1, 0, z0}};
     m.uvs = {0, 0, 1, 0, 0, 1, 1, 1};
@@ -144,6 +145,35 @@ CModelFileBuilder& CModelFileBuilder::AddQuad(const std::string& name, const SSc
     m.hasMaterial = true;
     m.style = style;
     mModels.push_back(std::move(m));
+    return *this;
+}
+
+CModelFileBuilder& CModelFileBuilder::AddGrid(const std::string& name, const SScreenRect& r, float height,
+                                              const SQuadStyle& style, int columns, int rows)
+{
+    AddQuad(name, r, height, style);
+    SModel& m = mModels.back();
+    columns = std::max(1, columns);
+    rows = std::max(1, rows);
+    const float w = r.right - r.left, h = r.bottom - r.top;
+    // The top left corner of the quad.
+    const float x0 = m.positions[0].x, top = m.positions[0].z;
+    m.positions.clear();
+    m.uvs.clear();
+    m.indices.clear();
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= columns; ++i)
+        {
+            const float u = float(i) / float(columns), v = float(j) / float(rows);
+            m.positions.push_back({x0 + w * u, 0.0f, top - h * v});
+            m.uvs.push_back(u);
+            m.uvs.push_back(v);
+        }
+    const auto at = [columns](int i, int j) { return uint32_t(j * (columns + 1) + i); };
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i)
+            m.indices.insert(m.indices.end(), {at(i, j), at(i + 1, j), at(i, j + 1), at(i + 1, j), at(i + 1, j + 1),
+                                               at(i, j + 1)});
     return *this;
 }
 

@@ -32,7 +32,8 @@ enum class EPivot
 {
     Centre,  // the model's origin is the rectangle's centre
     LeftEdge,  // the origin is the middle of the left edge (bars that grow to the right)
-    BottomEdge // the origin is the middle of the bottom edge (things hinged at their foot)
+    BottomEdge, // the origin is the middle of the bottom edge (things hinged at their foot)
+    TopEdge     // the origin is the middle of the top edge (reflections hanging from a waterline)
 };
 
 struct SQuadStyle
@@ -52,6 +53,9 @@ public:
     // A picture covering a screen rectangle at a height.
     CModelFileBuilder& AddQuad(const std::string& name, const SScreenRect& rect, float height = 0.0f,
                                const SQuadStyle& style = {});
+    // The same picture as a grid of columns x rows cells, for effects that bend its vertices.
+    CModelFileBuilder& AddGrid(const std::string& name, const SScreenRect& rect, float height, const SQuadStyle& style,
+                               int columns, int rows);
     // A pick rectangle (two triangles) at a height.
     CModelFileBuilder& AddPickRect(const std::string& name, const SScreenRect& rect, float height = 0.0f);
     // A pick polygon (simple, in order around its edge; triangulated by ear clipping) at a height.

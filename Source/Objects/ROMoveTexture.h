@@ -1,0 +1,56 @@
+// A model whose texture slides across it at a constant speed (flowing water, drifting mist), through a
+// texture transform applied only while the model is drawn; started, reversed and stopped by commands.
+#pragma once
+
+#include <dvkgame/BaseGeometryObject.h>
+
+#include <memory>
+#include <string>
+
+namespace dvkgame
+{
+class CStaticObject3D;
+}
+
+class CROMoveTexture : public dvkgame::CBaseGeometryObject
+{
+  public:
+    explicit CROMoveTexture(dvkgame::CGameCore* core);
+    ~CROMoveTexture() override;
+
+    int Load(TiXmlElement* props, const std::wstring& modelFile, unsigned long flags) override;
+    int Load(unsigned long flags) override;
+    using CBaseGeometryObject::Load;
+    int UnLoad(unsigned long flags) override;
+    void Render() override;
+    int Update(float seconds, dvkgame::CMouseCursor* cursor) override;
+    int Release(int flags = 0) override;
+    void SetAlpha(float alpha) override;
+    // 1 stands the scroll still; with Infinity 0 any value does.
+    void Stop(int mode) override;
+    void UpdateTempMatrix() override;
+
+    // Scrolls from offset 0, backwards when `reverse` is nonzero.
+    void Play(int reverse);
+
+    dvkgame::CStaticObject3D* GetModel() const { return mModel.get(); }
+    float GetU() const { return mU; }
+    float GetV() const { return mV; }
+    float GetVx() const { return mVx; }
+    float GetVy() const { return mVy; }
+    int GetPlayState() const { return mPlayState; }
+    int GetDirection() const { return mDirection; }
+
+  private:
+    static void Advance(float& offset, float speed);
+
+    dvkgame::CGameCore* mGameCore = nullptr;
+    std::unique_ptr<dvkgame::CStaticObject3D> mModel;
+    float mVx = 0.0f, mVy = 0.0f;
+    float mDx = 0.0f, mDy = 0.0f;
+    float mU = 0.0f, mV = 0.0f;
+    float mAlphaOwn = 1.0f;
+    int mInfinity = 1;
+    int mPlayState = 1;
+    int mDirection = 1;
+};
