@@ -133,7 +133,9 @@ int CROMoveSpline::Load(TiXmlElement* props, const std::wstring& modelFile, unsi
     const float moment = RandomFloat() * (float(count) * mTimeMove + mPauseLength);
     if (moment > mPauseLength)
         mPauseTimer = mPauseLength;
-    mPoint = std::clamp(int((moment - mPauseLength) / mTimeMove), 0, count - 1);
+    // Clamped as a float: a tiny TimeMove would overflow the integer.
+    const float index = (moment - mPauseLength) / mTimeMove;
+    mPoint = index > 0.0f ? int(std::min(index, float(count - 1))) : 0;
     if (mPoint <= 0 && mDirection == -1)
         mPoint = 1;
     if (mPoint >= count - 1 && mDirection == 1)
@@ -218,6 +220,8 @@ int CROMoveSpline::Update(float seconds, dvkgame::CMouseCursor*)
         if (mFramePhase == 0.0f)
             mFramePhase = 1.0f;
     }
+    if (!std::isfinite(mFramePhase))
+        mFramePhase = 0.0f;
     mFrame = std::clamp(int(float(mCountKadr) * mFramePhase - 0.001f), 0, std::max(0, mCountKadr - 1));
 
     if (mPath)

@@ -59,6 +59,34 @@ TEST_F(BadValues, TinyPeriodsAndHugeCountsNeitherHangNorExhaustMemory)
          false},
         {L"ANIM_TEXTURE_LOOP",
          "<Properties NameModel=\"Quad\" CountKadr=\"2000000000\" CountKadrSek=\"-1\"/>", false},
+        {L"MOVE_SPLINE",
+         "<Properties><Model Model=\"Quad\" Spline=\"PQuad\" FileSpline=\"Data\\Models\\Fx.DVKM\" "
+         "CountKadr=\"2000000000\" TimeAnim=\"1e-30\"/><Move TimeMove=\"1e-30\" TimeStop1=\"-5\" "
+         "TimeStop2=\"-9\" UpKoef=\"-3\"/></Properties>",
+         false},
+        {L"RAIN", "<Properties Texture=\"Data\\Textures\\spark.png\" T=\"1e30\" dt=\"1e-30\"/>", false},
+        {L"LUCHI", "<Properties NameModel=\"Quad\" Time1=\"0\" Time2=\"-1\" Time2Overlay=\"1e-30\"/>", false},
+        {L"MOLNIA",
+         "<Properties><BaseProperties Time1=\"0\" Time2=\"0\" TimeKoef=\"1e30\"/><Obj Model=\"Quad\"/>"
+         "<Obj/><Obj/><Obj/><Obj/><Obj/><Obj/><Obj/><Obj/><Obj/><Obj/><Obj/></Properties>",
+         false},
+        {L"MODEL_ANIMATOIN_LIST",
+         "<Properties><Model NameModel=\"Quad\" T1=\"0\" T2=\"-1\"/><Anim Name=\"None\" Click=\"2\"/>"
+         "<Anim Name=\"Other\"/></Properties>",
+         false},
+        {L"MOVE_TEXTURE", "<Properties NameModel=\"Quad\" Vx=\"1e30\" Vy=\"-1e30\"/>", false},
+        {L"OTRAGENIE",
+         "<Properties NameModel=\"Quad\" Skorost=\"1e30\" KoefSdvigAmplituda=\"1e30\" StopProcent=\"1e30\"/>",
+         false},
+        {L"PLAVAET",
+         "<Properties NameModel=\"Quad\"><PropertiesX Chastota=\"1e30\"/><PropertiesZ Chastota=\"1e-30\"/>"
+         "</Properties>",
+         false},
+        {L"KACHANIE", "<Properties NameModel=\"Quad\" Chastota=\"1e30\" Amplituda=\"1e30\"/>", false},
+        {L"STRUYA",
+         "<Properties NameModel=\"Quad\" State=\"0\" TimeBegin=\"1e-30\" TimeScale=\"1e-30\" Time=\"0\" "
+         "TimeEnd=\"1e-30\"><Struya Speed=\"1e30\"/></Properties>",
+         false},
     };
     for (const SCase& c : cases)
     {
@@ -66,6 +94,7 @@ TEST_F(BadValues, TinyPeriodsAndHugeCountsNeitherHangNorExhaustMemory)
         ASSERT_NE(type, nullptr);
         auto effect = CAnimObjectFactory::Instance().Create(*type, &mCore);
         EXPECT_EQ(effect->Load(Props(c.props), kModels, 0) < 0, c.fails) << c.props;
+        effect->Load(4);
         for (int frame = 0; frame < 3; ++frame)
             effect->Update(0.05f, nullptr);
         effect->Render();
