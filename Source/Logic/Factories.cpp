@@ -22,6 +22,10 @@
 #include "MiniGame/MiniGame15.h"
 #include "Regions/BaseRegion.h"
 #include "Regions/Level12Region2.h"
+#include "Regions/Level16Region3.h"
+#include "Regions/Level24Region5.h"
+#include "Regions/Level7Region4.h"
+#include "Regions/Level8Region3.h"
 #include "Roliki/Rolik.h"
 #include "plat/wstr.h"
 
@@ -159,6 +163,10 @@ template <class Region> CBaseRegion* MakeRegion()
 using RegionMaker = CBaseRegion* (*)();
 constexpr std::pair<const wchar_t*, RegionMaker> kBuiltRegions[] = {
     {L"CLevel12Region2", MakeRegion<CLevel12Region2>},
+    {L"CLevel7Region4", MakeRegion<CLevel7Region4>},
+    {L"CLevel8Region3", MakeRegion<CLevel8Region3>},
+    {L"CLevel16Region3", MakeRegion<CLevel16Region3>},
+    {L"CLevel24Region5", MakeRegion<CLevel24Region5>},
 };
 
 // The built class of that name made, or the base class.

@@ -135,8 +135,8 @@ bool CBaseRegion::FindLogicEntry(const std::wstring& event, SActionEntry*& out)
 {
     if (!mParent)
         return false;
-    return gEpisodState.mActions.FindRegionAction(mParent->GetName().c_str(), GetName().c_str(), event.c_str(),
-                                                  out);
+    return gEpisodState.mActions.FindRegionAction(mParent->GetName().c_str(), GetName().c_str(),
+                                                  event.c_str(), out);
 }
 
 int CBaseRegion::ExecuteCommand(const SAction& action, ELogicPhase phase)
