@@ -277,6 +277,70 @@ std::vector<uint8_t> Mask(int w, int h, int side, uint32_t wood)
     return rgba;
 }
 
+// Old paper: a warm colour with soft stains and a darker rim, deterministic for a seed.
+std::vector<uint8_t> Parchment(int w, int h, int seed)
+{
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const float u = float(x) / float(w), v = float(y) / float(h);
+            const float stain = 0.5f +
+                                0.25f * std::sin(u * 9.0f + float(seed)) * std::cos(v * 7.0f - float(seed)) +
+                                0.25f * std::sin((u + v) * 23.0f + float(seed) * 2.0f);
+            const float rim = std::min(std::min(u, 1.0f - u), std::min(v, 1.0f - v));
+            const float shade = 0.82f + 0.12f * stain - (rim < 0.04f ? (0.04f - rim) * 4.0f : 0.0f);
+            uint8_t* px = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            px[0] = uint8_t(std::clamp(236.0f * shade, 0.0f, 255.0f));
+            px[1] = uint8_t(std::clamp(216.0f * shade, 0.0f, 255.0f));
+            px[2] = uint8_t(std::clamp(170.0f * shade, 0.0f, 255.0f));
+            px[3] = 0xFF;
+        }
+    return rgba;
+}
+
+// Ink strokes over a picture: every pixel whose shape coverage is above zero is darkened towards ink.
+void Ink(std::vector<uint8_t>& rgba, int w, int h, const Shape& shape, uint32_t ink = 0xFF3A2814)
+{
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const float cover = std::clamp(shape(float(x) + 0.5f, float(y) + 0.5f), 0.0f, 1.0f);
+            if (cover <= 0.0f)
+                continue;
+            uint8_t* px = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            const float keep = px[3] == 0 ? 0.0f : 1.0f - cover; // a clear ground takes the ink's colour
+            for (int c = 0; c < 3; ++c)
+            {
+                const float target = float((ink >> (16 - 8 * c)) & 0xFF);
+                px[c] = uint8_t(float(px[c]) * keep + target * (1.0f - keep));
+            }
+            px[3] = std::max(px[3], uint8_t(std::lround(cover * float((ink >> 24) & 0xFF))));
+        }
+}
+
+// A stroke of half-width `r` along the segment a-b.
+Shape Stroke(float ax, float ay, float bx, float by, float r)
+{
+    return [=](float x, float y)
+    {
+        const float dx = bx - ax, dy = by - ay;
+        const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+        const float d = std::hypot(x - ax - t * dx, y - ay - t * dy);
+        return std::clamp(r + 0.5f - d, 0.0f, 1.0f);
+    };
+}
+
+// A green tick on a clear ground.
+std::vector<uint8_t> CheckMark(int size)
+{
+    std::vector<uint8_t> rgba(size_t(size) * size_t(size) * 4, 0);
+    const float s = float(size);
+    Ink(rgba, size, size, Stroke(s * 0.18f, s * 0.52f, s * 0.42f, s * 0.78f, s * 0.07f), 0xFF2E8A2E);
+    Ink(rgba, size, size, Stroke(s * 0.42f, s * 0.78f, s * 0.84f, s * 0.2f, s * 0.07f), 0xFF2E8A2E);
+    return rgba;
+}
+
 // Panel layout on the 1024 x 768 screen: six cells 96 apart along y 708, the strip window 228..812.
 constexpr int kCells = 6;
 constexpr float kFirstCellX = 280.0f, kCellPitch = 96.0f, kCellY = 708.0f;
@@ -315,6 +379,10 @@ bool WritePanelModels(const std::filesystem::path& data)
         {"rect_glow.png", 24, 24, Framed(24, 24, 0xA0FFE080, 0xFFFFF0A0, 3)},
         {"dirka.png", 64, 48, Framed(64, 48, 0, 0xFF100C08, 1, true)},
         {"window_shadow.png", 8, 8, Framed(8, 8, 0x80000000, 0x40000000, 1)},
+        {"diary_tip_back.png", 200, 30, Parchment(200, 30, 3)},
+        {"diary_tip_new.png", 200, 30, Framed(200, 30, 0, gold, 2, true)},
+        {"diary_tip_vipoln.png", 200, 30, Framed(200, 30, 0, 0xFF3C8A3C, 2, true)},
+        {"diary_tip_check.png", 32, 32, CheckMark(32)},
     };
     for (const SPicture& p : pictures)
         if (!dvkfixture::WritePng(tex / p.file, p.w, p.h, p.rgba))
@@ -342,9 +410,14 @@ bool WritePanelModels(const std::filesystem::path& data)
         .AddQuad("Dirka", {0, 0, 1024, 768}, 0.0f, style("dirka.png"))
         .AddQuad("Rect_red", {466, 336, 558, 432}, 0.0f, style("rect_red.png"))
         .AddQuad("Rect_green", {466, 336, 558, 432}, 0.0f, style("rect_green.png"))
-        .AddQuad("Rect_red_overlay", {466, 336, 558, 432}, 0.0f, style("rect_glow.png"));
+        .AddQuad("Rect_red_overlay", {466, 336, 558, 432}, 0.0f, style("rect_glow.png"))
+        .AddQuad("diary_tip_back", {312, 572, 712, 632}, 0.0f, style("diary_tip_back.png"))
+        .AddQuad("diary_tip_new", {312, 572, 712, 632}, 0.0f, style("diary_tip_new.png"))
+        .AddQuad("diary_tip_vipoln", {312, 572, 712, 632}, 0.0f, style("diary_tip_vipoln.png"))
+        .AddQuad("diary_tip_check", {324, 584, 356, 616}, 0.0f, style("diary_tip_check.png"));
     dvkfixture::CModelFileBuilder picks;
-    picks.AddPickRect("Kursor_panel_T", {0, 636, 1024, 768});
+    picks.AddPickRect("Kursor_panel_T", {0, 636, 1024, 768})
+        .AddPickRect("diary_tip_close_T", {680, 578, 704, 602});
     std::vector<dvkfixture::SPoint3> cells;
     for (int i = 0; i < kCells; ++i)
         cells.push_back({kFirstCellX + kCellPitch * float(i) - 512.0f, 0.0f, 384.0f - kCellY});
@@ -392,14 +465,224 @@ constexpr const char* kPredmetMenuForm = R"(<?xml version="1.0" encoding="utf-8"
 </Form>
 )";
 
-// The task-tip popup at the top of the screen.
+// The task popup just above the panel; it slides 200 units down out of view. Its pictures are the
+// diary_tip_* models of game_panel.dvkm, its close mark diary_tip_close_T of game_panel.dvkt.
 constexpr const char* kZadanieMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
-<!-- Written by tools/guigen. The task-tip popup; rectangles in 1024 x 768 units. -->
-<Form Name="ZadanieMenu" Font="menu" Rect="312 16 712 72" Color="D0203040">
-  <Label Name="L_Text" Rect="322 24 702 64" Align="center" Color="FFFFFFFF"/>
+<!-- Written by tools/guigen. The task popup; rectangles in 1024 x 768 units at its shown place. -->
+<Form Name="ZadanieMenu" Font="menu">
+  <Label Name="L_Text" Rect="364 580 674 624" Align="center" Color="FF302010"/>
+  <Button Name="B_Close" Rect="680 578 704 602" Text="x" Color="00000000" ColorSel="40FFFFFF"/>
 </Form>
 )";
 
+// ---------------------------------------------------------------- the diary
+
+// Several shapes drawn as one.
+Shape Union(std::vector<Shape> shapes)
+{
+    return [shapes](float x, float y)
+    {
+        float cover = 0.0f;
+        for (const Shape& shape : shapes)
+            cover = std::max(cover, shape(x, y));
+        return cover;
+    };
+}
+
+// The outline of an axis-aligned box as four strokes.
+Shape Box(float l, float t, float r, float b, float width)
+{
+    return Union({Stroke(l, t, r, t, width), Stroke(r, t, r, b, width), Stroke(r, b, l, b, width),
+                  Stroke(l, b, l, t, width)});
+}
+
+// The open book: dark leather around two pages, the spine shaded.
+std::vector<uint8_t> BookBack(int w, int h)
+{
+    std::vector<uint8_t> rgba = Parchment(w, h, 7);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const float u = float(x) / float(w), v = float(y) / float(h);
+            const bool leather = u < 0.04f || u > 0.955f || v < 0.05f || v > 0.85f;
+            const float spine = std::abs(u - 0.5f);
+            uint8_t* px = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            if (leather)
+            {
+                const float grain = 0.85f + 0.15f * std::sin(u * 140.0f) * std::sin(v * 110.0f);
+                px[0] = uint8_t(92.0f * grain), px[1] = uint8_t(52.0f * grain),
+                px[2] = uint8_t(30.0f * grain);
+            }
+            else if (spine < 0.03f)
+                for (int c = 0; c < 3; ++c)
+                    px[c] = uint8_t(float(px[c]) * (0.55f + 15.0f * spine));
+        }
+    return rgba;
+}
+
+// A tab: a leather strip with a bright edge; its highlight is a soft glow.
+std::vector<uint8_t> TabPicture(uint32_t colour)
+{
+    return Framed(22, 44, colour, 0xFFE0C070, 2);
+}
+
+// A sketch of the first room: the walls, the door at the left, the arch at the right and the shelf.
+Shape RoomSketch(float w, float h)
+{
+    return Union({Box(w * 0.1f, h * 0.15f, w * 0.9f, h * 0.8f, 1.2f),
+                  Box(w * 0.16f, h * 0.4f, w * 0.3f, h * 0.8f, 1.0f),
+                  Stroke(w * 0.72f, h * 0.8f, w * 0.72f, h * 0.45f, 1.0f),
+                  Stroke(w * 0.86f, h * 0.8f, w * 0.86f, h * 0.45f, 1.0f),
+                  Stroke(w * 0.72f, h * 0.45f, w * 0.79f, h * 0.36f, 1.0f),
+                  Stroke(w * 0.79f, h * 0.36f, w * 0.86f, h * 0.45f, 1.0f),
+                  Stroke(w * 0.4f, h * 0.35f, w * 0.6f, h * 0.35f, 1.4f),
+                  Box(w * 0.46f, h * 0.27f, w * 0.54f, h * 0.35f, 0.8f)});
+}
+
+// A sketch of the shelf's close-up: the open box and the key beside it.
+Shape ShelfSketch(float w, float h)
+{
+    const float cx = w * 0.62f, cy = h * 0.42f;
+    return Union({Box(w * 0.2f, h * 0.45f, w * 0.45f, h * 0.65f, 1.2f),
+                  Stroke(w * 0.2f, h * 0.45f, w * 0.28f, h * 0.3f, 1.0f),
+                  Stroke(w * 0.45f, h * 0.45f, w * 0.53f, h * 0.3f, 1.0f),
+                  Stroke(w * 0.28f, h * 0.3f, w * 0.53f, h * 0.3f, 1.0f),
+                  [=](float x, float y)
+                  {
+                      const float d = std::hypot(x - cx, y - cy);
+                      return std::clamp(1.5f - std::abs(d - w * 0.05f), 0.0f, 1.0f);
+                  },
+                  Stroke(cx + w * 0.05f, cy, w * 0.85f, cy, 1.2f),
+                  Stroke(w * 0.8f, cy, w * 0.8f, cy + h * 0.06f, 1.0f)});
+}
+
+// A sketch of the blue vase: its outline, symmetric about the middle.
+Shape VaseSketch(float w, float h)
+{
+    return [=](float x, float y)
+    {
+        const float v = (y - h * 0.2f) / (h * 0.6f);
+        if (v < 0.0f || v > 1.0f)
+            return 0.0f;
+        const float half = w * (0.08f + 0.2f * std::sin(v * 3.0f) * (v > 0.15f ? 1.0f : 0.4f));
+        const float d = std::abs(std::abs(x - w * 0.5f) - half);
+        const float rim = (v < 0.02f || v > 0.98f) && std::abs(x - w * 0.5f) < half ? 1.0f : 0.0f;
+        return std::max(std::clamp(1.4f - d, 0.0f, 1.0f), rim);
+    };
+}
+
+std::vector<uint8_t> SketchPage(int w, int h, int seed, const Shape& sketch)
+{
+    std::vector<uint8_t> rgba = Parchment(w, h, seed);
+    Ink(rgba, w, h, sketch);
+    return rgba;
+}
+
+// The diary's models (book_menu.DVKM) and tab picks (book_menu.DVKT).
+bool WriteDiaryModels(const std::filesystem::path& data)
+{
+    const std::filesystem::path tex = data / "Textures";
+    constexpr int kPageW = 206, kPageH = 245;
+    const struct
+    {
+        const char* file;
+        int w, h;
+        std::vector<uint8_t> rgba;
+    } pictures[] = {
+        {"book_back.png", 256, 192, BookBack(256, 192)},
+        {"book_tab_e01.png", 22, 44, TabPicture(0xFF6A3020)},
+        {"book_tab_vase.png", 22, 44, TabPicture(0xFF203C6A)},
+        {"book_tab_glow.png", 22, 44, Framed(22, 44, 0x60FFE0A0, 0xC0FFF0C0, 3)},
+        {"book_page_e01_1.png", kPageW, kPageH, SketchPage(kPageW, kPageH, 11, RoomSketch(kPageW, kPageH))},
+        {"book_page_e01_2.png", kPageW, kPageH, SketchPage(kPageW, kPageH, 12, ShelfSketch(kPageW, kPageH))},
+        {"book_page_vase_1.png", kPageW, kPageH, SketchPage(kPageW, kPageH, 13, VaseSketch(kPageW, kPageH))},
+    };
+    for (const auto& p : pictures)
+        if (!dvkfixture::WritePng(tex / p.file, p.w, p.h, p.rgba))
+            return false;
+    const auto style = [](const char* texture)
+    {
+        dvkfixture::SQuadStyle s;
+        s.texture = texture;
+        s.renderSeting = "MT_TEXTURE_ALPHA_SMOOTH";
+        return s;
+    };
+    constexpr dvkfixture::SScreenRect kPage{548, 78, 960, 568};
+    constexpr dvkfixture::SScreenRect kTabE01{976, 110, 1020, 198}, kTabVase{976, 206, 1020, 294};
+    dvkfixture::CModelFileBuilder models;
+    models.AddQuad("book_back", {0, 0, 1024, 768}, 0.0f, style("book_back.png"))
+        .AddQuad("tab_e01", kTabE01, 0.0f, style("book_tab_e01.png"))
+        .AddQuad("tab_e01_S", kTabE01, 0.0f, style("book_tab_glow.png"))
+        .AddQuad("tab_vase", kTabVase, 0.0f, style("book_tab_vase.png"))
+        .AddQuad("tab_vase_S", kTabVase, 0.0f, style("book_tab_glow.png"))
+        .AddQuad("page_e01_1", kPage, 0.0f, style("book_page_e01_1.png"))
+        .AddQuad("page_e01_2", kPage, 0.0f, style("book_page_e01_2.png"))
+        .AddQuad("page_vase_1", kPage, 0.0f, style("book_page_vase_1.png"));
+    dvkfixture::CModelFileBuilder picks;
+    picks.AddPickRect("tab_e01_T", kTabE01).AddPickRect("tab_vase_T", kTabVase);
+    return models.Write(data / "Models" / "book_menu.DVKM") &&
+           picks.Write(data / "Models" / "book_menu.DVKT");
+}
+
+// The diary: the tasks on the left page (five rows of bullet, text and done mark), the picture pages
+// on the right with Back / Next and the page number, the tabs at the right edge, Close at the top.
+constexpr const char* kBookMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/guigen. The diary; rectangles in 1024 x 768 units. -->
+<Form Name="BookMenu" Font="menu" FileModel="book_menu.DVKM" FileTriangle="book_menu.DVKT" KeyText="BookMenu"
+      Back="book_back">
+  <Label Name="LTasks" Rect="80 70 480 110" Align="center" Color="FF5A2814" KeyText="caption"/>
+  <Button Name="B_Sadanie1" Rect="84 144 96 156" Color="FF3A2814"/>
+  <Label Name="L_Sadanie1" Rect="108 124 436 176" Wrap="1" Color="FF3A2814"/>
+  <Button Name="B_Oval1" Rect="442 134 474 166" Texture="diary_tip_check.png"/>
+  <Button Name="B_Sadanie2" Rect="84 214 96 226" Color="FF3A2814"/>
+  <Label Name="L_Sadanie2" Rect="108 194 436 246" Wrap="1" Color="FF3A2814"/>
+  <Button Name="B_Oval2" Rect="442 204 474 236" Texture="diary_tip_check.png"/>
+  <Button Name="B_Sadanie3" Rect="84 284 96 296" Color="FF3A2814"/>
+  <Label Name="L_Sadanie3" Rect="108 264 436 316" Wrap="1" Color="FF3A2814"/>
+  <Button Name="B_Oval3" Rect="442 274 474 306" Texture="diary_tip_check.png"/>
+  <Button Name="B_Sadanie4" Rect="84 354 96 366" Color="FF3A2814"/>
+  <Label Name="L_Sadanie4" Rect="108 334 436 386" Wrap="1" Color="FF3A2814"/>
+  <Button Name="B_Oval4" Rect="442 344 474 376" Texture="diary_tip_check.png"/>
+  <Button Name="B_Sadanie5" Rect="84 424 96 436" Color="FF3A2814"/>
+  <Label Name="L_Sadanie5" Rect="108 404 436 456" Wrap="1" Color="FF3A2814"/>
+  <Button Name="B_Oval5" Rect="442 414 474 446" Texture="diary_tip_check.png"/>
+  <Button Name="B_Close" Rect="860 590 960 628" KeyText="close"
+          Color="C05A3020" ColorSel="E0804030" ColorDown="FF4A2010"/>
+  <Button Name="B_Back" Rect="560 590 650 628" KeyText="back"
+          Color="C05A3020" ColorSel="E0804030" ColorDown="FF4A2010" ColorDis="40403020"/>
+  <Label Name="L_Page" Rect="650 590 760 628" Align="center" Color="FF3A2814"/>
+  <Button Name="B_Next" Rect="760 590 850 628" KeyText="next"
+          Color="C05A3020" ColorSel="E0804030" ColorDown="FF4A2010" ColorDis="40403020"/>
+  <Sadanies>
+    <Sadanie Name="t_rooms" KeyText="t_rooms" KeyTextTips="t_rooms_tip"/>
+    <Sadanie Name="t_shelf" KeyText="t_shelf" KeyTextTips="t_shelf_tip"/>
+    <Sadanie Name="t_chest" KeyText="t_chest" KeyTextTips="t_chest_tip"/>
+  </Sadanies>
+  <Pages>
+    <Tab Name="Tab_E01" ModelPanel="tab_e01"><Page Model="page_e01_1"/><Page Model="page_e01_2"/></Tab>
+    <Tab Name="Tab_Vase" ModelPanel="tab_vase"><Page Model="page_vase_1"/></Tab>
+  </Pages>
+</Form>
+)";
+
+// The diary's texts (section BookMenu), listed in Data/config.xml.
+constexpr const char* kBookTexts = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/guigen. The diary's captions and the demo episode's task texts. -->
+<Texts>
+  <Section Name="BookMenu">
+    <Text Key="caption" Value="Tasks"/>
+    <Text Key="close" Value="Close"/>
+    <Text Key="back" Value="Back"/>
+    <Text Key="next" Value="Next"/>
+    <Text Key="t_rooms" Value="Search the keeper's room for the blue vase."/>
+    <Text Key="t_rooms_tip" Value="The vase stands in plain sight in the first room."/>
+    <Text Key="t_shelf" Value="Open the box on the shelf."/>
+    <Text Key="t_shelf_tip" Value="Look closely at the shelf: the box needs its key."/>
+    <Text Key="t_chest" Value="Bring light to the chest in the second room."/>
+    <Text Key="t_chest_tip" Value="A lamp lies in the second room; the chest opens once it is found."/>
+  </Section>
+</Texts>
+)";
 } // namespace
 
 int main(int argc, char** argv)
@@ -439,6 +722,7 @@ int main(int argc, char** argv)
     std::printf("guigen: cursor set written into %s\n", dir.string().c_str());
     const std::filesystem::path forms = data / "Interface";
     std::filesystem::create_directories(forms);
+    std::filesystem::create_directories(data / "Text");
     if (!WriteText(forms / "MainMenu.xml", kMainMenuForm) ||
         !WriteText(forms / "EscMenu.xml", kEscMenuForm) ||
         !WriteText(forms / "ExitMenu.xml", kExitMenuForm) ||
@@ -449,7 +733,9 @@ int main(int argc, char** argv)
         !WriteText(forms / "HintMenu.xml", kHintMenuForm) ||
         !WriteText(forms / "GamePanel.xml", kGamePanelForm) ||
         !WriteText(forms / "PredmetMenu.xml", kPredmetMenuForm) ||
-        !WriteText(forms / "ZadanieMenu.xml", kZadanieMenuForm))
+        !WriteText(forms / "ZadanieMenu.xml", kZadanieMenuForm) ||
+        !WriteText(forms / "BookMenu.xml", kBookMenuForm) ||
+        !WriteText(data / "Text" / "Book.xml", kBookTexts))
     {
         std::fprintf(stderr, "guigen: can not write the menus into %s\n", forms.string().c_str());
         return 1;
@@ -457,7 +743,7 @@ int main(int argc, char** argv)
     std::printf("guigen: main, pause, quit and profile menus written into %s\n", forms.string().c_str());
     std::filesystem::create_directories(data / "Textures");
     std::filesystem::create_directories(data / "Models");
-    if (!WritePanelModels(data))
+    if (!WritePanelModels(data) || !WriteDiaryModels(data))
     {
         std::fprintf(stderr, "guigen: can not write the game panel's models into %s\n",
                      data.string().c_str());
