@@ -7,18 +7,17 @@
 #include <dvkgame/StaticObject3D.h>
 
 #include <memory>
-#include <source_location>
 #include <string>
 
 // Logs an error of an effect's source file.
 #define EFFECT_ERROR(source, ...) dvkcore::Report(dvkcore::ELogLevel::Error, source, __LINE__, __VA_ARGS__)
 
 // The opening checks of an effect's Load: a render system to load into and an element to read; logs the
-// missing one at the caller's line.
+// missing one at the caller's line (__builtin_LINE: the clang of the fuzz and clang builds has no
+// std::source_location with this standard library).
 inline bool EffectLoadReady(const wchar_t* source, const void* renderSystem, const TiXmlElement* props,
-                            std::source_location at = std::source_location::current())
+                            int line = __builtin_LINE())
 {
-    const int line = static_cast<int>(at.line());
     if (!renderSystem)
         dvkcore::Report(dvkcore::ELogLevel::Error, source, line, L"Null render system");
     else if (!props)

@@ -15,7 +15,10 @@ constexpr const wchar_t* kSource = L".\\Source\\Objects\\RORain";
 constexpr float kTwoPi = 6.28318530718f;
 } // namespace
 
-CRORain::CRORain(dvkgame::CGameCore* core) : CBaseGeometryObject(nullptr, nullptr), mGameCore(core) {}
+CRORain::CRORain(dvkgame::CGameCore* core) : CBaseGeometryObject(nullptr, nullptr)
+{
+    mCore = core;
+}
 
 CRORain::~CRORain()
 {

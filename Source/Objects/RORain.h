@@ -43,7 +43,6 @@ class CRORain : public dvkgame::CBaseGeometryObject
     void BuildPool();
     void EmitDrop();
 
-    dvkgame::CGameCore* mGameCore = nullptr;
     std::unique_ptr<PointsSystem> mPool;
     float mTimer = 0.0f;
     float mWind = 0.0f;
