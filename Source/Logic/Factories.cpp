@@ -4,9 +4,13 @@
 #include "EngineGlobals.h"
 #include "Levels/BaseLevel.h"
 #include "Levels/Level17.h"
+#include "Levels/Level21.h"
 #include "Levels/Level24.h"
 #include "Levels/Level26.h"
+#include "Levels/Level28.h"
 #include "Levels/Level29.h"
+#include "Levels/Level36.h"
+#include "Levels/Level39.h"
 #include "Levels/Level9.h"
 #include "Logic/BaseEpisod.h"
 #include "MiniGame/BaseMiniGame.h"
@@ -26,6 +30,7 @@
 #include "Regions/Level24Region5.h"
 #include "Regions/Level7Region4.h"
 #include "Regions/Level8Region3.h"
+#include "Regions/Level44Region4.h"
 #include "Roliki/Rolik.h"
 #include "plat/wstr.h"
 
@@ -139,9 +144,8 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame01", MakeMiniGame<CMiniGame01>}, {L"CMiniGame02", MakeMiniGame<CMiniGame02>},
     {L"CMiniGame03", MakeMiniGame<CMiniGame03>}, {L"CMiniGame04", MakeMiniGame<CMiniGame04>},
     {L"CMiniGame05", MakeMiniGame<CMiniGame05>}, {L"CMiniGame07", MakeMiniGame<CMiniGame07>},
-    {L"CMiniGame15", MakeMiniGame<CMiniGame15>},
-    {L"CMiniGame08", MakeMiniGame<CMiniGame08>}, {L"CMiniGame09", MakeMiniGame<CMiniGame09>},
-    {L"CMiniGame10", MakeMiniGame<CMiniGame10>},
+    {L"CMiniGame15", MakeMiniGame<CMiniGame15>}, {L"CMiniGame08", MakeMiniGame<CMiniGame08>},
+    {L"CMiniGame09", MakeMiniGame<CMiniGame09>}, {L"CMiniGame10", MakeMiniGame<CMiniGame10>},
 };
 
 // The level and region classes built so far; the other names of the tables get the base class.
@@ -150,24 +154,35 @@ template <class Level> CBaseLevel* MakeLevel()
     return new Level();
 }
 using LevelMaker = CBaseLevel* (*)();
+// clang-format off
 constexpr std::pair<const wchar_t*, LevelMaker> kBuiltLevels[] = {
-    {L"CLevel9", MakeLevel<CLevel9>},   {L"CLevel17", MakeLevel<CLevel17>},
-    {L"CLevel24", MakeLevel<CLevel24>}, {L"CLevel26", MakeLevel<CLevel26>},
+    {L"CLevel9", MakeLevel<CLevel9>},
+    {L"CLevel17", MakeLevel<CLevel17>},
+    {L"CLevel21", MakeLevel<CLevel21>},
+    {L"CLevel24", MakeLevel<CLevel24>},
+    {L"CLevel26", MakeLevel<CLevel26>},
+    {L"CLevel28", MakeLevel<CLevel28>},
     {L"CLevel29", MakeLevel<CLevel29>},
+    {L"CLevel36", MakeLevel<CLevel36>},
+    {L"CLevel39", MakeLevel<CLevel39>},
 };
+// clang-format on
 
 template <class Region> CBaseRegion* MakeRegion()
 {
     return new Region();
 }
 using RegionMaker = CBaseRegion* (*)();
+// clang-format off
 constexpr std::pair<const wchar_t*, RegionMaker> kBuiltRegions[] = {
     {L"CLevel12Region2", MakeRegion<CLevel12Region2>},
     {L"CLevel7Region4", MakeRegion<CLevel7Region4>},
     {L"CLevel8Region3", MakeRegion<CLevel8Region3>},
     {L"CLevel16Region3", MakeRegion<CLevel16Region3>},
     {L"CLevel24Region5", MakeRegion<CLevel24Region5>},
+    {L"CLevel44Region4", MakeRegion<CLevel44Region4>},
 };
+// clang-format on
 
 // The built class of that name made, or the base class.
 template <class Base, class Table> Base* MakeBuilt(const Table& table, const wchar_t* cls)

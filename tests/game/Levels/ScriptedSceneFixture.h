@@ -7,12 +7,18 @@
 #include "Levels/BaseBack.h"
 #include "Profiles/UserInfo.h"
 
+#include <TempDir.h>
 #include <dvkcore/DebugLog.h>
+#include <dvkcore/FileSystem.h>
+#include <dvkfixture/ModelFileBuilder.h>
+#include <dvkgame/GameCore.h>
 #include <dvkgame/GameSoundSystem.h>
 #include <dvkgame/ParticleSystem.h>
 #include <dvkgame/StaticObject3D.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -113,6 +119,36 @@ class ScriptedSceneFixture : public ::testing::Test
     template <class T> void Journal(CRecorded<T>& scene) { mSound.mJournal = &scene.mJournal; }
 
     CSoundLog mSound;
+};
+
+// With a temporary working folder whose Data\Models the game core's file system searches, for the
+// classes that load pick meshes and point sets of their own.
+class ScriptedFilesFixture : public ScriptedSceneFixture
+{
+  protected:
+    void SetUp() override
+    {
+        ScriptedSceneFixture::SetUp();
+        mCwd = std::make_unique<dvktest::ScopedCwd>(mDir.Path());
+        std::filesystem::create_directories(mDir.Path() / "Data/Models");
+        if (mCore.GetFileSystem())
+            mCore.GetFileSystem()->InsertPath((mDir.Path() / "Data/Models").wstring().c_str(),
+                                              dvkcore::CFileSystem::kPathModels);
+        gGameCore = &mCore;
+    }
+    void TearDown() override
+    {
+        gGameCore = nullptr;
+        ScriptedSceneFixture::TearDown();
+    }
+    void Write(const dvkfixture::CModelFileBuilder& file, const char* name)
+    {
+        ASSERT_TRUE(file.Write(mDir.Path() / "Data/Models" / name));
+    }
+
+    dvktest::TempDir mDir;
+    std::unique_ptr<dvktest::ScopedCwd> mCwd;
+    dvkgame::CGameCore mCore;
 };
 
 } // namespace scripted

@@ -1,12 +1,17 @@
 // The level and region factories make each built scripted class for its scene file (any case), and the
 // base class for a name whose class is not built or not listed.
 #include "Levels/Level17.h"
+#include "Levels/Level21.h"
 #include "Levels/Level24.h"
 #include "Levels/Level26.h"
+#include "Levels/Level28.h"
 #include "Levels/Level29.h"
+#include "Levels/Level36.h"
+#include "Levels/Level39.h"
 #include "Levels/Level9.h"
 #include "Logic/Factories.h"
 #include "Regions/Level12Region2.h"
+#include "Regions/Level44Region4.h"
 
 #include <plat/wstr.h>
 
@@ -33,6 +38,10 @@ TEST(SceneFactory, ARegisteredLevelNameYieldsItsClass)
         {L"Back_024.xml", Is<CLevel24, CBaseLevel>},
         {L"back_026.xml", Is<CLevel26, CBaseLevel>},
         {L"Back_029.xml", Is<CLevel29, CBaseLevel>},
+        {L"Back_021.xml", Is<CLevel21, CBaseLevel>},
+        {L"Back_028.xml", Is<CLevel28, CBaseLevel>},
+        {L"Back_036.xml", Is<CLevel36, CBaseLevel>},
+        {L"Back_039.xml", Is<CLevel39, CBaseLevel>},
         // Listed, not built yet: the base class; not listed: the base class.
         {L"Back_047.xml", Is<CBaseLevel, CBaseLevel>},
         {L"Back_008.xml", Is<CBaseLevel, CBaseLevel>},
@@ -49,6 +58,7 @@ TEST(SceneFactory, ARegisteredRegionNameYieldsItsClass)
     const std::pair<const wchar_t*, RegionCheck> regions[] = {
         {L"Back_012_reg_02.xml", Is<CLevel12Region2, CBaseRegion>},
         {L"back_012_REG_02.xml", Is<CLevel12Region2, CBaseRegion>},
+        {L"Back_044_reg_04.xml", Is<CLevel44Region4, CBaseRegion>},
         {L"Back_047_reg_02.xml", Is<CBaseRegion, CBaseRegion>},
         {L"Back_012_reg_03.xml", Is<CBaseRegion, CBaseRegion>},
     };
