@@ -13,7 +13,10 @@ namespace dvkcore
 
 CInputSystem::CInputSystem() = default;
 
-CInputSystem::~CInputSystem() { Detach(); }
+CInputSystem::~CInputSystem()
+{
+    Detach();
+}
 
 int CInputSystem::Init(HWND hwnd)
 {
@@ -169,12 +172,16 @@ void CInputSystem::SetMousePosition(int x, int y)
                           static_cast<int>(drawY * mWindow->windowHeight / mWindow->drawableHeight));
 }
 
-bool CInputSystem::IsMouseInWindow() const { return mMouseInside || (mWindow && mWindow->headless); }
+bool CInputSystem::IsMouseInWindow() const
+{
+    return mMouseInside || (mWindow && mWindow->headless);
+}
 
 void CInputSystem::SetMouseFromWindow(int x, int y)
 {
     const internal::SWindowRecord* w = mWindow;
-    if (!w || w->windowWidth <= 0 || w->windowHeight <= 0 || w->letterbox.width <= 0 || w->letterbox.height <= 0)
+    if (!w || w->windowWidth <= 0 || w->windowHeight <= 0 || w->letterbox.width <= 0 ||
+        w->letterbox.height <= 0)
     {
         mMouseX = x;
         mMouseY = y;
@@ -193,62 +200,97 @@ int ButtonIndex(uint8_t sdlButton)
 {
     switch (sdlButton)
     {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    case SDL_BUTTON_X1: return 3;
-    case SDL_BUTTON_X2: return 4;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    case SDL_BUTTON_X1:
+        return 3;
+    case SDL_BUTTON_X2:
+        return 4;
+    default:
+        return -1;
     }
 }
 } // namespace
 
 void CInputSystem::HandleEvent(const SDL_Event& event)
 {
-    // The cursor is followed always; keys, buttons and text only while acquired.
     switch (event.type)
     {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-    {
-        const int scancode = event.key.keysym.scancode;
-        if (!mAcquired || scancode <= 0 || scancode >= kKeyCount || event.key.repeat)
-            break;
-        if (event.type == SDL_KEYDOWN)
-            Press(mKeys[scancode]);
-        else
-            Lift(mKeys[scancode]);
+        if (!event.key.repeat)
+            InjectKey(static_cast<int>(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
         break;
-    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-    {
-        SetMouseFromWindow(event.button.x, event.button.y);
-        const int index = ButtonIndex(event.button.button);
-        if (!mAcquired || index < 0)
-            break;
-        if (event.type == SDL_MOUSEBUTTONDOWN)
-            Press(mButtons[index]);
-        else
-            Lift(mButtons[index]);
+        InjectButton(ButtonIndex(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
+                     event.button.y);
         break;
-    }
     case SDL_MOUSEMOTION:
-        SetMouseFromWindow(event.motion.x, event.motion.y);
+        InjectMotion(event.motion.x, event.motion.y);
         break;
     case SDL_TEXTINPUT:
-        if (mAcquired)
-            mPendingText += plat::Utf8ToWide(event.text.text);
+        InjectText(plat::Utf8ToWide(event.text.text));
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_ENTER)
-            mMouseInside = true;
+            InjectPointerInside(true);
         else if (event.window.event == SDL_WINDOWEVENT_LEAVE)
-            mMouseInside = false;
+            InjectPointerInside(false);
         break;
     default:
         break;
     }
+}
+
+void CInputSystem::InjectMotion(int x, int y)
+{
+    SetMouseFromWindow(x, y);
+}
+
+void CInputSystem::InjectButton(int button, bool down, int x, int y)
+{
+    SetMouseFromWindow(x, y);
+    if (!mAcquired || button < 0 || button >= kButtonCount)
+        return;
+    if (down)
+        Press(mButtons[button]);
+    else
+        Lift(mButtons[button]);
+}
+
+void CInputSystem::InjectKey(int usage, bool down)
+{
+    if (!mAcquired || usage <= 0 || usage >= kKeyCount)
+        return;
+    if (down)
+        Press(mKeys[usage]);
+    else
+        Lift(mKeys[usage]);
+}
+
+bool CInputSystem::InjectKey(std::string_view name, bool down)
+{
+    const int usage = internal::ScancodeFromKeyName(name);
+    if (usage <= 0)
+        return false;
+    InjectKey(usage, down);
+    return true;
+}
+
+void CInputSystem::InjectText(const std::wstring& text)
+{
+    if (mAcquired)
+        mPendingText += text;
+}
+
+void CInputSystem::InjectPointerInside(bool inside)
+{
+    mMouseInside = inside;
 }
 
 } // namespace dvkcore

@@ -23,7 +23,7 @@ struct SExpect
 
 class InputTest : public ScriptedWindow
 {
-protected:
+  protected:
     // The three modes of a key, asked by virtual key and by DirectInput code: both must agree.
     void ExpectKey(int vk, int dik, SExpect e, int frame)
     {
@@ -56,11 +56,7 @@ TEST_F(InputTest, ScriptedSequenceGivesModesOnTheirFrames)
         lift{false, false, true};
     const std::vector<std::tuple<SExpect, SExpect, SExpect>> frames = {
         // F1, Page Up, left button
-        {press, none, none},
-        {hold, press, press},
-        {lift, hold, hold},
-        {none, lift, lift},
-        {none, none, none},
+        {press, none, none}, {hold, press, press}, {lift, hold, hold}, {none, lift, lift}, {none, none, none},
     };
     for (size_t i = 0; i < frames.size(); ++i)
     {
@@ -177,10 +173,10 @@ TEST_F(InputTest, CodesTheGameAsksForReachTheirKeys)
         int dik;          // 0: not asked by DirectInput code
     };
     const SCase cases[] = {
-        {"Escape", 27, 0x01},   {"Return", 13, 0x1C}, {"F1", 112, 0x3B},    {"Keypad_+", 107, 0x4E},
-        {"Keypad_-", 109, 0x4A}, {"Keypad_0", 96, 0x52}, {"L", 76, 0x26},     {"E", 69, 0x12},
-        {"R", 82, 0x13},        {"PageUp", 0x21, 201}, {"PageDown", 0x22, 209}, {"Home", 0x24, 199},
-        {"Space", 0x20, 0x39},  {"Left", 0x25, 0xCB},  {"7", '7', 0x08},     {"F12", 0x7B, 0x58},
+        {"Escape", 27, 0x01},    {"Return", 13, 0x1C},   {"F1", 112, 0x3B},       {"Keypad_+", 107, 0x4E},
+        {"Keypad_-", 109, 0x4A}, {"Keypad_0", 96, 0x52}, {"L", 76, 0x26},         {"E", 69, 0x12},
+        {"R", 82, 0x13},         {"PageUp", 0x21, 201},  {"PageDown", 0x22, 209}, {"Home", 0x24, 199},
+        {"Space", 0x20, 0x39},   {"Left", 0x25, 0xCB},   {"7", '7', 0x08},        {"F12", 0x7B, 0x58},
     };
     std::string script;
     int frame = 1;
@@ -228,7 +224,7 @@ TEST_F(InputTest, CursorIsInBackBufferPixels)
 
 class SmallInputTest : public InputTest
 {
-protected:
+  protected:
     int Width() const override { return 800; }
     int Height() const override { return 600; }
 };
@@ -247,6 +243,41 @@ TEST_F(SmallInputTest, VirtualScriptCoordinatesScaleToTheBackBuffer)
     mInput.GetMousePosition(x, y);
     EXPECT_EQ(x, 800);
     EXPECT_EQ(y, 600);
+}
+
+// Input injected in the engine's own terms reaches the same states as the window's events: keys by name,
+// buttons, text; an unknown key name is refused; while unacquired only the cursor is followed.
+TEST(InjectedInput, ReachesTheStatesTheWindowsEventsReach)
+{
+    dvkcore::CInputSystem input;
+    ASSERT_GE(input.Init(nullptr), 0);
+    input.InjectButton(0, true, 0, 0); // not acquired yet: ignored
+    ASSERT_GE(input.Acquire(), 0);
+    EXPECT_TRUE(input.InjectKey("F1", true));
+    EXPECT_TRUE(input.InjectKey("escape", true)); // names in any letter case
+    EXPECT_FALSE(input.InjectKey("No such key", true));
+    input.InjectButton(1, true, 0, 0);
+    input.InjectButton(7, true, 0, 0); // no such button: ignored
+    input.InjectText(L"\u0410b");
+    input.Update();
+    EXPECT_TRUE(input.IsKey(kDikF1, 1));
+    EXPECT_TRUE(input.IsVKey(kVkF1, 1));
+    EXPECT_TRUE(input.IsKey(kDikEscape, 1));
+    EXPECT_TRUE(input.IsButton(1, 1));
+    EXPECT_FALSE(input.IsButton(0, 2));
+    EXPECT_EQ(input.GetFrameText(), L"\u0410b");
+
+    input.InjectKey("F1", false);
+    input.Update();
+    EXPECT_TRUE(input.IsKey(kDikF1, 4));
+    EXPECT_TRUE(input.IsKey(kDikEscape, 2));
+
+    input.UnAcquire();
+    input.InjectKey("F1", true); // dropped while unacquired
+    ASSERT_GE(input.Acquire(), 0);
+    input.Update();
+    EXPECT_FALSE(input.IsKey(kDikF1, 1));
+    input.Release();
 }
 
 } // namespace

@@ -48,19 +48,19 @@ TEST_F(EditBoxTest, TypedTextAndTheEditingKeysChangeTheFocusedBox)
     EXPECT_EQ(name->GetText(), L"Ann");
     EXPECT_EQ(other->GetText(), L"");
 
-    feed.Tap(SDL_SCANCODE_BACKSPACE);
+    feed.Tap("Backspace");
     Step();
     EXPECT_EQ(name->GetText(), L"An");
 
-    feed.Tap(SDL_SCANCODE_HOME);
+    feed.Tap("Home");
     Step();
     feed.Text("\xD0\xAF"); // a Cyrillic capital ya, typed at the caret
     Step();
     EXPECT_EQ(name->GetText(), L"\u042FAn");
-    feed.Tap(SDL_SCANCODE_DELETE);
+    feed.Tap("Delete");
     Step();
     EXPECT_EQ(name->GetText(), L"\u042Fn");
-    feed.Tap(SDL_SCANCODE_END);
+    feed.Tap("End");
     Step();
     EXPECT_EQ(name->GetCaret(), 2);
 }

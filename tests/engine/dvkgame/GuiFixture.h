@@ -1,15 +1,14 @@
-// Shared set-up of the GUI tests: a detached input system fed with real SDL events, script functions
+// Shared set-up of the GUI tests: a detached input system fed in the engine's terms, script functions
 // with recording commands, and an optional 1024 x 768 renderer on its own hidden window.
 #pragma once
 
+#include <InputFeed.h>
 #include <TempDir.h>
 #include <dvkcore/InputSystem.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkgame/GUIBaseObject.h>
 #include <dvkgame/ScriptFunctions.h>
 #include <gtest/gtest.h>
-
-#include <SDL2/SDL_events.h>
 
 #include <algorithm>
 #include <array>
@@ -42,51 +41,7 @@ inline void CommandC(int arg)
 // The test font: DejaVu Sans of fonts-dejavu-core.
 constexpr const wchar_t* kTestFont = L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-class InputFeed
-{
-  public:
-    explicit InputFeed(dvkcore::CInputSystem& input) : mInput(input) {}
-
-    void Move(int x, int y)
-    {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = x;
-        e.motion.y = y;
-        mInput.HandleEvent(e);
-    }
-    void Button(bool down, int x, int y)
-    {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        mInput.HandleEvent(e);
-    }
-    void Key(SDL_Scancode scancode, bool down)
-    {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = scancode;
-        mInput.HandleEvent(e);
-    }
-    void Tap(SDL_Scancode scancode)
-    {
-        Key(scancode, true);
-        Key(scancode, false);
-    }
-    void Text(const char* utf8)
-    {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        std::strncpy(e.text.text, utf8, sizeof(e.text.text) - 1);
-        mInput.HandleEvent(e);
-    }
-
-  private:
-    dvkcore::CInputSystem& mInput;
-};
+using InputFeed = dvktest::InputFeed;
 
 class GuiTest : public ::testing::Test
 {

@@ -123,7 +123,7 @@ TEST_F(MessageBoxTest, EscapeClosesIt)
 {
     box->SetText(L"Hello", 0, 0, 1);
     box->VisibleBox(0, 0);
-    feed.Tap(SDL_SCANCODE_ESCAPE);
+    feed.Tap("Escape");
     Frame();
     EXPECT_EQ(box->UpdateBox(0.02f, nullptr), kBoxClosed);
     EXPECT_FALSE(box->IsOpen());

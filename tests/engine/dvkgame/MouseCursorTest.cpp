@@ -5,6 +5,7 @@
 #include <dvkcore/DebugLog.h>
 #include <dvkgame/MouseCursor.h>
 
+#include <SDL2/SDL_events.h>
 #include <SDL2/SDL_mouse.h>
 #include <stb/stb_image_write.h>
 

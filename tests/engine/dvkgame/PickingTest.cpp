@@ -40,7 +40,10 @@ int PickHighest(const std::vector<dvkgame::CTriangleObject3D*>& meshes, const Ve
 }
 
 // World point of a virtual-screen pixel.
-Vec3f Screen(float px, float py) { return {px - 512.0f, 0.0f, 384.0f - py}; }
+Vec3f Screen(float px, float py)
+{
+    return {px - 512.0f, 0.0f, 384.0f - py};
+}
 
 // A renderer without a window, its back buffer at a display size, on the 1024 x 768 2D set-up.
 int InitRender(dvkcore::CRenderSystem& render, int width, int height, int wide)
@@ -57,7 +60,7 @@ int InitRender(dvkcore::CRenderSystem& render, int width, int height, int wide)
 
 class PickingTest : public modeltest::ModelFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         dvkfixture::CModelFileBuilder picks;
@@ -114,16 +117,14 @@ TEST_F(PickingTest, EdgesAndCornersAreInsideAndTheNotchOfAPolygonIsNot)
         bool hit;
     };
     const SCase cases[] = {
-        {&low, 100, 100, true},      // corner
-        {&low, 250, 100, true},      // edge
-        {&low, 400, 250, true},      // edge
-        {&low, 250, 250, true},      // the diagonal between its two triangles
-        {&low, 99.9f, 250, false},   // just outside
-        {&low, 250, 400.1f, false},
-        {&arrow, 800, 150, true},
-        {&arrow, 720, 280, true},
-        {&arrow, 800, 260, false},   // inside the notch
-        {&arrow, 800, 200, true},    // the notch's corner
+        {&low, 100, 100, true},    // corner
+        {&low, 250, 100, true},    // edge
+        {&low, 400, 250, true},    // edge
+        {&low, 250, 250, true},    // the diagonal between its two triangles
+        {&low, 99.9f, 250, false}, // just outside
+        {&low, 250, 400.1f, false}, {&arrow, 800, 150, true},
+        {&arrow, 720, 280, true},   {&arrow, 800, 260, false}, // inside the notch
+        {&arrow, 800, 200, true},                              // the notch's corner
     };
     for (const SCase& c : cases)
         EXPECT_EQ(c.mesh->PickOrthoPointY(Screen(c.px, c.py), h) != 0, c.hit) << c.px << ", " << c.py;
@@ -173,11 +174,13 @@ TEST_F(PickingTest, ASlopedTriangleReportsItsHeightAtThePoint)
 // pixels becomes a back-buffer pixel and then a world point.
 class CursorPickTest : public PickingTest
 {
-protected:
+  protected:
     void Open(int backWidth, int backHeight, int windowWidth, int windowHeight, bool wide)
     {
         bool fullScreen = false;
-        ASSERT_GE(mWindow.Init(L"DVK Class name", L"pick", 101, backWidth, backHeight, fullScreen, nullptr, nullptr), 0);
+        ASSERT_GE(mWindow.Init(L"DVK Class name", L"pick", 101, backWidth, backHeight, fullScreen, nullptr,
+                               nullptr),
+                  0);
         ASSERT_GE(mInput.Init(mWindow.GetHWnd()), 0);
         ASSERT_GE(mInput.Acquire(), 0);
         auto* record = dvkcore::internal::RecordOf(mWindow.GetHWnd());
@@ -200,14 +203,11 @@ protected:
 
     Vec3f WorldAt(int windowX, int windowY)
     {
-        SDL_Event motion{};
-        motion.type = SDL_MOUSEMOTION;
-        motion.motion.x = windowX;
-        motion.motion.y = windowY;
-        mInput.HandleEvent(motion);
+        mInput.InjectMotion(windowX, windowY);
         int x = -1, y = -1;
         mInput.GetMousePosition(x, y);
-        return mCamera.OrthoScreenToWorld(float(mBackWidth), float(mBackHeight), Vec3f{float(x), float(y), 0});
+        return mCamera.OrthoScreenToWorld(float(mBackWidth), float(mBackHeight),
+                                          Vec3f{float(x), float(y), 0});
     }
 
     dvkcore::CWindowSystem mWindow;
@@ -241,7 +241,7 @@ TEST_F(CursorPickTest, ALetterboxedWindowMapsBackOntoTheVirtualScreen)
     float h = 0.0f;
     EXPECT_TRUE(Near(WorldAt(960, 540), {0, 0, 0}));
     EXPECT_TRUE(Near(WorldAt(240, 0), {-512, 0, 384}));
-    EXPECT_TRUE(corner.PickOrthoPointY(WorldAt(240 + 28, 28), h)); // virtual (19.9, 19.9)
+    EXPECT_TRUE(corner.PickOrthoPointY(WorldAt(240 + 28, 28), h));  // virtual (19.9, 19.9)
     EXPECT_FALSE(corner.PickOrthoPointY(WorldAt(240 + 60, 28), h)); // virtual (42.7, 19.9)
 }
 
@@ -338,7 +338,8 @@ struct SScreenCase
 
 using dvkmath::Vec3f;
 
-class DrawPickAgreementTest : public modeltest::ModelFixture, public ::testing::WithParamInterface<SScreenCase>
+class DrawPickAgreementTest : public modeltest::ModelFixture,
+                              public ::testing::WithParamInterface<SScreenCase>
 {
 };
 

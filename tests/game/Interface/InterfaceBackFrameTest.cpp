@@ -2,7 +2,6 @@
 // its hooks, drawing order and switches, and the scene matrix.
 #include "InterfaceFixture.h"
 
-#include <SDL2/SDL_events.h>
 #include <dvkcore/InputSystem.h>
 #include <dvkgame/Camera.h>
 #include <dvkgame/MouseCursor.h>
@@ -45,15 +44,11 @@ class CPointer
     dvkgame::CMouseCursor* At(float x, float y, bool click = false)
     {
         mCursor.SetPosition({x, y, 0});
-        SDL_Event event{};
-        event.type = SDL_MOUSEBUTTONUP;
-        event.button.button = SDL_BUTTON_LEFT;
-        mInput.HandleEvent(event);
+        mInput.InjectButton(0, false, 0, 0);
         mInput.Update();
         if (click)
         {
-            event.type = SDL_MOUSEBUTTONDOWN;
-            mInput.HandleEvent(event);
+            mInput.InjectButton(0, true, 0, 0);
             mInput.Update();
         }
         return &mCursor;

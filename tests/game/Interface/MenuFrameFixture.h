@@ -29,7 +29,7 @@ class MenuTest : public guitest::GuiTest
     }
 
     // Escape pressed and released in the coming frame.
-    void TapEscape() { feed.Tap(SDL_SCANCODE_ESCAPE); }
+    void TapEscape() { feed.Tap("Escape"); }
     // A press and a release at (x, y) in the coming frame.
     void Click(int x, int y)
     {

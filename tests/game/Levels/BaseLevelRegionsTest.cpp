@@ -5,7 +5,6 @@
 
 #include "Logic/BaseEpisod.h"
 
-#include <SDL2/SDL_events.h>
 #include <dvkcore/InputSystem.h>
 
 using namespace leveltest;
@@ -125,15 +124,9 @@ class LevelRegions : public ::testing::Test
 
     void PressEscape()
     {
-        SDL_Event down{};
-        down.type = SDL_KEYDOWN;
-        down.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-        mInput.HandleEvent(down);
+        mInput.InjectKey("Escape", true);
         mInput.Update();
-        SDL_Event up{};
-        up.type = SDL_KEYUP;
-        up.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-        mInput.HandleEvent(up);
+        mInput.InjectKey("Escape", false);
     }
     void NextFrame() { mInput.Update(); }
 

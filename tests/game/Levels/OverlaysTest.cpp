@@ -4,8 +4,6 @@
 
 #include <dvkcore/InputSystem.h>
 
-#include <SDL2/SDL_events.h>
-
 using namespace scenetest;
 
 namespace
@@ -196,23 +194,16 @@ class CKeys
     CKeys& operator=(const CKeys&) = delete;
 
     // Presses the keys (held ones stay down), then latches the frame.
-    void Frame(std::initializer_list<SDL_Scancode> down, std::initializer_list<SDL_Scancode> up = {})
+    void Frame(std::initializer_list<const char*> down, std::initializer_list<const char*> up = {})
     {
-        for (SDL_Scancode key : down)
-            Send(SDL_KEYDOWN, key);
-        for (SDL_Scancode key : up)
-            Send(SDL_KEYUP, key);
+        for (const char* key : down)
+            mInput.InjectKey(key, true);
+        for (const char* key : up)
+            mInput.InjectKey(key, false);
         mInput.Update();
     }
 
   private:
-    void Send(Uint32 type, SDL_Scancode key)
-    {
-        SDL_Event event{};
-        event.type = type;
-        event.key.keysym.scancode = key;
-        mInput.HandleEvent(event);
-    }
     dvkcore::CInputSystem mInput;
 };
 
@@ -233,13 +224,13 @@ TEST(DeveloperKeys, F1WithEndHAndNumPad0GiveTheirCommands)
     COverlayBack back;
     CKeys keys;
     std::wstring command = L"old";
-    keys.Frame({SDL_SCANCODE_H});
+    keys.Frame({"H"});
     EXPECT_FALSE(back.PollDeveloperKeys(command)); // F1 not held
     EXPECT_TRUE(command.empty());
-    keys.Frame({SDL_SCANCODE_F1}, {SDL_SCANCODE_H});
+    keys.Frame({"F1"}, {"H"});
     EXPECT_FALSE(back.PollDeveloperKeys(command));
-    const std::pair<SDL_Scancode, const wchar_t*> rows[] = {
-        {SDL_SCANCODE_END, L"find"}, {SDL_SCANCODE_H, L"hide"}, {SDL_SCANCODE_KP_0, L"win"}};
+    const std::pair<const char*, const wchar_t*> rows[] = {
+        {"End", L"find"}, {"H", L"hide"}, {"Keypad 0", L"win"}};
     for (const auto& [key, expected] : rows)
     {
         keys.Frame({key});
@@ -247,7 +238,7 @@ TEST(DeveloperKeys, F1WithEndHAndNumPad0GiveTheirCommands)
         EXPECT_EQ(command, expected);
         keys.Frame({}, {key});
     }
-    keys.Frame({SDL_SCANCODE_END, SDL_SCANCODE_H}); // End wins
+    keys.Frame({"End", "H"}); // End wins
     EXPECT_TRUE(back.PollDeveloperKeys(command));
     EXPECT_EQ(command, L"find");
 }
@@ -259,17 +250,17 @@ TEST(DeveloperKeys, CommandsToggleHideAndSetFindOnlyWithTheDeveloperSwitch)
     gDeveloperHideMode = 0;
     {
         ScopedCheat off(0);
-        keys.Frame({SDL_SCANCODE_F1, SDL_SCANCODE_H});
+        keys.Frame({"F1", "H"});
         back.UpdateDeveloperMode();
         EXPECT_EQ(gDeveloperHideMode, 0);
     }
     ScopedCheat on(1);
-    keys.Frame({}, {SDL_SCANCODE_H});
-    keys.Frame({SDL_SCANCODE_H});
+    keys.Frame({}, {"H"});
+    keys.Frame({"H"});
     back.UpdateDeveloperMode();
     EXPECT_EQ(gDeveloperHideMode, 1);
-    keys.Frame({}, {SDL_SCANCODE_H});
-    keys.Frame({SDL_SCANCODE_H});
+    keys.Frame({}, {"H"});
+    keys.Frame({"H"});
     back.UpdateDeveloperMode();
     EXPECT_EQ(gDeveloperHideMode, 0);
 

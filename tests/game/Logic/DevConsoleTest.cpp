@@ -8,7 +8,6 @@
 #include "dvkcore/InputSystem.h"
 #include "dvkgame/GUIEditBox.h"
 
-#include <SDL2/SDL_events.h>
 #include <tinyxml.h>
 
 namespace
@@ -96,30 +95,22 @@ class DevConsole : public LogicTest
     }
 
     // Presses keys (they stay down until released), latches the frame and runs the console.
-    int Keys(std::initializer_list<SDL_Scancode> down, std::initializer_list<SDL_Scancode> up = {})
+    int Keys(std::initializer_list<const char*> down, std::initializer_list<const char*> up = {})
     {
-        for (SDL_Scancode key : down)
-            Send(SDL_KEYDOWN, key);
-        for (SDL_Scancode key : up)
-            Send(SDL_KEYUP, key);
+        for (const char* key : down)
+            Send(true, key);
+        for (const char* key : up)
+            Send(false, key);
         mInput.Update();
         return mLogic->UpdateConsole(0.01f, nullptr);
     }
     void ReleaseAll()
     {
-        for (SDL_Scancode key :
-             {SDL_SCANCODE_F1, SDL_SCANCODE_E, SDL_SCANCODE_R, SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_MINUS,
-              SDL_SCANCODE_KP_0, SDL_SCANCODE_L, SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE})
-            Send(SDL_KEYUP, key);
+        for (const char* key : {"F1", "E", "R", "Keypad +", "Keypad -", "Keypad 0", "L", "Return", "Escape"})
+            Send(false, key);
         mInput.Update();
     }
-    void Send(Uint32 type, SDL_Scancode key)
-    {
-        SDL_Event event{};
-        event.type = type;
-        event.key.keysym.scancode = key;
-        mInput.HandleEvent(event);
-    }
+    void Send(bool down, const char* key) { ASSERT_TRUE(mInput.InjectKey(key, down)) << key; }
     std::wstring Current() { return mLogic->GetSteps()[mLogic->GetCurStep()].NameStep; }
     dvkgame::CGUIEditBox* Box() { return dynamic_cast<dvkgame::CGUIEditBox*>(mLogic->GetConsole()); }
 
@@ -134,42 +125,42 @@ TEST_F(DevConsole, NothingHappensWithoutTheDeveloperSwitch)
 {
     ASSERT_NE(Box(), nullptr);
     gCheatOn = 0;
-    EXPECT_EQ(Keys({SDL_SCANCODE_F1, SDL_SCANCODE_KP_PLUS}), 0);
+    EXPECT_EQ(Keys({"F1", "Keypad +"}), 0);
     ReleaseAll();
-    EXPECT_EQ(Keys({SDL_SCANCODE_F1}), 0);
+    EXPECT_EQ(Keys({"F1"}), 0);
     EXPECT_EQ(Current(), L"s2");
     EXPECT_FALSE(Box()->GetVisible());
     gCheatOn = 1;
     gGameState = EGameState::MainMenu;
     ReleaseAll();
-    EXPECT_EQ(Keys({SDL_SCANCODE_F1, SDL_SCANCODE_KP_PLUS}), 0);
+    EXPECT_EQ(Keys({"F1", "Keypad +"}), 0);
     EXPECT_EQ(Current(), L"s2");
 }
 
 TEST_F(DevConsole, HotKeysRunTheirCommandsAndSkipTheModesWork)
 {
-    EXPECT_EQ(Keys({SDL_SCANCODE_F1, SDL_SCANCODE_KP_PLUS}), 1);
+    EXPECT_EQ(Keys({"F1", "Keypad +"}), 1);
     EXPECT_EQ(Current(), L"s3");
     ReleaseAll();
-    EXPECT_EQ(Keys({SDL_SCANCODE_F1, SDL_SCANCODE_E}), 0); // E alone runs nothing
-    EXPECT_EQ(Keys({SDL_SCANCODE_KP_PLUS}), 1);            // with E held: the next episode step
+    EXPECT_EQ(Keys({"F1", "E"}), 0);  // E alone runs nothing
+    EXPECT_EQ(Keys({"Keypad +"}), 1); // with E held: the next episode step
     EXPECT_EQ(Current(), L"s5");
     EXPECT_TRUE(mLines.empty()); // hot keys never go to the episode
     ReleaseAll();
 
     std::wstring text = L"old";
-    Send(SDL_KEYDOWN, SDL_SCANCODE_F1);
-    Send(SDL_KEYDOWN, SDL_SCANCODE_R);
-    Send(SDL_KEYDOWN, SDL_SCANCODE_KP_MINUS);
+    Send(true, "F1");
+    Send(true, "R");
+    Send(true, "Keypad -");
     mInput.Update();
     EXPECT_TRUE(ReadDevHotKeys(text));
     EXPECT_EQ(text, L"prew rolik");
     ReleaseAll();
-    Send(SDL_KEYDOWN, SDL_SCANCODE_L);
+    Send(true, "L");
     mInput.Update();
     EXPECT_FALSE(ReadDevHotKeys(text)); // F1 not held
     EXPECT_TRUE(text.empty());
-    Send(SDL_KEYDOWN, SDL_SCANCODE_F1);
+    Send(true, "F1");
     mInput.Update();
     EXPECT_FALSE(ReadDevHotKeys(text)); // L held, not pressed in this frame
 }
@@ -211,26 +202,26 @@ TEST_F(DevConsole, TypedLinesGoToTheEpisodeFirst)
 TEST_F(DevConsole, F1TogglesTheBoxAndEnterRunsItsLineWhileEscapeEmptiesIt)
 {
     ASSERT_NE(Box(), nullptr);
-    EXPECT_EQ(Keys({SDL_SCANCODE_F1}), 0);
+    EXPECT_EQ(Keys({"F1"}), 0);
     EXPECT_TRUE(Box()->GetVisible());
     ReleaseAll();
     Box()->SetText(L"next");
     mEpisodResult = 0;
-    EXPECT_EQ(Keys({SDL_SCANCODE_RETURN}), 0); // a typed command does not skip the mode's work
+    EXPECT_EQ(Keys({"Return"}), 0); // a typed command does not skip the mode's work
     EXPECT_EQ(mLines, std::vector<std::wstring>{L"next"});
     EXPECT_EQ(Current(), L"s3");
     EXPECT_TRUE(Box()->GetText().empty());
     ReleaseAll();
     Box()->SetText(L"prew");
-    Keys({SDL_SCANCODE_ESCAPE});
+    Keys({"Escape"});
     EXPECT_FALSE(Box()->GetVisible());
     EXPECT_TRUE(Box()->GetText().empty());
     EXPECT_EQ(Current(), L"s3");
     ReleaseAll();
-    Keys({SDL_SCANCODE_F1});
+    Keys({"F1"});
     EXPECT_TRUE(Box()->GetVisible());
     ReleaseAll();
-    Keys({SDL_SCANCODE_F1});
+    Keys({"F1"});
     EXPECT_FALSE(Box()->GetVisible());
 }
 
@@ -238,12 +229,12 @@ TEST_F(DevConsole, SceneWinKeyIsTriedBeforeTheRestart)
 {
     const int inits = CountCalls("episod.Init");
     mEpisodResult = 1; // the scene has a mini-game to win
-    EXPECT_EQ(Keys({SDL_SCANCODE_F1, SDL_SCANCODE_KP_0}), 1);
+    EXPECT_EQ(Keys({"F1", "Keypad 0"}), 1);
     EXPECT_EQ(mLines, std::vector<std::wstring>{L"win"});
     EXPECT_EQ(CountCalls("episod.Init"), inits); // no restart
     ReleaseAll();
     mEpisodResult = 0; // nothing to win: the step restarts
-    EXPECT_EQ(Keys({SDL_SCANCODE_F1, SDL_SCANCODE_KP_0}), 1);
+    EXPECT_EQ(Keys({"F1", "Keypad 0"}), 1);
     EXPECT_EQ(CountCalls("episod.Init"), inits + 1);
     EXPECT_EQ(Current(), L"s2");
 }
@@ -254,7 +245,7 @@ TEST_F(DevConsole, WinInTheEpisodesMiniGameIsNoRestart)
     ASSERT_NE(episod, nullptr);
     episod->SetState(EEpisodState::MiniGame); // the episode wins its mini-game and answers 0
     const int inits = CountCalls("episod.Init");
-    EXPECT_EQ(Keys({SDL_SCANCODE_F1, SDL_SCANCODE_KP_0}), 1);
+    EXPECT_EQ(Keys({"F1", "Keypad 0"}), 1);
     EXPECT_EQ(mLines, std::vector<std::wstring>{L"win"});
     EXPECT_EQ(CountCalls("episod.Init"), inits);
 }

@@ -7,8 +7,6 @@
 #include "dvkcore/InputSystem.h"
 #include "dvkgame/StaticObject3D.h"
 
-#include <SDL2/SDL_events.h>
-
 namespace
 {
 
@@ -19,14 +17,14 @@ using logictest::LogicTest;
 // The fade overlay, counting its draws.
 class CountingOverlay : public dvkgame::CStaticObject3D
 {
-public:
+  public:
     void Render() override { ++mDraws; }
     int mDraws = 0;
 };
 
 class ModesTest : public LogicTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         LogicTest::SetUp();
@@ -171,7 +169,7 @@ TEST_F(ModesTest, EpisodModeWithoutAnEpisodReportsEveryFrame)
 
 class MiniGameModeTest : public ModesTest
 {
-protected:
+  protected:
     void StartMiniGame()
     {
         LoadSteps("<MiniGame NameStep='g' Value='MiniGame05'/><Map NameStep='m'/>");
@@ -190,10 +188,7 @@ TEST_F(MiniGameModeTest, EscapeCancelsAndUnloadsTheGameAndAsksForTheMainMenu)
     dvkcore::CInputSystem input;
     ASSERT_GE(input.Init(nullptr), 0);
     ASSERT_GE(input.Acquire(), 0);
-    SDL_Event down{};
-    down.type = SDL_KEYDOWN;
-    down.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-    input.HandleEvent(down);
+    ASSERT_TRUE(input.InjectKey("Escape", true));
     input.Update();
     ASSERT_TRUE(input.IsVKey(27, 1));
     gInputSystem = &input;

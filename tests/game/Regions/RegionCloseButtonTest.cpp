@@ -5,8 +5,6 @@
 #include <TempDir.h>
 #include <dvkcore/InputSystem.h>
 
-#include <SDL2/SDL_events.h>
-
 namespace
 {
 
@@ -14,7 +12,7 @@ using namespace regiontest;
 
 class RegionCloseButtonTest : public RegionFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         RegionFixture::SetUp();
@@ -39,12 +37,7 @@ protected:
     // One frame with the cursor at (x, y) and the left button going down or up before it.
     int ClickFrame(float x, float y, bool down)
     {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = int(x);
-        e.button.y = int(y);
-        mInput.HandleEvent(e);
+        mInput.InjectButton(0, down, int(x), int(y));
         mInput.Update();
         mCursor.SetPosition({x, y, 0});
         return mRegion.Update(0.05f, &mCursor);

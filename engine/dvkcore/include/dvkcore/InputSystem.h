@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 union SDL_Event;
 
@@ -20,7 +21,7 @@ struct SWindowRecord;
 
 class CInputSystem
 {
-public:
+  public:
     static constexpr int kPressed = 1;
     static constexpr int kHeld = 2;
     static constexpr int kReleased = 4;
@@ -65,12 +66,25 @@ public:
     // One SDL event: keys, mouse buttons and motion, text, window enter and leave.
     void HandleEvent(const SDL_Event& event);
 
-private:
+    // Input in the engine's own terms: what the window's events become, and what tests feed directly.
+    // Positions are window coordinates, as the window's events carry them; buttons 0 left, 1 right,
+    // 2 middle. Keys, buttons and text count only while acquired; the cursor is always followed.
+    void InjectMotion(int x, int y);
+    void InjectButton(int button, bool down, int x, int y);
+    // A key by its USB HID usage code (what the keyboard reports; SDL's scancodes are these codes).
+    void InjectKey(int usage, bool down);
+    // A key by the input scripts' names ("Escape", "F1", "H", "Keypad 0", "Enter"); false, nothing
+    // injected, for an unknown name.
+    bool InjectKey(std::string_view name, bool down);
+    void InjectText(const std::wstring& text);
+    void InjectPointerInside(bool inside);
+
+  private:
     struct SState
     {
-        bool down = false;      // physically down, as the events say
-        uint8_t pending = 0;    // edges gathered since the last Update
-        uint8_t frame = 0;      // this frame's modes
+        bool down = false;   // physically down, as the events say
+        uint8_t pending = 0; // edges gathered since the last Update
+        uint8_t frame = 0;   // this frame's modes
     };
     static constexpr int kKeyCount = 512; // SDL_NUM_SCANCODES
     static constexpr int kButtonCount = 5;
