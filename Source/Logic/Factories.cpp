@@ -24,6 +24,7 @@
 #include "MiniGame/MiniGame09.h"
 #include "MiniGame/MiniGame10.h"
 #include "MiniGame/MiniGame15.h"
+#include "MiniGame/MiniGame43.h"
 #include "Regions/BaseRegion.h"
 #include "Regions/Level12Region2.h"
 #include "Regions/Level16Region3.h"
@@ -146,6 +147,7 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame05", MakeMiniGame<CMiniGame05>}, {L"CMiniGame07", MakeMiniGame<CMiniGame07>},
     {L"CMiniGame15", MakeMiniGame<CMiniGame15>}, {L"CMiniGame08", MakeMiniGame<CMiniGame08>},
     {L"CMiniGame09", MakeMiniGame<CMiniGame09>}, {L"CMiniGame10", MakeMiniGame<CMiniGame10>},
+    {L"CMiniGame43", MakeMiniGame<CMiniGame43>},
 };
 
 // The level and region classes built so far; the other names of the tables get the base class.

@@ -71,6 +71,8 @@ class CBaseMiniGame : public dvkgame::CBaseObject
 
     dvkmath::Mat4f OpenAnim(float dt);
     dvkmath::Mat4f CloseAnim(float dt);
+    // The closing fade's progress: 0 until the fade begins, above 1 once the window is closed.
+    float GetCloseProgress() const { return mCloseProgress; }
 
   protected:
     // The common pattern of the games' Init and Update, shared so each game states only its own steps.

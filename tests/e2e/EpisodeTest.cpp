@@ -16,6 +16,7 @@
 #include "Levels/BaseLevel.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/Logic.h"
+#include "MiniGame/BaseMiniGame.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
 #include "Regions/BaseRegion.h"
@@ -93,6 +94,13 @@ bool InLevel(const wchar_t* level)
 bool InMiniGame()
 {
     return gLogic && gLogic->GetMode() == ELogicMode::MiniGame;
+}
+
+// The story's mini-game step is playing the named game.
+std::function<bool()> InMiniGameNamed(const wchar_t* name)
+{
+    return [name]
+    { return InMiniGame() && gLogic->GetMiniGame() && gLogic->GetMiniGame()->GetName() == name; };
 }
 
 // The shipped mini-game's solving clicks, as the generator wrote them.
@@ -284,11 +292,12 @@ TEST_F(EpisodeRun, TakesObjectsInTwoLevelsQuitsAndResumesInTheSecondLevelToTheEp
         EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
 
     // Second start: the game comes back in the second room, where the chest ends the episode at once
-    // because the lamp stays taken; the story's mini-game that follows is solved by its clicks, and the
-    // close comes 20 frames after the game has ended.
+    // because the lamp stays taken; the story's two mini-games that follow are solved by their clicks, and
+    // the close comes 20 frames after the game has ended.
     const std::vector<SPhase> second = {
         {[] { return InLevel(L"Back_002.xml"); }, std::string("5 click left ") + kChest + "\n"},
         {InMiniGame, SolveScript("MiniGame01")},
+        {InMiniGameNamed(L"MiniGame43"), SolveScript("MiniGame43")},
         {[] { return EpisodeOver() && !InMiniGame(); }, "", 20},
     };
     ASSERT_EQ(Play(second), 0) << Log();

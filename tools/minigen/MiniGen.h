@@ -46,5 +46,7 @@ void WriteScript(const std::string& game, const std::vector<SClick>& clicks, int
 void WriteGame08();
 void WriteGame09();
 void WriteGame10();
+// The games written in files of their own (Game<NN>.cpp).
+void WriteGame43();
 
 } // namespace minigen

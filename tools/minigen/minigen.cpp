@@ -81,6 +81,7 @@ const std::vector<SGame>& Games()
         {"MiniGame09", "Fill the window with alternating glass"},
         {"MiniGame10", "Move every book into the upper compartment"},
         {"MiniGame15", "Lead the key to the lock with the magnet"},
+        {"MiniGame43", "Piece the torn note together"},
     };
     return games;
 }
@@ -668,6 +669,7 @@ int main(int argc, char** argv)
     WriteGame08();
     WriteGame09();
     WriteGame10();
+    WriteGame43();
     if (!gOk)
         return 1;
     std::printf("minigen: %zu mini-games in %s\n", Games().size(), gData.string().c_str());

@@ -1,0 +1,77 @@
+// The play harness of the mini-game tests (docs/minigames.md): the fixture's helpers made public for the
+// rows of the shared convention table, screen points of play-plane points, a frame loop that runs until
+// a condition, and the row record each game fills in MiniGameConventionsTest.cpp.
+#pragma once
+
+#include "MiniGameFixture.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace minitest
+{
+
+// The 1024 x 768 screen point over a play-plane point (the fixture's camera looks straight down).
+struct SScreen
+{
+    float x, y;
+};
+inline SScreen ScreenOf(const dvkmath::Vec3f& p)
+{
+    return {p.x + 512.0f, 384.0f - p.z};
+}
+
+// The screen points of the framework's buttons in the generated forms.
+constexpr SScreen kCancelButton{94, 731}, kOkButton{930, 731};
+
+class CPlay : public MiniGameFixture
+{
+  public:
+    using MiniGameFixture::ClickAt;
+    using MiniGameFixture::Frames;
+    using MiniGameFixture::MoveTo;
+    using MiniGameFixture::PlayScript;
+    using MiniGameFixture::PressAt;
+
+    void PressAt(CBaseMiniGame& game, SScreen at) { PressAt(game, at.x, at.y); }
+    void PressOn(CBaseMiniGame& game, const dvkmath::Vec3f& world) { PressAt(game, ScreenOf(world)); }
+    // Frames of `dt` until `done` holds; false when it did not within `limit` frames.
+    bool RunUntil(CBaseMiniGame& game, const std::function<bool()>& done, int limit, float dt = 0.05f)
+    {
+        for (int i = 0; i < limit && !done(); ++i)
+            Frames(game, 1, dt);
+        return done();
+    }
+    // The frames of `dt` it takes until `done` holds (-1 when not within `limit`).
+    int FramesUntil(CBaseMiniGame& game, const std::function<bool()>& done, int limit, float dt = 0.05f)
+    {
+        for (int i = 0; i < limit; ++i)
+        {
+            if (done())
+                return i;
+            Frames(game, 1, dt);
+        }
+        return done() ? limit : -1;
+    }
+
+    CSoundRecorder& Sounds() { return mSound; }
+    CHintDouble& Hint() { return mHint; }
+    dvkgame::CGameCore& Core() { return mCore; }
+};
+
+// One game's row of the convention table: how to bring the started game to its win, how to leave it in
+// the middle of a move, and what of its board every Start must give again.
+struct SGameRow
+{
+    const char* name;          // the factory name, "MiniGameNN"
+    const wchar_t* firstModel; // the first model Init loads: named by the failure without model files
+    // Plays the started game until IsWon (the win frame has run; the end latch is set).
+    std::function<void(CPlay&, CBaseMiniGame&)> win;
+    // Leaves the started game with a piece moving or in the hand.
+    std::function<void(CPlay&, CBaseMiniGame&)> midMove;
+    // The board as numbers (positions, flags, counters) to compare two starts by.
+    std::function<std::vector<float>(CBaseMiniGame&)> board;
+};
+
+} // namespace minitest
