@@ -1,5 +1,6 @@
 // Rays with keyframed alpha, the lightning flash and the random animation list.
 #include "EffectFixture.h"
+#include "InputFeed.h"
 
 #include "Objects/ROLuchi.h"
 #include "Objects/ROModelAnimatoinList.h"
@@ -8,8 +9,6 @@
 #include <dvkcore/InputSystem.h>
 #include <dvkgame/ModelAnimation3D.h>
 #include <dvkgame/StaticObject3D.h>
-
-#include <SDL2/SDL_events.h>
 
 #include <filesystem>
 #include <fstream>
@@ -66,13 +65,7 @@ class Flashes : public EffectFixture
         dvkcore::CInputSystem& input = *mCore.GetInput();
         input.Init(nullptr);
         input.Acquire();
-        for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)})
-        {
-            SDL_Event event{};
-            event.type = type;
-            event.key.keysym.scancode = SDL_SCANCODE_L;
-            input.HandleEvent(event);
-        }
+        dvktest::InputFeed(input).Tap("L");
         input.Update();
     }
 };
