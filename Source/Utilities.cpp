@@ -10,6 +10,11 @@ float RandomFloat()
     return static_cast<float>(crt::rand()) / static_cast<float>(crt::kRandMax);
 }
 
+int RoundHalfTowardZero(float value)
+{
+    return static_cast<int>(value >= 0.0f ? std::ceil(value - 0.5f) : std::floor(value + 0.5f));
+}
+
 void Mat4Zero(dvkmath::Mat4f& m)
 {
     m = dvkmath::Mat4f{};

@@ -8,6 +8,9 @@
 // The run-time generator's next value divided by 32767: from 0 to 1 inclusive.
 float RandomFloat();
 
+// The nearest whole number, a fraction of exactly one half going towards zero (14.5 gives 14).
+int RoundHalfTowardZero(float value);
+
 void Mat4Zero(dvkmath::Mat4f& m);
 void Mat4Identity(dvkmath::Mat4f& m);
 // Copies the sixteen values of `from` into `to`.

@@ -683,6 +683,137 @@ constexpr const char* kBookTexts = R"(<?xml version="1.0" encoding="utf-8"?>
   </Section>
 </Texts>
 )";
+
+// ---------------------------------------------------------------- options, confirmation, credits
+
+// The options: three volume sliders, the display mode with its arrows, four check boxes, Apply and Cancel.
+constexpr const char* kOptionsMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/guigen. The options dialog; rectangles in 1024 x 768 units. -->
+<Form Name="OptionsMenu" Font="menu" Rect="312 150 712 620" Color="E0203040" KeyText="OptionsMenu">
+  <Label Name="LCaption" Rect="322 160 702 190" Align="center" Color="FFE0D0A0" KeyText="caption"/>
+  <Label Name="LSound" Rect="332 205 472 229" Color="FFFFFFFF" KeyText="sound"/>
+  <Slider Name="SlayderSound" Rect="480 210 690 224" Color="FF606878" ColorThumb="FFE0D0A0"/>
+  <Label Name="LSreda" Rect="332 240 472 264" Color="FFFFFFFF" KeyText="effects"/>
+  <Slider Name="SlayderSreda" Rect="480 245 690 259" Color="FF606878" ColorThumb="FFE0D0A0"/>
+  <Label Name="LMusik" Rect="332 275 472 299" Color="FFFFFFFF" KeyText="music"/>
+  <Slider Name="SlayderMusik" Rect="480 280 690 294" Color="FF606878" ColorThumb="FFE0D0A0"/>
+  <Label Name="LMode" Rect="332 312 472 338" Color="FFFFFFFF" KeyText="mode"/>
+  <Button Name="BLeft" Rect="480 312 510 338" Command="OptionsBCLeft" Text="&lt;"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Label Name="LSet" Rect="512 312 658 338" Align="center" Color="FFFFFFFF"/>
+  <Button Name="BRight" Rect="660 312 690 338" Command="OptionsBCRight" Text="&gt;"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <CheckBox Name="CheckFull" Rect="332 356 690 382" Color="FFFFFFFF" ColorChecked="FF40C040" Text="Full screen"/>
+  <CheckBox Name="CheckWide" Rect="332 392 690 418" Color="FFFFFFFF" ColorChecked="FF40C040" Text="Wide screen"/>
+  <CheckBox Name="CheckTips" Rect="332 428 690 454" Color="FFFFFFFF" ColorChecked="FF40C040" Text="Hints and tips"/>
+  <CheckBox Name="CheckCursor" Rect="332 464 690 490" Color="FFFFFFFF" ColorChecked="FF40C040" Text="System cursor"/>
+  <Button Name="BApply" Rect="352 560 502 598" Command="OptionsBCApply" KeyText="apply"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Button Name="BCancel" Rect="522 560 672 598" Command="OptionsBCCancel" KeyText="cancel"
+          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020"/>
+</Form>
+)";
+
+// The confirmation of a new display mode: the question with the seconds left, Yes and No.
+constexpr const char* kSaveOptionsMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/guigen. The confirmation of a new display mode; rectangles in 1024 x 768 units. -->
+<Form Name="SaveOptionsMenu" Font="menu" Rect="346 298 686 478" Color="E0203040">
+  <Label Name="Text" Rect="356 310 676 400" Align="center" Wrap="1" Color="FFFFFFFF"/>
+  <Button Name="BYes" Rect="406 420 506 458" Command="SaveOptionsBCYes" Text="Yes"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Button Name="BNo" Rect="526 420 626 458" Command="SaveOptionsBCNo" Text="No"
+          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020"/>
+</Form>
+)";
+
+// The credits: three pages of our own lines in the DejaVu faces of the configuration, the last with a
+// picture; the page arrows at the sides of OK.
+constexpr const char* kCreditsMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/guigen. The credits; rectangles in 1024 x 768 units. -->
+<Form Name="CreditsMenu" Font="menu" Rect="262 150 762 610" Color="E0203040" KeyText="CreditsMenu">
+  <Picture Name="TextRect" Rect="282 170 742 540"/>
+  <Button Name="BMinus" Rect="292 560 372 598" Text="&lt;" Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Button Name="BOk" Rect="462 560 562 598" Command="CreditsBCOk" Text="OK"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Button Name="BPlus" Rect="652 560 732 598" Text="&gt;" Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Picture Name="LogoMoth" Rect="412 230 612 380" Texture="credits_moth.png"/>
+  <Label Name="LogoText" Rect="292 400 732 430" Align="center" Color="FFE0D0A0"/>
+  <Pages dy_text="15" dy_empty_line="20">
+    <FontTitle Name="dialog" Height="26" Bold="1"/>
+    <FontText Name="hint" Height="18"/>
+    <Page>
+      <Title NameText="game"/><Text NameText="game_kind"/><EmptyLine/>
+      <Title NameText="made_by"/><Text NameText="team"/><Text NameText="team_parts"/>
+    </Page>
+    <Page>
+      <Title NameText="built_with"/><Text NameText="libs_1"/><Text NameText="libs_2"/><Text NameText="libs_3"/>
+      <EmptyLine/><Title NameText="type"/><Text NameText="font"/>
+    </Page>
+    <Page><Logo Name="LogoMoth"/><TextLogo Name="LogoText" NameText="thanks"/></Page>
+  </Pages>
+</Form>
+)";
+
+// The texts of the options, the confirmation and the credits, listed in Data/config.xml.
+constexpr const char* kMenuTexts = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/guigen. The texts of the options, the display-mode confirmation and the credits. -->
+<Texts>
+  <Section Name="OptionsMenu">
+    <Text Key="caption" Value="Options"/>
+    <Text Key="sound" Value="Sounds"/>
+    <Text Key="effects" Value="Ambience"/>
+    <Text Key="music" Value="Music"/>
+    <Text Key="mode" Value="Display"/>
+    <Text Key="apply" Value="Apply"/>
+    <Text Key="cancel" Value="Cancel"/>
+  </Section>
+  <Section Name="k_save_options_menu">
+    <Text Key="t_text1" Value="Keep this display mode?"/>
+    <Text Key="t_text2" Value="seconds left"/>
+  </Section>
+  <Section Name="CreditsMenu">
+    <Text Key="game" Value="Cindermoth"/>
+    <Text Key="game_kind" Value="A hidden-object adventure"/>
+    <Text Key="made_by" Value="Made by"/>
+    <Text Key="team" Value="The Cindermoth team"/>
+    <Text Key="team_parts" Value="story, code, pictures and sounds"/>
+    <Text Key="built_with" Value="Built with"/>
+    <Text Key="libs_1" Value="SDL2, SDL2_mixer, SDL2_ttf, OpenGL and libepoxy"/>
+    <Text Key="libs_2" Value="TinyXML, stb_image and tinygltf"/>
+    <Text Key="libs_3" Value="GoogleTest"/>
+    <Text Key="type" Value="Type"/>
+    <Text Key="font" Value="DejaVu Sans, from Debian's fonts-dejavu-core"/>
+    <Text Key="thanks" Value="Thank you for playing!"/>
+  </Section>
+</Texts>
+)";
+
+// The credits' picture: a moth of two pairs of wings over a glow.
+bool WriteCreditsPicture(const std::filesystem::path& data)
+{
+    constexpr int kW = 200, kH = 150;
+    std::vector<uint8_t> rgba(size_t(kW) * kH * 4, 0);
+    const auto wing = [](float cx, float cy, float rx, float ry)
+    {
+        return [=](float x, float y)
+        {
+            const float u = (x - cx) / rx, v = (y - cy) / ry;
+            return std::clamp((1.0f - (u * u + v * v)) * 8.0f, 0.0f, 1.0f);
+        };
+    };
+    Ink(
+        rgba, kW, kH,
+        [](float x, float y) { return std::clamp(1.0f - std::hypot(x - 100, y - 75) / 70.0f, 0.0f, 0.6f); },
+        0xFFFFB050);
+    Ink(rgba, kW, kH,
+        Union({wing(62, 58, 40, 28), wing(138, 58, 40, 28), wing(72, 98, 28, 20), wing(128, 98, 28, 20)}),
+        0xFFB08050);
+    Ink(rgba, kW, kH,
+        Union(
+            {Stroke(100, 45, 100, 115, 4.0f), Stroke(100, 45, 88, 25, 1.0f), Stroke(100, 45, 112, 25, 1.0f)}),
+        0xFF3A2814);
+    return dvkfixture::WritePng(data / "Textures" / "credits_moth.png", kW, kH, rgba);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -735,7 +866,11 @@ int main(int argc, char** argv)
         !WriteText(forms / "PredmetMenu.xml", kPredmetMenuForm) ||
         !WriteText(forms / "ZadanieMenu.xml", kZadanieMenuForm) ||
         !WriteText(forms / "BookMenu.xml", kBookMenuForm) ||
-        !WriteText(data / "Text" / "Book.xml", kBookTexts))
+        !WriteText(data / "Text" / "Book.xml", kBookTexts) ||
+        !WriteText(forms / "OptionsMenu.xml", kOptionsMenuForm) ||
+        !WriteText(forms / "SaveOptionsMenu.xml", kSaveOptionsMenuForm) ||
+        !WriteText(forms / "CreditsMenu.xml", kCreditsMenuForm) ||
+        !WriteText(data / "Text" / "Menus.xml", kMenuTexts))
     {
         std::fprintf(stderr, "guigen: can not write the menus into %s\n", forms.string().c_str());
         return 1;
@@ -743,7 +878,7 @@ int main(int argc, char** argv)
     std::printf("guigen: main, pause, quit and profile menus written into %s\n", forms.string().c_str());
     std::filesystem::create_directories(data / "Textures");
     std::filesystem::create_directories(data / "Models");
-    if (!WritePanelModels(data) || !WriteDiaryModels(data))
+    if (!WritePanelModels(data) || !WriteDiaryModels(data) || !WriteCreditsPicture(data))
     {
         std::fprintf(stderr, "guigen: can not write the game panel's models into %s\n",
                      data.string().c_str());

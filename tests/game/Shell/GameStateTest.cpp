@@ -369,50 +369,22 @@ TEST_F(GameStateTest, QuitSignalWhileTheQuitDialogShowsOrWithoutOneEndsTheGame)
     EXPECT_EQ(gGameState, Exit);
 }
 
-// The options, credits and gallery dialogs are stand-ins for now: opening one goes straight back, so the
-// screen it was opened from keeps working.
+// The gallery is a stand-in for now: opening it goes straight back, so the main menu keeps working.
 TEST_F(GameStateTest, StandInDialogsGoStraightBackToTheScreenTheyWereOpenedFrom)
 {
-    COptionsMenu options;
-    CCreditsMenu credits;
     CVideoMenu gallery;
-    gOptionsMenu = &options;
-    gCreditsMenu = &credits;
     gVideoMenu = &gallery;
-    struct SCase
+    for (const int dialog : {VideoMenu})
     {
-        int from;
-        int dialog;
-        int returnState;
-    };
-    for (const SCase& c : {SCase{MainMenu, Options, MainMenu}, SCase{EscMenu, Options, EscMenu},
-                           SCase{MainMenu, Credits, MainMenu}, SCase{MainMenu, VideoMenu, MainMenu}})
-    {
-        SCOPED_TRACE(c.dialog);
-        Enter(c.from);
-        gReturnState = c.returnState;
-        gNextGameState = c.dialog;
+        SCOPED_TRACE(dialog);
+        Enter(MainMenu);
+        gReturnState = MainMenu;
+        gNextGameState = dialog;
         Frame();
-        EXPECT_EQ(gGameState, c.dialog);
+        EXPECT_EQ(gGameState, dialog);
         Frame();
-        EXPECT_EQ(gGameState, c.from);
+        EXPECT_EQ(gGameState, MainMenu);
     }
-
-    // The stand-in confirmation of a new display mode keeps the mode and goes back.
-    CSaveOptionsMenu confirmation;
-    gSaveOptionsMenu = &confirmation;
-    MakeCurrentProfile(L"Anna");
-    Enter(MainMenu);
-    gReturnState = MainMenu;
-    gPendingDevParams.FullScreen = 1;
-    gNextGameState = SaveOptions;
-    Frame();
-    EXPECT_EQ(gGameState, SaveOptions);
-    Frame();
-    Frame();
-    EXPECT_EQ(gGameState, MainMenu);
-    EXPECT_EQ(gDevParams.FullScreen, 1);
-    EXPECT_EQ(StoredProfile(L"Anna").mFullScreen, 1);
 }
 
 // ---------------------------------------------------------------- display-mode steps
