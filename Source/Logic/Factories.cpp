@@ -23,6 +23,7 @@
 #include "MiniGame/MiniGame08.h"
 #include "MiniGame/MiniGame09.h"
 #include "MiniGame/MiniGame10.h"
+#include "MiniGame/MiniGame11.h"
 #include "MiniGame/MiniGame15.h"
 #include "MiniGame/MiniGame43.h"
 #include "Regions/BaseRegion.h"
@@ -148,6 +149,7 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame15", MakeMiniGame<CMiniGame15>}, {L"CMiniGame08", MakeMiniGame<CMiniGame08>},
     {L"CMiniGame09", MakeMiniGame<CMiniGame09>}, {L"CMiniGame10", MakeMiniGame<CMiniGame10>},
     {L"CMiniGame43", MakeMiniGame<CMiniGame43>},
+    {L"CMiniGame11", MakeMiniGame<CMiniGame11>},
 };
 
 // The level and region classes built so far; the other names of the tables get the base class.

@@ -46,6 +46,7 @@ void WriteScript(const std::string& game, const std::vector<SClick>& clicks, int
 void WriteGame08();
 void WriteGame09();
 void WriteGame10();
+void WriteGame11();
 // The games written in files of their own (Game<NN>.cpp).
 void WriteGame43();
 

@@ -40,7 +40,7 @@ void WriteFrame()
 // The button layouts: Cancel bottom left, Hint in the middle, OK (skip) bottom right, the caption on top.
 void WriteForms()
 {
-    for (int k : {1, 2, 4, 5})
+    for (int k : {1, 2, 4, 5, 6})
     {
         const std::string xml =
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -80,6 +80,7 @@ const std::vector<SGame>& Games()
         {"MiniGame08", "Turn the discs until the picture is whole"},
         {"MiniGame09", "Fill the window with alternating glass"},
         {"MiniGame10", "Move every book into the upper compartment"},
+        {"MiniGame11", "Dam the brook so it runs only through the middle"},
         {"MiniGame15", "Lead the key to the lock with the magnet"},
         {"MiniGame43", "Piece the torn note together"},
     };
@@ -670,6 +671,7 @@ int main(int argc, char** argv)
     WriteGame09();
     WriteGame10();
     WriteGame43();
+    WriteGame11();
     if (!gOk)
         return 1;
     std::printf("minigen: %zu mini-games in %s\n", Games().size(), gData.string().c_str());

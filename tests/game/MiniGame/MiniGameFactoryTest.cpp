@@ -9,6 +9,7 @@
 #include "MiniGame/MiniGame08.h"
 #include "MiniGame/MiniGame09.h"
 #include "MiniGame/MiniGame10.h"
+#include "MiniGame/MiniGame11.h"
 #include "MiniGame/MiniGame15.h"
 #include "MiniGame/MiniGame43.h"
 
@@ -38,6 +39,7 @@ TEST(MiniGameFactory, ARegisteredNameYieldsItsClass)
     EXPECT_TRUE(Makes<CMiniGame09>(L"MiniGame09"));
     EXPECT_TRUE(Makes<CMiniGame10>(L"MiniGame10"));
     EXPECT_TRUE(Makes<CMiniGame43>(L"MiniGame43"));
+    EXPECT_TRUE(Makes<CMiniGame11>(L"MiniGame11"));
     // A name whose class is not built yet still gives the base under that name.
     std::unique_ptr<CBaseMiniGame> other(CreateMiniGame(L"MiniGame49"));
     ASSERT_NE(other, nullptr);
