@@ -30,6 +30,7 @@
 #include "Regions/Level12Region2.h"
 #include "Regions/Level16Region3.h"
 #include "Regions/Level24Region5.h"
+#include "Regions/Level3Region2.h"
 #include "Regions/Level7Region4.h"
 #include "Regions/Level8Region3.h"
 #include "Regions/Level44Region4.h"
@@ -180,6 +181,7 @@ using RegionMaker = CBaseRegion* (*)();
 // clang-format off
 constexpr std::pair<const wchar_t*, RegionMaker> kBuiltRegions[] = {
     {L"CLevel12Region2", MakeRegion<CLevel12Region2>},
+    {L"CLevel3Region2", MakeRegion<CLevel3Region2>},
     {L"CLevel7Region4", MakeRegion<CLevel7Region4>},
     {L"CLevel8Region3", MakeRegion<CLevel8Region3>},
     {L"CLevel16Region3", MakeRegion<CLevel16Region3>},

@@ -13,6 +13,7 @@
 #include "Game.h"
 #include "GameApp.h"
 #include "GameState.h"
+#include "Interface/GamePanel.h"
 #include "Levels/BaseLevel.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/Logic.h"
@@ -492,6 +493,39 @@ TEST_F(EpisodeRun, EscapeClosesTheOpenCloseUpAndKeepsItsHotSpot)
     EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"region", L"Shelf"), 1);
     EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"find", L"Key"), 1);
     EXPECT_EQ(SavedKind(saved, L"Back_001.xml", L"Shelf", L"T_Shelf"), 1);
+}
+
+// The panel's hint button: charged after its 25 s, a click zooms onto the room's vase and starts the
+// recharge again; quitting during the recharge keeps it, and the next start resumes it where it stood.
+TEST_F(EpisodeRun, TheHintButtonZoomsOntoTheNextObjectAndItsRechargeSurvivesAQuit)
+{
+    AddProfile(L"Tester");
+    const auto charged = [] { return InLevel(L"Back_001.xml") && gGamePanel && gGamePanel->IsHintReady(); };
+    SPhase hint{charged, "5 click left 95 704\n100 close\n245 click left 456 421\n"};
+    hint.screenshot = "hint.png";
+    hint.screenshotAt = 20;
+    hint.playerQuits = true;
+    ASSERT_EQ(Play({hint}), 0) << Log();
+    EXPECT_GT(fs::file_size(mTemp.Path() / "hint.png"), 0u);
+    EXPECT_EQ(ErrorRowsBeyondTheQuit(Log()), "");
+    SUserInfo saved = Profile(L"Tester");
+    EXPECT_EQ(saved.mEpisodState.mHintReady, 0);
+    const float left = saved.mEpisodState.mHintTime;
+    EXPECT_GT(left, 19.5f); // 25 s less the 95 frames of 0.05 s before the quit dialog
+    EXPECT_LT(left, 21.0f);
+
+    // The second start comes back with the bar where it was, not at a fresh 25 s.
+    SPhase resumed{[left]
+                   {
+                       return InLevel(L"Back_001.xml") && gGamePanel->GetHintTimeLeft() <= left &&
+                              gGamePanel->GetHintTimeLeft() > left - 3.0f;
+                   },
+                   kQuitAsPlayer};
+    resumed.playerQuits = true;
+    ASSERT_EQ(Play({resumed}), 0) << Log();
+    saved = Profile(L"Tester");
+    EXPECT_EQ(saved.mEpisodState.mHintReady, 0);
+    EXPECT_LT(saved.mEpisodState.mHintTime, left);
 }
 
 } // namespace

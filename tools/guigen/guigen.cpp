@@ -263,6 +263,24 @@ std::vector<uint8_t> Framed(int w, int h, uint32_t fill, uint32_t border, int ed
     return rgba;
 }
 
+// The zoom frame: the screen darkened round a soft clear hole in its middle (the hint's spotlight).
+std::vector<uint8_t> Hole(int w, int h, uint32_t dark, float inner, float outer)
+{
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const float dx = (float(x) + 0.5f - 0.5f * float(w)) / (0.5f * float(w));
+            const float dy = (float(y) + 0.5f - 0.5f * float(h)) / (0.5f * float(w));
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float t = std::clamp((d - inner) / (outer - inner), 0.0f, 1.0f);
+            uint8_t* px = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            px[0] = uint8_t(dark >> 16), px[1] = uint8_t(dark >> 8), px[2] = uint8_t(dark);
+            px[3] = uint8_t(float(dark >> 24) * t * t * (3.0f - 2.0f * t));
+        }
+    return rgba;
+}
+
 // The strip mask: opaque panel wood left and right of the cell window, clear over it.
 std::vector<uint8_t> Mask(int w, int h, int side, uint32_t wood)
 {
@@ -377,7 +395,7 @@ bool WritePanelModels(const std::filesystem::path& data)
         {"rect_red.png", 24, 24, Framed(24, 24, 0x60401818, 0xFFC04040, 2)},
         {"rect_green.png", 24, 24, Framed(24, 24, 0x60183018, 0xFF40C040, 2)},
         {"rect_glow.png", 24, 24, Framed(24, 24, 0xA0FFE080, 0xFFFFF0A0, 3)},
-        {"dirka.png", 64, 48, Framed(64, 48, 0, 0xFF100C08, 1, true)},
+        {"dirka.png", 256, 192, Hole(256, 192, 0xB0100C08, 0.13f, 0.24f)},
         {"window_shadow.png", 8, 8, Framed(8, 8, 0x80000000, 0x40000000, 1)},
         {"diary_tip_back.png", 200, 30, Parchment(200, 30, 3)},
         {"diary_tip_new.png", 200, 30, Framed(200, 30, 0, gold, 2, true)},

@@ -7,6 +7,7 @@
 #include "Objects/Points.h"
 #include "Regions/Level16Region3.h"
 #include "Regions/Level24Region5.h"
+#include "Regions/Level3Region2.h"
 #include "Regions/Level7Region4.h"
 #include "Regions/Level8Region3.h"
 
@@ -233,6 +234,7 @@ TEST(RegionFactory, ARegisteredSceneNameYieldsItsClassAndAnyOtherTheBase)
         {L"back_007_REG_04.xml", [](CBaseRegion* r) { return dynamic_cast<CLevel7Region4*>(r) != nullptr; }},
         {L"Back_024_reg_05.xml", [](CBaseRegion* r) { return dynamic_cast<CLevel24Region5*>(r) != nullptr; }},
         {L"Back_008_reg_03.xml", [](CBaseRegion* r) { return dynamic_cast<CLevel8Region3*>(r) != nullptr; }},
+        {L"Back_003_reg_02.xml", [](CBaseRegion* r) { return dynamic_cast<CLevel3Region2*>(r) != nullptr; }},
         {L"Back_001_reg_01.xml", [](CBaseRegion* r) { return dynamic_cast<CItemUseRegion*>(r) == nullptr; }},
     };
     for (const SCase& c : cases)
