@@ -67,7 +67,8 @@ int CExitMenu::LoadProperty(TiXmlElement* element)
     const int result = CMenuForm::LoadProperty(element);
     mDimModel = LoadDimModel();
     if (!mDimModel)
-        dvkcore::Report(dvkcore::ELogLevel::Error, kSource, kDimLoadLine, L"%s", L"Load game panel Alpha_ekran");
+        dvkcore::Report(dvkcore::ELogLevel::Error, kSource, kDimLoadLine, L"%s",
+                        L"Load game panel Alpha_ekran");
     return result;
 }
 
@@ -94,6 +95,7 @@ int CExitMenu::Release(int flags)
 
 void CExitMenu::Open()
 {
+    mStateAfterCloseFound = gStateAfterClose;
     StartOpen(1, true);
     if (mDimModel)
         mDimModel->SetAlpha(0.0f);
@@ -108,6 +110,8 @@ void CExitMenu::OnOpenCloseStep(float shown)
 void CExitMenu::OnClosed()
 {
     gExitMenuShown = 0;
+    if (gStateAfterClose != EGameState::Exit) // the game goes on: the dialog under keeps its request
+        gStateAfterClose = mStateAfterCloseFound;
 }
 
 void CExitMenu::Yes()

@@ -45,6 +45,9 @@ class CExitMenu : public CMenuForm
     void Setup();
 
     std::unique_ptr<dvkgame::CStaticObject3D> mDimModel;
+    // The request of a dialog that was closing when this one opened: given back once this one's answer
+    // has been handed over, so that dialog still ends where it was going.
+    int mStateAfterCloseFound = 0;
 };
 
 extern CExitMenu* gExitMenu;

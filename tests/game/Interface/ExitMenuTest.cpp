@@ -96,6 +96,21 @@ TEST_F(ExitMenuTest, YesRequestsTheEndAndNoTheScreenUnderTheDialogOnceTheClosing
     }
 }
 
+// The profile list was closing towards the main menu when the quit dialog opened over it: after No the
+// list's own request is there again for the end of its closing.
+TEST_F(ExitMenuTest, NoGivesBackTheRequestOfADialogClosingUnderIt)
+{
+    gGameState = EGameState::UserMenu;
+    gStateAfterClose = EGameState::MainMenu;
+    OpenFully();
+    Click(200, 212);
+    Step();
+    EXPECT_EQ(gStateAfterClose, EGameState::UserMenu);
+    RunAnimation();
+    EXPECT_EQ(gNextGameState, EGameState::UserMenu);
+    EXPECT_EQ(gStateAfterClose, EGameState::MainMenu);
+}
+
 TEST_F(ExitMenuTest, EscapeAnswersNoOnlyOnceTheDialogHasOpened)
 {
     gGameState = EGameState::Game;
