@@ -24,6 +24,8 @@
 #include "MiniGame/MiniGame09.h"
 #include "MiniGame/MiniGame10.h"
 #include "MiniGame/MiniGame11.h"
+#include "MiniGame/MiniGame13.h"
+#include "MiniGame/MiniGame14.h"
 #include "MiniGame/MiniGame15.h"
 #include "MiniGame/MiniGame43.h"
 #include "Regions/BaseRegion.h"
@@ -151,6 +153,7 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame09", MakeMiniGame<CMiniGame09>}, {L"CMiniGame10", MakeMiniGame<CMiniGame10>},
     {L"CMiniGame43", MakeMiniGame<CMiniGame43>},
     {L"CMiniGame11", MakeMiniGame<CMiniGame11>},
+    {L"CMiniGame13", MakeMiniGame<CMiniGame13>}, {L"CMiniGame14", MakeMiniGame<CMiniGame14>},
 };
 
 // The level and region classes built so far; the other names of the tables get the base class.

@@ -47,6 +47,8 @@ void WriteGame08();
 void WriteGame09();
 void WriteGame10();
 void WriteGame11();
+void WriteGame13();
+void WriteGame14();
 // The games written in files of their own (Game<NN>.cpp).
 void WriteGame43();
 

@@ -81,6 +81,8 @@ const std::vector<SGame>& Games()
         {"MiniGame09", "Fill the window with alternating glass"},
         {"MiniGame10", "Move every book into the upper compartment"},
         {"MiniGame11", "Dam the brook so it runs only through the middle"},
+        {"MiniGame13", "Lay a pipe on every pair of terminals"},
+        {"MiniGame14", "Turn the rings until every ball drops"},
         {"MiniGame15", "Lead the key to the lock with the magnet"},
         {"MiniGame43", "Piece the torn note together"},
     };
@@ -672,6 +674,8 @@ int main(int argc, char** argv)
     WriteGame10();
     WriteGame43();
     WriteGame11();
+    WriteGame13();
+    WriteGame14();
     if (!gOk)
         return 1;
     std::printf("minigen: %zu mini-games in %s\n", Games().size(), gData.string().c_str());

@@ -10,6 +10,8 @@
 #include "MiniGame/MiniGame09.h"
 #include "MiniGame/MiniGame10.h"
 #include "MiniGame/MiniGame11.h"
+#include "MiniGame/MiniGame13.h"
+#include "MiniGame/MiniGame14.h"
 #include "MiniGame/MiniGame15.h"
 #include "MiniGame/MiniGame43.h"
 
@@ -40,6 +42,8 @@ TEST(MiniGameFactory, ARegisteredNameYieldsItsClass)
     EXPECT_TRUE(Makes<CMiniGame10>(L"MiniGame10"));
     EXPECT_TRUE(Makes<CMiniGame43>(L"MiniGame43"));
     EXPECT_TRUE(Makes<CMiniGame11>(L"MiniGame11"));
+    EXPECT_TRUE(Makes<CMiniGame13>(L"MiniGame13"));
+    EXPECT_TRUE(Makes<CMiniGame14>(L"MiniGame14"));
     // A name whose class is not built yet still gives the base under that name.
     std::unique_ptr<CBaseMiniGame> other(CreateMiniGame(L"MiniGame49"));
     ASSERT_NE(other, nullptr);

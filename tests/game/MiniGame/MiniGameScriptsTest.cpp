@@ -30,6 +30,7 @@ TEST_P(SolvingScripts, SolveTheGameFromItsStart)
 INSTANTIATE_TEST_SUITE_P(Shipped, SolvingScripts,
                          ::testing::Values("MiniGame01", "MiniGame02", "MiniGame04", "MiniGame05",
                                            "MiniGame07", "MiniGame15", "MiniGame08", "MiniGame09", "MiniGame10",
-                                           "MiniGame43", "MiniGame11"));
+                                           "MiniGame43", "MiniGame11",
+                                           "MiniGame13", "MiniGame14"));
 
 } // namespace
