@@ -2,6 +2,8 @@
 // Hermite (Newton form) or straight evaluation of a segment.
 #include "KeySpline.h"
 
+#include <cmath>
+
 namespace
 {
 using dvkmath::Vec3f;
@@ -147,4 +149,15 @@ dvkmath::Vec3f CKeySpline::EvaluateSegmentTangent(size_t i, float time) const
     const Vec3f c2 = Div(Sub(slope, m0), h);
     const Vec3f c3 = Div(Sub(Add(m0, mTangents[i]), Mul(slope, 2.0f)), h * h);
     return Add(Add(m0, Mul(c2, 2.0f * u)), Mul(c3, u * u + 2.0f * u * (time - t1)));
+}
+
+void CKeySpline::SetNearestTangent(const dvkmath::Vec3f& tangent, float time)
+{
+    if (mTimes.empty())
+        return;
+    size_t nearest = 0;
+    for (size_t k = 1; k < mTimes.size(); ++k)
+        if (std::fabs(mTimes[k] - time) < std::fabs(mTimes[nearest] - time))
+            nearest = k;
+    mTangents[nearest] = tangent;
 }

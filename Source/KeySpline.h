@@ -29,6 +29,8 @@ class CKeySpline
     // Segment i (1..n-1) joins keys i-1 and i.
     dvkmath::Vec3f EvaluateSegment(size_t i, float time) const;
     dvkmath::Vec3f EvaluateSegmentTangent(size_t i, float time) const;
+    // Gives the key nearest to a time (the first of equally near ones) the tangent; nothing without keys.
+    void SetNearestTangent(const dvkmath::Vec3f& tangent, float time);
 
     std::vector<dvkmath::Vec3f> mPoints;
     std::vector<dvkmath::Vec3f> mTangents; // units per second, one per key

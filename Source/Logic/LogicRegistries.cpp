@@ -190,6 +190,8 @@ int CLogic::LoadMiniGames()
 
 int CLogic::LoadRoliki()
 {
+    delete gRolikInterface;
+    gRolikInterface = nullptr;
     gRolikInterface = mFactories.rolikInterface();
     if (gRolikInterface == nullptr || gRolikInterface->LoadInterface(L"Data\\Roliki\\RolikInterface.xml") < 0)
     {

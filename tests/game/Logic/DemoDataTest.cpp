@@ -73,7 +73,9 @@ TEST_F(DemoDataTest, EveryFileLoadsAndTheStoryStarts)
     ASSERT_EQ(mLogic->StartGame(), 1);
     RunStartFade();
     EXPECT_EQ(mLogic->GetMode(), ELogicMode::Rolik);
-    mLogic->Update(0.1f, nullptr); // a cut-scene without shots is over at once
+    // The opening cut-scene plays to its end.
+    for (int frame = 0; frame < 400 && mLogic->GetMode() == ELogicMode::Rolik; ++frame)
+        mLogic->Update(0.05f, nullptr);
     EXPECT_EQ(mLogic->GetMode(), ELogicMode::Episod);
     EXPECT_EQ(gCurrentUser.mEpisodName, L"E01");
     EXPECT_EQ(gCurrentUser.mSeenRoliki, std::vector<std::wstring>{L"Intro"});

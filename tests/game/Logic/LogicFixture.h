@@ -168,6 +168,14 @@ public:
     int LoadScene(const std::wstring& path) override { return path.find(L"Broken") == std::wstring::npos ? 1 : 0; }
 };
 
+// The cut-scene overlay without its form file.
+class FakeRolikInterface : public CRolikInterface
+{
+public:
+    FakeRolikInterface() : CRolikInterface(nullptr) {}
+    int LoadInterface(const std::wstring&) override { return 0; }
+};
+
 class FakeDialogPersonag : public CDialogPersonag
 {
 public:
@@ -200,6 +208,7 @@ protected:
         f.level = [](const std::wstring&) -> CBaseLevel* { return new FakeLevel(); };
         f.region = [](const std::wstring&) -> CBaseRegion* { return new FakeRegion(); };
         f.dialogPersonag = [] { return new FakeDialogPersonag(0); };
+        f.rolikInterface = [] { return gRolikInterface = new FakeRolikInterface(); };
     }
 
     void TearDown() override
