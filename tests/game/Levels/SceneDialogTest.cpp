@@ -1,0 +1,74 @@
+// A scene plays the demo dialog with the real dialog player: clicks move it on until the scene raises
+// "end_" and the dialog's name.
+#include "SceneDoubles2.h"
+
+#include "Personages/DialogPersonag.h"
+#include "RepoPaths.h"
+
+#include <TempDir.h>
+#include <dvkcore/InputSystem.h>
+#include <dvkgame/GameCore.h>
+
+#include <SDL2/SDL_events.h>
+
+using namespace scene2test;
+
+namespace
+{
+
+class SceneDialog : public Scene2Fixture
+{
+  protected:
+    void SetUp() override
+    {
+        Scene2Fixture::SetUp();
+        mBack.Attach(&mEpisode);
+        mCore.GetInput()->Init(nullptr);
+        mCore.GetInput()->Acquire();
+        ASSERT_EQ(mPlayer.LoadDialogLogic(L"Data\\Dialogi\\GDialogsLogic.xml"), 0);
+        gDialogPersonag = &mPlayer;
+    }
+    void Button(Uint32 type)
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        mCore.GetInput()->HandleEvent(event);
+    }
+    // One frame of the scene's dialog state, with a click in it when asked.
+    void Frame(bool click)
+    {
+        if (click)
+            Button(SDL_MOUSEBUTTONDOWN);
+        mCore.GetInput()->Update();
+        mBack.UpdateDialogState(0.05f, nullptr);
+        if (click)
+            Button(SDL_MOUSEBUTTONUP);
+        mCore.GetInput()->Update();
+    }
+
+    dvktest::ScopedCwd mCwd{dvktest::RepoRoot()};
+    dvkgame::CGameCore mCore;
+    CDialogPersonag mPlayer{&mCore};
+};
+
+TEST_F(SceneDialog, ClicksPlayTheDemoDialogToItsEnd)
+{
+    mBack.QueueDialog(L"Demo", 0);
+    int frame = 0;
+    // A click once a second until the scene reports the end.
+    for (; frame < 400 && mBack.mEvents.empty(); ++frame)
+        Frame(frame % 20 == 19);
+    EXPECT_EQ(mBack.mEvents, (Calls{L"end_Demo Run"}));
+    EXPECT_GT(frame, 20); // the slides, the engine dialog's lines and the pause took their time
+    EXPECT_TRUE(mBack.IsIdle());
+}
+
+TEST_F(SceneDialog, ANameThatPlaysNothingEndsAtTheNextFrame)
+{
+    mBack.QueueDialog(L"s5_", 0);
+    Frame(false);
+    EXPECT_EQ(mBack.mEvents, (Calls{L"end_s5_ Run"}));
+}
+
+} // namespace
