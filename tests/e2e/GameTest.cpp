@@ -194,10 +194,11 @@ TEST_P(GameQuitRun, QuittingInTheGameSavesTheQueuedProgress)
 {
     const SQuitCase& c = GetParam();
     AddProfile(L"Tester");
+    // Play, then the vase once the story's 11 s opening cut-scene has led into the first room.
     const fs::path script = mTemp.Write("quit.txt", std::string("160 click left 905 489\n"
-                                                                "300 click left 280 385\n"
-                                                                "340 click left 280 385\n"
-                                                                "380 click left 280 385\n") +
+                                                                "540 click left 280 385\n"
+                                                                "580 click left 280 385\n"
+                                                                "620 click left 280 385\n") +
                                                         c.quit);
     ASSERT_EQ(
         Run("--frames " + std::to_string(c.frames) + " --fixed-dt 0.05 --input '" + script.string() + "'"), 0)
@@ -226,8 +227,8 @@ TEST_P(GameQuitRun, QuittingInTheGameSavesTheQueuedProgress)
 // Run in parallel: each case starts the game once.
 INSTANTIATE_TEST_SUITE_P(Ways, GameQuitRun,
                          ::testing::Values(SQuitCase{"WindowCloseThenYes",
-                                                     "420 close\n470 click left 456 421\n", 700, true},
-                                           SQuitCase{"DirectQuit", "", 440, false}),
+                                                     "660 close\n710 click left 456 421\n", 940, true},
+                                           SQuitCase{"DirectQuit", "", 680, false}),
                          [](const ::testing::TestParamInfo<SQuitCase>& param) { return param.param.name; });
 
 TEST_F(GameRun, AFirstStartAsksForANameAndCreatesThatProfile)

@@ -37,10 +37,10 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Frames of the demo (at 0.05 s each): the intro has ended and the main menu is up by kMenuFrame; Play
-// clicked at kPlayFrame has brought up the first room by kLevelFrame.
+// clicked at kPlayFrame has brought up the first room, after the story's 11 s opening, by kLevelFrame.
 constexpr int kMenuFrame = 200;
 constexpr int kPlayFrame = 200;
-constexpr int kLevelFrame = 300;
+constexpr int kLevelFrame = 480;
 // The wait for a marker frame is only a guard against a hung game; slow sanitizer builds need long.
 constexpr auto kStartLimit = std::chrono::minutes(10);
 
