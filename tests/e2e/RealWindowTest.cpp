@@ -443,4 +443,60 @@ TEST_F(RealWindow, FullScreenCoversTheXScreenWithTheLetterboxedPicture)
     mGameProcess.Stop(SIGTERM);
 }
 
+// The options menu switches to full screen and back: the window grows to the X screen and shrinks to the
+// mode again, the confirmation keeps each choice, and game.ini holds the last one.
+TEST_F(RealWindow, TheOptionsMenuSwitchesToFullScreenAndBack)
+{
+    const std::string failure = StartWindowManager();
+    ASSERT_TRUE(failure.empty()) << failure;
+    AddProfile(L"Tester", 0);
+    std::ofstream(SaveRoot() / "game.ini")
+        << "[Video]\nFullScreen=0\nWidth=1024\nHeight=768\nRefreshRate=60\n"
+           "[Game]\nPlayerName=Tester\n";
+    const fs::path menu = mTemp.Path() / "menu.png";
+    StartGame({"--fixed-dt", "0.05", "--screenshot-at", "200", menu.string()});
+    ASSERT_TRUE(WaitForFrame(menu)) << FileText(SaveRoot() / "log.html");
+    ASSERT_FALSE(Window().empty()) << "no game window on " << mDisplay;
+
+    // Clicks on the 1024 x 768 picture, wherever the window shows it; each waits for the menus' fades.
+    double scale = 1.0;
+    int band = 0;
+    const auto clickAt = [&](int x, int y)
+    {
+        X("xdotool mousemove --window " + Window() + " " + std::to_string(int(x * scale)) + " " +
+          std::to_string(band + int(y * scale)) + " click 1");
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+    };
+    const auto waitForSize = [&](std::pair<int, int> size)
+    {
+        const auto until = Clock::now() + kFrameLimit;
+        while (WindowSize() != size && Clock::now() < until && mGameProcess.Running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return WindowSize() == size;
+    };
+    const auto switchFullScreen = [&]
+    {
+        clickAt(905, 577); // Options
+        clickAt(340, 369); // Full screen
+        clickAt(427, 579); // Apply
+    };
+
+    switchFullScreen();
+    ASSERT_TRUE(waitForSize({kScreenWidth, kScreenHeight})) << FileText(SaveRoot() / "log.html");
+    scale = 1.25;
+    band = (kScreenHeight - 960) / 2;
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    clickAt(456, 439); // Yes: keep the mode
+
+    switchFullScreen();
+    ASSERT_TRUE(waitForSize({1024, 768})) << FileText(SaveRoot() / "log.html");
+    scale = 1.0;
+    band = 0;
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    clickAt(456, 439);
+    mGameProcess.Stop(SIGTERM);
+    EXPECT_NE(FileText(SaveRoot() / "game.ini").find("FullScreen=0"), std::string::npos)
+        << FileText(SaveRoot() / "game.ini");
+}
+
 } // namespace
