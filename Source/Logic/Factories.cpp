@@ -27,6 +27,8 @@
 #include "MiniGame/MiniGame13.h"
 #include "MiniGame/MiniGame14.h"
 #include "MiniGame/MiniGame15.h"
+#include "MiniGame/MiniGame21.h"
+#include "MiniGame/MiniGame42.h"
 #include "MiniGame/MiniGame43.h"
 #include "Regions/BaseRegion.h"
 #include "Regions/Level12Region2.h"
@@ -154,6 +156,8 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame43", MakeMiniGame<CMiniGame43>},
     {L"CMiniGame11", MakeMiniGame<CMiniGame11>},
     {L"CMiniGame13", MakeMiniGame<CMiniGame13>}, {L"CMiniGame14", MakeMiniGame<CMiniGame14>},
+    {L"CMiniGame21", MakeMiniGame<CMiniGame21>},
+    {L"CMiniGame42", MakeMiniGame<CMiniGame42>},
 };
 
 // The level and region classes built so far; the other names of the tables get the base class.

@@ -56,6 +56,11 @@ int FloorToInt(float x)
     return static_cast<int>(x + 9001.0f) - 9001;
 }
 
+float ParticleSizeTimes2(float t)
+{
+    return 2.0f * t;
+}
+
 float ParticleSizeTimes20(float t)
 {
     return 20.0f * t;

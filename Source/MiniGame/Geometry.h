@@ -24,6 +24,7 @@ int IsPointOnSegment(float px, float py, float ax, float ay, float bx, float by)
 // The floor of x for every x above -9001 (the board lookups' rounding).
 int FloorToInt(float x);
 
-// Particle callbacks of the life fraction t: a size growing from 0 to 20, and white fading out.
+// Particle callbacks of the life fraction t: sizes growing from 0 to 2 and to 20, and white fading out.
+float ParticleSizeTimes2(float t);
 float ParticleSizeTimes20(float t);
 uint32_t ParticleColorFadeWhite(float t);

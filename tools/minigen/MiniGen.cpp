@@ -1,6 +1,7 @@
 // The helpers every mini-game writer of minigen shares: files, pictures, quad styles and scripts.
 #include "MiniGen.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -85,6 +86,38 @@ void WriteScript(const std::string& game, const std::vector<SClick>& clicks, int
         frame += gap;
     }
     WriteText(gData / "MiniGame" / "Scripts" / (game + "_solve.txt"), text);
+}
+
+void WriteEvents(const std::string& game, const std::vector<SScriptEvent>& events, const std::string& about)
+{
+    std::string text = "# Written by tools/minigen: " + about + "\n";
+    for (const SScriptEvent& e : events)
+    {
+        char line[64];
+        std::snprintf(line, sizeof line, e.click ? "%d click left %g %g\n" : "%d move %g %g\n", e.frame,
+                      double(e.x), double(e.y));
+        text += line;
+    }
+    WriteText(gData / "MiniGame" / "Scripts" / (game + "_solve.txt"), text);
+}
+
+SQuadStyle Disc(const std::string& name, float radius, uint32_t inner, uint32_t outer)
+{
+    const int size = int(2.0f * radius);
+    return Textured(Picture(name, size, size,
+                            [=](int x, int y)
+                            {
+                                const float d =
+                                    std::hypot(float(x) + 0.5f - radius, float(y) + 0.5f - radius);
+                                if (d > radius)
+                                    return 0x00000000u;
+                                return d > radius - 3.0f ? outer : inner;
+                            }));
+}
+
+SClick ScreenOf(float x, float z)
+{
+    return {x + 512.0f, 384.0f - z};
 }
 
 } // namespace minigen

@@ -49,7 +49,26 @@ void WriteGame10();
 void WriteGame11();
 void WriteGame13();
 void WriteGame14();
+// A script of moves and clicks at given frames (for games that need the cursor in place a frame before a
+// click); `about` says what it does.
+struct SScriptEvent
+{
+    int frame;
+    bool click;
+    float x, y;
+};
+void WriteEvents(const std::string& game, const std::vector<SScriptEvent>& events, const std::string& about);
+// An uncompressed 32-bit TGA painted pixel by pixel (ARGB) at a path under the data folder.
+void WriteTga(const fs::path& path, int width, int height,
+              const std::function<uint32_t(int x, int y)>& paint);
+// A round picture: `inner` with a 3-pixel rim of `outer`, clear outside (bolts, their shadows).
+SQuadStyle Disc(const std::string& name, float radius, uint32_t inner, uint32_t outer);
+// The screen point over a play-plane point (x right, z up, 0, 0 at the screen centre).
+SClick ScreenOf(float x, float z);
+
 // The games written in files of their own (Game<NN>.cpp).
+void WriteGame21();
+void WriteGame42();
 void WriteGame43();
 
 } // namespace minigen

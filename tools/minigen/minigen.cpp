@@ -40,7 +40,7 @@ void WriteFrame()
 // The button layouts: Cancel bottom left, Hint in the middle, OK (skip) bottom right, the caption on top.
 void WriteForms()
 {
-    for (int k : {1, 2, 4, 5, 6})
+    for (int k : {1, 2, 3, 4, 5, 6})
     {
         const std::string xml =
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -84,6 +84,7 @@ const std::vector<SGame>& Games()
         {"MiniGame13", "Lay a pipe on every pair of terminals"},
         {"MiniGame14", "Turn the rings until every ball drops"},
         {"MiniGame15", "Lead the key to the lock with the magnet"},
+        {"MiniGame42", "Untangle the ropes"},
         {"MiniGame43", "Piece the torn note together"},
     };
     return games;
@@ -672,6 +673,8 @@ int main(int argc, char** argv)
     WriteGame08();
     WriteGame09();
     WriteGame10();
+    WriteGame21();
+    WriteGame42();
     WriteGame43();
     WriteGame11();
     WriteGame13();

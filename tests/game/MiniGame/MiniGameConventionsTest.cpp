@@ -2,6 +2,8 @@
 // win, Skip and Cancel, the strict finished test, a fresh fixed board at every Start (also after a Cancel
 // in the middle of a move), and the failure of Init without its model file.
 #include "Logic/Factories.h"
+#include "MiniGame/MiniGame21.h"
+#include "MiniGame/MiniGame42.h"
 #include "MiniGame/MiniGame43.h"
 #include "PlayHarness.h"
 
@@ -21,6 +23,68 @@ template <class Game> Game& As(CBaseMiniGame& game)
 }
 
 // --- the rows ---
+
+SGameRow Row21()
+{
+    SGameRow row{"MiniGame21", L"Back", {}, {}, {}};
+    row.win = [](CPlay& play, CBaseMiniGame& game)
+    {
+        play.PlayScript(game, "MiniGame21", 0);
+        play.RunUntil(
+            game, [&] { return game.IsWon(); }, 40);
+    };
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        const dvkmath::Vec3f at = As<CMiniGame21>(game).GetBolt(0).mPosition;
+        play.MoveTo(ScreenOf(at).x, ScreenOf(at).y);
+        play.Frames(game, 1);
+        play.PressOn(game, at); // bolt 0 in the hand, carried off
+        play.MoveTo(ScreenOf(at).x + 60, ScreenOf(at).y);
+        play.Frames(game, 2);
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame21>(game);
+        std::vector<float> out{float(g.IsHolding())};
+        for (int i = 0; i < CMiniGame21::kBolts; ++i)
+        {
+            const CMiniGame21::CNode& b = g.GetBolt(i);
+            out.insert(out.end(), {b.mPosition.x, b.mPosition.z, float(b.mHeld), b.mMoveProgress});
+        }
+        return out;
+    };
+    return row;
+}
+
+SGameRow Row42()
+{
+    SGameRow row{"MiniGame42", L"S_back", {}, {}, {}};
+    row.win = [](CPlay& play, CBaseMiniGame& game)
+    {
+        play.PlayScript(game, "MiniGame42", 0);
+        play.RunUntil(
+            game, [&] { return game.IsWon(); }, 40);
+    };
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        const dvkmath::Vec3f at = As<CMiniGame42>(game).GetBolt(0).mPosition;
+        play.MoveTo(ScreenOf(at).x, ScreenOf(at).y);
+        play.Frames(game, 1);
+        play.PressOn(game, at);
+        play.MoveTo(ScreenOf(at).x + 50, ScreenOf(at).y + 30);
+        play.Frames(game, 2);
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame42>(game);
+        std::vector<float> out{float(g.IsHolding())};
+        for (int i = 0; i < CMiniGame42::kBolts; ++i)
+            out.insert(out.end(),
+                       {g.GetBolt(i).mPosition.x, g.GetBolt(i).mPosition.z, float(g.GetBolt(i).mHeld)});
+        return out;
+    };
+    return row;
+}
 
 SGameRow Row43()
 {
@@ -54,7 +118,7 @@ SGameRow Row43()
 
 std::vector<SGameRow> Rows()
 {
-    return {Row43()};
+    return {Row21(), Row42(), Row43()};
 }
 
 class MiniGameConventions : public CPlay, public ::testing::WithParamInterface<SGameRow>

@@ -13,6 +13,8 @@
 #include "MiniGame/MiniGame13.h"
 #include "MiniGame/MiniGame14.h"
 #include "MiniGame/MiniGame15.h"
+#include "MiniGame/MiniGame21.h"
+#include "MiniGame/MiniGame42.h"
 #include "MiniGame/MiniGame43.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,8 @@ TEST(MiniGameFactory, ARegisteredNameYieldsItsClass)
     EXPECT_TRUE(Makes<CMiniGame11>(L"MiniGame11"));
     EXPECT_TRUE(Makes<CMiniGame13>(L"MiniGame13"));
     EXPECT_TRUE(Makes<CMiniGame14>(L"MiniGame14"));
+    EXPECT_TRUE(Makes<CMiniGame21>(L"MiniGame21"));
+    EXPECT_TRUE(Makes<CMiniGame42>(L"MiniGame42"));
     // A name whose class is not built yet still gives the base under that name.
     std::unique_ptr<CBaseMiniGame> other(CreateMiniGame(L"MiniGame49"));
     ASSERT_NE(other, nullptr);

@@ -1,0 +1,110 @@
+// Mini-game 42 on the generated strip: the goal and its conditions, a bolt carried on the cursor, and
+// the reset button that, unlike mini-game 21's, waits for the hint box to close.
+#include "MiniGame/MiniGame42.h"
+#include "PlayHarness.h"
+
+using namespace minitest;
+
+namespace
+{
+
+std::array<int, CMiniGame42::kBolts> Goal()
+{
+    std::array<int, CMiniGame42::kBolts> holes{};
+    for (int k = 0; k < CMiniGame42::kBolts; ++k)
+        holes[size_t(k)] = k + 1;
+    return holes;
+}
+
+class MiniGame42Test : public CPlay
+{
+  protected:
+    void SetUp() override
+    {
+        CPlay::SetUp();
+        ASSERT_EQ(mGame.Init(8), 0);
+        ASSERT_EQ(mGame.Start(), 0);
+    }
+    dvkmath::Vec3f Hole(int i) const
+    {
+        const SGridPoint& p = mGame.GetGrid().mPoints[size_t(i)];
+        return {p.x, 0.0f, p.z};
+    }
+    void Take(const dvkmath::Vec3f& at)
+    {
+        MoveTo(ScreenOf(at).x, ScreenOf(at).y);
+        Frames(mGame, 1);
+        PressOn(mGame, at);
+    }
+    void Put(const dvkmath::Vec3f& at)
+    {
+        MoveTo(ScreenOf(at).x, ScreenOf(at).y);
+        Frames(mGame, 2);
+        PressOn(mGame, at);
+    }
+
+    CMiniGame42 mGame{&mCore};
+};
+
+TEST_F(MiniGame42Test, TheGoalWinsButNotWithHoleZeroTakenNorBeforeTheFirstClick)
+{
+    ASSERT_EQ(mGame.GetGrid().Count(), 24);
+    for (const SGridPoint& hole : mGame.GetGrid().mPoints)
+        EXPECT_EQ(hole.mFlag, 0);
+    Frames(mGame, 3);
+    EXPECT_GT(mGame.BadRopes(), 0);
+    EXPECT_FALSE(mGame.IsGoalReached());
+
+    struct SCase
+    {
+        const char* name;
+        int boltInHoleZero; // -1: none
+        bool wins;
+    } cases[] = {{"bolt 0 in hole 0, hole 1 free", 0, false}, {"bolt k in hole k + 1", -1, true}};
+    for (const SCase& c : cases)
+    {
+        ASSERT_EQ(mGame.Start(), 0);
+        std::array<int, CMiniGame42::kBolts> holes = Goal();
+        if (c.boltInHoleZero >= 0)
+            holes[size_t(c.boltInHoleZero)] = 0;
+        mGame.PlaceBolts(holes);
+        Frames(mGame, 1);
+        EXPECT_EQ(mGame.BadRopes(), 0) << c.name;
+        EXPECT_EQ(mGame.IsWon(), c.wins) << c.name;
+    }
+    // After the win no bolt can be taken.
+    Take(Hole(1));
+    EXPECT_FALSE(mGame.GetBolt(0).mHeld);
+}
+
+TEST_F(MiniGame42Test, ATakenBoltSitsOnTheCursorAnywhereAndAFarPutKeepsIt)
+{
+    const dvkmath::Vec3f start = mGame.GetBolt(0).mPosition;
+    Take(start + dvkmath::Vec3f{8, 0, -6}); // grabbed off its centre
+    ASSERT_TRUE(mGame.GetBolt(0).mHeld);
+    EXPECT_EQ(Sounds().Count(L"42_NE_Take_1"), 1);
+    EXPECT_FLOAT_EQ(mGame.GetBolt(0).mPosition.x, start.x + 8);
+    MoveTo(1010, 10);
+    Frames(mGame, 1);
+    EXPECT_FLOAT_EQ(mGame.GetBolt(0).mPosition.x, 498.0f); // no square to stay in
+    PressAt(mGame, 1010, 10);
+    EXPECT_TRUE(mGame.GetBolt(0).mHeld);
+    Put(Hole(17)); // the free hole
+    EXPECT_FALSE(mGame.GetBolt(0).mHeld);
+    EXPECT_EQ(Sounds().Count(L"42_NE_Put_1"), 1);
+    EXPECT_FLOAT_EQ(mGame.GetBolt(0).mPosition.x, Hole(17).x);
+}
+
+TEST_F(MiniGame42Test, TheResetButtonWaitsForTheHintBox)
+{
+    Take(mGame.GetBolt(0).mPosition);
+    Put(Hole(17));
+    Hint().mShown = true;
+    ClickAt(mGame, 890, 319);
+    EXPECT_FLOAT_EQ(mGame.GetBolt(0).mPosition.x, Hole(17).x);
+    Hint().mShown = false;
+    ClickAt(mGame, 890, 319);
+    EXPECT_FLOAT_EQ(mGame.GetBolt(0).mPosition.x, Hole(CMiniGame42::kStartHoles[0]).x);
+}
+
+} // namespace
