@@ -1,6 +1,8 @@
 // Writes the demo scenes of the Data folder: each level Level/Back_NNN.xml and region
 // Regions/Back_NNN_reg_MM.xml with its _anim companion (and _path companion when it has path objects), the
 // scene's model and pick-mesh files and its pictures. Usage: scenegen [Data folder].
+#include "ScenePainters.h"
+
 #include <dvkfixture/ModelFileBuilder.h>
 
 #include <cstdio>
@@ -182,7 +184,7 @@ bool WriteScene(const fs::path& data, const SDemoScene& scene)
     for (const SDemoObject& o : scene.objects)
     {
         const std::string picture = name + "/" + o.name + ".png";
-        ok = dvkfixture::WriteSolidPng(data / "Textures" / picture, 16, 16, o.colour) && ok;
+        ok = PaintSceneObject(name, o.name, o.rect, o.colour).WritePng(data / "Textures" / picture) && ok;
         dvkfixture::SQuadStyle style;
         style.texture = picture;
         models.AddQuad(o.name, o.rect, o.height, style);

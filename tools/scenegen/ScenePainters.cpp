@@ -1,0 +1,748 @@
+// The demo scenes' pictures. Every painter works in the picture's pixels through `SPaint`, whose X and Y
+// turn fractions of the picture into pixels; the light falls from the top left everywhere.
+#include "ScenePainters.h"
+
+#include <dvkfixture/Materials.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+using dvkfixture::CCanvas;
+using dvkfixture::CShape;
+using dvkfixture::SColour;
+using dvkfixture::SPoint2;
+using dvkfixture::WithAlpha;
+
+namespace
+{
+
+constexpr int kMaxSide = 512;
+
+const SColour kBrass = dvkfixture::FromArgb(0xFFC8A040);
+const SColour kIron = dvkfixture::FromArgb(0xFF3A3A40);
+const SColour kWarmLight = dvkfixture::FromArgb(0xFFFFE2A8);
+const SColour kFloorWood = dvkfixture::FromArgb(0xFF5C4030);
+
+struct SPaint
+{
+    CCanvas& canvas;
+    SColour base;
+    uint32_t seed;
+
+    float W() const { return float(canvas.Width()); }
+    float H() const { return float(canvas.Height()); }
+    float X(float f) const { return f * W(); }
+    float Y(float f) const { return f * H(); }
+    // A length given as a fraction of the picture's smaller side.
+    float L(float f) const { return f * std::min(W(), H()); }
+};
+
+SColour Darker(const SColour& c, float k = 0.55f)
+{
+    return dvkfixture::Shaded(c, k);
+}
+
+// A body lit as a cylinder standing upright between x0 and x1.
+float CylinderLight(float x, float x0, float x1)
+{
+    return dvkfixture::SphereLight(std::clamp((x - x0) / (x1 - x0) * 2.0f - 1.0f, -0.98f, 0.98f), 0.0f);
+}
+
+// Light across a whole picture: brighter at the top left, 1 at the middle.
+float BoxLight(const SPaint& p, float x, float y)
+{
+    return 1.12f - 0.12f * (x / p.W() + y / p.H());
+}
+
+void FillWood(SPaint& p, const CShape& shape, const SColour& wood, float ring, bool vertical,
+              float light = 1.0f)
+{
+    p.canvas.Fill(shape,
+                  [&](float x, float y)
+                  {
+                      return dvkfixture::Shaded(dvkfixture::WoodGrain(x, y, wood, ring, vertical, p.seed),
+                                                light * BoxLight(p, x, y));
+                  });
+}
+
+// --- Rooms ---------------------------------------------------------------------------------------------
+
+struct SRoom
+{
+    float floorLine = 470.0f / 768.0f; // where the back wall meets the floor, as a fraction of the height
+    bool framedPicture = false;        // a landscape in a frame on the wall's left part
+    bool window = false;               // a small window high on the left, the light's source
+};
+
+// The floor: planks running away from the viewer, their seams meeting at a vanishing point.
+SColour FloorAt(const SPaint& p, float x, float y, float floorY, const SColour& wood)
+{
+    const float horizon = floorY - p.H() * 0.45f;
+    const float depth = p.H() * 0.45f / std::max(y - horizon, 1.0f); // 1 at the wall, smaller nearer
+    const float worldX = (x - p.W() / 2) * depth;
+    const float plank = p.W() * 0.06f;
+    const int column = int(std::floor(worldX / plank));
+    const float u = worldX - column * plank;
+    const float along = depth * 40.0f + (column % 3) * 0.37f; // board ends staggered
+    const float seamU = std::min(u, plank - u) / depth;
+    const float seamV = std::fabs(along - std::round(along)) * 40.0f / depth / 5.0f;
+    const float seam = 1.0f - dvkfixture::SmoothStep(0.4f, 1.4f, std::min(seamU, seamV * 8.0f));
+    SColour board = dvkfixture::WoodGrain(worldX * 3.0f, along * 30.0f, wood, 5.0f, true, p.seed + column);
+    board = dvkfixture::Shaded(board, 0.9f + 0.15f * float((column * 7919) % 5) / 4.0f);
+    // Nearer boards are lit more; the floor darkens towards the wall.
+    board = dvkfixture::Shaded(board, 0.75f + 0.35f * (y - floorY) / (p.H() - floorY));
+    return dvkfixture::Mix(board, Darker(wood, 0.35f), seam * 0.8f);
+}
+
+SColour WallAt(const SPaint& p, float x, float y, float floorY)
+{
+    SColour wall = dvkfixture::Wallpaper(x, y, p.base, p.W() * 0.035f, p.seed);
+    // Darker near the ceiling and in the corners where the light does not reach.
+    wall = dvkfixture::Shaded(wall, 1.0f - 0.12f * dvkfixture::SmoothStep(0.2f, 0.0f, y / floorY));
+    // The wainscot: wooden panels along the wall's foot.
+    const float wainscotTop = floorY - p.H() * 0.14f;
+    if (y > wainscotTop)
+    {
+        const SColour panel = dvkfixture::WoodGrain(x, y, Darker(p.base, 0.8f), 6.0f, false, p.seed + 5);
+        const float px = std::fmod(x, p.W() * 0.12f), py = y - wainscotTop;
+        const float inset =
+            std::min({px, p.W() * 0.12f - px, py - p.H() * 0.02f, floorY - p.H() * 0.02f - y});
+        const float groove = 1.0f - dvkfixture::SmoothStep(0.0f, 2.0f, std::fabs(inset));
+        wall = dvkfixture::Shaded(panel, py < p.H() * 0.012f ? 1.25f : 1.0f - 0.3f * groove);
+    }
+    if (y > floorY - p.H() * 0.018f) // the skirting board
+        wall = dvkfixture::Shaded(dvkfixture::WoodGrain(x, y, kFloorWood, 4.0f, false, p.seed + 9), 0.7f);
+    return wall;
+}
+
+void PaintRoom(SPaint& p, const SRoom& room)
+{
+    const float floorY = p.Y(room.floorLine);
+    const SColour floorWood = dvkfixture::Mix(kFloorWood, p.base, 0.2f);
+    const SPoint2 lightFrom = room.window ? SPoint2{p.X(0.17f), p.Y(0.25f)} : SPoint2{p.X(-0.1f), p.Y(-0.1f)};
+    const SPoint2 lightDir = room.window ? SPoint2{0.55f, 1.0f} : SPoint2{1.0f, 1.1f};
+    p.canvas.FillAll(
+        [&](float x, float y)
+        {
+            SColour c = y < floorY ? WallAt(p, x, y, floorY) : FloorAt(p, x, y, floorY, floorWood);
+            const float beam = dvkfixture::Beam(x, y, lightFrom, lightDir, p.W() * 0.3f);
+            const float dust = 0.85f + 0.3f * dvkfixture::Fbm(x, y, 30.0f, 2, p.seed + 21);
+            c = dvkfixture::Mix(c, dvkfixture::Shaded(kWarmLight, 0.5f + 0.5f * c.g), beam * 0.28f * dust);
+            const float r = std::hypot(x / p.W() - 0.5f, y / p.H() - 0.5f) * 1.414f;
+            return dvkfixture::Shaded(c, 1.0f - 0.4f * dvkfixture::SmoothStep(0.55f, 1.1f, r));
+        });
+    // The ceiling beam and its shadow on the wall.
+    const CShape beamShape = CShape::RoundedRect(-10, -10, p.W() + 10, p.Y(0.05f), 2);
+    p.canvas.Shadow(beamShape, 0, p.L(0.01f), p.L(0.02f), 0.5f);
+    FillWood(p, beamShape, Darker(floorWood, 0.8f), 5.0f, false);
+    // The wall's foot in shadow.
+    p.canvas.Fill(CShape::RoundedRect(-10, floorY - 2, p.W() + 10, floorY + p.Y(0.03f), 0),
+                  [&](float, float y) {
+                      return SColour{0, 0, 0, 0.35f * (1.0f - (y - floorY) / p.Y(0.03f))};
+                  });
+    if (room.framedPicture)
+    {
+        const CShape frame = CShape::RoundedRect(p.X(0.19f), p.Y(0.16f), p.X(0.35f), p.Y(0.33f), 2);
+        const CShape canvasArea = CShape::RoundedRect(p.X(0.2f), p.Y(0.175f), p.X(0.34f), p.Y(0.315f), 1);
+        p.canvas.Shadow(frame, p.L(0.008f), p.L(0.012f), p.L(0.012f), 0.55f);
+        p.canvas.Fill(
+            frame, [&](float x, float y)
+            { return dvkfixture::Metal(x, y - p.Y(0.16f), Darker(kBrass, 0.8f), p.Y(0.17f), p.seed); });
+        p.canvas.Bevel(frame, 2.0f, 0.5f);
+        const float skyBottom = p.Y(0.27f);
+        p.canvas.Fill(
+            canvasArea,
+            [&](float x, float y)
+            {
+                const float hill = skyBottom - p.Y(0.03f) * std::sin(x / p.W() * 40.0f) -
+                                   p.Y(0.02f) * dvkfixture::Fbm(x, 0, 20.0f, 2, p.seed);
+                const SColour sky =
+                    dvkfixture::Mix(dvkfixture::FromArgb(0xFF8FA8C8), dvkfixture::FromArgb(0xFFE8C898),
+                                    std::clamp((y - p.Y(0.175f)) / (hill - p.Y(0.175f)), 0.0f, 1.0f));
+                const SColour land =
+                    dvkfixture::Shaded(dvkfixture::FromArgb(0xFF4F6A3A),
+                                       0.8f + 0.4f * dvkfixture::Fbm(x, y, 6.0f, 2, p.seed + 3));
+                return dvkfixture::Mix(sky, land, dvkfixture::SmoothStep(hill - 0.7f, hill + 0.7f, y));
+            });
+        p.canvas.Outline(canvasArea, 1.0f, SColour{0, 0, 0, 0.5f});
+    }
+    if (room.window)
+    {
+        const CShape frame = CShape::RoundedRect(p.X(0.1f), p.Y(0.12f), p.X(0.24f), p.Y(0.38f), 3);
+        const CShape glass = CShape::RoundedRect(p.X(0.115f), p.Y(0.14f), p.X(0.225f), p.Y(0.36f), 2);
+        p.canvas.Shadow(frame, p.L(0.006f), p.L(0.01f), p.L(0.012f), 0.5f);
+        FillWood(p, frame, kFloorWood, 3.0f, true);
+        p.canvas.Fill(glass,
+                      [&](float, float y)
+                      {
+                          return dvkfixture::Mix(dvkfixture::FromArgb(0xFFFFF0C8),
+                                                 dvkfixture::FromArgb(0xFF9CC0D8),
+                                                 (y - p.Y(0.14f)) / p.Y(0.22f));
+                      });
+        p.canvas.Fill(CShape::RoundedRect(p.X(0.166f), p.Y(0.14f), p.X(0.174f), p.Y(0.36f), 0), kFloorWood);
+        p.canvas.Fill(CShape::RoundedRect(p.X(0.115f), p.Y(0.245f), p.X(0.225f), p.Y(0.255f), 0), kFloorWood);
+        p.canvas.Glow(frame, p.L(0.05f), WithAlpha(kWarmLight, 0.35f));
+    }
+}
+
+// A close-up of a shelf: the back boards, the shelf's plank the things stand on, the posts at the sides.
+void PaintShelfCloseUp(SPaint& p)
+{
+    const float top = p.Y(0.58f), front = p.Y(0.675f), edge = p.Y(0.74f);
+    p.canvas.FillAll(
+        [&](float x, float y)
+        {
+            const float plank = p.W() * 0.16f;
+            const float seam = std::fmod(x, plank);
+            SColour c = dvkfixture::WoodGrain(x, y, p.base, 7.0f, true, p.seed + int(x / plank));
+            c = dvkfixture::Shaded(c, 1.0f - 0.45f * (1.0f - dvkfixture::SmoothStep(0.0f, 3.0f, seam)));
+            return dvkfixture::Shaded(c, 1.05f - 0.25f * y / p.H());
+        });
+    const CShape surface = CShape::Polygon({{0, top}, {p.W(), top}, {p.W(), front}, {0, front}});
+    const CShape frontEdge = CShape::RoundedRect(-4, front, p.W() + 4, edge, 2);
+    p.canvas.Shadow(surface, 0, -p.L(0.01f), p.L(0.03f), 0.45f);
+    const SColour shelfWood = dvkfixture::Shaded(dvkfixture::Mix(p.base, kFloorWood, 0.5f), 1.3f);
+    FillWood(p, surface, shelfWood, 6.0f, false, 1.1f);
+    // The surface darkens towards the back, where the light of the room falls less.
+    p.canvas.Fill(surface,
+                  [&](float, float y) {
+                      return SColour{0, 0, 0, 0.35f * (front - y) / (front - top)};
+                  });
+    FillWood(p, frontEdge, shelfWood, 4.0f, false, 0.9f);
+    p.canvas.Bevel(frontEdge, 3.0f, 0.5f);
+    p.canvas.Fill(CShape::RoundedRect(-4, edge, p.W() + 4, p.H() + 4, 0),
+                  [&](float, float y) {
+                      return SColour{0, 0, 0, 0.55f - 0.25f * (y - edge) / (p.H() - edge)};
+                  });
+    for (float side : {0.0f, 1.0f})
+    {
+        const CShape post = CShape::RoundedRect(p.X(side - 0.05f), -4, p.X(side + 0.05f), p.H() + 4, 3);
+        p.canvas.Shadow(post, side == 0.0f ? p.L(0.02f) : -p.L(0.02f), 0, p.L(0.03f), 0.5f);
+        FillWood(p, post, Darker(shelfWood, 0.9f), 5.0f, true);
+        p.canvas.Bevel(post, 3.0f, 0.4f);
+    }
+    p.canvas.FillAll(
+        [&](float x, float y) {
+            return SColour{1.0f, 0.9f, 0.7f, 0.12f * dvkfixture::Beam(x, y, {0, 0}, {1, 1.2f}, p.W() * 0.5f)};
+        });
+}
+
+// --- Furniture and things -----------------------------------------------------------------------------
+
+void PaintTable(SPaint& p)
+{
+    const SColour wood = p.base;
+    // The shadow on the floor, then the back legs, the top, the apron and the front legs.
+    p.canvas.Shadow(CShape::RoundedRect(p.X(0.05f), p.Y(0.88f), p.X(0.95f), p.Y(0.96f), p.Y(0.04f)), 0, 0,
+                    p.Y(0.04f), 0.45f);
+    for (float x : {0.11f, 0.85f})
+        FillWood(p, CShape::RoundedRect(p.X(x), p.Y(0.2f), p.X(x + 0.04f), p.Y(0.86f), 2), Darker(wood, 0.6f),
+                 3.0f, true);
+    const CShape top =
+        CShape::Polygon({{p.X(0.03f), 0}, {p.X(0.97f), 0}, {p.W(), p.Y(0.2f)}, {0, p.Y(0.2f)}});
+    FillWood(p, top, dvkfixture::Shaded(wood, 1.15f), 5.0f, false);
+    p.canvas.Fill(top, [&](float, float y) { return SColour{0, 0, 0, 0.25f * (1.0f - y / p.Y(0.2f))}; });
+    const CShape edge = CShape::RoundedRect(0, p.Y(0.2f), p.W(), p.Y(0.29f), 2);
+    FillWood(p, edge, wood, 3.0f, false, 0.95f);
+    p.canvas.Bevel(edge, 2.0f, 0.5f);
+    const CShape apron = CShape::RoundedRect(p.X(0.04f), p.Y(0.29f), p.X(0.96f), p.Y(0.4f), 1);
+    p.canvas.Shadow(edge, 0, p.Y(0.02f), p.Y(0.02f), 0.5f);
+    FillWood(p, apron, Darker(wood, 0.75f), 4.0f, false);
+    for (float x : {0.05f, 0.9f})
+    {
+        const CShape leg = CShape::Polygon({{p.X(x), p.Y(0.29f)},
+                                            {p.X(x + 0.05f), p.Y(0.29f)},
+                                            {p.X(x + 0.04f), p.Y(0.99f)},
+                                            {p.X(x + 0.01f), p.Y(0.99f)}});
+        p.canvas.Fill(leg,
+                      [&](float lx, float ly)
+                      {
+                          return dvkfixture::Shaded(dvkfixture::WoodGrain(lx, ly, wood, 3.0f, true, p.seed),
+                                                    CylinderLight(lx, p.X(x), p.X(x + 0.05f)));
+                      });
+        p.canvas.Outline(leg, 1.0f, SColour{0, 0, 0, 0.4f});
+    }
+    p.canvas.Outline(top.Union(edge), 1.0f, SColour{0, 0, 0, 0.45f});
+}
+
+void PaintVase(SPaint& p)
+{
+    const float cx = p.X(0.5f);
+    const float bodyY = p.Y(0.6f), bodyRx = p.X(0.44f), bodyRy = p.Y(0.33f);
+    const CShape body = CShape::Ellipse(cx, bodyY, bodyRx, bodyRy);
+    const CShape neck = CShape::Polygon({{p.X(0.36f), p.Y(0.07f)},
+                                         {p.X(0.64f), p.Y(0.07f)},
+                                         {p.X(0.6f), p.Y(0.34f)},
+                                         {p.X(0.4f), p.Y(0.34f)}});
+    const CShape lip = CShape::Ellipse(cx, p.Y(0.07f), p.X(0.22f), p.Y(0.04f));
+    const CShape foot = CShape::RoundedRect(p.X(0.3f), p.Y(0.88f), p.X(0.7f), p.H(), 3);
+    const CShape vase = body.Union(neck).Union(lip).Union(foot);
+    p.canvas.Fill(foot, [&](float x, float)
+                  { return dvkfixture::Shaded(p.base, 0.7f * CylinderLight(x, p.X(0.3f), p.X(0.7f))); });
+    p.canvas.Fill(neck, [&](float x, float)
+                  { return dvkfixture::Shaded(p.base, CylinderLight(x, p.X(0.38f), p.X(0.62f))); });
+    p.canvas.Fill(
+        body,
+        [&](float x, float y)
+        {
+            const float nx = (x - cx) / bodyRx, ny = (y - bodyY) / bodyRy;
+            SColour glaze = dvkfixture::Shaded(p.base, dvkfixture::SphereLight(nx, ny));
+            // A painted band around the belly, following its curve.
+            const float band = std::fabs(y - (bodyY + bodyRy * 0.35f + 4.0f * nx * nx));
+            if (band < p.Y(0.025f))
+                glaze =
+                    dvkfixture::Mix(glaze, dvkfixture::Shaded(kBrass, dvkfixture::SphereLight(nx, ny)), 0.8f);
+            return dvkfixture::Shaded(glaze, 0.97f + 0.06f * dvkfixture::Fbm(x, y, 8.0f, 2, p.seed));
+        });
+    p.canvas.Fill(lip, dvkfixture::Shaded(p.base, 1.1f));
+    p.canvas.Fill(CShape::Ellipse(cx, p.Y(0.07f), p.X(0.15f), p.Y(0.022f)), Darker(p.base, 0.3f));
+    dvkfixture::GlassHighlight(p.canvas, cx - bodyRx * 0.45f, bodyY - bodyRy * 0.45f, bodyRx * 0.14f,
+                               bodyRy * 0.22f, 0.9f);
+    dvkfixture::GlassHighlight(p.canvas, p.X(0.44f), p.Y(0.2f), p.X(0.03f), p.Y(0.05f), 0.5f);
+    p.canvas.Outline(vase, 1.2f, WithAlpha(Darker(p.base, 0.3f), 0.8f));
+}
+
+// The cup's silhouette in a picture of width w, height h, shifted by `inset` pixels on each side (the
+// highlight around a cup is its cup's picture grown by that margin).
+CShape CupShape(float w, float h, float inset)
+{
+    const auto X = [&](float f) { return inset + f * (w - 2 * inset); };
+    const auto Y = [&](float f) { return inset + f * (h - 2 * inset); };
+    const CShape body = CShape::Polygon(
+        {{X(0.16f), Y(0.24f)}, {X(0.72f), Y(0.24f)}, {X(0.64f), Y(0.86f)}, {X(0.24f), Y(0.86f)}});
+    const CShape handle = CShape::Ellipse(X(0.74f), Y(0.48f), X(0.16f) - inset, Y(0.2f) - inset)
+                              .Minus(CShape::Ellipse(X(0.74f), Y(0.48f), X(0.09f) - inset, Y(0.12f) - inset));
+    const CShape saucer = CShape::Ellipse(X(0.5f), Y(0.88f), X(0.49f) - inset, Y(0.11f) - inset);
+    const CShape rim = CShape::Ellipse(X(0.44f), Y(0.24f), X(0.28f) - inset, Y(0.08f) - inset);
+    return body.Union(handle).Union(saucer).Union(rim);
+}
+
+void PaintCup(SPaint& p)
+{
+    const CShape saucer = CShape::Ellipse(p.X(0.5f), p.Y(0.88f), p.X(0.49f), p.Y(0.11f));
+    p.canvas.Fill(saucer,
+                  [&](float x, float y) { return dvkfixture::Shaded(p.base, 0.8f * BoxLight(p, x, y)); });
+    p.canvas.Fill(CShape::Ellipse(p.X(0.48f), p.Y(0.86f), p.X(0.3f), p.Y(0.06f)), SColour{0, 0, 0, 0.3f});
+    const CShape handle = CShape::Ellipse(p.X(0.74f), p.Y(0.48f), p.X(0.16f), p.Y(0.2f))
+                              .Minus(CShape::Ellipse(p.X(0.74f), p.Y(0.48f), p.X(0.09f), p.Y(0.12f)));
+    p.canvas.Fill(handle, dvkfixture::Shaded(p.base, 0.8f));
+    const CShape body = CShape::Polygon({{p.X(0.16f), p.Y(0.24f)},
+                                         {p.X(0.72f), p.Y(0.24f)},
+                                         {p.X(0.64f), p.Y(0.86f)},
+                                         {p.X(0.24f), p.Y(0.86f)}});
+    p.canvas.Fill(body,
+                  [&](float x, float y)
+                  {
+                      SColour c = dvkfixture::Shaded(p.base, CylinderLight(x, p.X(0.16f), p.X(0.72f)));
+                      if (std::fabs(y - p.Y(0.42f)) < p.Y(0.04f)) // a painted stripe
+                          c = dvkfixture::Mix(c, dvkfixture::FromArgb(0xFF8A3A2A), 0.7f);
+                      return c;
+                  });
+    p.canvas.Fill(CShape::Ellipse(p.X(0.44f), p.Y(0.24f), p.X(0.28f), p.Y(0.08f)),
+                  dvkfixture::Shaded(p.base, 1.15f));
+    p.canvas.Fill(CShape::Ellipse(p.X(0.44f), p.Y(0.25f), p.X(0.24f), p.Y(0.055f)),
+                  dvkfixture::FromArgb(0xFF5A3418));
+    dvkfixture::GlassHighlight(p.canvas, p.X(0.3f), p.Y(0.5f), p.X(0.04f), p.Y(0.12f), 0.6f);
+    p.canvas.Outline(body.Union(saucer).Union(handle), 1.0f, WithAlpha(Darker(p.base, 0.35f), 0.7f));
+}
+
+// The glow around a cup while its push task is open: the cup shows through, its outline lights up.
+void PaintCupGlow(SPaint& p)
+{
+    const CShape cup = CupShape(p.W(), p.H(), p.L(0.06f));
+    p.canvas.Glow(cup, p.L(0.06f), WithAlpha(p.base, 0.8f));
+    p.canvas.Fill(cup, WithAlpha(p.base, 0.18f));
+    p.canvas.Outline(cup, 1.5f, WithAlpha(p.base, 0.9f));
+}
+
+void PaintWheel(SPaint& p)
+{
+    const float c = p.W() / 2, r = p.L(0.48f);
+    const SColour wood = dvkfixture::Mix(p.base, kFloorWood, 0.6f);
+    const CShape tyre = CShape::Ellipse(c, c, r, r).Minus(CShape::Ellipse(c, c, r * 0.9f, r * 0.9f));
+    const CShape felloe =
+        CShape::Ellipse(c, c, r * 0.91f, r * 0.91f).Minus(CShape::Ellipse(c, c, r * 0.76f, r * 0.76f));
+    for (int i = 0; i < 8; ++i)
+    {
+        const float a = float(i) * 3.14159f / 4;
+        const CShape spoke =
+            CShape::Line({c + std::cos(a) * r * 0.15f, c + std::sin(a) * r * 0.15f},
+                         {c + std::cos(a) * r * 0.8f, c + std::sin(a) * r * 0.8f}, p.L(0.06f));
+        FillWood(p, spoke, wood, 2.0f, false);
+        p.canvas.Bevel(spoke, 2.0f, 0.4f);
+        p.canvas.Outline(spoke, 1.0f, SColour{0, 0, 0, 0.4f});
+    }
+    FillWood(p, felloe, wood, 3.0f, true);
+    p.canvas.Bevel(felloe, 3.0f, 0.5f);
+    p.canvas.Fill(tyre, [&](float x, float y) { return dvkfixture::Metal(x, y, p.base, p.H(), p.seed); });
+    p.canvas.Bevel(tyre, 2.0f, 0.6f);
+    p.canvas.Outline(CShape::Ellipse(c, c, r, r), 1.2f, SColour{0, 0, 0, 0.6f});
+    const CShape hub = CShape::Ellipse(c, c, r * 0.2f, r * 0.2f);
+    p.canvas.Fill(hub,
+                  [&](float x, float y) {
+                      return dvkfixture::Shaded(
+                          p.base, dvkfixture::SphereLight((x - c) / (r * 0.2f), (y - c) / (r * 0.2f)));
+                  });
+    p.canvas.Fill(CShape::Ellipse(c, c, r * 0.07f, r * 0.07f), Darker(kIron, 0.6f));
+    p.canvas.Outline(hub, 1.0f, SColour{0, 0, 0, 0.5f});
+    // Rivets on the tyre.
+    for (int i = 0; i < 8; ++i)
+    {
+        const float a = (float(i) + 0.5f) * 3.14159f / 4;
+        p.canvas.Fill(CShape::Ellipse(c + std::cos(a) * r * 0.95f, c + std::sin(a) * r * 0.95f, 1.6f, 1.6f),
+                      dvkfixture::Shaded(p.base, 1.4f));
+    }
+}
+
+void PaintDoor(SPaint& p)
+{
+    const float archR = p.W() / 2;
+    const CShape outline = CShape::RoundedRect(0, archR, p.W(), p.H() + archR, 0)
+                               .Union(CShape::Ellipse(archR, archR, archR, archR));
+    const CShape leaf = outline.Grown(-p.L(0.07f));
+    // The frame, then the planks: vertical boards with seams, two iron bands, a ring handle.
+    FillWood(p, outline, Darker(p.base, 0.75f), 3.0f, true);
+    p.canvas.Bevel(outline, 3.0f, 0.5f);
+    p.canvas.Fill(leaf,
+                  [&](float x, float y)
+                  {
+                      const float plank = (p.W() - 2 * p.L(0.07f)) / 4;
+                      const float u = std::fmod(x - p.L(0.07f) + plank * 4, plank);
+                      const int index = int((x - p.L(0.07f)) / plank);
+                      SColour c = dvkfixture::WoodGrain(x, y, p.base, 3.5f, true, p.seed + index);
+                      c = dvkfixture::Shaded(
+                          c, 0.92f + 0.08f * float(index % 2) +
+                                 0.12f * (1.0f - dvkfixture::SmoothStep(0.0f, 3.0f, u)) -
+                                 0.5f * (1.0f - dvkfixture::SmoothStep(0.0f, 1.5f, std::min(u, plank - u))));
+                      return dvkfixture::Shaded(c, BoxLight(p, x, y));
+                  });
+    p.canvas.Bevel(leaf, 4.0f, -0.4f); // sunk into the frame
+    for (float y : {0.3f, 0.78f})
+    {
+        const CShape band =
+            CShape::RoundedRect(p.L(0.07f), p.Y(y), p.W() - p.L(0.07f), p.Y(y) + p.L(0.09f), 1);
+        p.canvas.Shadow(band, 1.5f, 2.0f, 2.0f, 0.5f);
+        p.canvas.Fill(band, [&](float x, float by)
+                      { return dvkfixture::Metal(x, by - p.Y(y), kIron, p.L(0.09f), p.seed); });
+        for (float x : {0.2f, 0.5f, 0.8f})
+            p.canvas.Fill(CShape::Ellipse(p.X(x), p.Y(y) + p.L(0.045f), 1.8f, 1.8f),
+                          dvkfixture::Shaded(kIron, 1.8f));
+    }
+    const float hx = p.X(0.76f), hy = p.Y(0.56f), hr = p.L(0.1f);
+    p.canvas.Fill(CShape::RoundedRect(hx - hr * 0.6f, hy - hr * 1.2f, hx + hr * 0.6f, hy - hr * 0.1f, 2),
+                  kIron);
+    const CShape ring = CShape::Ellipse(hx, hy + hr * 0.4f, hr, hr)
+                            .Minus(CShape::Ellipse(hx, hy + hr * 0.4f, hr * 0.65f, hr * 0.65f));
+    p.canvas.Shadow(ring, 2.0f, 3.0f, 2.0f, 0.5f);
+    p.canvas.Fill(ring, [&](float x, float y)
+                  { return dvkfixture::Metal(x, y - hy + hr, kBrass, hr * 2, p.seed); });
+    p.canvas.Bevel(ring, 2.0f, 0.6f);
+    p.canvas.Fill(CShape::Ellipse(hx, hy - hr * 2.2f, hr * 0.25f, hr * 0.35f),
+                  SColour{0.05f, 0.04f, 0.03f, 1.0f});
+    p.canvas.Outline(outline, 1.2f, SColour{0, 0, 0, 0.6f});
+}
+
+// A plank laid along the picture: its top face, its lit front edge.
+void PaintPlank(SPaint& p)
+{
+    const CShape top = CShape::RoundedRect(0, 0, p.W(), p.Y(0.4f), 1);
+    const CShape front = CShape::RoundedRect(0, p.Y(0.35f), p.W(), p.H(), 2);
+    FillWood(p, front, p.base, 3.0f, false);
+    p.canvas.Bevel(front, 2.0f, 0.5f);
+    FillWood(p, top, dvkfixture::Shaded(p.base, 1.25f), 3.0f, false);
+    p.canvas.Outline(top.Union(front), 1.0f, SColour{0, 0, 0, 0.45f});
+}
+
+// A small lidded box (the first room's shelf box, the close-up's box).
+void PaintBox(SPaint& p)
+{
+    const CShape body = CShape::RoundedRect(p.X(0.05f), p.Y(0.32f), p.X(0.95f), p.H(), p.L(0.04f));
+    const CShape lid = CShape::RoundedRect(p.X(0.02f), p.Y(0.08f), p.X(0.98f), p.Y(0.38f), p.L(0.08f));
+    FillWood(p, body, p.base, 3.0f, false);
+    p.canvas.Bevel(body, 3.0f, 0.4f);
+    p.canvas.Shadow(lid, 0, p.L(0.03f), p.L(0.04f), 0.5f);
+    FillWood(p, lid, dvkfixture::Shaded(p.base, 1.15f), 3.0f, false);
+    p.canvas.Bevel(lid, 3.0f, 0.6f);
+    for (float x : {0.05f, 0.83f}) // brass corners
+        p.canvas.Fill(CShape::RoundedRect(p.X(x), p.Y(0.78f), p.X(x + 0.12f), p.Y(0.98f), 1),
+                      [&](float cx, float cy)
+                      { return dvkfixture::Metal(cx, cy - p.Y(0.78f), kBrass, p.Y(0.2f), p.seed); });
+    const CShape clasp = CShape::RoundedRect(p.X(0.42f), p.Y(0.3f), p.X(0.58f), p.Y(0.56f), 2);
+    p.canvas.Shadow(clasp, 1.0f, 1.5f, 1.5f, 0.5f);
+    p.canvas.Fill(clasp, [&](float x, float y)
+                  { return dvkfixture::Metal(x, y - p.Y(0.3f), kBrass, p.Y(0.26f), p.seed); });
+    p.canvas.Fill(CShape::Ellipse(p.X(0.5f), p.Y(0.46f), p.L(0.03f), p.L(0.045f)),
+                  SColour{0.08f, 0.05f, 0.03f, 1.0f});
+    p.canvas.Outline(body.Union(lid), 1.0f, SColour{0, 0, 0, 0.55f});
+}
+
+void PaintChest(SPaint& p)
+{
+    const CShape body = CShape::RoundedRect(p.X(0.02f), p.Y(0.4f), p.X(0.98f), p.H(), 3);
+    const CShape lid = CShape::RoundedRect(p.X(0.0f), p.Y(0.18f), p.X(1.0f), p.Y(0.44f), 3)
+                           .Union(CShape::Ellipse(p.X(0.5f), p.Y(0.2f), p.X(0.5f), p.Y(0.18f))
+                                      .Intersect(CShape::RoundedRect(0, 0, p.W(), p.Y(0.3f), 0)));
+    p.canvas.Fill(
+        body,
+        [&](float x, float y)
+        {
+            const float board = std::fmod(y - p.Y(0.4f), p.Y(0.2f));
+            const SColour c = dvkfixture::WoodGrain(x, y, p.base, 4.0f, false, p.seed + int(y / p.Y(0.2f)));
+            return dvkfixture::Shaded(
+                c, BoxLight(p, x, y) * (1.0f - 0.35f * (1.0f - dvkfixture::SmoothStep(0.0f, 2.0f, board))));
+        });
+    p.canvas.Shadow(lid, 0, p.L(0.03f), p.L(0.04f), 0.5f);
+    p.canvas.Fill(lid,
+                  [&](float x, float y)
+                  {
+                      return dvkfixture::Shaded(
+                          dvkfixture::WoodGrain(x, y, p.base, 4.0f, false, p.seed + 40),
+                          1.1f * dvkfixture::SphereLight(
+                                     0.0f, std::clamp((y - p.Y(0.3f)) / p.Y(0.28f), -0.95f, 0.95f)));
+                  });
+    p.canvas.Bevel(lid, 3.0f, 0.5f);
+    for (float x : {0.14f, 0.8f})
+    {
+        const CShape band =
+            CShape::RoundedRect(p.X(x), p.Y(0.02f), p.X(x + 0.06f), p.H(), 1).Intersect(lid.Union(body));
+        p.canvas.Shadow(band, 1.5f, 0, 2.0f, 0.45f);
+        p.canvas.Fill(band, [&](float bx, float by)
+                      { return dvkfixture::Metal(by, bx, kIron, p.X(0.06f), p.seed); });
+        p.canvas.Bevel(band, 1.5f, 0.5f);
+    }
+    const CShape lockPlate = CShape::RoundedRect(p.X(0.43f), p.Y(0.36f), p.X(0.57f), p.Y(0.6f), 3);
+    p.canvas.Shadow(lockPlate, 1.5f, 2.0f, 2.0f, 0.5f);
+    p.canvas.Fill(lockPlate, [&](float x, float y)
+                  { return dvkfixture::Metal(x, y - p.Y(0.36f), kBrass, p.Y(0.24f), p.seed); });
+    p.canvas.Bevel(lockPlate, 2.0f, 0.6f);
+    p.canvas.Fill(CShape::Ellipse(p.X(0.5f), p.Y(0.47f), p.L(0.025f), p.L(0.04f)),
+                  SColour{0.06f, 0.04f, 0.02f, 1.0f});
+    p.canvas.Outline(body.Union(lid), 1.2f, SColour{0, 0, 0, 0.6f});
+}
+
+void PaintLamp(SPaint& p)
+{
+    const float cx = p.X(0.5f);
+    const CShape flameGlow = CShape::Ellipse(cx, p.Y(0.36f), p.X(0.1f), p.Y(0.1f));
+    p.canvas.Glow(flameGlow, p.L(0.5f), SColour{1.0f, 0.8f, 0.4f, 0.45f});
+    const CShape foot = CShape::Ellipse(cx, p.Y(0.93f), p.X(0.4f), p.Y(0.06f));
+    const CShape font = CShape::Ellipse(cx, p.Y(0.74f), p.X(0.34f), p.Y(0.15f));
+    const CShape collar = CShape::RoundedRect(p.X(0.34f), p.Y(0.55f), p.X(0.66f), p.Y(0.62f), 2);
+    const CShape stem = CShape::RoundedRect(p.X(0.44f), p.Y(0.8f), p.X(0.56f), p.Y(0.93f), 1);
+    for (const CShape& part : {stem, foot, font, collar})
+    {
+        p.canvas.Fill(part,
+                      [&](float x, float y)
+                      {
+                          return dvkfixture::Shaded(dvkfixture::Metal(x, y, p.base, p.H(), p.seed),
+                                                    CylinderLight(x, p.X(0.16f), p.X(0.84f)));
+                      });
+        p.canvas.Outline(part, 1.0f, WithAlpha(Darker(p.base, 0.3f), 0.7f));
+    }
+    const CShape chimney = CShape::Polygon({{p.X(0.38f), p.Y(0.56f)},
+                                            {p.X(0.62f), p.Y(0.56f)},
+                                            {p.X(0.7f), p.Y(0.36f)},
+                                            {p.X(0.58f), p.Y(0.05f)},
+                                            {p.X(0.42f), p.Y(0.05f)},
+                                            {p.X(0.3f), p.Y(0.36f)}});
+    p.canvas.Fill(chimney, SColour{0.85f, 0.92f, 1.0f, 0.22f});
+    const CShape flame = CShape::Ellipse(cx, p.Y(0.4f), p.X(0.06f), p.Y(0.12f));
+    p.canvas.Glow(flame, p.L(0.12f), SColour{1.0f, 0.6f, 0.15f, 0.8f});
+    p.canvas.Fill(flame,
+                  [&](float, float y)
+                  {
+                      return dvkfixture::Mix(SColour{1.0f, 1.0f, 0.85f, 1.0f},
+                                             SColour{1.0f, 0.55f, 0.1f, 1.0f}, (p.Y(0.52f) - y) / p.Y(0.24f));
+                  });
+    dvkfixture::GlassHighlight(p.canvas, p.X(0.38f), p.Y(0.3f), p.X(0.03f), p.Y(0.1f), 0.6f);
+    p.canvas.Outline(chimney, 1.0f, SColour{1, 1, 1, 0.35f});
+}
+
+void PaintKey(SPaint& p)
+{
+    const float cy = p.Y(0.45f);
+    const CShape bow = CShape::Ellipse(p.X(0.2f), cy, p.X(0.17f), p.Y(0.3f))
+                           .Minus(CShape::Ellipse(p.X(0.2f), cy, p.X(0.08f), p.Y(0.15f)));
+    const CShape shaft = CShape::RoundedRect(p.X(0.33f), cy - p.Y(0.07f), p.X(0.93f), cy + p.Y(0.07f), 2);
+    const CShape bit = CShape::Polygon({{p.X(0.72f), cy},
+                                        {p.X(0.93f), cy},
+                                        {p.X(0.93f), p.Y(0.82f)},
+                                        {p.X(0.86f), p.Y(0.82f)},
+                                        {p.X(0.86f), p.Y(0.68f)},
+                                        {p.X(0.8f), p.Y(0.68f)},
+                                        {p.X(0.8f), p.Y(0.82f)},
+                                        {p.X(0.72f), p.Y(0.82f)}});
+    const CShape key = bow.Union(shaft).Union(bit);
+    p.canvas.Shadow(key, 2.0f, 3.0f, 2.5f, 0.55f);
+    p.canvas.Fill(key, [&](float x, float y) { return dvkfixture::Metal(x, y, p.base, p.H(), p.seed); });
+    p.canvas.Bevel(key, 2.0f, 0.7f);
+    p.canvas.Outline(key, 1.0f, WithAlpha(Darker(p.base, 0.3f), 0.8f));
+}
+
+// An arch's shape: straight sides from `bottom` up, a round top from `top` down.
+CShape ArchShape(float left, float right, float top, float bottom)
+{
+    const float r = (right - left) / 2;
+    return CShape::RoundedRect(left, top + r, right, bottom + r, 0)
+        .Union(CShape::Ellipse(left + r, top + r, r, r));
+}
+
+void PaintPassage(SPaint& p, const CShape& opening, float top)
+{
+    p.canvas.Fill(opening,
+                  [&](float x, float y)
+                  {
+                      // Deep dark, with the faint glow of a further room low down.
+                      const float far = dvkfixture::SmoothStep(top + (p.H() - top) * 0.4f, p.H(), y) *
+                                        (1.0f - std::fabs(x / p.W() - 0.5f) * 1.6f);
+                      return dvkfixture::Mix(dvkfixture::Shaded(p.base, 0.8f),
+                                             dvkfixture::FromArgb(0xFF6A5A40), std::max(far, 0.0f) * 0.6f);
+                  });
+    p.canvas.Shadow(opening.Minus(opening.Moved(p.L(0.08f), p.L(0.1f))), 0, 0, p.L(0.05f), 0.6f);
+}
+
+void PaintArchFrame(SPaint& p)
+{
+    // The frame holds the opening of the passage object (15 units in from its sides and 20 below its top).
+    const float inset = p.W() * 15.0f / 110.0f;
+    const CShape outer = ArchShape(0, p.W(), 0, p.H());
+    const CShape opening = ArchShape(inset, p.W() - inset, p.H() * 20.0f / 210.0f, p.H());
+    p.canvas.Fill(
+        outer.Minus(opening), [&](float x, float y)
+        { return dvkfixture::Stone(x, y, dvkfixture::Shaded(p.base, 1.6f), p.L(0.3f), p.L(0.16f), p.seed); });
+    p.canvas.Bevel(outer.Minus(opening), 3.0f, 0.5f);
+    PaintPassage(p, opening, p.H() * 20.0f / 210.0f);
+    p.canvas.Outline(outer, 1.2f, SColour{0, 0, 0, 0.6f});
+}
+
+void PaintArch(SPaint& p)
+{
+    const CShape opening = ArchShape(0, p.W(), 0, p.H());
+    PaintPassage(p, opening, 0);
+}
+
+// The lit rim of the arch under the cursor: a warm glow along the opening's edge.
+void PaintArchRim(SPaint& p)
+{
+    const float inset = p.W() * 10.0f / 100.0f;
+    const CShape opening = ArchShape(inset, p.W() - inset, p.H() * 12.0f / 202.0f, p.H() + 20);
+    const SColour rim = WithAlpha(p.base, 1.0f);
+    p.canvas.Glow(opening, inset, WithAlpha(rim, p.base.a), inset * 0.6f);
+    p.canvas.Outline(
+        opening, 2.0f,
+        WithAlpha(dvkfixture::Mix(rim, SColour{1, 1, 1, 1}, 0.5f), std::min(1.0f, p.base.a * 1.4f)));
+}
+
+// --- Names without a painter --------------------------------------------------------------------------
+
+// A rounded body in the object's colour, lit from the top left, with a little noise, a bevel, a soft
+// shadow and an outline; its middle keeps the colour itself.
+void PaintGeneric(SPaint& p)
+{
+    const float margin = p.L(0.06f);
+    const CShape body =
+        CShape::RoundedRect(margin * 0.5f, margin * 0.5f, p.W() - margin, p.H() - margin, p.L(0.18f));
+    p.canvas.Shadow(body, margin * 0.4f, margin * 0.5f, margin * 0.5f, 0.45f * p.base.a);
+    p.canvas.Fill(body,
+                  [&](float x, float y)
+                  {
+                      const float noise = dvkfixture::Fbm(x, y, std::max(p.L(0.25f), 4.0f), 3, p.seed) - 0.5f;
+                      return dvkfixture::Shaded(p.base, BoxLight(p, x, y) + 0.1f * noise);
+                  });
+    p.canvas.Bevel(body, std::max(p.L(0.08f), 1.5f), 0.35f);
+    p.canvas.Outline(body, 1.0f, WithAlpha(Darker(p.base, 0.35f), 0.7f * p.base.a));
+}
+
+// Highlights ("_sel") and lit rims ("POO_"): a soft glow in the colour, clear in the middle.
+void PaintGenericGlow(SPaint& p)
+{
+    const float margin = p.L(0.1f);
+    const CShape body = CShape::RoundedRect(margin, margin, p.W() - margin, p.H() - margin, p.L(0.2f));
+    p.canvas.Glow(body, margin, p.base, margin * 0.5f);
+    p.canvas.Outline(body, 1.5f, p.base);
+}
+
+void PaintGenericBackground(SPaint& p)
+{
+    PaintRoom(p, {});
+}
+
+using Painter = std::function<void(SPaint&)>;
+
+// The painters by object name; "scene/name" wins over "name" where one name means different things.
+const std::map<std::string, Painter>& Painters()
+{
+    static const std::map<std::string, Painter> painters = {
+        {"Back_001_fon",
+         [](SPaint& p) {
+             PaintRoom(p, {470.0f / 768.0f, true, false});
+         }},
+        {"Back_002_fon",
+         [](SPaint& p) {
+             PaintRoom(p, {470.0f / 768.0f, false, true});
+         }},
+        {"Back_001_reg_01_fon", PaintShelfCloseUp},
+        {"Table", PaintTable},
+        {"Vase", PaintVase},
+        {"Cup1", PaintCup},
+        {"Cup2", PaintCup},
+        {"Cup1_sel", PaintCupGlow},
+        {"Cup2_sel", PaintCupGlow},
+        {"Wheel", PaintWheel},
+        {"Door", PaintDoor},
+        {"Shelf_board", PaintPlank},
+        {"Back_001/Shelf", PaintBox},
+        {"Back_002/Shelf", PaintPlank},
+        {"Arch_frame", PaintArchFrame},
+        {"Arch", PaintArch},
+        {"POO_Arch", PaintArchRim},
+        {"Lamp", PaintLamp},
+        {"Chest", PaintChest},
+        {"Key", PaintKey},
+        {"Box", PaintBox},
+    };
+    return painters;
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+Painter PainterFor(const std::string& scene, const std::string& name)
+{
+    const auto& painters = Painters();
+    for (const std::string& key : {scene + "/" + name, name})
+        if (const auto found = painters.find(key); found != painters.end())
+            return found->second;
+    if (EndsWith(name, "_fon"))
+        return PaintGenericBackground;
+    if (EndsWith(name, "_sel") || name.rfind("POO_", 0) == 0)
+        return PaintGenericGlow;
+    return PaintGeneric;
+}
+
+uint32_t Seed(const std::string& text)
+{
+    uint32_t h = 2166136261u;
+    for (const char c : text)
+        h = (h ^ uint8_t(c)) * 16777619u;
+    return h;
+}
+
+} // namespace
+
+CCanvas PaintSceneObject(const std::string& scene, const std::string& name,
+                         const dvkfixture::SScreenRect& rect, uint32_t colour)
+{
+    const float width = std::max(rect.right - rect.left, 1.0f),
+                height = std::max(rect.bottom - rect.top, 1.0f);
+    const float scale = std::min(1.0f, kMaxSide / std::max(width, height));
+    CCanvas canvas(std::max(int(std::lround(width * scale)), 2),
+                   std::max(int(std::lround(height * scale)), 2));
+    SPaint paint{canvas, dvkfixture::FromArgb(colour), Seed(name)};
+    PainterFor(scene, name)(paint);
+    return canvas;
+}
