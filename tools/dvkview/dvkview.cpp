@@ -14,6 +14,7 @@
 #include <dvkgame/GameCore.h>
 #include <dvkgame/StaticObject3D.h>
 
+#include <plat/SanitizerDefaults.h>
 #include <plat/wstr.h>
 
 #include <cstdio>
