@@ -28,6 +28,7 @@
 #include "MiniGame/MiniGame14.h"
 #include "MiniGame/MiniGame15.h"
 #include "MiniGame/MiniGame21.h"
+#include "MiniGame/MiniGame22.h"
 #include "MiniGame/MiniGame42.h"
 #include "MiniGame/MiniGame43.h"
 #include "Regions/BaseRegion.h"
@@ -157,6 +158,7 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame11", MakeMiniGame<CMiniGame11>},
     {L"CMiniGame13", MakeMiniGame<CMiniGame13>}, {L"CMiniGame14", MakeMiniGame<CMiniGame14>},
     {L"CMiniGame21", MakeMiniGame<CMiniGame21>},
+    {L"CMiniGame22", MakeMiniGame<CMiniGame22>},
     {L"CMiniGame42", MakeMiniGame<CMiniGame42>},
 };
 

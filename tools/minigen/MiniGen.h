@@ -68,6 +68,7 @@ SClick ScreenOf(float x, float z);
 
 // The games written in files of their own (Game<NN>.cpp).
 void WriteGame21();
+void WriteGame22();
 void WriteGame42();
 void WriteGame43();
 

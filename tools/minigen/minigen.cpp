@@ -84,6 +84,8 @@ const std::vector<SGame>& Games()
         {"MiniGame13", "Lay a pipe on every pair of terminals"},
         {"MiniGame14", "Turn the rings until every ball drops"},
         {"MiniGame15", "Lead the key to the lock with the magnet"},
+        {"MiniGame21", "Untangle the wires"},
+        {"MiniGame22", "Lay the water onto the hot tiles"},
         {"MiniGame42", "Untangle the ropes"},
         {"MiniGame43", "Piece the torn note together"},
     };
@@ -674,6 +676,7 @@ int main(int argc, char** argv)
     WriteGame09();
     WriteGame10();
     WriteGame21();
+    WriteGame22();
     WriteGame42();
     WriteGame43();
     WriteGame11();

@@ -3,6 +3,7 @@
 // in the middle of a move), and the failure of Init without its model file.
 #include "Logic/Factories.h"
 #include "MiniGame/MiniGame21.h"
+#include "MiniGame/MiniGame22.h"
 #include "MiniGame/MiniGame42.h"
 #include "MiniGame/MiniGame43.h"
 #include "PlayHarness.h"
@@ -51,6 +52,40 @@ SGameRow Row21()
             const CMiniGame21::CNode& b = g.GetBolt(i);
             out.insert(out.end(), {b.mPosition.x, b.mPosition.z, float(b.mHeld), b.mMoveProgress});
         }
+        return out;
+    };
+    return row;
+}
+
+SGameRow Row22()
+{
+    SGameRow row{"MiniGame22", L"back", {}, {}, {}};
+    row.win = [](CPlay& play, CBaseMiniGame& game)
+    {
+        play.PlayScript(game, "MiniGame22", 0);
+        play.RunUntil(
+            game, [&] { return game.IsWon(); }, 200);
+    };
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        const dvkmath::Vec3f at = As<CMiniGame22>(game).GetPipe(0).mPosition;
+        play.MoveTo(ScreenOf(at).x, ScreenOf(at).y);
+        play.Frames(game, 1);
+        play.PressOn(game, at); // pipe 0 in the hand, carried over the board
+        play.MoveTo(ScreenOf(at).x - 200, ScreenOf(at).y);
+        play.Frames(game, 2);
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame22>(game);
+        std::vector<float> out{float(g.IsHolding()), float(g.IsTapOpen()), g.GetTap().mOpening};
+        for (int i = 0; i < CMiniGame22::kPipes; ++i)
+        {
+            const CMiniGame22::CNode& p = g.GetPipe(i);
+            out.insert(out.end(), {p.mPosition.x, p.mPosition.z, float(p.mHeld)});
+        }
+        for (int i = 0; i < CMiniGame22::kTiles; ++i)
+            out.push_back(g.GetTile(i).mHeat);
         return out;
     };
     return row;
@@ -118,7 +153,7 @@ SGameRow Row43()
 
 std::vector<SGameRow> Rows()
 {
-    return {Row21(), Row42(), Row43()};
+    return {Row21(), Row22(), Row42(), Row43()};
 }
 
 class MiniGameConventions : public CPlay, public ::testing::WithParamInterface<SGameRow>

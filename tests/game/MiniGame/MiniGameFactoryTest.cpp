@@ -14,6 +14,7 @@
 #include "MiniGame/MiniGame14.h"
 #include "MiniGame/MiniGame15.h"
 #include "MiniGame/MiniGame21.h"
+#include "MiniGame/MiniGame22.h"
 #include "MiniGame/MiniGame42.h"
 #include "MiniGame/MiniGame43.h"
 
@@ -48,6 +49,7 @@ TEST(MiniGameFactory, ARegisteredNameYieldsItsClass)
     EXPECT_TRUE(Makes<CMiniGame14>(L"MiniGame14"));
     EXPECT_TRUE(Makes<CMiniGame21>(L"MiniGame21"));
     EXPECT_TRUE(Makes<CMiniGame42>(L"MiniGame42"));
+    EXPECT_TRUE(Makes<CMiniGame22>(L"MiniGame22"));
     // A name whose class is not built yet still gives the base under that name.
     std::unique_ptr<CBaseMiniGame> other(CreateMiniGame(L"MiniGame49"));
     ASSERT_NE(other, nullptr);

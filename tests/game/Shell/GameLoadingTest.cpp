@@ -21,6 +21,7 @@
 
 #include "dvkcore/DebugLog.h"
 #include "dvkcore/FileSystem.h"
+#include "dvkcore/RenderSetingsManager.h"
 #include "dvkcore/RenderSystem.h"
 #include "dvkcore/d3dtypes.h"
 #include "dvkgame/GameCore.h"
@@ -103,6 +104,10 @@ class GameLoadingTest : public ::testing::Test
         mCore.GetSound()->Init(4);
         // The model folder the demo configuration names, as the application sets it.
         mCore.GetFileSystem()->InsertPath(L"Data\\Models", dvkcore::CFileSystem::kPathModels);
+        // The texture folder and the render settings the particle pools of the mini-games need.
+        mCore.GetFileSystem()->InsertPath(L"Data\\Textures", dvkcore::CFileSystem::kPathTextures);
+        EXPECT_GE(
+            mCore.GetRender()->GetRenderSetingsManager()->LoadSetingsFromXml(L"Data\\BaseSetings.xml", 1), 0);
         gLoadProgress = &mProgress;
         gSoundLoadCalls = 0;
         gGameState = gNextGameState = EGameState::MainMenu;
