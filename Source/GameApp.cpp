@@ -134,9 +134,7 @@ CGameApp::CGameApp()
     APP_INFO(L"New Core Ok.");
 }
 
-CGameApp::CGameApp(std::unique_ptr<CGame> game) : mGame(std::move(game))
-{
-}
+CGameApp::CGameApp(std::unique_ptr<CGame> game) : mGame(std::move(game)) {}
 
 CGameApp::~CGameApp()
 {
@@ -333,6 +331,11 @@ bool CGameApp::InitRender()
 
 bool CGameApp::AddFonts()
 {
+    return mRenderSys && AddConfiguredFonts(*mRenderSys);
+}
+
+bool AddConfiguredFonts(dvkcore::CRenderSystem& render)
+{
     // A named font is made of its sub-fonts; a plain font uses its own three files.
     for (const SFontConfig& font : gAppConfig.mFonts)
     {
@@ -345,13 +348,15 @@ bool CGameApp::AddFonts()
             const wchar_t* name = font.mFontName.c_str();
             int result = 0;
             if (!part.mFileEffect.empty())
-                result = named ? mRenderSys->AddResourceFontEffect(name, part.mFileFont.c_str(), part.mFileEffect.c_str(),
-                                                                   part.mFileMetrik.c_str())
-                               : mRenderSys->AddResourceFontEffect(part.mFileFont.c_str(), part.mFileEffect.c_str(),
-                                                                   part.mFileMetrik.c_str());
+                result =
+                    named ? render.AddResourceFontEffect(name, part.mFileFont.c_str(),
+                                                         part.mFileEffect.c_str(), part.mFileMetrik.c_str())
+                          : render.AddResourceFontEffect(part.mFileFont.c_str(), part.mFileEffect.c_str(),
+                                                         part.mFileMetrik.c_str());
             else
-                result = named ? mRenderSys->AddResourceFont(name, part.mFileFont.c_str(), part.mFileMetrik.c_str())
-                               : mRenderSys->AddResourceFont(part.mFileFont.c_str(), part.mFileMetrik.c_str());
+                result = named
+                             ? render.AddResourceFont(name, part.mFileFont.c_str(), part.mFileMetrik.c_str())
+                             : render.AddResourceFont(part.mFileFont.c_str(), part.mFileMetrik.c_str());
             if (result < 0)
             {
                 APP_ERROR(L"No add %s.", part.mFileMetrik.c_str());
@@ -385,7 +390,8 @@ bool CGameApp::InitSound()
     if (mSoundSys->Init(4) == 0)
     {
         APP_ERROR(L"Init sound.");
-        dvkcore::Report(dvkcore::ELogLevel::Warning, kSource, __LINE__, L"No audio device: the game runs silent.");
+        dvkcore::Report(dvkcore::ELogLevel::Warning, kSource, __LINE__,
+                        L"No audio device: the game runs silent.");
     }
     for (const std::wstring& folder : gAppConfig.mSoundPaths)
         mSoundSys->AddPath(folder);
@@ -401,9 +407,9 @@ void CGameApp::SetTestAids(dvkcore::TestAids* aids)
     // Screenshots read the frame from the render system of the moment (none before InitRender).
     if (!mTestAids)
         return;
-    mTestAids->SetScreenshotWriter([this](const std::wstring& path) {
-        return mRenderSys ? mRenderSys->SaveScreenshot(path.c_str()) : E_FAIL;
-    });
+    mTestAids->SetScreenshotWriter(
+        [this](const std::wstring& path)
+        { return mRenderSys ? mRenderSys->SaveScreenshot(path.c_str()) : E_FAIL; });
     // Script coordinates are points of the render system's 2D picture (pillarboxed with the wide view).
     mTestAids->SetRenderSource([this]() -> const dvkcore::CRenderSystem* { return mRenderSys; });
 }
@@ -551,7 +557,8 @@ bool CGameApp::RunPass(int windowState)
     }
     if (mFrameLog.IsOpen())
     {
-        const double work = std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart).count();
+        const double work =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart).count();
         mFrameLog.Frame(gGameState, work - (mRenderSys ? mRenderSys->TakeFramePacingHold() : 0.0));
     }
     if (mTestAids && mTestAids->OnFrameEnd())
@@ -590,7 +597,8 @@ bool CGameApp::ChangeMode(int request)
         return false;
     }
     bool fullScreen = gPendingDevParams.FullScreen != 0;
-    if (mWindowSys && mWindowSys->ReInit(gPendingDevParams.Width, gPendingDevParams.Height, fullScreen, nullptr) < 0)
+    if (mWindowSys &&
+        mWindowSys->ReInit(gPendingDevParams.Width, gPendingDevParams.Height, fullScreen, nullptr) < 0)
     {
         APP_ERROR(L"mWindowSys ReInit.");
         return false;
@@ -623,7 +631,8 @@ bool CGameApp::ServeVideoReInit()
     switch (gVideoReInitRequest)
     {
     case kVideoReInitNewMode:
-    case kVideoReInitBack: {
+    case kVideoReInitBack:
+    {
         const int request = gVideoReInitRequest;
         if (!ChangeMode(request))
             return false;

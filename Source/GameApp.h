@@ -19,18 +19,22 @@ class CFileSystem;
 class CInputSystem;
 class CWindowSystem;
 class TestAids;
-}
+} // namespace dvkcore
 namespace dvkgame
 {
 class CGameCore;
 class CGameSoundSystem;
 class CStaticObject3D;
 class CTextManager;
-}
+} // namespace dvkgame
 namespace plat
 {
 class SingleInstanceLock;
 }
+
+// Adds the fonts of the loaded configuration (gAppConfig) to the renderer; false (reported) at the first
+// that cannot be added.
+bool AddConfiguredFonts(dvkcore::CRenderSystem& render);
 
 // Requests of the screen machine served by the main loop between frames.
 enum EVideoReInitRequest
@@ -43,7 +47,7 @@ enum EVideoReInitRequest
 
 class CGameApp : public dvkcore::CTimer
 {
-public:
+  public:
     // Makes the game object and the engine core.
     CGameApp();
     // Drives the given game object without a core: the engine systems are attached by the caller.
@@ -83,15 +87,15 @@ public:
     // The test aids of the command line: the loop reports every frame to them.
     void SetTestAids(dvkcore::TestAids* aids);
     // Systems owned elsewhere (the core, or a test).
-    void AttachSystems(dvkcore::CWindowSystem* window, dvkcore::CInputSystem* input, dvkcore::CRenderSystem* render,
-                       dvkgame::CGameSoundSystem* sound);
+    void AttachSystems(dvkcore::CWindowSystem* window, dvkcore::CInputSystem* input,
+                       dvkcore::CRenderSystem* render, dvkgame::CGameSoundSystem* sound);
 
     bool IsPaused() const { return mPaused != 0; }
     CGame* GetGame() const { return mGame.get(); }
     dvkcore::CRenderSystem* GetRenderSystem() const { return mRenderSys; }
     dvkcore::CWindowSystem* GetWindowSystem() const { return mWindowSys; }
 
-protected:
+  protected:
     // The frame clock and the message wait, replaceable for tests.
     virtual float TakeFrameTime() { return GetElapsedTime(); }
     virtual void ZeroFrameTime() { ZeroTimer(); }
@@ -99,7 +103,7 @@ protected:
     // One device re-creation with new settings; negative on failure.
     virtual int ReInitRender(dvkcore::SDevInitParams& params);
 
-private:
+  private:
     void TakeSystemsFromCore();
     // The fonts of the configuration; false (reported) at the first that cannot be added.
     bool AddFonts();

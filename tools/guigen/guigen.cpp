@@ -5,6 +5,8 @@
 // of Data/Models/game_panel.dvkm; the game panel's form, models, hit area and cell points, the item-found
 // window and the task-tip popup.
 // Usage: guigen [data folder]   (default Data)
+#include "RulesHints.h"
+
 #include <dvkfixture/ModelFileBuilder.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace
@@ -214,7 +217,9 @@ constexpr const char* kHintMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
   <Text Name="HintPortal" Title="A way out" Value="The arch leads to the next room. Its rim lights up under the cursor."/>
   <Text Name="HintPanel" Value="Everything you find goes to the panel at the bottom of the screen."
         ButtonOk="" ButtonClose="BClose"/>
-  <Arrow Width="60">
+)";
+// After the hints of the scenes, the mini-games' rules hints (RulesHints.cpp), then the arrow.
+constexpr const char* kHintMenuArrow = R"(  <Arrow Width="60">
     <Object3D NameModel="Hint_arrow"/>
     <Move Delta="10" Speed="1"/>
   </Arrow>
@@ -879,7 +884,8 @@ int main(int argc, char** argv)
         !WriteText(forms / "UserMenu.xml", kUserMenuForm) ||
         !WriteText(forms / "UserDeleteMenu.xml", kUserDeleteMenuForm) ||
         !WriteText(forms / "UserExistMenu.xml", kUserExistMenuForm) ||
-        !WriteText(forms / "HintMenu.xml", kHintMenuForm) ||
+        !WriteText(forms / "HintMenu.xml",
+                   (std::string(kHintMenuForm) + RulesHintRows() + kHintMenuArrow).c_str()) ||
         !WriteText(forms / "GamePanel.xml", kGamePanelForm) ||
         !WriteText(forms / "PredmetMenu.xml", kPredmetMenuForm) ||
         !WriteText(forms / "ZadanieMenu.xml", kZadanieMenuForm) ||

@@ -263,7 +263,7 @@ void WriteGame08()
         script += line;
         frame += 14;
     }
-    WriteText(gData / "MiniGame" / "Scripts" / "MiniGame08_solve.txt", script);
+    WriteSolveScript("MiniGame08", script);
 }
 
 } // namespace minigen

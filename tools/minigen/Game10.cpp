@@ -182,7 +182,7 @@ void WriteGame10()
         script += lines;
         frame += 8;
     }
-    WriteText(gData / "MiniGame" / "Scripts" / "MiniGame10_solve.txt", script);
+    WriteSolveScript("MiniGame10", script);
 }
 
 } // namespace minigen

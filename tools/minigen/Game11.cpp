@@ -421,7 +421,7 @@ void WriteGame11()
                 deepest = std::max(deepest, depth);
         frame += deepest + 20 + 40 + 30;
     }
-    WriteText(gData / "MiniGame" / "Scripts" / "MiniGame11_solve.txt", script);
+    WriteSolveScript("MiniGame11", script);
 }
 
 } // namespace minigen

@@ -239,7 +239,7 @@ void WriteGame13()
         frame += 10; // the turn takes a third of a second
         (m.aboutB ? p.a : p.b) = m.to;
     }
-    WriteText(gData / "MiniGame" / "Scripts" / "MiniGame13_solve.txt", script);
+    WriteSolveScript("MiniGame13", script);
 }
 
 } // namespace minigen

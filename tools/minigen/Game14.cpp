@@ -214,7 +214,7 @@ void WriteGame14()
     }
     std::snprintf(line, sizeof line, "%d up left %.2f %.2f\n", frame + steps + 1, double(p.x), double(p.y));
     script += line;
-    WriteText(gData / "MiniGame" / "Scripts" / "MiniGame14_solve.txt", script);
+    WriteSolveScript("MiniGame14", script);
 }
 
 } // namespace minigen

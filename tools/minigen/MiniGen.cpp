@@ -1,9 +1,11 @@
 // The helpers every mini-game writer of minigen shares: files, pictures, quad styles and scripts.
 #include "MiniGen.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 namespace minigen
 {
@@ -74,6 +76,62 @@ SScreenRect Around(float x, float y, float halfW, float halfH)
     return {x - halfW, y - halfH, x + halfW, y + halfH};
 }
 
+namespace
+{
+
+// The script's head: where each hint box of the game's start is closed, and the frame after which the
+// board's own events begin.
+struct SHintClose
+{
+    int frame;
+    SClick ok;
+    const char* hint;
+};
+
+std::vector<SHintClose> HintClosesOf(const std::string& game)
+{
+    std::vector<SHintClose> closes = {{kHintCloseFrame, kRulesHintOk, "_Hint_01"}};
+    if (game == "MiniGame10")
+        closes.push_back({kHintCloseFrame + kSecondHintFrames, kSecondHintOk10, "_Hint_02"});
+    return closes;
+}
+
+} // namespace
+
+void WriteSolveScript(const std::string& game, const std::string& script)
+{
+    const std::vector<SHintClose> closes = HintClosesOf(game);
+    const int shift = closes.back().frame;
+    std::string head, body;
+    std::istringstream lines(script);
+    std::string line;
+    bool inHead = true;
+    while (std::getline(lines, line))
+    {
+        if (inHead && (line.empty() || line[0] == '#'))
+        {
+            head += line + "\n";
+            continue;
+        }
+        inHead = false;
+        // An event line: its frame number moves past the hint boxes; a time ("2.5s") or a comment stays.
+        size_t digits = 0;
+        while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits])))
+            ++digits;
+        if (digits > 0 && digits < line.size() && line[digits] == ' ')
+            line = std::to_string(std::stoi(line.substr(0, digits)) + shift) + line.substr(digits);
+        body += line + "\n";
+    }
+    for (const SHintClose& close : closes)
+    {
+        char text[128];
+        std::snprintf(text, sizeof text, "# The rules hint first: OK on %s%s.\n%d click left %g %g\n",
+                      game.c_str(), close.hint, close.frame, double(close.ok.x), double(close.ok.y));
+        head += text;
+    }
+    WriteText(gData / "MiniGame" / "Scripts" / (game + "_solve.txt"), head + body);
+}
+
 void WriteScript(const std::string& game, const std::vector<SClick>& clicks, int first, int gap)
 {
     std::string text = "# Written by tools/minigen: clicks that solve " + game + " from its start.\n";
@@ -85,7 +143,7 @@ void WriteScript(const std::string& game, const std::vector<SClick>& clicks, int
         text += line;
         frame += gap;
     }
-    WriteText(gData / "MiniGame" / "Scripts" / (game + "_solve.txt"), text);
+    WriteSolveScript(game, text);
 }
 
 void WriteEvents(const std::string& game, const std::vector<SScriptEvent>& events, const std::string& about)
@@ -98,7 +156,7 @@ void WriteEvents(const std::string& game, const std::vector<SScriptEvent>& event
                       double(e.x), double(e.y));
         text += line;
     }
-    WriteText(gData / "MiniGame" / "Scripts" / (game + "_solve.txt"), text);
+    WriteSolveScript(game, text);
 }
 
 SQuadStyle Disc(const std::string& name, float radius, uint32_t inner, uint32_t outer)

@@ -39,6 +39,16 @@ struct SClick
 {
     float x, y;
 };
+// Every game opens its rules hint at its start: a script first waits for the box to fade in (0.5 s, ten
+// frames of 0.05 s) and clicks its OK, which lies at one point for all rules hints (their texts have one
+// height, tools/guigen/RulesHints.cpp). Game 10's second hint opens the frame after and is closed as well.
+constexpr int kHintCloseFrame = 14;
+constexpr SClick kRulesHintOk{512, 453};
+constexpr int kSecondHintFrames = 14;
+constexpr SClick kSecondHintOk10{462, 130};
+// Writes Data/MiniGame/Scripts/<game>_solve.txt: the script's head comments, the clicks that close the
+// start's hint boxes, then the script's events with their frame numbers moved past them.
+void WriteSolveScript(const std::string& game, const std::string& script);
 // A solving script: one click every `gap` frames from frame `first` on.
 void WriteScript(const std::string& game, const std::vector<SClick>& clicks, int first = 10, int gap = 4);
 

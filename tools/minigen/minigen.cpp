@@ -392,7 +392,7 @@ void WriteGame04()
 
     std::string script = "# Written by tools/minigen: clicks that solve MiniGame04 from its start.\n"
                          "10 click left 300 500\n14 move 550 400\n18 click left 550 400\n";
-    WriteText(gData / "MiniGame" / "Scripts" / "MiniGame04_solve.txt", script);
+    WriteSolveScript("MiniGame04", script);
 }
 
 // --- game 05: the sorting tags ---
@@ -597,7 +597,7 @@ void WriteGame07()
         }
         frame += 30; // the slide to the next stage
     }
-    WriteText(gData / "MiniGame" / "Scripts" / "MiniGame07_solve.txt", script);
+    WriteSolveScript("MiniGame07", script);
 }
 
 // --- game 15: the magnet and key ---
@@ -654,7 +654,7 @@ void WriteGame15()
                       double(key.y + (goal.y - key.y) * f));
         script += line;
     }
-    WriteText(gData / "MiniGame" / "Scripts" / "MiniGame15_solve.txt", script);
+    WriteSolveScript("MiniGame15", script);
 }
 
 } // namespace

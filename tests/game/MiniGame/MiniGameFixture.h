@@ -160,7 +160,9 @@ class MiniGameFixture : public ::testing::Test
         }
     }
     // Replays a generated solving script (Data/MiniGame/Scripts/<name>_solve.txt) frame by frame at
-    // 0.05 s, then runs `after` more frames.
+    // 0.05 s, then runs `after` more frames. The clicks that close the start's hint boxes (each after a
+    // comment "# The rules hint first") go to the real hint box when one is installed; over the hint
+    // double the box shows until they come and they are not played on the board.
     void PlayScript(CBaseMiniGame& game, const std::string& name, int after)
     {
         std::ifstream in("Data/MiniGame/Scripts/" + name + "_solve.txt");
@@ -170,21 +172,32 @@ class MiniGameFixture : public ::testing::Test
             int frame;
             std::string action;
             float x, y;
+            bool hint;
         };
         std::vector<SEvent> events;
         std::string line;
+        bool hintNext = false;
         while (std::getline(in, line))
         {
             std::istringstream words(line);
             SEvent e{};
             std::string button;
+            if (line.rfind("# The rules hint first", 0) == 0)
+                hintNext = true;
             if (line.empty() || line[0] == '#' || !(words >> e.frame >> e.action))
                 continue;
             if (e.action != "move")
                 words >> button;
             words >> e.x >> e.y;
+            e.hint = std::exchange(hintNext, false);
             events.push_back(e);
         }
+        const bool overDouble = gMiniGameHintMenu == &mHint;
+        int hintsOpen = 0;
+        for (const SEvent& e : events)
+            hintsOpen += e.hint;
+        if (overDouble && hintsOpen > 0)
+            mHint.mShown = true;
         size_t next = 0;
         const int last = events.empty() ? 0 : events.back().frame;
         for (int frame = 1; frame <= last + after; ++frame)
@@ -192,13 +205,24 @@ class MiniGameFixture : public ::testing::Test
             bool down = false, up = false, click = false;
             for (; next < events.size() && events[next].frame == frame; ++next)
             {
+                if (overDouble && events[next].hint)
+                {
+                    mHint.mShown = --hintsOpen > 0;
+                    continue;
+                }
                 MoveTo(events[next].x, events[next].y);
                 click = click || events[next].action == "click";
                 down = down || events[next].action == "down";
                 up = up || events[next].action == "up";
             }
             if (click)
-                PressAt(game, mCursor.GetPosition().x, mCursor.GetPosition().y);
+            {
+                // As in the game: the press and the release are both seen by this frame (a GUI click).
+                Inject(SDL_MOUSEBUTTONDOWN);
+                Inject(SDL_MOUSEBUTTONUP);
+                gInputSystem->Update();
+                game.Update(0.05f, &mCursor);
+            }
             else if (down || up)
             {
                 // The button's edge is seen by this frame's update only.
@@ -211,11 +235,16 @@ class MiniGameFixture : public ::testing::Test
     }
     void Button(Uint32 type)
     {
+        Inject(type);
+        gInputSystem->Update();
+    }
+    // A left-button event, seen from the next input update on.
+    void Inject(Uint32 type)
+    {
         SDL_Event event{};
         event.type = type;
         event.button.button = SDL_BUTTON_LEFT;
         gInputSystem->HandleEvent(event);
-        gInputSystem->Update();
     }
 
     dvkgame::CGameCore mCore;

@@ -1,0 +1,126 @@
+// The mini-games' rules hints of HintMenu.xml: each game opens "<Name>_Hint_01" at every start (game 10
+// then also "_Hint_02"). Every rules hint has a one-line title and exactly three text lines of at most
+// about 38 characters, so that all boxes have one height and the solving scripts close each with a click
+// on the same OK point (docs/minigames.md, "The rules hint").
+#include "RulesHints.h"
+
+#include <vector>
+
+namespace
+{
+
+struct SRulesHint
+{
+    const char* name; // "MiniGame01_Hint_01"
+    const char* title;
+    const char* lines[3];
+};
+
+// One row per hint, in game order.
+const std::vector<SRulesHint>& RulesHints()
+{
+    static const std::vector<SRulesHint> hints = {
+        {"MiniGame01_Hint_01",
+         "The fuse cord",
+         {"Carry cord pieces from the tray onto", "the board so that the cord runs from",
+          "its end piece by piece to the charge."}},
+        {"MiniGame02_Hint_01",
+         "The torn newspaper",
+         {"Pick up the scraps one at a time and", "lay each on its place in the page;",
+          "a scrap close to its place snaps in."}},
+        {"MiniGame03_Hint_01",
+         "The axe",
+         {"The axe swings over the block. Click", "while it is above the marked log to",
+          "split it; each split swings faster."}},
+        {"MiniGame04_Hint_01",
+         "The burning lens",
+         {"Pick up the lens and move it over the", "picture. Where the spots of light are",
+          "small, hold it still until it burns."}},
+        {"MiniGame05_Hint_01",
+         "The tags",
+         {"Drop every tag on the box of its", "material: wood, glass, iron or cloth.",
+          "A wrong box sends the tag back."}},
+        {"MiniGame06_Hint_01",
+         "The album",
+         {"Lay on the open page the sheet that", "belongs to it, and the page turns.",
+          "Fill the pages from the last one."}},
+        {"MiniGame07_Hint_01",
+         "The bridge",
+         {"Drag the comb-shaped planks onto the", "strip so that they fit together and",
+          "cover every cell. Lay three strips."}},
+        {"MiniGame08_Hint_01",
+         "The two discs",
+         {"Drag a disc round to turn it; it", "stops at quarter turns. The shared",
+          "slot passes pieces between discs."}},
+        {"MiniGame09_Hint_01",
+         "The glass panes",
+         {"Drag the panes into the frame so that", "they fill every cell and the two",
+          "kinds of glass alternate."}},
+        {"MiniGame10_Hint_01",
+         "The books in the safe",
+         {"Move all the books into the upper", "compartment. Only a book with nothing",
+          "lying on it can be taken."}},
+        {"MiniGame10_Hint_02",
+         "The folder",
+         {"The folder you need lies behind the", "upper shelf: it comes free once the",
+          "last book is in place."}},
+        {"MiniGame11_Hint_01",
+         "The brook",
+         {"Lay stones on the marked spots so", "that the water leaves only through",
+          "the middle outlet. Three stretches."}},
+        {"MiniGame12_Hint_01",
+         "The spark",
+         {"Click a point joined to the spark by", "a wire to send the spark along it.",
+          "Burn every wire in one stroke."}},
+        {"MiniGame13_Hint_01",
+         "The pipes",
+         {"Click a pipe, then one of the places", "shown for it. Every terminal of the",
+          "board must carry a pipe end."}},
+        {"MiniGame14_Hint_01",
+         "The ring lock",
+         {"Drag the outer ring round; after", "almost a full turn it takes the next",
+          "ring along. Bring holes under balls."}},
+        {"MiniGame15_Hint_01",
+         "The magnet",
+         {"Bring the magnet near the key and", "it follows; pulled away, it falls.",
+          "Lead the key up to the lock."}},
+        {"MiniGame17_Hint_01",
+         "The rope",
+         {"Set the twelve wheels on pegs in", "straight lines, so that the rope runs",
+          "over all of them to the goal."}},
+        {"MiniGame18_Hint_01",
+         "The stained glass",
+         {"Drag each piece of glass into its", "window. Pieces fall until they rest;",
+          "fill both windows completely."}},
+        {"MiniGame21_Hint_01",
+         "The wires",
+         {"Take a bolt and put it into a free", "hole. Move the bolts until no wire",
+          "crosses another or runs over a bolt."}},
+        {"MiniGame22_Hint_01",
+         "The hot tiles",
+         {"Lay pipes from the tap so that the",
+          "water falls on every hot tile, then",
+          "open the tap fully to cool them all."}},
+        {"MiniGame42_Hint_01",
+         "The ropes",
+         {"Take a bolt and put it into a free", "hole. Untangle the ropes: no rope may",
+          "cross another or run over a bolt."}},
+        {"MiniGame43_Hint_01",
+         "The torn note",
+         {"Click a scrap, then another: the two", "change places. Put every scrap into",
+          "its own place to read the note."}},
+    };
+    return hints;
+}
+
+} // namespace
+
+std::string RulesHintRows()
+{
+    std::string rows;
+    for (const SRulesHint& hint : RulesHints())
+        rows += std::string("  <Text Name=\"") + hint.name + "\" Title=\"" + hint.title +
+                "\"\n        Value=\"" + hint.lines[0] + "&#10;" + hint.lines[1] + "&#10;" + hint.lines[2] +
+                "\"/>\n";
+    return rows;
+}
