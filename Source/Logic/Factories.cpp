@@ -31,6 +31,8 @@
 #include "MiniGame/MiniGame22.h"
 #include "MiniGame/MiniGame42.h"
 #include "MiniGame/MiniGame43.h"
+#include "MiniGame/MiniGame44.h"
+#include "MiniGame/MiniGame49.h"
 #include "Regions/BaseRegion.h"
 #include "Regions/Level12Region2.h"
 #include "Regions/Level16Region3.h"
@@ -160,6 +162,8 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame21", MakeMiniGame<CMiniGame21>},
     {L"CMiniGame22", MakeMiniGame<CMiniGame22>},
     {L"CMiniGame42", MakeMiniGame<CMiniGame42>},
+    {L"CMiniGame44", MakeMiniGame<CMiniGame44>},
+    {L"CMiniGame49", MakeMiniGame<CMiniGame49>},
 };
 
 // The level and region classes built so far; the other names of the tables get the base class.

@@ -109,6 +109,14 @@ const std::vector<SRulesHint>& RulesHints()
          "The torn note",
          {"Click a scrap, then another: the two", "change places. Put every scrap into",
           "its own place to read the note."}},
+        {"MiniGame44_Hint_01",
+         "The telescope",
+         {"Click a lens to slide it to its other", "place. Set every lens where the light",
+          "runs through, and the stars are sharp."}},
+        {"MiniGame49_Hint_01",
+         "The balance",
+         {"Carry every coin onto a pan. The right", "pan holds a weight of 2 already: lay",
+          "the coins so the beam hangs level."}},
     };
     return hints;
 }

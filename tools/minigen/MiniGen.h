@@ -81,5 +81,7 @@ void WriteGame21();
 void WriteGame22();
 void WriteGame42();
 void WriteGame43();
+void WriteGame44();
+void WriteGame49();
 
 } // namespace minigen

@@ -88,6 +88,8 @@ const std::vector<SGame>& Games()
         {"MiniGame22", "Lay the water onto the hot tiles"},
         {"MiniGame42", "Untangle the ropes"},
         {"MiniGame43", "Piece the torn note together"},
+        {"MiniGame44", "Slide the lenses until the stars come into focus"},
+        {"MiniGame49", "Put every coin on the scale so that it hangs level"},
     };
     return games;
 }
@@ -679,6 +681,8 @@ int main(int argc, char** argv)
     WriteGame22();
     WriteGame42();
     WriteGame43();
+    WriteGame44();
+    WriteGame49();
     WriteGame11();
     WriteGame13();
     WriteGame14();

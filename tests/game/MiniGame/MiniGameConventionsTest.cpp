@@ -6,6 +6,8 @@
 #include "MiniGame/MiniGame22.h"
 #include "MiniGame/MiniGame42.h"
 #include "MiniGame/MiniGame43.h"
+#include "MiniGame/MiniGame44.h"
+#include "MiniGame/MiniGame49.h"
 #include "PlayHarness.h"
 
 #include <plat/win32types.h>
@@ -151,9 +153,66 @@ SGameRow Row43()
     return row;
 }
 
+// The win of a game whose generated script solves it.
+void WinByScript(CPlay& play, CBaseMiniGame& game, const char* name)
+{
+    play.PlayScript(game, name, 0);
+    play.RunUntil(
+        game, [&] { return game.IsWon(); }, 60);
+}
+
+SGameRow Row44()
+{
+    SGameRow row{"MiniGame44", L"norm", {}, {}, {}};
+    row.win = [](CPlay& play, CBaseMiniGame& game) { WinByScript(play, game, "MiniGame44"); };
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        play.PressOn(game, As<CMiniGame44>(game).GetLens(1).mPosition); // lens 1 sliding
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame44>(game);
+        std::vector<float> out{g.GetFocus(), g.GetBlurPhase()};
+        for (int k = 0; k < CMiniGame44::kLenses; ++k)
+        {
+            const CMiniGame44::CLens& l = g.GetLens(k);
+            out.insert(out.end(), {l.mPosition.x, float(l.mState), l.mMoveProgress});
+        }
+        return out;
+    };
+    return row;
+}
+
+SGameRow Row49()
+{
+    SGameRow row{"MiniGame49", L"List_01", {}, {}, {}};
+    row.win = [](CPlay& play, CBaseMiniGame& game) { WinByScript(play, game, "MiniGame49"); };
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        play.PressOn(game,
+                     As<CMiniGame49>(game).GetCoin(2).mPosition + dvkmath::Vec3f{0, 0, 3}); // in the hand
+        play.MoveTo(300, 200);
+        play.Frames(game, 2);
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame49>(game);
+        std::vector<float> out{float(g.IsHolding()), float(g.GetPan(0).mWeight), float(g.GetPan(1).mWeight)};
+        for (int k = 0; k < CMiniGame49::kCoins; ++k)
+        {
+            const CMiniGame49::CCoin& c = g.GetCoin(k);
+            out.insert(out.end(), {c.mPosition.x, c.mPosition.z, float(c.mHeld), float(c.mPlaced),
+                                   float(g.GetDrawOrder(k))});
+        }
+        return out;
+    };
+    return row;
+}
+
 std::vector<SGameRow> Rows()
 {
-    return {Row21(), Row22(), Row42(), Row43()};
+    return {Row21(), Row22(), Row42(), Row43(),
+            Row44(), Row49()};
 }
 
 class MiniGameConventions : public CPlay, public ::testing::WithParamInterface<SGameRow>

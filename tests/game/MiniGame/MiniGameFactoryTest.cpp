@@ -17,6 +17,8 @@
 #include "MiniGame/MiniGame22.h"
 #include "MiniGame/MiniGame42.h"
 #include "MiniGame/MiniGame43.h"
+#include "MiniGame/MiniGame44.h"
+#include "MiniGame/MiniGame49.h"
 
 #include <gtest/gtest.h>
 
@@ -50,10 +52,12 @@ TEST(MiniGameFactory, ARegisteredNameYieldsItsClass)
     EXPECT_TRUE(Makes<CMiniGame21>(L"MiniGame21"));
     EXPECT_TRUE(Makes<CMiniGame42>(L"MiniGame42"));
     EXPECT_TRUE(Makes<CMiniGame22>(L"MiniGame22"));
+    EXPECT_TRUE(Makes<CMiniGame44>(L"MiniGame44"));
+    EXPECT_TRUE(Makes<CMiniGame49>(L"MiniGame49"));
     // A name whose class is not built yet still gives the base under that name.
-    std::unique_ptr<CBaseMiniGame> other(CreateMiniGame(L"MiniGame49"));
+    std::unique_ptr<CBaseMiniGame> other(CreateMiniGame(L"MiniGame38"));
     ASSERT_NE(other, nullptr);
-    EXPECT_EQ(other->GetName(), L"MiniGame49");
+    EXPECT_EQ(other->GetName(), L"MiniGame38");
     EXPECT_EQ(dynamic_cast<CMiniGame01*>(other.get()), nullptr);
 }
 

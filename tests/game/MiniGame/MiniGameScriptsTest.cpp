@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, SolvingScripts,
                          ::testing::Values("MiniGame01", "MiniGame02", "MiniGame04", "MiniGame05",
                                            "MiniGame07", "MiniGame15", "MiniGame08", "MiniGame09",
                                            "MiniGame10", "MiniGame43", "MiniGame11", "MiniGame13",
-                                           "MiniGame14", "MiniGame21", "MiniGame22", "MiniGame42"));
+                                           "MiniGame14", "MiniGame21", "MiniGame22", "MiniGame42",
+                                           "MiniGame44", "MiniGame49"));
 
 // Where the games open their rules hint.
 constexpr dvkmath::Vec3f kRulesHintAt{0.0f, 360.0f, 0.0f};

@@ -1,0 +1,158 @@
+// The games drawn headless on the generated data: after Start and after the solving script each frame
+// shows the pieces where the rules put them (a probe pixel per piece). DVK_MINIGAME_SHOTS=<folder>
+// also writes the frames as PNGs, to look at the boards.
+#include "Logic/Factories.h"
+#include "PlayHarness.h"
+
+#include <dvkcore/RenderSetingsManager.h>
+#include <dvkcore/RenderSystem.h>
+#include <plat/wstr.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace minitest;
+
+namespace
+{
+
+struct SRgb
+{
+    int r, g, b;
+};
+
+// A pixel the drawn frame must show: at a screen point, a test on its colour, what it shows.
+struct SProbe
+{
+    SScreen at;
+    std::function<bool(SRgb)> looks;
+    const char* what;
+};
+
+struct SDrawCase
+{
+    const char* name;
+    std::vector<SProbe> atStart;
+    std::vector<SProbe> solved;
+};
+
+bool Dark(SRgb c)
+{
+    return c.r + c.g + c.b < 120;
+}
+bool Silver(SRgb c)
+{
+    return c.r > 120 && std::abs(c.r - c.g) < 20 && std::abs(c.g - c.b) < 25;
+}
+bool Bluish(SRgb c)
+{
+    return c.b > c.r + 20;
+}
+bool Bright(SRgb c)
+{
+    return c.r + c.g + c.b > 500;
+}
+
+std::vector<SDrawCase> Cases()
+{
+    return {
+        // The telescope: lens 1 at its start place, the bore dark where the beam is lost, the stars
+        // blurred; solved, the beam runs through the bore and the brightest star shows sharp.
+        {"MiniGame44",
+         {{{156, 300}, Bluish, "lens 1 at -356"}, {{222, 292}, Dark, "no light past lens 1"}},
+         {{{222, 292}, Bright, "the beam past lens 1"}, {{928, 304}, Bright, "a sharp star"}}},
+        // The balance: the piles on the table; solved, the right pan carries the threes at the bottom of
+        // its stack.
+        {"MiniGame49",
+         {{{560, 648}, Silver, "the pile of threes"},
+          {{744, 436}, [](SRgb c) { return !Silver(c); }, "an empty pan"}},
+         {{{744, 436}, Silver, "threes on the right pan"},
+          {{560, 648}, [](SRgb c) { return !Silver(c); }, "no pile"}}},
+    };
+}
+
+class MiniGameDraw : public CPlay, public ::testing::WithParamInterface<SDrawCase>
+{
+  protected:
+    static constexpr int kWidth = 1024, kHeight = 768;
+
+    void SetUp() override
+    {
+        CPlay::SetUp();
+        dvkcore::SDevInitParams params;
+        params.Width = kWidth;
+        params.Height = kHeight;
+        params.FullScreen = 0;
+        mRender = mCore.GetRender();
+        ASSERT_EQ(mRender->Init(nullptr, params), 0);
+        mRender->Set2DOrthoInfo(1024, 768);
+        ASSERT_GE(mRender->GetRenderSetingsManager()->LoadSetingsFromXml(L"Data/BaseSetings.xml", 1), 0);
+        gRenderSystem = mRender;
+        mGame.reset(CreateMiniGame(plat::Utf8ToWide(GetParam().name)));
+        ASSERT_EQ(mGame->Init(8), 0);
+        ASSERT_EQ(mGame->Start(), 0);
+    }
+    void TearDown() override
+    {
+        mGame.reset();
+        mRender->Release();
+        CPlay::TearDown();
+    }
+    void Draw(const char* when)
+    {
+        mRender->Begin();
+        mRender->Clear();
+        mRender->SetTransform(D3DTS_VIEW, mCamera.GetViewMatrix());
+        mRender->SetTransform(D3DTS_PROJECTION, mCamera.GetProjectionMatrix());
+        mGame->Render();
+        mRender->End();
+        ASSERT_TRUE(mRender->ReadPixels(mPixels, mW, mH));
+        if (const char* folder = std::getenv("DVK_MINIGAME_SHOTS"))
+        {
+            const std::filesystem::path path =
+                std::filesystem::path(folder) / (std::string(GetParam().name) + "_" + when + ".png");
+            mRender->SaveScreenshot(path.wstring().c_str());
+        }
+    }
+    SRgb At(SScreen p) const
+    {
+        const int x = int(p.x * float(mW) / 1024.0f), y = int(p.y * float(mH) / 768.0f);
+        const size_t i = (size_t(y) * size_t(mW) + size_t(x)) * 4;
+        return {mPixels[i], mPixels[i + 1], mPixels[i + 2]};
+    }
+    void Expect(const std::vector<SProbe>& probes)
+    {
+        for (const SProbe& probe : probes)
+        {
+            const SRgb c = At(probe.at);
+            EXPECT_TRUE(probe.looks(c)) << probe.what << ": (" << c.r << ", " << c.g << ", " << c.b << ")";
+        }
+    }
+
+    dvkcore::CRenderSystem* mRender = nullptr;
+    std::unique_ptr<CBaseMiniGame> mGame;
+    std::vector<uint8_t> mPixels;
+    int mW = 0, mH = 0;
+};
+
+TEST_P(MiniGameDraw, TheFrameShowsTheBoardAtStartAndSolved)
+{
+    Frames(*mGame, 25); // the window has faded in
+    Draw("start");
+    Expect(GetParam().atStart);
+    PlayScript(*mGame, GetParam().name, 30);
+    ASSERT_TRUE(mGame->IsWon());
+    Draw("solved");
+    Expect(GetParam().solved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, MiniGameDraw, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<SDrawCase>& row)
+                         { return std::string(row.param.name); });
+
+} // namespace
