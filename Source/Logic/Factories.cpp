@@ -33,6 +33,10 @@
 #include "MiniGame/MiniGame43.h"
 #include "MiniGame/MiniGame44.h"
 #include "MiniGame/MiniGame49.h"
+#include "MiniGame/MiniGame33.h"
+#include "MiniGame/MiniGame36.h"
+#include "MiniGame/MiniGame37.h"
+#include "MiniGame/MiniGame39.h"
 #include "Regions/BaseRegion.h"
 #include "Regions/Level12Region2.h"
 #include "Regions/Level16Region3.h"
@@ -164,6 +168,10 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame42", MakeMiniGame<CMiniGame42>},
     {L"CMiniGame44", MakeMiniGame<CMiniGame44>},
     {L"CMiniGame49", MakeMiniGame<CMiniGame49>},
+    {L"CMiniGame36", MakeMiniGame<CMiniGame36>},
+    {L"CMiniGame33", MakeMiniGame<CMiniGame33>},
+    {L"CMiniGame39", MakeMiniGame<CMiniGame39>},
+    {L"CMiniGame37", MakeMiniGame<CMiniGame37>},
 };
 
 // The level and region classes built so far; the other names of the tables get the base class.

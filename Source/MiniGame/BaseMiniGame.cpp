@@ -414,6 +414,35 @@ bool CBaseMiniGame::LoadGamePick(dvkgame::CTriangleObject3D*& slot, const wchar_
     return true;
 }
 
+bool CBaseMiniGame::LoadOwnForm(dvkgame::CGUIForm*& slot, const wchar_t* path, const wchar_t* source,
+                                int line)
+{
+    delete slot;
+    slot = new dvkgame::CGUIForm(gGameCore, nullptr);
+    if (slot->Load(path, 3) < 0)
+    {
+        delete slot;
+        slot = nullptr;
+        dvkcore::InitError(L"Load ButtonsMenu");
+        dvkcore::ErrorAddFileAndLine(source, line);
+        dvkcore::AddDebugError();
+        return false;
+    }
+    slot->AddPosition3D({0.0f, 300.0f, 0.0f});
+    return true;
+}
+
+void CBaseMiniGame::ScrollTexture(float u, float v)
+{
+    if (!gRenderSystem)
+        return;
+    dvkmath::Mat4f shift = dvkmath::Mat4f::Identity();
+    shift.m[2][0] = u;
+    shift.m[2][1] = v;
+    gRenderSystem->SetTransform(16, shift);
+    gRenderSystem->SetTextureStageState(0, 24, u == 0.0f && v == 0.0f ? 0 : 2);
+}
+
 void CBaseMiniGame::SetTruncateAlpha(dvkgame::CStaticObject3D* model)
 {
     // Looked up quietly: a renderer without the game's settings (the loading tests) keeps the default.

@@ -82,6 +82,12 @@ class CBaseMiniGame : public dvkgame::CBaseObject
                        const wchar_t* source, int line);
     bool LoadGamePick(dvkgame::CTriangleObject3D*& slot, const wchar_t* file, const std::wstring& model,
                       const wchar_t* source, int line);
+    // A game's own form loaded from `path` into `slot` and moved 300 up, above the board; on failure
+    // logs "Load ButtonsMenu" under `source` and returns false with the slot null.
+    bool LoadOwnForm(dvkgame::CGUIForm*& slot, const wchar_t* path, const wchar_t* source, int line);
+    // Texture stage 0 shifted by (u, v) for the next draws (two-component coordinates); (0, 0) puts it
+    // back to the identity with the transform off.
+    static void ScrollTexture(float u, float v);
     // The cursor on the board plane (the camera's view of the 1024 x 768 screen, y 0); false without a
     // camera or cursor.
     // The render setting "MT_TRUNCATE_ALPHA2" on the model's mesh.

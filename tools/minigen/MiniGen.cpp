@@ -173,6 +173,24 @@ SQuadStyle Disc(const std::string& name, float radius, uint32_t inner, uint32_t 
                             }));
 }
 
+bool SegmentDigit(int digit, float u, float v, float stroke)
+{
+    // Segments a (top), b (upper right), c (lower right), d (bottom), e (lower left), f (upper left),
+    // g (middle), one bit each from bit 0.
+    static constexpr int kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    if (digit < 0 || digit > 9 || u < 0.15f || u > 0.85f || v < 0.1f || v > 0.9f)
+        return false;
+    const float x = (u - 0.15f) / 0.7f, y = (v - 0.1f) / 0.8f, s = stroke / 0.7f, h = s * 0.5f;
+    const bool left = x<s, right = x> 1.0f - s;
+    const bool top = y<h, bottom = y> 1.0f - h, middle = std::fabs(y - 0.5f) < h * 0.5f;
+    const bool upper = y<0.5f, lower = y> 0.5f;
+    const bool lit[7] = {top, right && upper, right && lower, bottom, left && lower, left && upper, middle};
+    for (int k = 0; k < 7; ++k)
+        if (lit[k] && (kSegments[digit] >> k & 1))
+            return true;
+    return false;
+}
+
 SClick ScreenOf(float x, float z)
 {
     return {x + 512.0f, 384.0f - z};

@@ -76,6 +76,10 @@ SQuadStyle Disc(const std::string& name, float radius, uint32_t inner, uint32_t 
 // The screen point over a play-plane point (x right, z up, 0, 0 at the screen centre).
 SClick ScreenOf(float x, float z);
 
+// True where a seven-segment digit (0-9) has ink at the point (u, v) of its cell (0..1, v down);
+// `stroke` is the segments' width as a part of the cell's width.
+bool SegmentDigit(int digit, float u, float v, float stroke = 0.16f);
+
 // The games written in files of their own (Game<NN>.cpp).
 void WriteGame21();
 void WriteGame22();
@@ -83,5 +87,9 @@ void WriteGame42();
 void WriteGame43();
 void WriteGame44();
 void WriteGame49();
+void WriteGame36();
+void WriteGame37();
+void WriteGame33();
+void WriteGame39();
 
 } // namespace minigen

@@ -90,6 +90,10 @@ const std::vector<SGame>& Games()
         {"MiniGame43", "Piece the torn note together"},
         {"MiniGame44", "Slide the lenses until the stars come into focus"},
         {"MiniGame49", "Put every coin on the scale so that it hangs level"},
+        {"MiniGame36", "Dial the chest's combination"},
+        {"MiniGame37", "Type the code on the keypad"},
+        {"MiniGame33", "Turn the stones to match the pattern"},
+        {"MiniGame39", "Glue the fragments into the cardboard"},
     };
     return games;
 }
@@ -683,6 +687,10 @@ int main(int argc, char** argv)
     WriteGame43();
     WriteGame44();
     WriteGame49();
+    WriteGame36();
+    WriteGame37();
+    WriteGame33();
+    WriteGame39();
     WriteGame11();
     WriteGame13();
     WriteGame14();

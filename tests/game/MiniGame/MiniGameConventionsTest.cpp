@@ -4,12 +4,17 @@
 #include "Logic/Factories.h"
 #include "MiniGame/MiniGame21.h"
 #include "MiniGame/MiniGame22.h"
+#include "MiniGame/MiniGame33.h"
+#include "MiniGame/MiniGame36.h"
+#include "MiniGame/MiniGame37.h"
+#include "MiniGame/MiniGame39.h"
 #include "MiniGame/MiniGame42.h"
 #include "MiniGame/MiniGame43.h"
 #include "MiniGame/MiniGame44.h"
 #include "MiniGame/MiniGame49.h"
 #include "PlayHarness.h"
 
+#include <dvkgame/GUIBaseObject.h>
 #include <plat/win32types.h>
 #include <plat/wstr.h>
 
@@ -209,10 +214,110 @@ SGameRow Row49()
     return row;
 }
 
+// The row's win by its game's generated script.
+std::function<void(CPlay&, CBaseMiniGame&)> ScriptWin(const char* name)
+{
+    return [name](CPlay& play, CBaseMiniGame& game) { WinByScript(play, game, name); };
+}
+
+SGameRow Row36()
+{
+    SGameRow row{"MiniGame36", L"back", ScriptWin("MiniGame36"), {}, {}};
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        play.PressOn(game, As<CMiniGame36>(game).GetDrum(0).mPosition); // drum 0 rolls up
+        play.PressOn(game, As<CMiniGame36>(game).GetDrum(0).mPosition);
+        play.PressOn(game, As<CMiniGame36>(game).GetDrum(0).mPosition);
+        play.PressOn(game, As<CMiniGame36>(game).GetDrum(2).mPosition); // the slider on its way
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame36>(game);
+        std::vector<float> out{float(g.GetMarked()),   g.GetSlider().mPosition.x, g.GetSlider().mMoveProgress,
+                               g.GetLid().mPosition.z, g.GetLid().mMoveProgress,  float(g.IsDialHeld())};
+        for (int i = 0; i < CMiniGame36::kDrums; ++i)
+            out.insert(out.end(),
+                       {float(g.GetDrum(i).mDigit), g.GetDrum(i).mAngle, g.GetDrum(i).mMoveProgress});
+        return out;
+    };
+    return row;
+}
+
+SGameRow Row37()
+{
+    SGameRow row{"MiniGame37", L"Fon", ScriptWin("MiniGame37"), {}, {}};
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame37>(game);
+        const dvkmath::Rect2f r = g.GetDigitKey(4)->GetRectScreen();
+        play.ClickAt(game, (r.left + r.right) / 2.0f, (r.top + r.bottom) / 2.0f); // a digit typed
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame37>(game);
+        std::vector<float> out{float(g.GetEntryPosition()), float(g.GetFlash()), float(g.GetBlink()),
+                               float(g.GetLamp().mRed),     g.GetLamp().mAlpha,  g.GetDisplayAlpha()};
+        for (int i = 0; i < CMiniGame37::kPlaces; ++i)
+            out.push_back(float(g.GetTyped(i)));
+        return out;
+    };
+    return row;
+}
+
+SGameRow Row33()
+{
+    SGameRow row{"MiniGame33", L"cep", ScriptWin("MiniGame33"), {}, {}};
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        play.PressOn(game, As<CMiniGame33>(game).GetPivotPoint(2)); // four stones sliding
+        play.Frames(game, 2);
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame33>(game);
+        std::vector<float> out{float(g.GetStage()), float(g.IsBusy()), g.GetMatchTimer(),
+                               g.GetFadeProgress()};
+        for (int j = 0; j < CMiniGame33::kStones; ++j)
+        {
+            const CMiniGame33::CStone& s = g.GetStone(j);
+            out.insert(out.end(), {float(s.mState), s.mPosition.x, s.mPosition.z, s.mMoveProgress,
+                                   float(g.GetMark(j).mState)});
+        }
+        return out;
+    };
+    return row;
+}
+
+SGameRow Row39()
+{
+    SGameRow row{"MiniGame39", L"S_back", ScriptWin("MiniGame39"), {}, {}};
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        const SScreen at = ScreenOf(As<CMiniGame39>(game).GetPiece(2).mLooseHome);
+        play.MoveTo(at.x, at.y);
+        play.Frames(game, 1);
+        play.PressAt(game, at); // fragment 2 in the hand, carried off
+        play.MoveTo(at.x + 80, at.y - 200);
+        play.Frames(game, 2);
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame39>(game);
+        std::vector<float> out{float(g.IsCarrying()), g.GetSlide()};
+        for (int k = 0; k < CMiniGame39::kPieces; ++k)
+        {
+            const CMiniGame39::SPiece& p = g.GetPiece(k);
+            out.insert(out.end(), {p.mLoosePos.x, p.mLoosePos.z, p.mPlacePos.x, float(p.mPlaced),
+                                   float(p.mCarried), p.mMoveProgress});
+        }
+        return out;
+    };
+    return row;
+}
+
 std::vector<SGameRow> Rows()
 {
-    return {Row21(), Row22(), Row42(), Row43(),
-            Row44(), Row49()};
+    return {Row21(), Row22(), Row42(), Row43(), Row44(), Row49(), Row33(), Row36(), Row37(), Row39()};
 }
 
 class MiniGameConventions : public CPlay, public ::testing::WithParamInterface<SGameRow>

@@ -140,7 +140,7 @@ CModelFileBuilder& CModelFileBuilder::AddQuad(const std::string& name, const SSc
     const float z0 = bottom ? 0.0f : top ? -h : -h * 0.5f, z1 = z0 + h;
     // Top left, top right, bottom left, bottom right; clockwise on the screen.
     m.positions = {{x0, 0, z1}, {x1, 0, z1}, {x0, 0, z0}, {x1, 0, z0}};
-    m.uvs = {0, 0, 1, 0, 0, 1, 1, 1};
+    m.uvs = {0, 0, 1, 0, 0, style.vSpan, 1, style.vSpan};
     m.indices = {0, 1, 2, 1, 3, 2};
     m.hasMaterial = true;
     m.style = style;

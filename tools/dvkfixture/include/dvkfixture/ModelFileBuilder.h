@@ -45,6 +45,9 @@ struct SQuadStyle
     // Render-setting name, empty for the engine's default.
     std::string renderSeting;
     EPivot pivot = EPivot::Centre;
+    // The quad's texture runs over v from 0 to vSpan (a strip shown one part at a time, scrolled by a
+    // texture transform).
+    float vSpan = 1.0f;
 };
 
 class CModelFileBuilder
