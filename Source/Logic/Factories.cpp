@@ -24,9 +24,11 @@
 #include "MiniGame/MiniGame09.h"
 #include "MiniGame/MiniGame10.h"
 #include "MiniGame/MiniGame11.h"
+#include "MiniGame/MiniGame12.h"
 #include "MiniGame/MiniGame13.h"
 #include "MiniGame/MiniGame14.h"
 #include "MiniGame/MiniGame15.h"
+#include "MiniGame/MiniGame18.h"
 #include "MiniGame/MiniGame21.h"
 #include "MiniGame/MiniGame22.h"
 #include "MiniGame/MiniGame42.h"
@@ -172,6 +174,8 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame33", MakeMiniGame<CMiniGame33>},
     {L"CMiniGame39", MakeMiniGame<CMiniGame39>},
     {L"CMiniGame37", MakeMiniGame<CMiniGame37>},
+    {L"CMiniGame12", MakeMiniGame<CMiniGame12>},
+    {L"CMiniGame18", MakeMiniGame<CMiniGame18>},
 };
 
 // The level and region classes built so far; the other names of the tables get the base class.

@@ -66,13 +66,27 @@ float ParticleSizeTimes20(float t)
     return 20.0f * t;
 }
 
-uint32_t ParticleColorFadeWhite(float t)
+namespace
+{
+// `rgb` with the alpha byte of 1 - t: 255 at 1 or more, 0 at 0 or less, else rounded.
+uint32_t FadeOut(float t, uint32_t rgb)
 {
     const float a = 1.0f - t;
     if (a >= 1.0f)
-        return 0xFFFFFFFFu;
+        return 0xFF000000u | rgb;
     if (a <= 0.0f)
-        return 0x00FFFFFFu;
+        return rgb;
     const auto alpha = static_cast<uint32_t>(255.0f * a + 0.5f);
-    return (alpha << 24) + 0xFFFFFFu;
+    return (alpha << 24) + rgb;
+}
+} // namespace
+
+uint32_t ParticleColorFadeWhite(float t)
+{
+    return FadeOut(t, 0xFFFFFFu);
+}
+
+uint32_t ParticleColorFadeRed(float t)
+{
+    return FadeOut(t, 0xFF0000u);
 }

@@ -24,7 +24,8 @@ int IsPointOnSegment(float px, float py, float ax, float ay, float bx, float by)
 // The floor of x for every x above -9001 (the board lookups' rounding).
 int FloorToInt(float x);
 
-// Particle callbacks of the life fraction t: sizes growing from 0 to 2 and to 20, and white fading out.
+// Particle callbacks of the life fraction t: sizes growing from 0 to 2 and to 20, white and red fading out.
 float ParticleSizeTimes2(float t);
 float ParticleSizeTimes20(float t);
 uint32_t ParticleColorFadeWhite(float t);
+uint32_t ParticleColorFadeRed(float t);

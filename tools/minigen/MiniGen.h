@@ -81,6 +81,8 @@ SClick ScreenOf(float x, float z);
 bool SegmentDigit(int digit, float u, float v, float stroke = 0.16f);
 
 // The games written in files of their own (Game<NN>.cpp).
+void WriteGame12();
+void WriteGame18();
 void WriteGame21();
 void WriteGame22();
 void WriteGame42();

@@ -81,9 +81,11 @@ const std::vector<SGame>& Games()
         {"MiniGame09", "Fill the window with alternating glass"},
         {"MiniGame10", "Move every book into the upper compartment"},
         {"MiniGame11", "Dam the brook so it runs only through the middle"},
+        {"MiniGame12", "Send the spark along every wire"},
         {"MiniGame13", "Lay a pipe on every pair of terminals"},
         {"MiniGame14", "Turn the rings until every ball drops"},
         {"MiniGame15", "Lead the key to the lock with the magnet"},
+        {"MiniGame18", "Mend the stained-glass windows"},
         {"MiniGame21", "Untangle the wires"},
         {"MiniGame22", "Lay the water onto the hot tiles"},
         {"MiniGame42", "Untangle the ropes"},
@@ -694,6 +696,8 @@ int main(int argc, char** argv)
     WriteGame11();
     WriteGame13();
     WriteGame14();
+    WriteGame12();
+    WriteGame18();
     if (!gOk)
         return 1;
     std::printf("minigen: %zu mini-games in %s\n", Games().size(), gData.string().c_str());

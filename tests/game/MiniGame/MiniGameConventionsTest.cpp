@@ -2,6 +2,8 @@
 // win, Skip and Cancel, the strict finished test, a fresh fixed board at every Start (also after a Cancel
 // in the middle of a move), and the failure of Init without its model file.
 #include "Logic/Factories.h"
+#include "MiniGame/MiniGame12.h"
+#include "MiniGame/MiniGame18.h"
 #include "MiniGame/MiniGame21.h"
 #include "MiniGame/MiniGame22.h"
 #include "MiniGame/MiniGame33.h"
@@ -15,6 +17,7 @@
 #include "PlayHarness.h"
 
 #include <dvkgame/GUIBaseObject.h>
+#include <dvkgame/StaticObject3D.h>
 #include <plat/win32types.h>
 #include <plat/wstr.h>
 
@@ -31,6 +34,70 @@ template <class Game> Game& As(CBaseMiniGame& game)
 }
 
 // --- the rows ---
+
+SGameRow Row12()
+{
+    SGameRow row{"MiniGame12", L"Fon", {}, {}, {}};
+    row.win = [](CPlay& play, CBaseMiniGame& game)
+    {
+        play.PlayScript(game, "MiniGame12", 0);
+        play.RunUntil(
+            game, [&] { return game.IsWon(); }, 100);
+    };
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame12>(game);
+        const SScreen at = ScreenOf(g.GetFigure(0)[1]);
+        play.ClickAt(game, at.x, at.y); // the spark on its way along the first wire
+        play.Frames(game, 5);
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame12>(game);
+        int links = 0;
+        for (const auto& node : g.GetScheme(g.GetLevel()))
+            links += int(node->links.size());
+        return std::vector<float>{g.GetSpark().x,
+                                  g.GetSpark().z,
+                                  g.GetRunProgress(),
+                                  float(g.GetLevel()),
+                                  float(g.GetBurntWires().size()),
+                                  float(links),
+                                  float(g.GetButtonState())};
+    };
+    return row;
+}
+
+SGameRow Row18()
+{
+    SGameRow row{"MiniGame18", L"Fon_bottom", {}, {}, {}};
+    row.win = [](CPlay& play, CBaseMiniGame& game)
+    {
+        play.PlayScript(game, "MiniGame18", 0);
+        play.RunUntil(
+            game, [&] { return game.IsWon(); }, 100);
+    };
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame18>(game);
+        const dvkmath::Vec3f home = g.Shard(13).home;
+        play.PressOn(game, {home.x + 20.0f, 0.0f, home.z + 20.0f}); // shard 13 in the hand
+        play.MoveTo(ScreenOf(home).x - 100, ScreenOf(home).y);
+        play.Frames(game, 2);
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame18>(game);
+        std::vector<float> out{float(g.GetHeld()), float(g.GetFlyingBack())};
+        for (int i = 0; i < CMiniGame18::kShards; ++i)
+        {
+            const dvkmath::Vec3f at = g.Shard(i).model->GetPosition3D();
+            out.insert(out.end(), {at.x, at.z, float(g.Shard(i).placed)});
+        }
+        return out;
+    };
+    return row;
+}
 
 SGameRow Row21()
 {
@@ -317,7 +384,7 @@ SGameRow Row39()
 
 std::vector<SGameRow> Rows()
 {
-    return {Row21(), Row22(), Row42(), Row43(), Row44(), Row49(), Row33(), Row36(), Row37(), Row39()};
+    return {Row12(), Row18(), Row21(), Row22(), Row42(), Row43(), Row44(), Row49(), Row33(), Row36(), Row37(), Row39()};
 }
 
 class MiniGameConventions : public CPlay, public ::testing::WithParamInterface<SGameRow>

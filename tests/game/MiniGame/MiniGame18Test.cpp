@@ -1,0 +1,155 @@
+// Mini-game 18 on the generated windows: the half-cell rules of placing and removing, the rounding of a
+// drop and the band beyond which a shard flies home, gravity with its landing sound, a shard taken out
+// from under another, and Vec2Length.
+#include "MiniGame/MiniGame18.h"
+#include "PlayHarness.h"
+
+#include <dvkgame/StaticObject3D.h>
+
+using namespace minitest;
+
+namespace
+{
+
+TEST(Vec2Length, TheLengthOfTheXAndYParts)
+{
+    EXPECT_FLOAT_EQ(Vec2Length({3.0f, 4.0f, 100.0f}), 5.0f);
+    EXPECT_EQ(Vec2Length({1.0f, 0.0f, 7.0f}), 1.0f);
+    EXPECT_EQ(Vec2Length({0.0f, 0.0f, 2.0f}), 0.0f);
+}
+
+class MiniGame18Test : public CPlay
+{
+  protected:
+    void SetUp() override
+    {
+        CPlay::SetUp();
+        ASSERT_EQ(mGame.Init(8), 0);
+        mGame.Start();
+    }
+    // The play-plane point over the centre of a shard's mask cell (a, b) where the shard lies now.
+    dvkmath::Vec3f CellOf(int shard, int a, int b) const
+    {
+        const dvkmath::Vec3f at = mGame.Shard(shard).model->GetPosition3D();
+        return {at.x + 40.0f * float(a) + 20.0f, 0.0f, at.z + 40.0f * float(b) + 20.0f};
+    }
+    // Takes a shard at its cell (a, b), carries it for a frame and lets it go with its corner at the given
+    // point.
+    void Carry(int shard, int a, int b, float cornerX, float cornerZ)
+    {
+        PressOn(mGame, CellOf(shard, a, b));
+        ASSERT_EQ(mGame.GetHeld(), shard);
+        const SScreen drop =
+            ScreenOf({cornerX + 40.0f * float(a) + 20.0f, 0.0f, cornerZ + 40.0f * float(b) + 20.0f});
+        MoveTo(drop.x, drop.y);
+        Frames(mGame, 1);
+        PressAt(mGame, drop);
+    }
+    bool SameCell(int column, int row, int type, int owner, int second) const
+    {
+        const CMiniGame18::SCell& c = mGame.Cell(0, column, row);
+        return c.type == type && c.owner == owner && c.secondOwner == second;
+    }
+
+    CMiniGame18 mGame{&mCore};
+};
+
+TEST_F(MiniGame18Test, HalfCellsAreSharedByTwoShardsOfOneDiagonalAndNoMore)
+{
+    EXPECT_FALSE(mGame.CanPlace(5, 4, 0)); // its second column out of the window
+    EXPECT_FALSE(mGame.CanPlace(5, 0, -1));
+    ASSERT_TRUE(mGame.CanPlace(0, 0, 0));
+    mGame.PlaceShard(0, 0, 0);
+    EXPECT_TRUE(SameCell(0, 0, 3, 0, -1));
+    EXPECT_TRUE(SameCell(1, 2, 1, 0, -1));
+    EXPECT_FALSE(mGame.CanPlace(1, 0, 0)); // full on full
+    ASSERT_TRUE(mGame.CanPlace(3, 1, 2));  // its half on shard 0's half of the same diagonal
+    mGame.PlaceShard(3, 1, 2);
+    EXPECT_TRUE(SameCell(1, 2, 1, 0, 3));
+    // A third half on the shared cell has no room: placing it would take the cell from shard 3.
+    EXPECT_FALSE(mGame.CanPlace(5, 0, 1));
+    EXPECT_TRUE(mGame.CanPlace(0, 0, 0)); // a shard's own cells never stand in its way
+    mGame.RemoveShard(0);
+    EXPECT_TRUE(SameCell(1, 2, 1, 3, -1)); // the half passes to its second owner
+    EXPECT_TRUE(SameCell(0, 0, 0, -1, -1));
+    mGame.RemoveShard(3);
+    EXPECT_TRUE(SameCell(1, 2, 0, -1, -1));
+}
+
+TEST_F(MiniGame18Test, ADropRoundsToTheNearestCellAndFarOutTheShardFliesHome)
+{
+    const dvkmath::Vec3f origin = CMiniGame18::WindowOrigin(2);
+    // Shard 2 is one column wide and six rows tall; its corner let go at (dx, dz) cells from cell (0, 0).
+    struct SCase
+    {
+        float dx, dz;
+        int held; // 2 still in the hand, -1 let go
+        bool placed, flying;
+        int column, row;
+    } cases[] = {
+        {0.4f, 0.0f, -1, true, false, 0, 0},  {-1.4f, 0.0f, -1, true, false, 0, 0},
+        {-1.6f, 0.0f, 2, false, false, 0, 0}, {-2.6f, 0.0f, 2, false, true, 0, 0},
+        {4.4f, 4.45f, -1, true, false, 4, 4}, {0.0f, 5.0f, 2, false, false, 0, 0},
+        {0.0f, 11.6f, 2, false, true, 0, 0},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.dx << " " << c.dz);
+        mGame.Start();
+        Carry(2, 0, 0, origin.x + 40.0f * c.dx, origin.z + 40.0f * c.dz);
+        EXPECT_EQ(mGame.GetHeld(), c.held);
+        EXPECT_EQ(mGame.Shard(2).placed != 0, c.placed);
+        EXPECT_EQ(mGame.GetFlyingBack() != 0, c.flying);
+        if (c.placed)
+        {
+            EXPECT_EQ(mGame.Shard(2).column, c.column);
+            EXPECT_EQ(mGame.Shard(2).row, c.row);
+        }
+        if (c.flying)
+        {
+            EXPECT_TRUE(RunUntil(
+                mGame, [&] { return mGame.GetHeld() < 0; }, 20));
+            EXPECT_EQ(mGame.Shard(2).model->GetPosition3D(), mGame.Shard(2).home);
+        }
+    }
+}
+
+TEST_F(MiniGame18Test, AShardFallsRowByRowAcceleratingAndSoundsWhenItLands)
+{
+    const dvkmath::Vec3f origin = CMiniGame18::WindowOrigin(2);
+    Carry(2, 0, 0, origin.x + 160.0f, origin.z + 160.0f); // column 4, row 4 over empty rows
+    ASSERT_TRUE(mGame.Shard(2).placed);
+    EXPECT_EQ(Sounds().Count(L"mg18_GL_Put_1"), 0);
+    // 9.8 rows/s^2: four rows take about sqrt(4 / 4.9) s.
+    const int frames = FramesUntil(
+        mGame, [&] { return mGame.Shard(2).row == 0; }, 100);
+    EXPECT_NEAR(frames * 0.05f, std::sqrt(4.0f / 4.9f), 0.1f);
+    EXPECT_EQ(Sounds().Count(L"mg18_GL_Put_1"), 1);
+    EXPECT_EQ(mGame.Shard(2).fallSpeed, 0.0f);
+    Frames(mGame, 5);
+    EXPECT_EQ(mGame.Shard(2).row, 0);
+    EXPECT_FLOAT_EQ(mGame.Shard(2).model->GetPosition3D().z, origin.z);
+}
+
+TEST_F(MiniGame18Test, TakingAShardOutLetsTheOneAboveItFall)
+{
+    mGame.PlaceShard(1, 0, 0); // a bar along the bottom row
+    mGame.PlaceShard(2, 0, 1); // a column standing on it
+    Frames(mGame, 10);
+    ASSERT_EQ(mGame.Shard(2).row, 1);
+    PressOn(mGame, CellOf(1, 2, 0)); // under the column's right: shard 1 is taken
+    ASSERT_EQ(mGame.GetHeld(), 1);
+    EXPECT_FALSE(mGame.Shard(1).placed);
+    EXPECT_TRUE(RunUntil(
+        mGame, [&] { return mGame.Shard(2).row == 0; }, 40));
+}
+
+TEST_F(MiniGame18Test, AShardOfTheLeftWindowNeverGoesIntoTheRightOne)
+{
+    const dvkmath::Vec3f right = CMiniGame18::WindowOrigin(7);
+    Carry(2, 0, 0, right.x, right.z); // far right of its own window: it flies home
+    EXPECT_TRUE(mGame.GetFlyingBack());
+    EXPECT_FALSE(mGame.Shard(2).placed);
+}
+
+} // namespace
