@@ -1,4 +1,4 @@
-// Keyboard and mouse state from SDL events, latched once per frame.
+// Keyboard and mouse state from injected input (the window's events among it), latched once per frame.
 #include <dvkcore/InputSystem.h>
 
 #include "internal/KeyMaps.h"
@@ -192,59 +192,6 @@ void CInputSystem::SetMouseFromWindow(int x, int y)
     const double drawY = static_cast<double>(y) * w->drawableHeight / w->windowHeight;
     mMouseX = static_cast<int>((drawX - w->letterbox.x) * w->backBufferWidth / w->letterbox.width);
     mMouseY = static_cast<int>((drawY - w->letterbox.y) * w->backBufferHeight / w->letterbox.height);
-}
-
-namespace
-{
-int ButtonIndex(uint8_t sdlButton)
-{
-    switch (sdlButton)
-    {
-    case SDL_BUTTON_LEFT:
-        return 0;
-    case SDL_BUTTON_RIGHT:
-        return 1;
-    case SDL_BUTTON_MIDDLE:
-        return 2;
-    case SDL_BUTTON_X1:
-        return 3;
-    case SDL_BUTTON_X2:
-        return 4;
-    default:
-        return -1;
-    }
-}
-} // namespace
-
-void CInputSystem::HandleEvent(const SDL_Event& event)
-{
-    switch (event.type)
-    {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        if (!event.key.repeat)
-            InjectKey(static_cast<int>(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        InjectButton(ButtonIndex(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
-                     event.button.y);
-        break;
-    case SDL_MOUSEMOTION:
-        InjectMotion(event.motion.x, event.motion.y);
-        break;
-    case SDL_TEXTINPUT:
-        InjectText(plat::Utf8ToWide(event.text.text));
-        break;
-    case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_ENTER)
-            InjectPointerInside(true);
-        else if (event.window.event == SDL_WINDOWEVENT_LEAVE)
-            InjectPointerInside(false);
-        break;
-    default:
-        break;
-    }
 }
 
 void CInputSystem::InjectMotion(int x, int y)

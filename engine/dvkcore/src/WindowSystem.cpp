@@ -4,6 +4,7 @@
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/InputSystem.h>
 
+#include "internal/InputEvents.h"
 #include "internal/InputScript.h"
 #include "internal/WindowRecord.h"
 
@@ -371,7 +372,7 @@ void CWindowSystem::HandleEvent(const void* data)
         }
     }
     if (r->input)
-        r->input->HandleEvent(event);
+        internal::FeedSdlEvent(*r->input, event);
 }
 
 int CWindowSystem::PeekMessageWindow()

@@ -3,6 +3,7 @@
 // panel's events, and a frame driver.
 #pragma once
 
+#include <InputFeed.h>
 #include <TempDir.h>
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@
 #include <dvkcore/RenderSystem.h>
 #include <dvkgame/MouseCursor.h>
 
-#include <SDL2/SDL_events.h>
 
 #include <fstream>
 #include <map>
@@ -221,14 +221,7 @@ class PanelTest : public ::testing::Test
     // A left (or right) press at a screen point in the coming frame.
     void Press(int x, int y, bool right = false)
     {
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        input.HandleEvent(e);
-        e.type = SDL_MOUSEBUTTONUP;
-        input.HandleEvent(e);
+        dvktest::InputFeed(input).Click(x, y, right ? 1 : 0);
         input.Update();
         cursor.SetPosition({float(x), float(y), 0.0f});
     }

@@ -5,11 +5,11 @@
 #include "Personages/DialogPersonag.h"
 #include "RepoPaths.h"
 
+#include <InputFeed.h>
 #include <TempDir.h>
 #include <dvkcore/InputSystem.h>
 #include <dvkgame/GameCore.h>
 
-#include <SDL2/SDL_events.h>
 
 using namespace scene2test;
 
@@ -28,22 +28,16 @@ class SceneDialog : public Scene2Fixture
         ASSERT_EQ(mPlayer.LoadDialogLogic(L"Data\\Dialogi\\GDialogsLogic.xml"), 0);
         gDialogPersonag = &mPlayer;
     }
-    void Button(Uint32 type)
-    {
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        mCore.GetInput()->HandleEvent(event);
-    }
+    void Button(bool down) { dvktest::InputFeed(*mCore.GetInput()).Button(down, 0, 0); }
     // One frame of the scene's dialog state, with a click in it when asked.
     void Frame(bool click)
     {
         if (click)
-            Button(SDL_MOUSEBUTTONDOWN);
+            Button(true);
         mCore.GetInput()->Update();
         mBack.UpdateDialogState(0.05f, nullptr);
         if (click)
-            Button(SDL_MOUSEBUTTONUP);
+            Button(false);
         mCore.GetInput()->Update();
     }
 

@@ -136,7 +136,7 @@ TEST_F(MiniGame08Test, AReleasePastThreeEighthsOfATurnSnapsByHalfATurnWithoutAJu
         points.push_back({hubX + 150.0f * std::cos(a), 384.0f - 150.0f * std::sin(a)});
     }
     MoveTo(points[0].first, points[0].second);
-    Button(SDL_MOUSEBUTTONDOWN);
+    Button(true);
     mGame.Update(0.05f, &mCursor);
     for (size_t i = 1; i < points.size(); ++i)
     {
@@ -145,7 +145,7 @@ TEST_F(MiniGame08Test, AReleasePastThreeEighthsOfATurnSnapsByHalfATurnWithoutAJu
     }
     for (int i = 0; i < 7; ++i)
         before.push_back(At(i));
-    Button(SDL_MOUSEBUTTONUP);
+    Button(false);
     mGame.Update(0.0f, &mCursor);    // the snap-back has not moved yet
     EXPECT_EQ(mGame.GetTurn(0), -1); // 1 + 2 wraps
     for (int i = 0; i < 7; ++i)

@@ -31,9 +31,9 @@ class MiniGame13Test : public MiniGameFixture
     void Click(std::pair<float, float> at)
     {
         MoveTo(at.first, at.second);
-        Button(SDL_MOUSEBUTTONDOWN);
+        Button(true);
         mGame.Update(0.05f, &mCursor);
-        Button(SDL_MOUSEBUTTONUP);
+        Button(false);
         mGame.Update(0.05f, &mCursor);
     }
     int VisibleGhosts()

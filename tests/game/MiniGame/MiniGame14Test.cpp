@@ -62,7 +62,7 @@ class MiniGame14Test : public MiniGameFixture
     void PressOnRing0()
     {
         MoveTo(512.0f + 275.0f * std::cos(0.3f), 384.0f - 275.0f * std::sin(0.3f));
-        Button(SDL_MOUSEBUTTONDOWN);
+        Button(true);
         mGame.Update(0.05f, &mCursor);
     }
 
@@ -145,7 +145,7 @@ TEST_F(MiniGame14Test, AllRingsLatchedWinOnlyOnceTheMouseIsReleased)
     for (int i = 0; i < CMiniGame14::kRings; ++i)
         EXPECT_EQ(mGame.Ring(i).latched, 1) << i;
     EXPECT_EQ(mGame.GetEnd(), 0);
-    Button(SDL_MOUSEBUTTONUP);
+    Button(false);
     mGame.Update(0.05f, &mCursor);
     EXPECT_EQ(mGame.GetEnd(), 1);
     EXPECT_TRUE(mGame.IsWon());

@@ -20,7 +20,6 @@
 #include <dvkgame/MouseCursor.h>
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL_events.h>
 
 #include <filesystem>
 #include <fstream>
@@ -123,17 +122,17 @@ class MiniGameFixture : public ::testing::Test
     void PressAt(CBaseMiniGame& game, float x, float y, float dt = 0.05f)
     {
         MoveTo(x, y);
-        Button(SDL_MOUSEBUTTONDOWN);
+        Button(true);
         game.Update(dt, &mCursor);
-        Button(SDL_MOUSEBUTTONUP);
+        Button(false);
     }
     // A press and, in the next frame, the release over a screen point (a GUI click ends with the release).
     void ClickAt(CBaseMiniGame& game, float x, float y, float dt = 0.05f)
     {
         MoveTo(x, y);
-        Button(SDL_MOUSEBUTTONDOWN);
+        Button(true);
         game.Update(dt, &mCursor);
-        Button(SDL_MOUSEBUTTONUP);
+        Button(false);
         game.Update(dt, &mCursor);
     }
     // A press over one screen point, a drag through the given points a frame each, the release at the
@@ -141,14 +140,14 @@ class MiniGameFixture : public ::testing::Test
     void DragAlong(CBaseMiniGame& game, const std::vector<std::pair<float, float>>& points, float dt = 0.05f)
     {
         MoveTo(points.front().first, points.front().second);
-        Button(SDL_MOUSEBUTTONDOWN);
+        Button(true);
         game.Update(dt, &mCursor);
         for (size_t i = 1; i < points.size(); ++i)
         {
             MoveTo(points[i].first, points[i].second);
             Frames(game, 1, dt);
         }
-        Button(SDL_MOUSEBUTTONUP);
+        Button(false);
         game.Update(dt, &mCursor);
     }
     void Frames(CBaseMiniGame& game, int count, float dt = 0.05f)
@@ -218,33 +217,31 @@ class MiniGameFixture : public ::testing::Test
             if (click)
             {
                 // As in the game: the press and the release are both seen by this frame (a GUI click).
-                Inject(SDL_MOUSEBUTTONDOWN);
-                Inject(SDL_MOUSEBUTTONUP);
+                Inject(true);
+                Inject(false);
                 gInputSystem->Update();
                 game.Update(0.05f, &mCursor);
             }
             else if (down || up)
             {
                 // The button's edge is seen by this frame's update only.
-                Button(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP);
+                Button(down);
                 game.Update(0.05f, &mCursor);
             }
             else
                 Frames(game, 1);
         }
     }
-    void Button(Uint32 type)
+    // The left button's edge, seen by the next update.
+    void Button(bool down)
     {
-        Inject(type);
+        Inject(down);
         gInputSystem->Update();
     }
-    // A left-button event, seen from the next input update on.
-    void Inject(Uint32 type)
+    // A left-button edge, seen from the next input update on.
+    void Inject(bool down)
     {
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        gInputSystem->HandleEvent(event);
+        gInputSystem->InjectButton(0, down, 0, 0);
     }
 
     dvkgame::CGameCore mCore;

@@ -4,6 +4,7 @@
 #include "Personages/PersLeft.h"
 #include "Personages/PersRight.h"
 
+#include <InputFeed.h>
 #include <TempDir.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/InputSystem.h>
@@ -13,7 +14,6 @@
 #include <plat/fs.h>
 #include <plat/wstr.h>
 
-#include <SDL2/SDL_events.h>
 
 #include <string>
 
@@ -59,14 +59,11 @@ class DialogPersonagTest : public ::testing::Test
     // One frame with the left button pressed in it.
     int ClickFrame(float dt)
     {
-        SDL_Event event{};
-        event.type = SDL_MOUSEBUTTONDOWN;
-        event.button.button = SDL_BUTTON_LEFT;
-        mCore.GetInput()->HandleEvent(event);
+        dvktest::InputFeed feed(*mCore.GetInput());
+        feed.Button(true, 0, 0);
         mCore.GetInput()->Update();
         const int result = mPlayer.Update(dt, nullptr);
-        event.type = SDL_MOUSEBUTTONUP;
-        mCore.GetInput()->HandleEvent(event);
+        feed.Button(false, 0, 0);
         mCore.GetInput()->Update();
         return result;
     }

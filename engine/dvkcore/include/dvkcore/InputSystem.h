@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-union SDL_Event;
-
 namespace dvkcore
 {
 
@@ -32,7 +30,7 @@ class CInputSystem
     CInputSystem& operator=(const CInputSystem&) = delete;
 
     // Attaches to the window (it then forwards its input events here); a null handle runs detached,
-    // fed through HandleEvent only. Negative on failure.
+    // fed through the Inject calls only. Negative on failure.
     int Init(HWND hwnd);
     int ReInit(HWND hwnd);
     // While unacquired no event is recorded and every query answers false.
@@ -62,9 +60,6 @@ class CInputSystem
     bool IsMouseInWindow() const;
     // The text typed before this frame's Update (UTF-8 text events, widened).
     const std::wstring& GetFrameText() const { return mFrameText; }
-
-    // One SDL event: keys, mouse buttons and motion, text, window enter and leave.
-    void HandleEvent(const SDL_Event& event);
 
     // Input in the engine's own terms: what the window's events become, and what tests feed directly.
     // Positions are window coordinates, as the window's events carry them; buttons 0 left, 1 right,
