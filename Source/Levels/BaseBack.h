@@ -7,6 +7,7 @@
 #include "Levels/BackStateRecords.h"
 #include "Logic/Actions.h"
 #include "Profiles/ObjectState.h"
+#include "SoundManagers.h"
 
 #include <dvkgame/BaseObject.h>
 #include <dvkmath/dvkmath.h>
@@ -38,9 +39,9 @@ class CMouseCursor;
 // Nonzero while the developer hide command is on: only clickable objects are drawn.
 extern int gDeveloperHideMode;
 
-class CBaseBack : public dvkgame::CBaseObject
+class CBaseBack : public dvkgame::CBaseObject, public CSoundManagers
 {
-public:
+  public:
     CBaseBack();
     ~CBaseBack() override;
     CBaseBack(const CBaseBack&) = delete;
@@ -336,8 +337,9 @@ public:
     virtual bool IsInputBlocked(dvkgame::CMouseCursor* cursor);
 
     // Whether a level hook's event belongs to the given object (case-insensitive).
-    virtual bool IsObjectEvent(const std::wstring& event, const std::wstring& groupType, const std::wstring& kind,
-                               const std::wstring& name, const std::wstring& objectName);
+    virtual bool IsObjectEvent(const std::wstring& event, const std::wstring& groupType,
+                               const std::wstring& kind, const std::wstring& name,
+                               const std::wstring& objectName);
     virtual int ReservedQueryB(int value);
 
     // Life cycle.
@@ -356,7 +358,8 @@ public:
 
     // Tasks: the base opens and deletes none.
     virtual void OpenSimpleTask(const std::wstring& kind, const std::wstring& name, const std::wstring& mode);
-    virtual void OpenComplexTask(const std::wstring& kind, const std::wstring& name, const std::wstring& mode);
+    virtual void OpenComplexTask(const std::wstring& kind, const std::wstring& name,
+                                 const std::wstring& mode);
     virtual void DeleteSimpleTask(const std::wstring& kind, const std::wstring& name);
     virtual void DeleteComplexTask(const std::wstring& kind, const std::wstring& name);
 
@@ -423,28 +426,7 @@ public:
     virtual void ClearSavedState(int value);
     virtual void ResetSavedState(int value);
 
-    // The three sound managers; each call does nothing while its manager is missing.
-    virtual void UpdateAmbientSound(float dt);
-    virtual void UpdateMusic(float dt);
-    virtual void UpdateSound();
-    virtual void PlaySound(const std::wstring& name, float volume, float time, int flags);
-    virtual void PlayAmbientSound(const std::wstring& name, float volume, float fade, int flags,
-                                  float minPause, float maxPause);
-    virtual void PlayMusic(const std::wstring& name, float volume, float fade, int flags, float minPause,
-                           float maxPause);
-    virtual void RestartAmbientSound();
-    virtual void RestartMusic();
-    virtual void StopAmbientSound(const std::wstring& name, float fade);
-    virtual void StopMusic(const std::wstring& name, float fade);
-    virtual void PauseSound();
-    virtual void ResumeSound();
-    virtual void StopAllSounds();
-    virtual void PauseAmbientSound();
-    virtual void ResumeAmbientSound();
-    virtual void StopAllAmbientSounds();
-    virtual void StopAllMusic();
-    virtual void FadeOutAmbientSounds();
-    virtual void FadeOutMusic();
+    // Stops every sound of the scene and leaves its mini-game.
     virtual void ReleaseSounds();
     // Levels and regions update their sounds; the base does nothing.
     virtual void UpdateSounds(float dt);
@@ -455,7 +437,7 @@ public:
     const ComplexGroupMap& GetComplexGroups() const { return mComplexGroups; }
     CBaseBack* GetParentBack() const { return mParent; }
 
-protected:
+  protected:
     // Hint search stages shared by levels and regions, each in the order of its group's objects.
     struct SPushHint
     {
@@ -626,9 +608,6 @@ protected:
     dvkgame::CStaticObject3D* mFadeModel = nullptr;
     int mFadeState = 0;
     float mFadeFactor = 1.0f;
-    std::unique_ptr<dvkgame::CGManagerAmbientSound> mMusic;
-    std::unique_ptr<dvkgame::CGManagerAmbientSound> mAmbientSound;
-    std::unique_ptr<dvkgame::CGManagerSound> mSounds;
     std::vector<SAction> mDelayedActions;
     std::wstring mMessageText;
     CHintMenu* mHintBox = nullptr;

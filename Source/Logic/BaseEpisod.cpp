@@ -70,7 +70,7 @@ void CBaseEpisod::ResetForInit()
     mCurrentBack = nullptr;
     mPendingBack = nullptr;
     mSounds = std::make_unique<dvkgame::CGManagerSound>(gGameCore);
-    mAmbient = std::make_unique<dvkgame::CGManagerAmbientSound>(gGameCore);
+    mAmbientSound = std::make_unique<dvkgame::CGManagerAmbientSound>(gGameCore);
     mMusic = std::make_unique<dvkgame::CGManagerAmbientSound>(gGameCore);
 }
 
@@ -134,8 +134,8 @@ bool CBaseEpisod::InitFromSave()
 
 bool CBaseEpisod::Start()
 {
-    if (mAmbient)
-        mAmbient->Start();
+    if (mAmbientSound)
+        mAmbientSound->Start();
     if (mMusic)
         mMusic->Start();
     if (mSounds)
@@ -182,7 +182,7 @@ void CBaseEpisod::Release()
         mMiniGame->UnLoad(3);
     }
     mSounds.reset();
-    mAmbient.reset();
+    mAmbientSound.reset();
     mMusic.reset();
     // Nothing is left to unload by a second Release (the destructor's).
     mState = mRequestedState = mNextState = EEpisodState::Idle;

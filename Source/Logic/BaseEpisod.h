@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Logic/Actions.h"
+#include "SoundManagers.h"
 
 #include <dvkmath/dvkmath.h>
 
@@ -41,7 +42,7 @@ enum class EEpisodState : int32_t
     DiaryHide = 11  // the diary fades out
 };
 
-class CBaseEpisod
+class CBaseEpisod : public CSoundManagers
 {
   public:
     CBaseEpisod();
@@ -191,27 +192,6 @@ class CBaseEpisod
     virtual void FadeOutAllSounds();
     virtual void PauseEpisodeSounds();
     virtual void ResumeEpisodeSounds();
-    virtual void UpdateAmbientSound(float dt);
-    virtual void UpdateMusic(float dt);
-    virtual void UpdateSound();
-    virtual void PlaySound(const std::wstring& name, float volume, float time, int loop);
-    virtual void PlayAmbientSound(const std::wstring& name, float volume, float fade, int flags,
-                                  float minPause, float maxPause);
-    virtual void PlayMusic(const std::wstring& name, float volume, float fade, int flags, float minPause,
-                           float maxPause);
-    virtual void RestartAmbientSound();
-    virtual void RestartMusic();
-    virtual void StopAmbientSound(const std::wstring& name, float fade);
-    virtual void StopMusic(const std::wstring& name, float fade);
-    virtual void PauseSound();
-    virtual void ResumeSound();
-    virtual void StopAllSounds();
-    virtual void PauseAmbientSound();
-    virtual void ResumeAmbientSound();
-    virtual void StopAllAmbientSounds();
-    virtual void StopAllMusic();
-    virtual void FadeOutAmbientSounds();
-    virtual void FadeOutMusic();
 
     // Stops what the episode runs now, at once (the logic leaves the episode).
     virtual void AbortCurrent();
@@ -232,7 +212,7 @@ class CBaseEpisod
     int GetFadeDir() const { return mFadeDir; }
     const std::vector<SAction>& GetDelayedActions() const { return mDelayedActions; }
     dvkgame::CGManagerSound* GetSounds() const { return mSounds.get(); }
-    dvkgame::CGManagerAmbientSound* GetAmbient() const { return mAmbient.get(); }
+    dvkgame::CGManagerAmbientSound* GetAmbient() const { return mAmbientSound.get(); }
     dvkgame::CGManagerAmbientSound* GetMusic() const { return mMusic.get(); }
 
   protected:
@@ -291,8 +271,5 @@ class CBaseEpisod
     float mFadeSpeed = 0.0f;
     std::wstring mName;
     int mRefreshCounters = 1;
-    std::unique_ptr<dvkgame::CGManagerAmbientSound> mMusic;
-    std::unique_ptr<dvkgame::CGManagerAmbientSound> mAmbient;
-    std::unique_ptr<dvkgame::CGManagerSound> mSounds;
     std::vector<SAction> mDelayedActions;
 };
