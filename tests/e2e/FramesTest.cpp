@@ -1,8 +1,7 @@
 // What the built game draws, read back from its screenshots: the start-up logo slideshow shows its first
 // picture, and the first frame of the main loop shows the loading screen (background, title, the bar's
 // frame and the full bar) at its place on the screen.
-#include "RepoPaths.h"
-#include "TempDir.h"
+#include "GameRunTest.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -11,10 +10,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#ifndef ADVENTURE_EXE
-#error "ADVENTURE_EXE names the game binary"
-#endif
 
 namespace
 {
@@ -80,27 +75,8 @@ class CShot
            << want.g << ", " << want.b << ")";
 }
 
-class FramesRun : public ::testing::Test
+class FramesRun : public dvktest::GameRunTest
 {
-  protected:
-    void SetUp() override
-    {
-        fs::create_directories(mGame);
-        fs::copy(dvktest::DemoData(), mGame / "Data",
-                 fs::copy_options::recursive);
-    }
-
-    int Run(const std::string& aids)
-    {
-        const std::string command = "cd '" + mGame.string() + "' && XDG_DATA_HOME='" +
-                                    (mTemp.Path() / "xdg").string() + "' '" + ADVENTURE_EXE + "' " + aids +
-                                    " > '" + (mTemp.Path() / "run.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    dvktest::TempDir mTemp;
-    fs::path mGame = mTemp.Path() / "game";
 };
 
 TEST_F(FramesRun, LogoSlideshowShowsItsFirstPictureOverTheWholeScreen)

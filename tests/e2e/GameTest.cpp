@@ -4,8 +4,7 @@
 #include "AppGlobals.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
-#include "RepoPaths.h"
-#include "TempDir.h"
+#include "GameRunTest.h"
 
 #include "plat/fs.h"
 #include "plat/wstr.h"
@@ -20,10 +19,6 @@
 #include <string>
 #include <vector>
 
-#ifndef ADVENTURE_EXE
-#error "ADVENTURE_EXE names the game binary"
-#endif
-
 namespace
 {
 
@@ -31,40 +26,16 @@ namespace fs = std::filesystem;
 
 constexpr const char* kErrorRow = "<tr class=\"Error\"";
 
-std::string FileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class GameRun : public ::testing::Test
+class GameRun : public dvktest::GameRunTest
 {
   protected:
     GameRun()
     {
-        const fs::path data = dvktest::DemoData();
-        fs::create_directories(mGame);
-        fs::copy(data, mGame / "Data", fs::copy_options::recursive);
-        fs::create_directories(SaveRoot());
         gSaveRoot = plat::Utf8ToWide(SaveRoot().string());
     }
     ~GameRun() override
     {
         gSaveRoot.clear();
-        plat::fs::InvalidateCache();
-    }
-
-    // The save folder the demo configuration names under the test's XDG_DATA_HOME.
-    fs::path SaveRoot() const { return mTemp.Path() / "xdg" / "Cindermoth"; }
-
-    int Run(const std::string& aids)
-    {
-        const std::string command = "cd '" + mGame.string() + "' && XDG_DATA_HOME='" +
-                                    (mTemp.Path() / "xdg").string() + "' '" + ADVENTURE_EXE + "' " + aids +
-                                    " > '" + (mTemp.Path() / "run.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        plat::fs::InvalidateCache();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     static void AddProfile(const std::wstring& name)
@@ -93,9 +64,6 @@ class GameRun : public ::testing::Test
         return users.FindUser(name, found) >= 0 && found.mName == name;
     }
 
-    std::string Log() const { return FileText(SaveRoot() / "log.html"); }
-    std::string Ini() const { return FileText(SaveRoot() / "game.ini"); }
-    std::string Output() const { return FileText(mTemp.Path() / "run.txt"); }
 
     // The error rows of the log, one line each.
     std::vector<std::string> ErrorRows() const
@@ -107,19 +75,6 @@ class GameRun : public ::testing::Test
         return rows;
     }
 
-    // The log holds each text after the one before it.
-    static void ExpectLogOrder(const std::string& log, const std::vector<std::string>& texts)
-    {
-        size_t from = 0;
-        for (const std::string& text : texts)
-        {
-            from = log.find(text, from);
-            ASSERT_NE(from, std::string::npos) << "\"" << text << "\" is missing or out of order";
-        }
-    }
-
-    dvktest::TempDir mTemp;
-    fs::path mGame = mTemp.Path() / "game";
 };
 
 TEST_F(GameRun, LoadsTheDemoQuitsWritingTheProfileAndSettingsAndResumesWithTheSamePlayer)
@@ -130,12 +85,12 @@ TEST_F(GameRun, LoadsTheDemoQuitsWritingTheProfileAndSettingsAndResumesWithTheSa
 
     ASSERT_EQ(Run("--frames 120 --fixed-dt 0.05"), 0) << Output();
     std::string log = Log();
-    ExpectLogOrder(log, {"New Game Ok.", "Game init [OK].", "Start game [OK].", "Release No Window Beg.",
+    ExpectInOrder(log, {"New Game Ok.", "Game init [OK].", "Start game [OK].", "Release No Window Beg.",
                          "Game Release OK.", "WinApp. OK."});
     EXPECT_EQ(log.find(kErrorRow), std::string::npos) << log;
     EXPECT_GE(fs::last_write_time(profile), firstWrite);
     EXPECT_TRUE(HasProfile(L"Tester"));
-    std::string ini = Ini();
+    std::string ini = GameIni();
     for (const char* key : {"[Game]", "SoundVolume=0.750000", "MusikVolume=0.750000", "EffectVolume=0.750000",
                             "PlayerName=Tester"})
         EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
@@ -144,9 +99,9 @@ TEST_F(GameRun, LoadsTheDemoQuitsWritingTheProfileAndSettingsAndResumesWithTheSa
     AddProfile(L"Alpha");
     ASSERT_EQ(Run("--frames 60 --fixed-dt 0.05"), 0) << Output();
     log = Log();
-    ExpectLogOrder(log, {"Start game [OK].", "WinApp. OK."});
+    ExpectInOrder(log, {"Start game [OK].", "WinApp. OK."});
     EXPECT_EQ(log.find(kErrorRow), std::string::npos) << log;
-    ini = Ini();
+    ini = GameIni();
     EXPECT_NE(ini.find("PlayerName=Tester"), std::string::npos) << ini;
     EXPECT_TRUE(HasProfile(L"Tester"));
     EXPECT_TRUE(HasProfile(L"Alpha"));
@@ -164,11 +119,11 @@ TEST_F(GameRun, EscapeInTheMainMenuThenYesInTheQuitDialogEndsTheGameSavingThePro
     ASSERT_EQ(Run("--frames 600 --fixed-dt 0.05 --input '" + script.string() + "'"), 0) << Output();
     const std::string log = Log();
     // The game itself ends the main loop ("Update game."), before the frame limit would close the window.
-    ExpectLogOrder(log, {"Start game [OK].", "Update game.", "Game Release OK.", "WinApp. OK."});
+    ExpectInOrder(log, {"Start game [OK].", "Update game.", "Game Release OK.", "WinApp. OK."});
     EXPECT_EQ(log.find("Load game panel Alpha_ekran"), std::string::npos);
     EXPECT_GE(fs::last_write_time(profile), firstWrite);
     EXPECT_TRUE(HasProfile(L"Tester"));
-    const std::string ini = Ini();
+    const std::string ini = GameIni();
     for (const char* key : {"[Game]", "SoundVolume=0.750000", "PlayerName=Tester"})
         EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
 }
@@ -209,12 +164,12 @@ TEST_P(GameQuitRun, QuittingInTheGameSavesTheQueuedProgress)
     EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"find", L"Vase"), 3) << "the vase was not taken";
     const std::vector<std::wstring>& tabs = saved.mBookTabs;
     EXPECT_NE(std::find(tabs.begin(), tabs.end(), L"Tab_Vase"), tabs.end()) << "the queued note is lost";
-    EXPECT_NE(Ini().find("PlayerName=Tester"), std::string::npos) << Ini();
+    EXPECT_NE(GameIni().find("PlayerName=Tester"), std::string::npos) << GameIni();
     // The only error a quit leaves is the main loop's own report that the game asked to end.
     const std::vector<std::string> errors = ErrorRows();
     if (c.throughDialog)
     {
-        ExpectLogOrder(Log(), {"Start game [OK].", "Update game.", "Game Release OK.", "WinApp. OK."});
+        ExpectInOrder(Log(), {"Start game [OK].", "Update game.", "Game Release OK.", "WinApp. OK."});
         ASSERT_EQ(errors.size(), 1u) << Log();
         EXPECT_NE(errors[0].find("Update game."), std::string::npos) << errors[0];
     }
@@ -240,10 +195,10 @@ TEST_F(GameRun, AFirstStartAsksForANameAndCreatesThatProfile)
                                                      "220 key Escape press\n"
                                                      "270 click left 456 421\n");
     ASSERT_EQ(Run("--frames 600 --fixed-dt 0.05 --input '" + script.string() + "'"), 0) << Output();
-    ExpectLogOrder(Log(), {"Start game [OK].", "Update game.", "Game Release OK."});
+    ExpectInOrder(Log(), {"Start game [OK].", "Update game.", "Game Release OK."});
     EXPECT_TRUE(fs::exists(SaveRoot() / "Users" / "Newbie.dat"));
     EXPECT_TRUE(HasProfile(L"Newbie"));
-    EXPECT_NE(Ini().find("PlayerName=Newbie"), std::string::npos) << Ini();
+    EXPECT_NE(GameIni().find("PlayerName=Newbie"), std::string::npos) << GameIni();
 }
 
 TEST_F(GameRun, AMissingFormStopsTheStartAndKeepsThePlayersData)
@@ -252,12 +207,12 @@ TEST_F(GameRun, AMissingFormStopsTheStartAndKeepsThePlayersData)
     fs::remove(mGame / "Data" / "Interface" / "BookMenu.xml");
     Run("--frames 60 --fixed-dt 0.05");
     const std::string log = Log();
-    ExpectLogOrder(log,
+    ExpectInOrder(log,
                    {"Game init [OK].", "Load book menu", "Load interface !!!", "Start game.", "WinApp. OK."});
     EXPECT_EQ(log.find("Start game [OK]."), std::string::npos);
     // The release still saves: the profile stays, the settings are written.
     EXPECT_TRUE(HasProfile(L"Tester"));
-    EXPECT_NE(Ini().find("SoundVolume=0.750000"), std::string::npos) << Ini();
+    EXPECT_NE(GameIni().find("SoundVolume=0.750000"), std::string::npos) << GameIni();
 }
 
 } // namespace

@@ -4,8 +4,7 @@
 #include "AppGlobals.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
-#include "RepoPaths.h"
-#include "TempDir.h"
+#include "GameRunTest.h"
 
 #include "plat/fs.h"
 #include "plat/wstr.h"
@@ -19,10 +18,6 @@
 #include <iterator>
 #include <string>
 
-#ifndef ADVENTURE_EXE
-#error "ADVENTURE_EXE names the game binary"
-#endif
-
 namespace
 {
 
@@ -32,20 +27,11 @@ constexpr const char* kErrorRow = "<tr class=\"Error\"";
 // The main menu's Play button, pressed once the menu's intro is over.
 constexpr const char* kPlay = "150 click left 905 489\n";
 
-std::string FileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class RolikRun : public ::testing::Test
+class RolikRun : public dvktest::GameRunTest
 {
   protected:
     RolikRun()
     {
-        fs::create_directories(mGame);
-        fs::copy(dvktest::DemoData(), mGame / "Data", fs::copy_options::recursive);
-        fs::create_directories(SaveRoot());
         gSaveRoot = plat::Utf8ToWide(SaveRoot().string());
         CUserManager users;
         users.Load();
@@ -56,21 +42,6 @@ class RolikRun : public ::testing::Test
     ~RolikRun() override
     {
         gSaveRoot.clear();
-        plat::fs::InvalidateCache();
-    }
-
-    fs::path SaveRoot() const { return mTemp.Path() / "xdg" / "Cindermoth"; }
-
-    int Run(const std::string& script, const std::string& aids)
-    {
-        const fs::path input = mTemp.Write("input.txt", script);
-        const std::string command = "cd '" + mGame.string() + "' && XDG_DATA_HOME='" +
-                                    (mTemp.Path() / "xdg").string() + "' '" + ADVENTURE_EXE +
-                                    "' --fixed-dt 0.05 --input '" + input.string() + "' " + aids + " > '" +
-                                    (mTemp.Path() / "run.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        plat::fs::InvalidateCache();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     SUserInfo Saved() const
@@ -82,26 +53,27 @@ class RolikRun : public ::testing::Test
         return found;
     }
 
-    std::string Log() const { return FileText(SaveRoot() / "log.html"); }
+    // Runs the game with an input script at 0.05 s a frame.
+    int Play(const std::string& script, const std::string& aids)
+    {
+        return Run("--fixed-dt 0.05 --input '" + WriteInput(script).string() + "' " + aids);
+    }
     // A screenshot that shows a picture rather than one flat colour compresses to tens of kilobytes.
     bool IsPicture(const std::string& name) const
     {
         const fs::path shot = mGame / name;
         return fs::exists(shot) && fs::file_size(shot) > 30000;
     }
-
-    dvktest::TempDir mTemp;
-    fs::path mGame = mTemp.Path() / "game";
 };
 
 TEST_F(RolikRun, TheOpeningPlaysFromItsStepToItsEndAndTheStoryGoesOn)
 {
     // Play at frame 150; the opening runs about 11 s (220 frames), the first room follows.
-    ASSERT_EQ(Run(kPlay, "--frames 460 --screenshot-at 200 fade.png --screenshot-at 240 moth.png "
+    ASSERT_EQ(Play(kPlay, "--frames 460 --screenshot-at 200 fade.png --screenshot-at 240 moth.png "
                          "--screenshot-at 300 lantern.png --screenshot-at 360 memories.png "
                          "--screenshot-at 450 room.png"),
               0)
-        << FileText(mTemp.Path() / "run.txt");
+        << Output();
     const std::string log = Log();
     EXPECT_EQ(log.find(kErrorRow), std::string::npos) << log;
     for (const char* shot : {"moth.png", "lantern.png", "memories.png", "room.png"})
@@ -117,8 +89,8 @@ TEST_F(RolikRun, AClickOnTheSkipButtonEndsTheOpeningEarly)
     // The skip button (880 716 1000 752) two seconds into the opening; half a second of fade later the
     // first room is up, long before the opening's own end.
     ASSERT_EQ(
-        Run(std::string(kPlay) + "200 click left 940 734\n", "--frames 260 --screenshot-at 255 room.png"), 0)
-        << FileText(mTemp.Path() / "run.txt");
+        Play(std::string(kPlay) + "200 click left 940 734\n", "--frames 260 --screenshot-at 255 room.png"), 0)
+        << Output();
     const std::string log = Log();
     EXPECT_EQ(log.find(kErrorRow), std::string::npos) << log;
     EXPECT_TRUE(IsPicture("room.png"));

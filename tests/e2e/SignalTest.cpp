@@ -4,8 +4,7 @@
 #include "AppGlobals.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
-#include "RepoPaths.h"
-#include "TempDir.h"
+#include "GameRunTest.h"
 
 #include "plat/fs.h"
 #include "plat/wstr.h"
@@ -26,10 +25,6 @@
 #include <thread>
 #include <vector>
 
-#ifndef ADVENTURE_EXE
-#error "ADVENTURE_EXE names the game binary"
-#endif
-
 namespace
 {
 
@@ -44,12 +39,6 @@ constexpr int kLevelFrame = 480;
 // The wait for a marker frame is only a guard against a hung game; slow sanitizer builds need long.
 constexpr auto kStartLimit = std::chrono::minutes(10);
 
-std::string FileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The game clock's time (seconds) of the first log row holding `text`; -1 when there is none.
 double LogTime(const std::string& log, const std::string& text)
 {
@@ -61,16 +50,9 @@ double LogTime(const std::string& log, const std::string& text)
     return time == std::string::npos || time > row ? -1.0 : std::atof(log.c_str() + time + 4);
 }
 
-class SignalRun : public ::testing::Test
+class SignalRun : public dvktest::GameRunTest
 {
   protected:
-    SignalRun()
-    {
-        const fs::path data = dvktest::DemoData();
-        fs::create_directories(mGame);
-        fs::copy(data, mGame / "Data", fs::copy_options::recursive);
-        fs::create_directories(SaveRoot());
-    }
     ~SignalRun() override
     {
         if (mChild > 0)
@@ -79,10 +61,8 @@ class SignalRun : public ::testing::Test
             waitpid(mChild, nullptr, 0);
         }
         gSaveRoot.clear();
-        plat::fs::InvalidateCache();
     }
 
-    fs::path SaveRoot() const { return mTemp.Path() / "xdg" / "Cindermoth"; }
     fs::path Profile() const { return SaveRoot() / "Users" / "Tester.dat"; }
 
     // Starts the game in its folder with these arguments; output goes to out.txt and err.txt.
@@ -92,7 +72,7 @@ class SignalRun : public ::testing::Test
         argv.insert(argv.end(), args.begin(), args.end());
         const std::string out = (mTemp.Path() / "out.txt").string(),
                           err = (mTemp.Path() / "err.txt").string();
-        const std::string xdg = (mTemp.Path() / "xdg").string();
+        const std::string xdg = Xdg().string();
         mChild = fork();
         if (mChild == 0)
         {
@@ -181,7 +161,7 @@ class SignalRun : public ::testing::Test
         ASSERT_EQ(kill(mChild, SIGTERM), 0);
         const int status = Wait(std::chrono::seconds(30));
         EXPECT_EQ(status, 0) << FileText(mTemp.Path() / "err.txt");
-        const std::string log = FileText(SaveRoot() / "log.html");
+        const std::string log = Log();
         for (const char* row : {"Quit signal 15", "Update game.", "Game Release OK.", "WinApp. OK."})
             EXPECT_NE(log.find(row), std::string::npos) << row;
         const double noticed = LogTime(log, "Quit signal 15"), ended = LogTime(log, "WinApp. OK.");
@@ -190,7 +170,7 @@ class SignalRun : public ::testing::Test
         // Paths in the log use one kind of separator.
         EXPECT_EQ(log.find("xdg\\Cindermoth"), std::string::npos);
         EXPECT_GT(fs::last_write_time(Profile()), before) << "the profile is written again";
-        EXPECT_NE(FileText(SaveRoot() / "game.ini").find("PlayerName=Tester"), std::string::npos);
+        EXPECT_NE(GameIni().find("PlayerName=Tester"), std::string::npos);
     }
 
     std::string Script(const std::string& text) const
@@ -199,8 +179,6 @@ class SignalRun : public ::testing::Test
         return file.string();
     }
 
-    dvktest::TempDir mTemp;
-    fs::path mGame = mTemp.Path() / "game";
     pid_t mChild = -1;
 };
 
@@ -268,7 +246,7 @@ TEST_F(SignalRun, WithoutAnAudioDeviceTheLogSaysOnceThatTheGameRunsSilent)
     AddProfile();
     Start({"--frames", "5", "--fixed-dt", "0.05"}, "no-such-audio-driver");
     EXPECT_EQ(Wait(std::chrono::minutes(5)), 0);
-    const std::string log = FileText(SaveRoot() / "log.html");
+    const std::string log = Log();
     const size_t silent = log.find("the game runs silent");
     ASSERT_NE(silent, std::string::npos) << log;
     EXPECT_EQ(log.find("the game runs silent", silent + 1), std::string::npos) << "once";
