@@ -3,8 +3,7 @@
 #include "AppGlobals.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
-#include "RepoPaths.h"
-#include "TempDir.h"
+#include "GameRunTest.h"
 
 #include "plat/fs.h"
 #include "plat/wstr.h"
@@ -32,10 +31,6 @@
 #include <thread>
 #include <vector>
 
-#ifndef ADVENTURE_EXE
-#error "ADVENTURE_EXE names the game binary"
-#endif
-
 namespace
 {
 
@@ -46,12 +41,9 @@ constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 // The wait for a marker frame only guards against a hung game; sanitizer builds are slow.
 constexpr auto kFrameLimit = std::chrono::minutes(10);
-
-std::string FileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+// Game frames (0.05 s each) a button stays down, and that a click waits for the menus' fades.
+constexpr int kPressFrames = 3;
+constexpr int kSettleFrames = 30;
 
 // A child process with its output in a file; killed when it is still running at the end.
 struct SChild
@@ -119,7 +111,7 @@ struct SXwdPicture
 
     static std::optional<SXwdPicture> Read(const fs::path& file)
     {
-        const std::string data = FileText(file);
+        const std::string data = dvktest::FileText(file);
         if (data.size() < 100)
             return std::nullopt;
         SXwdPicture picture;
@@ -180,15 +172,11 @@ std::string Show(const Rgb& c)
 constexpr uint32_t kRoomBackground = 0xFF2A3550;
 constexpr uint32_t kVase = 0xFF3C8DBC;
 
-class RealWindow : public ::testing::Test
+class RealWindow : public dvktest::GameRunTest
 {
   protected:
     void SetUp() override
     {
-        const fs::path data = dvktest::DemoData();
-        fs::create_directories(mGame);
-        fs::copy(data, mGame / "Data", fs::copy_options::recursive);
-        fs::create_directories(SaveRoot());
         const std::string failure = StartXvfb();
         if (!failure.empty())
             GTEST_SKIP() << "Xvfb could not start, so the real-window test does not run: " << failure;
@@ -199,10 +187,7 @@ class RealWindow : public ::testing::Test
         mWindowManager.Stop(SIGTERM);
         mXvfb.Stop(SIGTERM);
         gSaveRoot.clear();
-        plat::fs::InvalidateCache();
     }
-
-    fs::path SaveRoot() const { return mTemp.Path() / "xdg" / "Cindermoth"; }
 
     // Xvfb picks a free display and writes its number to the pipe; "" once it runs, else why not.
     std::string StartXvfb()
@@ -268,7 +253,7 @@ class RealWindow : public ::testing::Test
         argv.insert(argv.end(), args.begin(), args.end());
         mGameProcess.pid = Spawn(argv, mTemp.Path() / "game.txt",
                                  {"DISPLAY=" + mDisplay, "SDL_VIDEODRIVER=x11", "DVK_HEADLESS",
-                                  "XDG_DATA_HOME=" + (mTemp.Path() / "xdg").string()},
+                                  "DVK_FRAME_LOG=1", "XDG_DATA_HOME=" + Xdg().string()},
                                  mGame);
     }
 
@@ -277,6 +262,30 @@ class RealWindow : public ::testing::Test
     {
         const auto until = Clock::now() + kFrameLimit;
         while (!fs::exists(marker) || fs::file_size(marker) == 0)
+        {
+            if (Clock::now() > until || !mGameProcess.Running())
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+
+    // The frames the game has drawn, as far as its frame-time log (DVK_FRAME_LOG) has been flushed.
+    int GameFrames() const
+    {
+        std::ifstream in(SaveRoot() / "frametimes.txt");
+        std::string line;
+        int frames = 0;
+        while (std::getline(in, line))
+            frames += !line.empty() && line[0] != '#';
+        return frames;
+    }
+    // Waits until the game has drawn at least `count` more frames.
+    bool WaitForGameFrames(int count)
+    {
+        const int target = GameFrames() + count;
+        const auto until = Clock::now() + kFrameLimit;
+        while (GameFrames() < target)
         {
             if (Clock::now() > until || !mGameProcess.Running())
                 return false;
@@ -321,6 +330,20 @@ class RealWindow : public ::testing::Test
           " click 1");
     }
 
+    // A player "Tester" in the given display mode, the game started on it and its main menu up after
+    // the intro (the frame-200 picture is the marker).
+    void StartAtMainMenu(int fullScreen)
+    {
+        AddProfile(L"Tester", fullScreen);
+        std::ofstream(SaveRoot() / "game.ini")
+            << "[Video]\nFullScreen=" << fullScreen << "\nWidth=1024\nHeight=768\nRefreshRate=60\n"
+            << "[Game]\nPlayerName=Tester\n";
+        const fs::path menu = mTemp.Path() / "menu.png";
+        StartGame({"--fixed-dt", "0.05", "--screenshot-at", "200", menu.string()});
+        ASSERT_TRUE(WaitForFrame(menu)) << Log();
+        ASSERT_FALSE(Window().empty()) << "no game window on " << mDisplay;
+    }
+
     void AddProfile(const std::wstring& name, int fullScreen)
     {
         gSaveRoot = plat::Utf8ToWide(SaveRoot().string());
@@ -335,8 +358,6 @@ class RealWindow : public ::testing::Test
         gSaveRoot.clear();
     }
 
-    dvktest::TempDir mTemp;
-    fs::path mGame = mTemp.Path() / "game";
     SChild mXvfb;
     SChild mWindowManager;
     SChild mGameProcess;
@@ -347,15 +368,9 @@ class RealWindow : public ::testing::Test
 
 TEST_F(RealWindow, EscapeAndClicksFromTheXServerReachTheGameWhichShowsTheFirstRoom)
 {
-    AddProfile(L"Tester", 0);
-    std::ofstream(SaveRoot() / "game.ini")
-        << "[Video]\nFullScreen=0\nWidth=1024\nHeight=768\nRefreshRate=60\n"
-           "[Game]\nPlayerName=Tester\n";
-    const fs::path menu = mTemp.Path() / "menu.png";
-    // The marker tells the test that the main menu is up after its intro.
-    StartGame({"--fixed-dt", "0.05", "--screenshot-at", "200", menu.string()});
-    ASSERT_TRUE(WaitForFrame(menu)) << FileText(SaveRoot() / "log.html");
-    ASSERT_FALSE(Window().empty()) << "no game window on " << mDisplay;
+    StartAtMainMenu(0);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(WindowSize(), std::make_pair(1024, 768));
 
     // The Play button, as the X server shows it: the quit dialog's darkening dims it.
@@ -404,14 +419,9 @@ TEST_F(RealWindow, FullScreenCoversTheXScreenWithTheLetterboxedPicture)
 {
     const std::string failure = StartWindowManager();
     ASSERT_TRUE(failure.empty()) << failure;
-    AddProfile(L"Tester", 1);
-    std::ofstream(SaveRoot() / "game.ini")
-        << "[Video]\nFullScreen=1\nWidth=1024\nHeight=768\nRefreshRate=60\n"
-           "[Game]\nPlayerName=Tester\n";
-    const fs::path menu = mTemp.Path() / "menu.png";
-    StartGame({"--fixed-dt", "0.05", "--screenshot-at", "200", menu.string()});
-    ASSERT_TRUE(WaitForFrame(menu)) << FileText(SaveRoot() / "log.html");
-    ASSERT_FALSE(Window().empty()) << "no game window on " << mDisplay;
+    StartAtMainMenu(1);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(WindowSize(), std::make_pair(kScreenWidth, kScreenHeight));
 
     // 1024 x 768 scaled by 1.25 fills the width; 32 rows stay black above and below.
@@ -449,29 +459,27 @@ TEST_F(RealWindow, TheOptionsMenuSwitchesToFullScreenAndBack)
 {
     const std::string failure = StartWindowManager();
     ASSERT_TRUE(failure.empty()) << failure;
-    AddProfile(L"Tester", 0);
-    std::ofstream(SaveRoot() / "game.ini")
-        << "[Video]\nFullScreen=0\nWidth=1024\nHeight=768\nRefreshRate=60\n"
-           "[Game]\nPlayerName=Tester\n";
-    const fs::path menu = mTemp.Path() / "menu.png";
-    StartGame({"--fixed-dt", "0.05", "--screenshot-at", "200", menu.string()});
-    ASSERT_TRUE(WaitForFrame(menu)) << FileText(SaveRoot() / "log.html");
-    ASSERT_FALSE(Window().empty()) << "no game window on " << mDisplay;
+    StartAtMainMenu(0);
+    if (HasFatalFailure())
+        return;
 
-    // Clicks on the 1024 x 768 picture, wherever the window shows it; each waits for the menus' fades.
+    // Clicks on the 1024 x 768 picture, wherever the window shows it. The game counts its frames in its
+    // frame-time log, so each click waits game frames, however slowly the machine draws them.
     double scale = 1.0;
     int band = 0;
     const auto clickAt = [&](int x, int y)
     {
         X("xdotool mousemove --window " + Window() + " " + std::to_string(int(x * scale)) + " " +
-          std::to_string(band + int(y * scale)) + " click 1");
-        std::this_thread::sleep_for(std::chrono::seconds(3));
+          std::to_string(band + int(y * scale)) + " mousedown 1");
+        ASSERT_TRUE(WaitForGameFrames(kPressFrames)) << Log();
+        X("xdotool mouseup 1");
+        ASSERT_TRUE(WaitForGameFrames(kSettleFrames)) << Log();
     };
     const auto waitForSize = [&](std::pair<int, int> size)
     {
         const auto until = Clock::now() + kFrameLimit;
         while (WindowSize() != size && Clock::now() < until && mGameProcess.Running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
         return WindowSize() == size;
     };
     const auto switchFullScreen = [&]
@@ -482,21 +490,28 @@ TEST_F(RealWindow, TheOptionsMenuSwitchesToFullScreenAndBack)
     };
 
     switchFullScreen();
-    ASSERT_TRUE(waitForSize({kScreenWidth, kScreenHeight})) << FileText(SaveRoot() / "log.html");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitForSize({kScreenWidth, kScreenHeight})) << Log();
     scale = 1.25;
     band = (kScreenHeight - 960) / 2;
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(WaitForGameFrames(kSettleFrames));
     clickAt(456, 439); // Yes: keep the mode
+    // Past the confirmation's 15 s countdown (300 frames) the window is still full screen: Yes kept it.
+    ASSERT_TRUE(WaitForGameFrames(320));
+    ASSERT_EQ(WindowSize(), std::make_pair(kScreenWidth, kScreenHeight));
 
     switchFullScreen();
-    ASSERT_TRUE(waitForSize({1024, 768})) << FileText(SaveRoot() / "log.html");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitForSize({1024, 768})) << Log();
     scale = 1.0;
     band = 0;
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(WaitForGameFrames(kSettleFrames));
     clickAt(456, 439);
     mGameProcess.Stop(SIGTERM);
-    EXPECT_NE(FileText(SaveRoot() / "game.ini").find("FullScreen=0"), std::string::npos)
-        << FileText(SaveRoot() / "game.ini");
+    EXPECT_NE(GameIni().find("FullScreen=0"), std::string::npos)
+        << GameIni();
 }
 
 } // namespace

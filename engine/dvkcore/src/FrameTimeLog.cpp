@@ -1,4 +1,5 @@
-// Frame-time log: per-frame lines, flushed every 60 frames so a killed run keeps almost all of them.
+// Frame-time log: per-frame lines, each flushed at once, so a killed run keeps them all and a watcher
+// (the real-window tests) can count the frames drawn so far.
 #include "dvkcore/FrameTimeLog.h"
 
 #include "dvkcore/DebugLog.h"
@@ -52,8 +53,7 @@ void CFrameTimeLog::Frame(int tag, double workSeconds)
     mLast = now;
     std::fprintf(mFile, "%d %.3f %.3f\n", tag, interval * 1000.0, workSeconds * 1000.0);
     mIntervals[tag].push_back(static_cast<float>(interval * 1000.0));
-    if (++mFrames % 60 == 0)
-        std::fflush(mFile);
+    std::fflush(mFile);
 }
 
 void CFrameTimeLog::Close()

@@ -30,7 +30,6 @@ class CFrameTimeLog
   private:
     std::FILE* mFile = nullptr;
     double mLast = -1.0;
-    int mFrames = 0;
     std::map<int, std::vector<float>> mIntervals; // milliseconds, by tag
 };
 
