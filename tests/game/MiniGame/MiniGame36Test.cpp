@@ -35,15 +35,7 @@ class MiniGame36Test : public CPlay
     void RightPress(SScreen at)
     {
         MoveTo(at.x, at.y);
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_RIGHT;
-        gInputSystem->HandleEvent(e);
-        gInputSystem->Update();
-        mGame.Update(0.05f, &mCursor);
-        e.type = SDL_MOUSEBUTTONUP;
-        gInputSystem->HandleEvent(e);
-        gInputSystem->Update();
+        MiniGameFixture::RightPress(mGame);
     }
     void Settle()
     {

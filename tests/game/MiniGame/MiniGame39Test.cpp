@@ -39,18 +39,7 @@ class MiniGame39Test : public CPlay
         Frames(mGame, 2);
         PressOn(mGame, to);
     }
-    void Right()
-    {
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_RIGHT;
-        gInputSystem->HandleEvent(e);
-        gInputSystem->Update();
-        mGame.Update(0.05f, &mCursor);
-        e.type = SDL_MOUSEBUTTONUP;
-        gInputSystem->HandleEvent(e);
-        gInputSystem->Update();
-    }
+    void Right() { RightPress(mGame); }
 
     CMiniGame39 mGame{&mCore};
 };

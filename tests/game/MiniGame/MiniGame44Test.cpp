@@ -121,12 +121,12 @@ TEST_F(MiniGame44Test, PageUpWithTheLeftButtonHeldFocusesWithoutAMove)
 {
     gInputSystem->InjectKey("PageUp", true);
     MoveTo(900, 600); // on no lens
-    Button(SDL_MOUSEBUTTONDOWN);
+    Button(true);
     ASSERT_TRUE(RunUntil(
         mGame, [&] { return mGame.IsWon(); }, 40));
     for (int k = 0; k < CMiniGame44::kLenses; ++k)
         EXPECT_EQ(Lens(k).mState, CMiniGame44::kStartState[size_t(k)]);
-    Button(SDL_MOUSEBUTTONUP);
+    Button(false);
     gInputSystem->InjectKey("PageUp", false);
 }
 

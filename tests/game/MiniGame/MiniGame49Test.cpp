@@ -134,14 +134,7 @@ TEST_F(MiniGame49Test, ACoinLetGoElsewhereOrRightClickedGoesBackOnTopOfItsPile)
     Take(0); // the bottom one: it goes back on top
     MoveTo(600, 200);
     Frames(mGame, 1);
-    SDL_Event right{};
-    right.type = SDL_MOUSEBUTTONDOWN;
-    right.button.button = SDL_BUTTON_RIGHT;
-    gInputSystem->HandleEvent(right);
-    gInputSystem->Update();
-    mGame.Update(0.05f, &mCursor);
-    right.type = SDL_MOUSEBUTTONUP;
-    gInputSystem->HandleEvent(right);
+    RightPress(mGame);
     Frames(mGame, 4);
     EXPECT_EQ(Coin(0).mHeld, 0);
     EXPECT_FLOAT_EQ(Coin(0).mPosition.z, top);

@@ -232,6 +232,15 @@ class MiniGameFixture : public ::testing::Test
                 Frames(game, 1);
         }
     }
+    // One frame with the right button pressed, released after it.
+    void RightPress(CBaseMiniGame& game, float dt = 0.05f)
+    {
+        gInputSystem->InjectButton(1, true, 0, 0);
+        gInputSystem->Update();
+        game.Update(dt, &mCursor);
+        gInputSystem->InjectButton(1, false, 0, 0);
+        gInputSystem->Update();
+    }
     // The left button's edge, seen by the next update.
     void Button(bool down)
     {
