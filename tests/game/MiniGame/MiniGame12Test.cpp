@@ -69,8 +69,8 @@ class MiniGame12Test : public CPlay
     void ClickOn(const dvkmath::Vec3f& at)
     {
         MoveTo(ScreenOf(at).x, ScreenOf(at).y);
-        Inject(SDL_MOUSEBUTTONDOWN);
-        Inject(SDL_MOUSEBUTTONUP);
+        Inject(true);
+        Inject(false);
         gInputSystem->Update();
         mGame.Update(0.05f, &mCursor);
     }
@@ -78,13 +78,13 @@ class MiniGame12Test : public CPlay
     void Press(const dvkmath::Vec3f& at)
     {
         MoveTo(ScreenOf(at).x, ScreenOf(at).y);
-        Inject(SDL_MOUSEBUTTONDOWN);
+        Inject(true);
         gInputSystem->Update();
         mGame.Update(0.05f, &mCursor);
     }
     void Release()
     {
-        Inject(SDL_MOUSEBUTTONUP);
+        Inject(false);
         gInputSystem->Update();
         mGame.Update(0.05f, &mCursor);
     }
