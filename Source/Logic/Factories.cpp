@@ -36,6 +36,8 @@
 #include "MiniGame/MiniGame44.h"
 #include "MiniGame/MiniGame49.h"
 #include "MiniGame/MiniGame33.h"
+#include "MiniGame/MiniGame34.h"
+#include "MiniGame/MiniGame35.h"
 #include "MiniGame/MiniGame36.h"
 #include "MiniGame/MiniGame37.h"
 #include "MiniGame/MiniGame39.h"
@@ -173,6 +175,8 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame36", MakeMiniGame<CMiniGame36>},
     {L"CMiniGame33", MakeMiniGame<CMiniGame33>},
     {L"CMiniGame39", MakeMiniGame<CMiniGame39>},
+    {L"CMiniGame35", MakeMiniGame<CMiniGame35>},
+    {L"CMiniGame34", MakeMiniGame<CMiniGame34>},
     {L"CMiniGame37", MakeMiniGame<CMiniGame37>},
     {L"CMiniGame12", MakeMiniGame<CMiniGame12>},
     {L"CMiniGame18", MakeMiniGame<CMiniGame18>},

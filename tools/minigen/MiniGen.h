@@ -93,5 +93,7 @@ void WriteGame36();
 void WriteGame37();
 void WriteGame33();
 void WriteGame39();
+void WriteGame35();
+void WriteGame34();
 
 } // namespace minigen

@@ -96,6 +96,8 @@ const std::vector<SGame>& Games()
         {"MiniGame37", "Type the code on the keypad"},
         {"MiniGame33", "Turn the stones to match the pattern"},
         {"MiniGame39", "Glue the fragments into the cardboard"},
+        {"MiniGame35", "Draw the hidden silhouette"},
+        {"MiniGame34", "Set each candle into a hole of its size"},
     };
     return games;
 }
@@ -693,6 +695,8 @@ int main(int argc, char** argv)
     WriteGame37();
     WriteGame33();
     WriteGame39();
+    WriteGame35();
+    WriteGame34();
     WriteGame11();
     WriteGame13();
     WriteGame14();

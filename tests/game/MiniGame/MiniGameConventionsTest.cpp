@@ -7,6 +7,8 @@
 #include "MiniGame/MiniGame21.h"
 #include "MiniGame/MiniGame22.h"
 #include "MiniGame/MiniGame33.h"
+#include "MiniGame/MiniGame34.h"
+#include "MiniGame/MiniGame35.h"
 #include "MiniGame/MiniGame36.h"
 #include "MiniGame/MiniGame37.h"
 #include "MiniGame/MiniGame39.h"
@@ -382,9 +384,56 @@ SGameRow Row39()
     return row;
 }
 
+SGameRow Row34()
+{
+    SGameRow row{"MiniGame34", L"s_back", ScriptWin("MiniGame34"), {}, {}};
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        play.PressOn(game, As<CMiniGame34>(game).GetCandle(1).mHome); // candle 1 in the hand, carried off
+        play.MoveTo(300, 300);
+        play.Frames(game, 2);
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame34>(game);
+        std::vector<float> out{float(g.IsHolding())};
+        for (int i = 0; i < CMiniGame34::kCandles; ++i)
+        {
+            const CMiniGame34::SCandle& c = g.GetCandle(i);
+            out.insert(out.end(), {c.mPosition.x, c.mPosition.z, float(c.mHeld), float(c.mState)});
+        }
+        for (int h = 0; h < CMiniGame34::kHoles; ++h)
+            out.push_back(float(g.GetHole(h).mSlot));
+        return out;
+    };
+    return row;
+}
+
+SGameRow Row35()
+{
+    SGameRow row{"MiniGame35", L"Fon", ScriptWin("MiniGame35"), {}, {}};
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame35>(game);
+        play.PressOn(game, g.GetNode(CMiniGame35::kOutline[0]).mPos); // a stroke begun, a segment drawing
+        play.PressOn(game, g.GetNode(CMiniGame35::kOutline[1]).mPos);
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame35>(game);
+        std::vector<float> out{float(g.GetFromNode()), float(g.IsDrawing()), float(g.GetCorrectCount()),
+                               float(g.GetSegments().size())};
+        for (int n = 0; n < CMiniGame35::kNodes; ++n)
+            out.push_back(float(g.GetNode(n).mState));
+        return out;
+    };
+    return row;
+}
+
 std::vector<SGameRow> Rows()
 {
-    return {Row12(), Row18(), Row21(), Row22(), Row42(), Row43(), Row44(), Row49(), Row33(), Row36(), Row37(), Row39()};
+    return {Row12(), Row18(), Row21(), Row22(), Row42(), Row43(), Row44(), Row49(),
+            Row33(), Row34(), Row35(), Row36(), Row37(), Row39()};
 }
 
 class MiniGameConventions : public CPlay, public ::testing::WithParamInterface<SGameRow>
