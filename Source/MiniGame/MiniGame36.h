@@ -5,6 +5,7 @@
 #pragma once
 
 #include "MiniGame/BaseMiniGame.h"
+#include "MiniGame/LockCodes.h"
 #include "MiniGame/Model.h"
 
 #include <array>
@@ -15,7 +16,7 @@ class CMiniGame36 : public CBaseMiniGame
     static constexpr int kDrums = 4;
     static constexpr int kRings = 10;
     // The lock's combination, drum 0 (left) first.
-    static constexpr std::array<int, kDrums> kCombination{7, 2, 9, 4};
+    static constexpr std::array<int, kDrums> kCombination = lockcodes::kChestCombination;
 
     // A drum: its digit and its digit of the combination; the roll is the texture's v offset, tweened by
     // the angle fields (mAngle the roll, mAngleStart, mAngleTarget) over mMoveProgress.

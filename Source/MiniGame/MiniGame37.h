@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MiniGame/BaseMiniGame.h"
+#include "MiniGame/LockCodes.h"
 #include "MiniGame/Model.h"
 
 #include <array>
@@ -21,7 +22,7 @@ class CMiniGame37 : public CBaseMiniGame
     static constexpr int kDash = 10;
     static constexpr int kEmpty = 11;
     // The lock's code, leftmost digit first.
-    static constexpr std::array<int, kPlaces> kCode{3, 8, 1, 6, 5};
+    static constexpr std::array<int, kPlaces> kCode = lockcodes::kKeypadCode;
 
     // A display place: the twelve symbols (digits 0-9, the dash, none) and the one shown.
     struct SPlace

@@ -278,26 +278,54 @@ std::vector<dvkfixture::SPoint3> PointList(const SNet& net)
     return points;
 }
 
+// The ink of the faint net on the 1024 x 768 paper: 1 for a line, 2 for a point.
+std::vector<uint8_t> NetInk(const SNet& net)
+{
+    std::vector<uint8_t> ink(size_t(1024) * 768, 0);
+    auto mark = [&](int x, int y, uint8_t value)
+    {
+        if (x >= 0 && x < 1024 && y >= 0 && y < 768)
+            ink[size_t(y) * 1024 + size_t(x)] = std::max(ink[size_t(y) * 1024 + size_t(x)], value);
+    };
+    for (const auto& [a, b] : net.lines)
+    {
+        const SPoint pa = net.nodes[size_t(a)], pb = net.nodes[size_t(b)];
+        const int steps = int(Dist(pa, pb) * 2.0f) + 1;
+        for (int k = 0; k <= steps; ++k)
+        {
+            const float t = float(k) / float(steps);
+            mark(int(pa.x + (pb.x - pa.x) * t), int(pa.y + (pb.y - pa.y) * t), 1);
+        }
+    }
+    for (const SPoint& n : net.nodes)
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (dx * dx + dy * dy <= 6)
+                    mark(int(n.x) + dx, int(n.y) + dy, 2);
+    return ink;
+}
+
 // The paper with the faint net, and the fish to look for in the upper right corner.
-uint32_t PaperPixel(const SNet& net, const std::vector<SPoint>& fish, int x, int y)
+uint32_t PaperPixel(const std::vector<uint8_t>& ink, const std::vector<SPoint>& fish, int x, int y)
 {
     const SPoint p{float(x) + 0.5f, float(y) + 0.5f};
-    // The small fish: the outline shrunk to a fifth beside the board.
-    const SPoint corner{812, 70};
-    const SPoint q{(p.x - corner.x) * 5.0f + 420.0f, (p.y - corner.y) * 5.0f + 370.0f};
-    bool inFish = false;
-    for (size_t i = 0, j = fish.size() - 1; i < fish.size(); j = i++)
-        if ((fish[i].y > q.y) != (fish[j].y > q.y) &&
-            q.x < (fish[j].x - fish[i].x) * (q.y - fish[i].y) / (fish[j].y - fish[i].y) + fish[i].x)
-            inFish = !inFish;
-    if (inFish && p.x > 760 && p.y < 130)
-        return 0xFF504030u;
-    for (const SPoint& n : net.nodes)
-        if (Dist(p, n) < 2.6f)
-            return 0xFF807060u;
-    for (const auto& [a, b] : net.lines)
-        if (SegmentDist(p, net.nodes[size_t(a)], net.nodes[size_t(b)]) < 0.8f)
-            return 0xFFB8AC94u;
+    if (p.x > 760 && p.y < 130)
+    {
+        // The small fish: the outline shrunk to a fifth beside the board.
+        const SPoint q{(p.x - 812.0f) * 5.0f + 420.0f, (p.y - 70.0f) * 5.0f + 370.0f};
+        bool inFish = false;
+        for (size_t i = 0, j = fish.size() - 1; i < fish.size(); j = i++)
+            if ((fish[i].y > q.y) != (fish[j].y > q.y) &&
+                q.x < (fish[j].x - fish[i].x) * (q.y - fish[i].y) / (fish[j].y - fish[i].y) + fish[i].x)
+                inFish = !inFish;
+        if (inFish)
+            return 0xFF504030u;
+    }
+    const uint8_t here = ink[size_t(y) * 1024 + size_t(x)];
+    if (here == 2)
+        return 0xFF807060u;
+    if (here == 1)
+        return 0xFFB8AC94u;
     const uint32_t fibre = Hash(uint32_t(x / 2), uint32_t(y / 2)) >> 29;
     return 0xFFE4DAC2u - 0x00020202u * fibre;
 }
@@ -315,19 +343,24 @@ void WriteGame35()
         return;
     }
     // Fewer greedy lines until the lower-node lines fit into the 371.
-    SNet net = BuildNet(fish, free, kLines - 36);
-    for (int fill = kLines - 36; int(net.lines.size()) > kLines && fill > 0; --fill)
+    int fill = kLines - 36;
+    SNet net = BuildNet(fish, free, fill);
+    while (int(net.lines.size()) > kLines && fill > 0)
+    {
+        fill -= std::max(1, int(net.lines.size()) - kLines);
         net = BuildNet(fish, free, fill);
+    }
     if (!CheckNet(net))
     {
         std::fprintf(stderr, "minigen: mini-game 35's net breaks its limits (%zu lines)\n", net.lines.size());
         gOk = false;
         return;
     }
+    const std::vector<uint8_t> ink = NetInk(net);
     CModelFileBuilder models;
     models.AddQuad(
         "Fon", {0, 0, 1024, 768}, 0,
-        Textured(Picture("mg35_fon", 1024, 768, [&](int x, int y) { return PaperPixel(net, fish, x, y); })));
+        Textured(Picture("mg35_fon", 1024, 768, [&](int x, int y) { return PaperPixel(ink, fish, x, y); })));
     SQuadStyle green = Colour(0xFF30B040u), red = Colour(0xFFD03020u);
     green.pivot = red.pivot = dvkfixture::EPivot::BottomEdge;
     models.AddQuad("Poloska_Green", {510, 374, 514, 384}, 0, green);

@@ -6,8 +6,10 @@
 // strip of the ten digits 0-9 from the top, of which a drum shows a tenth (the game scrolls it by a
 // tenth per digit). The slider frames drum 0 at the drums' height, so it rides on the lid with them. The
 // dial turns about (850, 340); the digits printed round it stand where its pointer rests when the marked
-// drum's digit rings. The combination is CMiniGame36::kCombination, repeated here as kCombination.
+// drum's digit rings. The combination is the game's, from MiniGame/LockCodes.h.
 #include "MiniGen.h"
+
+#include <MiniGame/LockCodes.h>
 
 #include <array>
 #include <cmath>
@@ -20,7 +22,7 @@ namespace minigen
 namespace
 {
 
-constexpr std::array<int, 4> kCombination{7, 2, 9, 4};
+constexpr std::array<int, 4> kCombination = lockcodes::kChestCombination;
 constexpr float kDrumY = 330.0f, kDrumW = 90.0f, kDrumH = 110.0f;
 constexpr float kDialX = 850.0f, kDialY = 340.0f, kDialR = 70.0f;
 

@@ -1,11 +1,13 @@
 // Mini-game 37, the keypad code lock (minigame_Kod_Zamok_FS.DVKM, MG37ButtonsMenu.xml): the steel door
 // with its display window and keypad panel, the display's digits and dash at place 0 (the game copies
 // them 60 to the right for each further place), the signal lamp and the keypad form, and the keys that
-// type the code CMiniGame37::kCode (repeated here as kCode).
+// type the code of MiniGame/LockCodes.h.
 //
 // Layout: display place i at the screen point (392 + 60 i, 190); the lamp at (730, 190); the keys 80 x 64
 // in four rows from y 288: 1-9 in three columns at x 412, 512, 612, then red, 0 and green.
 #include "MiniGen.h"
+
+#include <MiniGame/LockCodes.h>
 
 #include <array>
 #include <cmath>
@@ -17,7 +19,7 @@ namespace minigen
 namespace
 {
 
-constexpr std::array<int, 5> kCode{3, 8, 1, 6, 5};
+constexpr std::array<int, 5> kCode = lockcodes::kKeypadCode;
 constexpr float kPlaceX = 392.0f, kPlaceY = 190.0f, kLampX = 730.0f, kLampY = 190.0f;
 
 SScreenRect KeyRect(int column, int row)

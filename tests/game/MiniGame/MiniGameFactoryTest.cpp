@@ -15,6 +15,12 @@
 #include "MiniGame/MiniGame15.h"
 #include "MiniGame/MiniGame21.h"
 #include "MiniGame/MiniGame22.h"
+#include "MiniGame/MiniGame33.h"
+#include "MiniGame/MiniGame34.h"
+#include "MiniGame/MiniGame35.h"
+#include "MiniGame/MiniGame36.h"
+#include "MiniGame/MiniGame37.h"
+#include "MiniGame/MiniGame39.h"
 #include "MiniGame/MiniGame42.h"
 #include "MiniGame/MiniGame43.h"
 #include "MiniGame/MiniGame44.h"
@@ -54,6 +60,12 @@ TEST(MiniGameFactory, ARegisteredNameYieldsItsClass)
     EXPECT_TRUE(Makes<CMiniGame22>(L"MiniGame22"));
     EXPECT_TRUE(Makes<CMiniGame44>(L"MiniGame44"));
     EXPECT_TRUE(Makes<CMiniGame49>(L"MiniGame49"));
+    EXPECT_TRUE(Makes<CMiniGame33>(L"MiniGame33"));
+    EXPECT_TRUE(Makes<CMiniGame34>(L"MiniGame34"));
+    EXPECT_TRUE(Makes<CMiniGame35>(L"MiniGame35"));
+    EXPECT_TRUE(Makes<CMiniGame36>(L"MiniGame36"));
+    EXPECT_TRUE(Makes<CMiniGame37>(L"MiniGame37"));
+    EXPECT_TRUE(Makes<CMiniGame39>(L"MiniGame39"));
     // A name whose class is not built yet still gives the base under that name.
     std::unique_ptr<CBaseMiniGame> other(CreateMiniGame(L"MiniGame38"));
     ASSERT_NE(other, nullptr);
