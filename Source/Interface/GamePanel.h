@@ -149,6 +149,15 @@ class CGamePanel : public dvkgame::CGUIForm
     // Hint button state, for the tests and the episode.
     int IsHintReady() const { return mHintReady; }
     float GetHintTimeLeft() const { return mHintTimeLeft; }
+    // What the strips hold and whether anything on them still moves, for the tests.
+    const std::vector<SPanelFindItem>& GetFindItems() const { return mFindItems; }
+    const std::vector<SPanelItem>& GetPushItems() const { return mPushItems; }
+    int GetSide() const { return mSide; }
+    size_t GetPieceFlightCount() const { return mPieceFlights.size(); }
+    bool IsStripIdle(int side) const
+    {
+        return mStrips[side & 1].mBusy == 0 && mStrips[side & 1].mCommands.empty();
+    }
     // The hint button is there, charged and was clicked this frame.
     bool IsHintClicked();
     // The panel's own sounds.

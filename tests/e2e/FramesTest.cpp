@@ -2,9 +2,9 @@
 // picture, and the first frame of the main loop shows the loading screen (background, title, the bar's
 // frame and the full bar) at its place on the screen.
 #include "GameRunTest.h"
+#include "Shot.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,53 +16,8 @@ namespace
 
 namespace fs = std::filesystem;
 
-struct SRgb
-{
-    int r = 0, g = 0, b = 0;
-};
-
-class CShot
-{
-  public:
-    explicit CShot(const fs::path& path)
-    {
-        int channels = 0;
-        mPixels.reset(stbi_load(path.string().c_str(), &mWidth, &mHeight, &channels, 3));
-    }
-
-    bool IsLoaded() const { return mPixels != nullptr; }
-    int Width() const { return mWidth; }
-    int Height() const { return mHeight; }
-
-    // The pixel at a point of the 1024 x 768 virtual screen.
-    SRgb At(int x, int y) const
-    {
-        const int px = x * mWidth / 1024, py = y * mHeight / 768;
-        const unsigned char* p = mPixels.get() + (static_cast<size_t>(py) * mWidth + px) * 3;
-        return {p[0], p[1], p[2]};
-    }
-
-    // Share of the pixels brighter than near black.
-    double LitShare() const
-    {
-        size_t lit = 0;
-        const size_t count = static_cast<size_t>(mWidth) * mHeight;
-        for (size_t i = 0; i < count; ++i)
-        {
-            const unsigned char* p = mPixels.get() + i * 3;
-            lit += (p[0] > 8 || p[1] > 8 || p[2] > 8) ? 1 : 0;
-        }
-        return count ? double(lit) / double(count) : 0.0;
-    }
-
-  private:
-    struct SFree
-    {
-        void operator()(unsigned char* p) const { stbi_image_free(p); }
-    };
-    std::unique_ptr<unsigned char, SFree> mPixels;
-    int mWidth = 0, mHeight = 0;
-};
+using dvktest::CShot;
+using dvktest::SRgb;
 
 ::testing::AssertionResult Near(const char*, const char*, const SRgb& got, const SRgb& want)
 {

@@ -233,9 +233,35 @@ bool WriteFxPictures(const std::filesystem::path& tex)
     return ok;
 }
 
+// The way out of the effects scene (a portal) stands on the ground between the fires and the screen.
+constexpr dvkfixture::SScreenRect kExitDoor = {730, 360, 810, 540};
+
+// Its picture: a round-topped plank door in a stone frame, with an iron ring.
+bool WriteFxDoorPicture(const std::filesystem::path& tex)
+{
+    return WriteArgb(tex / "fx_door.png", 64, 128,
+                     [](float u, float v)
+                     {
+                         const float x = (u - 0.5f) * 2.0f, top = 0.25f; // the arch's round top above v 0.25
+                         const float ry = v < top ? (top - v) / top : 0.0f;
+                         const float edge = x * x + ry * ry; // 1 at the outline of the opening
+                         if (edge > 1.0f)
+                             return Argb(0, 0, 0, 0);
+                         if (edge > 0.72f) // the stone frame
+                             return Argb(1, 0.42f, 0.4f, 0.38f);
+                         const float plank = std::fabs(std::sin(u * kPi * 5.0f));
+                         const float shade = 0.75f + 0.25f * plank - 0.15f * v;
+                         const float ring = std::hypot((u - 0.72f) * 2.0f, (v - 0.58f) * 1.0f);
+                         if (std::fabs(ring - 0.06f) < 0.018f)
+                             return Argb(1, 0.2f, 0.2f, 0.22f);
+                         return Argb(1, 0.42f * shade, 0.27f * shade, 0.15f * shade);
+                     });
+}
+
 bool WriteFxScene(const std::filesystem::path& data)
 {
-    if (!WriteFxPictures(data / "Textures") || !WriteFxTwoPictures(data / "Textures"))
+    if (!WriteFxPictures(data / "Textures") || !WriteFxTwoPictures(data / "Textures") ||
+        !WriteFxDoorPicture(data / "Textures"))
         return false;
     const std::vector<SFxModel> models = {
         {"Back_FX_fon", {0, 0, 1024, 768}, 0.0f, "fx_fon.png", "MT_TEXTURE_ALPHA_SMOOTH"},
@@ -261,6 +287,8 @@ bool WriteFxScene(const std::filesystem::path& data)
         {"Bolt_01", {290, 420, 310, 560}, 2.1f, "fx_bolt.png", "MT_TEXTURE_ALPHA_SMOOTH_OVERLAY"},
         {"Bolt_02", {320, 430, 340, 560}, 2.1f, "fx_bolt.png", "MT_TEXTURE_ALPHA_SMOOTH_OVERLAY"},
         {"Bolt_glow", {260, 400, 380, 580}, 2.2f, "fx_bolt_glow.png", "MT_TEXTURE_ALPHA_SMOOTH_OVERLAY"},
+        {"Exit_door", kExitDoor, 1.2f, "fx_door.png", "MT_TEXTURE_ALPHA_SMOOTH"},
+        {"Exit_FX", kExitDoor, 1.3f, "fx_door.png", "MT_TEXTURE_ALPHA_SMOOTH"},
     };
     dvkfixture::CModelFileBuilder scene;
     for (const SFxModel& m : models)
@@ -298,6 +326,10 @@ bool WriteFxScene(const std::filesystem::path& data)
     AddFxTwoModels(scene);
     if (!scene.Write(data / "Models" / "Back_FX.DVKM"))
         return false;
+    dvkfixture::CModelFileBuilder picks;
+    picks.AddPickRect("T_Exit_FX", kExitDoor, 1.3f);
+    if (!picks.Write(data / "Models" / "Back_FX.DVKT"))
+        return false;
 
     dvkfixture::CModelFileBuilder points;
     std::vector<dvkfixture::SPoint3> water, sparkle;
@@ -324,7 +356,7 @@ bool WriteFxScene(const std::filesystem::path& data)
     std::ofstream level(data / "Level" / "Back_FX.xml");
     level << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
              "<!-- Written by tools/fxgen: every scene effect kind in one picture. -->\n"
-             "<Level FileRender=\"Data\\Models\\Back_FX.DVKM\" FileTriangle=\"Data\\Models\\Back_FX.DVKM\">\n"
+             "<Level FileRender=\"Data\\Models\\Back_FX.DVKM\" FileTriangle=\"Data\\Models\\Back_FX.DVKT\">\n"
              "  <RenderObject>\n";
     std::vector<std::string> objects = {
         "Back_FX_fon", "Sky",       "Rays",       "Window_glow",   "Elektr",        "Bolt_01",
@@ -334,7 +366,12 @@ bool WriteFxScene(const std::filesystem::path& data)
     InsertFxTwoRenderObjects(objects);
     for (const std::string& name : objects)
         level << "    <Object NameModel=\"" << name << "\"/>\n";
-    level << "  </RenderObject>\n</Level>\n";
+    // The door back to the demo story's second room, on the ground on the right: its picture and the
+    // portal over it (a portal is not drawn).
+    level << "    <Object NameModel=\"Exit_door\"/>\n"
+          << "    <Object NameModel=\"Exit_FX\" TriangleModel=\"T_Exit_FX\"/>\n"
+          << "  </RenderObject>\n  <Info>\n    <portal>\n      <Object Name=\"Exit_FX\" ind=\""
+          << objects.size() + 1 << "\"/>\n    </portal>\n  </Info>\n</Level>\n";
     if (!level)
         return false;
 

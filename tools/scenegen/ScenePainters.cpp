@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <vector>
 
 using dvkfixture::CCanvas;
 using dvkfixture::CShape;
@@ -304,21 +305,6 @@ void PaintVase(SPaint& p)
     p.canvas.Outline(vase, 1.2f, WithAlpha(Darker(p.base, 0.3f), 0.8f));
 }
 
-// The cup's silhouette in a picture of width w, height h, shifted by `inset` pixels on each side (the
-// highlight around a cup is its cup's picture grown by that margin).
-CShape CupShape(float w, float h, float inset)
-{
-    const auto X = [&](float f) { return inset + f * (w - 2 * inset); };
-    const auto Y = [&](float f) { return inset + f * (h - 2 * inset); };
-    const CShape body = CShape::Polygon(
-        {{X(0.16f), Y(0.24f)}, {X(0.72f), Y(0.24f)}, {X(0.64f), Y(0.86f)}, {X(0.24f), Y(0.86f)}});
-    const CShape handle = CShape::Ellipse(X(0.74f), Y(0.48f), X(0.16f) - inset, Y(0.2f) - inset)
-                              .Minus(CShape::Ellipse(X(0.74f), Y(0.48f), X(0.09f) - inset, Y(0.12f) - inset));
-    const CShape saucer = CShape::Ellipse(X(0.5f), Y(0.88f), X(0.49f) - inset, Y(0.11f) - inset);
-    const CShape rim = CShape::Ellipse(X(0.44f), Y(0.24f), X(0.28f) - inset, Y(0.08f) - inset);
-    return body.Union(handle).Union(saucer).Union(rim);
-}
-
 void PaintCup(SPaint& p)
 {
     const CShape saucer = CShape::Ellipse(p.X(0.5f), p.Y(0.88f), p.X(0.49f), p.Y(0.11f));
@@ -346,15 +332,6 @@ void PaintCup(SPaint& p)
                   dvkfixture::FromArgb(0xFF5A3418));
     dvkfixture::GlassHighlight(p.canvas, p.X(0.3f), p.Y(0.5f), p.X(0.04f), p.Y(0.12f), 0.6f);
     p.canvas.Outline(body.Union(saucer).Union(handle), 1.0f, WithAlpha(Darker(p.base, 0.35f), 0.7f));
-}
-
-// The glow around a cup while its push task is open: the cup shows through, its outline lights up.
-void PaintCupGlow(SPaint& p)
-{
-    const CShape cup = CupShape(p.W(), p.H(), p.L(0.06f));
-    p.canvas.Glow(cup, p.L(0.06f), WithAlpha(p.base, 0.8f));
-    p.canvas.Fill(cup, WithAlpha(p.base, 0.18f));
-    p.canvas.Outline(cup, 1.5f, WithAlpha(p.base, 0.9f));
 }
 
 void PaintWheel(SPaint& p)
@@ -581,6 +558,125 @@ void PaintKey(SPaint& p)
     p.canvas.Outline(key, 1.0f, WithAlpha(Darker(p.base, 0.3f), 0.8f));
 }
 
+// A gold coin seen a little from above: a rim, an embossed ring and a star in the middle.
+void PaintCoin(SPaint& p)
+{
+    const float cx = p.X(0.5f), cy = p.Y(0.5f), rx = p.X(0.46f), ry = p.Y(0.42f);
+    const CShape coin = CShape::Ellipse(cx, cy, rx, ry);
+    p.canvas.Shadow(coin, p.L(0.03f), p.L(0.05f), p.L(0.04f), 0.5f);
+    p.canvas.Fill(coin, [&](float x, float y) { return dvkfixture::Metal(x, y, p.base, p.H(), p.seed); });
+    p.canvas.Bevel(coin, std::max(p.L(0.08f), 1.5f), 0.7f);
+    const CShape ring = CShape::Ellipse(cx, cy, rx * 0.72f, ry * 0.72f)
+                            .Minus(CShape::Ellipse(cx, cy, rx * 0.64f, ry * 0.64f));
+    p.canvas.Fill(ring, Darker(p.base, 0.7f));
+    std::vector<SPoint2> star;
+    for (int i = 0; i < 10; ++i)
+    {
+        const float a = float(i) * 3.14159f / 5 - 3.14159f / 2, r = (i % 2 ? 0.2f : 0.45f);
+        star.push_back({cx + std::cos(a) * rx * r, cy + std::sin(a) * ry * r});
+    }
+    p.canvas.Fill(CShape::Polygon(star), dvkfixture::Shaded(p.base, 1.25f));
+    dvkfixture::GlassHighlight(p.canvas, cx - rx * 0.45f, cy - ry * 0.45f, rx * 0.2f, ry * 0.12f, 0.8f);
+    p.canvas.Outline(coin, 1.0f, WithAlpha(Darker(p.base, 0.3f), 0.8f));
+}
+
+// A wax candle standing upright, its wick black; `lit` adds the flame and its glow.
+void PaintCandleBody(SPaint& p, bool lit)
+{
+    const float cx = p.X(0.5f), top = p.Y(lit ? 0.42f : 0.22f);
+    if (lit)
+        p.canvas.Glow(CShape::Ellipse(cx, p.Y(0.24f), p.X(0.12f), p.Y(0.1f)), p.L(0.45f),
+                      SColour{1.0f, 0.78f, 0.35f, 0.5f});
+    const CShape wax = CShape::RoundedRect(p.X(0.34f), top, p.X(0.66f), p.Y(0.96f), p.L(0.05f));
+    p.canvas.Shadow(wax, p.L(0.04f), p.L(0.03f), p.L(0.04f), 0.4f);
+    p.canvas.Fill(wax, [&](float x, float)
+                  { return dvkfixture::Shaded(p.base, CylinderLight(x, p.X(0.34f), p.X(0.66f))); });
+    // A drip of wax down the front.
+    p.canvas.Fill(CShape::RoundedRect(p.X(0.42f), top, p.X(0.48f), top + p.Y(0.16f), p.L(0.03f)),
+                  dvkfixture::Shaded(p.base, 1.15f));
+    p.canvas.Fill(CShape::Ellipse(cx, top, p.X(0.16f), p.Y(0.03f)), dvkfixture::Shaded(p.base, 1.2f));
+    p.canvas.Fill(CShape::Line({cx, top}, {cx + p.X(0.02f), top - p.Y(0.06f)}, std::max(p.L(0.04f), 1.5f)),
+                  SColour{0.08f, 0.06f, 0.05f, 1.0f});
+    p.canvas.Outline(wax, 1.0f, WithAlpha(Darker(p.base, 0.45f), 0.8f));
+    if (!lit)
+        return;
+    const CShape flame = CShape::Ellipse(cx + p.X(0.02f), top - p.Y(0.16f), p.X(0.08f), p.Y(0.13f));
+    p.canvas.Glow(flame, p.L(0.12f), SColour{1.0f, 0.6f, 0.15f, 0.8f});
+    p.canvas.Fill(flame,
+                  [&](float, float y)
+                  {
+                      return dvkfixture::Mix(SColour{1.0f, 1.0f, 0.85f, 1.0f},
+                                             SColour{1.0f, 0.5f, 0.1f, 1.0f}, (top - y) / p.Y(0.3f));
+                  });
+}
+
+void PaintCandle(SPaint& p)
+{
+    PaintCandleBody(p, false);
+}
+
+void PaintCandleLit(SPaint& p)
+{
+    PaintCandleBody(p, true);
+}
+
+// A box of matches, open, three matches lying across it.
+void PaintMatches(SPaint& p)
+{
+    const CShape box = CShape::RoundedRect(p.X(0.08f), p.Y(0.42f), p.X(0.92f), p.Y(0.86f), p.L(0.04f));
+    p.canvas.Shadow(box, p.L(0.03f), p.L(0.05f), p.L(0.04f), 0.5f);
+    p.canvas.Fill(box, [&](float x, float y) { return dvkfixture::Shaded(p.base, BoxLight(p, x, y)); });
+    p.canvas.Fill(CShape::RoundedRect(p.X(0.14f), p.Y(0.5f), p.X(0.86f), p.Y(0.58f), 1),
+                  SColour{0.35f, 0.18f, 0.1f, 1.0f});
+    p.canvas.Fill(CShape::Ellipse(p.X(0.5f), p.Y(0.7f), p.X(0.14f), p.Y(0.08f)),
+                  dvkfixture::FromArgb(0xFFF0E8D0));
+    p.canvas.Outline(box, 1.0f, WithAlpha(Darker(p.base, 0.35f), 0.8f));
+    for (int i = 0; i < 3; ++i)
+    {
+        const float y = p.Y(0.16f + 0.1f * float(i)), x0 = p.X(0.12f + 0.05f * float(i));
+        const CShape stick =
+            CShape::Line({x0, y + p.Y(0.06f)}, {x0 + p.X(0.66f), y}, std::max(p.L(0.05f), 1.5f));
+        p.canvas.Fill(stick, dvkfixture::FromArgb(0xFFE8C890));
+        p.canvas.Outline(stick, 0.8f, SColour{0.3f, 0.2f, 0.1f, 0.6f});
+        p.canvas.Fill(CShape::Ellipse(x0 + p.X(0.68f), y, p.L(0.06f), p.L(0.05f)),
+                      dvkfixture::FromArgb(0xFFB02818));
+    }
+}
+
+// A brass candlestick: a round foot and a cup on a short stem.
+void PaintCandlestick(SPaint& p)
+{
+    const CShape foot = CShape::Ellipse(p.X(0.5f), p.Y(0.86f), p.X(0.48f), p.Y(0.12f));
+    const CShape stem = CShape::RoundedRect(p.X(0.42f), p.Y(0.32f), p.X(0.58f), p.Y(0.86f), 2);
+    const CShape cup = CShape::RoundedRect(p.X(0.26f), p.Y(0.14f), p.X(0.74f), p.Y(0.34f), p.L(0.08f));
+    const CShape all = foot.Union(stem).Union(cup);
+    p.canvas.Shadow(all, p.L(0.04f), p.L(0.04f), p.L(0.05f), 0.5f);
+    for (const CShape& part : {foot, stem, cup})
+        p.canvas.Fill(part,
+                      [&](float x, float y)
+                      {
+                          return dvkfixture::Shaded(dvkfixture::Metal(x, y, p.base, p.H(), p.seed),
+                                                    CylinderLight(x, p.X(0.05f), p.X(0.95f)));
+                      });
+    p.canvas.Outline(all, 1.0f, WithAlpha(Darker(p.base, 0.3f), 0.8f));
+}
+
+// The bare axle the wheel goes on: an iron plate with a bolt in its middle.
+void PaintAxle(SPaint& p)
+{
+    const float c = p.W() / 2;
+    const CShape plate = CShape::Ellipse(c, c, p.L(0.46f), p.L(0.46f));
+    p.canvas.Shadow(plate, p.L(0.04f), p.L(0.06f), p.L(0.06f), 0.5f);
+    p.canvas.Fill(plate, [&](float x, float y) { return dvkfixture::Metal(x, y, p.base, p.H(), p.seed); });
+    p.canvas.Bevel(plate, std::max(p.L(0.1f), 1.5f), 0.6f);
+    p.canvas.Fill(CShape::Ellipse(c, c, p.L(0.18f), p.L(0.18f)),
+                  [&](float x, float y) {
+                      return dvkfixture::Shaded(
+                          kIron, dvkfixture::SphereLight((x - c) / p.L(0.18f), (y - c) / p.L(0.18f)));
+                  });
+    p.canvas.Outline(plate, 1.0f, SColour{0, 0, 0, 0.6f});
+}
+
 // An arch's shape: straight sides from `bottom` up, a round top from `top` down.
 CShape ArchShape(float left, float right, float top, float bottom)
 {
@@ -664,6 +760,16 @@ void PaintGenericGlow(SPaint& p)
     p.canvas.Outline(body, 1.5f, p.base);
 }
 
+// The ring of light round the wheel's axle.
+void PaintWheelGlow(SPaint& p)
+{
+    const float c = p.W() / 2;
+    const CShape ring =
+        CShape::Ellipse(c, c, p.L(0.44f), p.L(0.44f)).Minus(CShape::Ellipse(c, c, p.L(0.4f), p.L(0.4f)));
+    p.canvas.Glow(ring, p.L(0.05f), WithAlpha(p.base, 0.8f));
+    p.canvas.Fill(ring, WithAlpha(p.base, 0.9f));
+}
+
 void PaintGenericBackground(SPaint& p)
 {
     PaintRoom(p, {});
@@ -688,10 +794,11 @@ const std::map<std::string, Painter>& Painters()
         {"Vase", PaintVase},
         {"Cup1", PaintCup},
         {"Cup2", PaintCup},
-        {"Cup1_sel", PaintCupGlow},
-        {"Cup2_sel", PaintCupGlow},
+        {"Wheel_sel", PaintWheelGlow},
         {"Wheel", PaintWheel},
         {"Door", PaintDoor},
+        {"Door_FX", PaintDoor},
+        {"Portal_FX", PaintArch},
         {"Shelf_board", PaintPlank},
         {"Back_001/Shelf", PaintBox},
         {"Back_002/Shelf", PaintPlank},
@@ -702,6 +809,22 @@ const std::map<std::string, Painter>& Painters()
         {"Chest", PaintChest},
         {"Key", PaintKey},
         {"Box", PaintBox},
+        {"Axle", PaintAxle},
+        {"Coin1", PaintCoin},
+        {"Coin2", PaintCoin},
+        {"Coin3", PaintCoin},
+        {"Candlestick", PaintCandlestick},
+        {"Candle_lit", PaintCandleLit},
+        // The items' pictures on the panel (tools/logicdata/predmets.fixture).
+        {"Predmets/vase", PaintVase},
+        {"Predmets/cup", PaintCup},
+        {"Predmets/wheel", PaintWheel},
+        {"Predmets/lamp", PaintLamp},
+        {"Predmets/key", PaintKey},
+        {"Predmets/coin", PaintCoin},
+        {"Predmets/candle", PaintCandle},
+        {"Predmets/candle_lit", PaintCandleLit},
+        {"Predmets/matches", PaintMatches},
     };
     return painters;
 }

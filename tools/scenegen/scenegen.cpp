@@ -44,11 +44,11 @@ const std::vector<SDemoScene> kScenes = {
          {"Vase", "T_Vase", {230, 300, 330, 470}, 5.0f, 0xFF3C8DBC},
          {"Cup1", "T_Cup1", {480, 410, 560, 470}, 5.0f, 0xFFD9C27E},
          {"Cup2", "T_Cup2", {600, 410, 680, 470}, 5.0f, 0xFFD9C27E},
-         {"Wheel", "", {760, 120, 900, 260}, 2.0f, 0xFFA0A0A0},
+         // The wheel's axle on the wall: the wheel itself is a push hot spot, hidden until the player puts
+         // the wheel he is given for the two cups on it.
+         {"Axle", "", {812, 172, 848, 208}, 1.5f, 0xFF4A4A52},
+         {"Wheel", "T_Wheel", {760, 120, 900, 260}, 2.0f, 0xFFA0A0A0},
          {"Door", "T_Door", {40, 120, 160, 470}, 3.0f, 0xFF4E342E},
-         // The highlight meshes of the cups, shown only while their push task is open.
-         {"Cup1_sel", "", {476, 406, 564, 474}, 6.0f, 0xFFFFF2C0},
-         {"Cup2_sel", "", {596, 406, 684, 474}, 6.0f, 0xFFFFF2C0},
          // A shelf on the wall with a small box on it: the box is the hot spot that opens the shelf's
          // close-up (region Back_001_reg_01) and is gone once the close-up's tasks are done.
          {"Shelf_board", "", {400, 230, 660, 250}, 1.0f, 0xFF5A3D24},
@@ -58,24 +58,28 @@ const std::vector<SDemoScene> kScenes = {
          {"Arch_frame", "", {900, 260, 1010, 470}, 1.0f, 0xFF3A3A44},
          {"Arch", "T_Arch", {915, 280, 995, 470}, 2.0f, 0xFF202028},
          {"POO_Arch", "", {905, 268, 1005, 470}, 6.0f, 0x90FFE8A0},
+         // The ring that lights up round the axle while the cursor is over it and its task is open.
+         {"Wheel_sel", "", {750, 110, 910, 270}, 6.0f, 0xFFFFF2C0},
      },
+     // The vase is a plain hidden object, the two cups the pieces of the find item "Cups".
      "    <find>\n"
      "      <Object Name=\"Vase\" ind=\"2\"/>\n"
+     "      <Object Name=\"Cups\">\n"
+     "        <Kusok num=\"1\" ind=\"3\"/>\n"
+     "        <Kusok num=\"2\" ind=\"4\"/>\n"
+     "      </Object>\n"
      "    </find>\n"
      "    <push>\n"
-     "      <Object Name=\"Cups\">\n"
-     "        <Kusok num=\"1\" ind=\"3\" ind_sel=\"7\"/>\n"
-     "        <Kusok num=\"2\" ind=\"4\" ind_sel=\"8\"/>\n"
-     "      </Object>\n"
+     "      <Object Name=\"Wheel\" ind=\"6\" ind_sel=\"13\"/>\n"
      "    </push>\n"
      "    <mouse>\n"
-     "      <Object Name=\"Door\" ind=\"6\"/>\n"
+     "      <Object Name=\"Door\" ind=\"7\"/>\n"
      "    </mouse>\n"
      "    <region>\n"
-     "      <Object Name=\"Shelf\" ind=\"10\"/>\n"
+     "      <Object Name=\"Shelf\" ind=\"9\"/>\n"
      "    </region>\n"
      "    <portal>\n"
-     "      <Object Name=\"Arch\" ind=\"12\"/>\n"
+     "      <Object Name=\"Arch\" ind=\"11\"/>\n"
      "    </portal>\n",
      "  <Object Type=\"ROTATE\" NameObj=\"Wheel\">\n"
      "    <Properties Speed=\"0.8\"/>\n"
@@ -102,13 +106,36 @@ const std::vector<SDemoScene> kScenes = {
          {"Shelf", "", {560, 260, 960, 300}, 1.0f, 0xFF5A3D24},
          {"Lamp", "T_Lamp", {640, 150, 720, 260}, 5.0f, 0xFFE0C040},
          {"Chest", "T_Chest", {300, 480, 500, 640}, 3.0f, 0xFF7A5230},
+         // Three coins to find, the counted find item "Coins": on the shelf, on the chest, on the floor.
+         {"Coin1", "T_Coin1", {820, 234, 850, 260}, 5.0f, 0xFFE0B840},
+         {"Coin2", "T_Coin2", {430, 454, 462, 480}, 5.0f, 0xFFE0B840},
+         {"Coin3", "T_Coin3", {640, 588, 676, 614}, 5.0f, 0xFFE0B840},
+         // An empty candlestick on the shelf; the lit candle the player makes goes into it (push hot spot).
+         {"Candlestick", "", {583, 226, 627, 260}, 2.0f, 0xFFB08840},
+         {"Candle_lit", "T_Candle_lit", {589, 150, 621, 232}, 3.0f, 0xFFF0E0C0},
+         // A door in the right wall to the effects scene (Level/Back_FX.xml, written by fxgen): the
+         // painted door, the portal over it (not drawn) and its rim, lit while the cursor is over it.
+         {"Door_FX", "", {870, 320, 990, 620}, 2.0f, 0xFF4E342E},
+         {"Portal_FX", "T_Portal_FX", {870, 320, 990, 620}, 2.5f, 0xFF202028},
+         {"POO_Portal_FX", "", {862, 310, 998, 620}, 6.0f, 0x90FFE8A0},
      },
      "    <find>\n"
      "      <Object Name=\"Lamp\" ind=\"2\"/>\n"
+     "      <Object Name=\"Coins\">\n"
+     "        <Kusok num=\"1\" ind=\"4\"/>\n"
+     "        <Kusok num=\"2\" ind=\"5\"/>\n"
+     "        <Kusok num=\"3\" ind=\"6\"/>\n"
+     "      </Object>\n"
      "    </find>\n"
+     "    <push>\n"
+     "      <Object Name=\"Candle_lit\" ind=\"8\"/>\n"
+     "    </push>\n"
      "    <mouse>\n"
      "      <Object Name=\"Chest\" ind=\"3\"/>\n"
-     "    </mouse>\n",
+     "    </mouse>\n"
+     "    <portal>\n"
+     "      <Object Name=\"Portal_FX\" ind=\"10\"/>\n"
+     "    </portal>\n",
      "",
      ""},
     // A close-up of the first room's shelf, shown in the region frame (212..812 x 134..634 when open, 50
@@ -202,6 +229,29 @@ bool WriteScene(const fs::path& data, const SDemoScene& scene)
     return ok;
 }
 
+// The pictures of the items the panel shows (Models/Predmets, next to the item models that
+// tools/logicdata/predmets.fixture writes), painted by the scene painters at 128 pixels.
+bool WriteItemPictures(const fs::path& data)
+{
+    struct SItemPicture
+    {
+        const char* name;
+        uint32_t colour;
+    };
+    const SItemPicture pictures[] = {
+        {"vase", 0xFF3C8DBC},   {"cup", 0xFFD9C27E},        {"wheel", 0xFFA0A0A0},
+        {"lamp", 0xFFE0C040},   {"key", 0xFFD0B040},        {"coin", 0xFFE0B840},
+        {"candle", 0xFFF0E0C0}, {"candle_lit", 0xFFF0E0C0}, {"matches", 0xFF4A6A9A},
+    };
+    bool ok = true;
+    for (const SItemPicture& picture : pictures)
+        ok = PaintSceneObject("Predmets", picture.name, {0, 0, 128, 128}, picture.colour)
+                 .WritePng(data / "Models" / "Predmets" / (std::string(picture.name) + ".png")) &&
+             ok;
+    std::printf("%s the item pictures\n", ok ? "wrote" : "FAILED");
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -210,5 +260,6 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const SDemoScene& scene : kScenes)
         ok = WriteScene(data, scene) && ok;
+    ok = WriteItemPictures(data) && ok;
     return ok ? 0 : 1;
 }

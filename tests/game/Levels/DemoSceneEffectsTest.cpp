@@ -18,7 +18,7 @@ namespace
 // The demo scene with its glint particles lent and its logic events recorded.
 class CDemoBack : public CBaseBack
 {
-public:
+  public:
     int RunLogicEvent(const std::wstring& event, ELogicPhase /*phase*/) override
     {
         mEvents.push_back(event);
@@ -37,14 +37,14 @@ public:
 // A panel that lends the zoom frame.
 class CFramePanel : public CGamePanel
 {
-public:
+  public:
     dvkgame::CStaticObject3D* GetZoomFrameModel() override { return &mFrame; }
     dvkgame::CStaticObject3D mFrame;
 };
 
 class DemoSceneEffects : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         gGameCore = &mCore;
@@ -91,7 +91,7 @@ TEST_F(DemoSceneEffects, TheOpenFindTaskGlints)
     EXPECT_EQ(glint.mObject, mBack.GetObjectIndex(L"Vase"));
     EXPECT_EQ(glint.mMode, 1);
     crt::srand(11);
-    mBack.UpdateGlints(0.0f);   // waits 2 to 4 s
+    mBack.UpdateGlints(0.0f); // waits 2 to 4 s
     mBack.UpdateGlints(4.0f);
     EXPECT_EQ(mParticles.GetEmiterState(glint.mEmitter), dvkgame::CParticleSystem::kStateOn);
     mBack.UpdateGlints(5.0f);
@@ -100,25 +100,25 @@ TEST_F(DemoSceneEffects, TheOpenFindTaskGlints)
 
 TEST_F(DemoSceneEffects, AnOpenPushTaskPulsesItsHighlightWhileHovered)
 {
-    STaskState cups;
-    cups.mName = L"Cups";
-    cups.mState = 1;
-    cups.mPieces = {1, 2};
-    gEpisodState.PutComplex(L"push", cups);
+    SSimpleTaskState wheel;
+    wheel.mName = L"Wheel";
+    wheel.mState = 1;
+    gEpisodState.PutSimple(L"push", wheel);
     mBack.StartBack(0);
-    ASSERT_EQ(mBack.Highlights().size(), 2u);
-    const int cup = mBack.GetObjectIndex(L"Cup1");
+    ASSERT_EQ(mBack.Highlights().size(), 1u);
+    const int spot = mBack.GetObjectIndex(L"Wheel");
     const SHighlightRecord& record = mBack.Highlights()[0];
-    EXPECT_EQ(record.mObject, cup);
-    SBackObject& mesh = mBack.Object(L"Cup1_sel");
+    EXPECT_EQ(record.mObject, spot);
+    SBackObject& mesh = mBack.Object(L"Wheel_sel");
     EXPECT_EQ(mesh.mDrawMode, 1);
     EXPECT_EQ(mesh.mCustomDraw, 1);
+    EXPECT_EQ(mesh.mVisible, 0);
 
     // Hovered for 1 s: a third of a second fading in, then the pulse rises and falls.
     float peak = 0.0f;
     for (int frame = 0; frame < 50; ++frame)
     {
-        mBack.StartHighlight(cup);
+        mBack.StartHighlight(spot);
         mBack.UpdateHighlights(0.02f);
         if (record.mState == 2)
             peak = std::max(peak, record.mPulse);
@@ -126,8 +126,6 @@ TEST_F(DemoSceneEffects, AnOpenPushTaskPulsesItsHighlightWhileHovered)
     EXPECT_EQ(record.mState, 2);
     EXPECT_EQ(mesh.mVisible, 1);
     EXPECT_GT(peak, 0.95f);
-    EXPECT_EQ(mBack.Highlights()[1].mState, 0); // the other cup was not hovered
-    EXPECT_EQ(mBack.Object(L"Cup2_sel").mVisible, 0);
 
     // The cursor leaves: it fades out and the mesh is hidden.
     for (int frame = 0; frame < 25; ++frame)

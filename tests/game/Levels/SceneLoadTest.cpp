@@ -11,7 +11,7 @@ namespace
 
 class SceneLoad : public SceneFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
@@ -216,7 +216,7 @@ TEST_F(SceneLoad, MissingModelsLeaveTheRecordsWithoutVisualOrPick)
 // A scene whose loaders fail one at a time.
 class CFailingBack : public CRecordingBack
 {
-public:
+  public:
     int LoadLogicInfo(TiXmlElement* level) override
     {
         return mFail == 1 ? 0 : CBaseBack::LoadLogicInfo(level);
@@ -313,7 +313,9 @@ TEST(DemoLevel, LoadsInFullWithItsGroupsAndItsTurningWheel)
             EXPECT_EQ(object.mPick != nullptr, !object.mTriangleModel.empty());
         }
         EXPECT_EQ(back.GetSimpleGroups().at(L"find").size(), 1u);
-        EXPECT_EQ(back.GetComplexGroups().at(L"push")[0].mPieces.size(), 2u);
+        EXPECT_EQ(back.GetComplexGroups().at(L"find")[0].mName, L"Cups");
+        EXPECT_EQ(back.GetComplexGroups().at(L"find")[0].mPieces.size(), 2u);
+        EXPECT_EQ(back.GetSimpleGroups().at(L"push")[0].mName, L"Wheel");
         EXPECT_EQ(back.GetSimpleGroups().at(L"region")[0].mName, L"Shelf");
         EXPECT_EQ(back.GetSimpleGroups().at(L"portal")[0].mName, L"Arch");
         EXPECT_FLOAT_EQ(back.Object(L"Wheel").mRotateSpeed, 0.8f);

@@ -7,8 +7,8 @@
 #include "dvkcore/RenderSystem.h"
 #include "dvkgame/GameCore.h"
 
-#include <filesystem>
 #include "RepoPaths.h"
+#include <filesystem>
 
 namespace
 {
@@ -17,7 +17,7 @@ using logictest::LogicTest;
 
 class DemoDataTest : public LogicTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         LogicTest::SetUp();
@@ -58,17 +58,23 @@ TEST_F(DemoDataTest, EveryFileLoadsAndTheStoryStarts)
 
     EXPECT_FALSE(mLogic->GetSteps().empty());
     EXPECT_EQ(mLogic->GetEpisodes().count(L"E01"), 1u);
-    ASSERT_EQ(gLevels.size(), 2u);
+    ASSERT_EQ(gLevels.size(), 3u);
     // Every back of every episode is a registered level.
     for (const auto& [name, episode] : mLogic->GetEpisodes())
         for (const auto& [back, state] : episode.State.mBacks)
             EXPECT_NE(std::find_if(gLevels.begin(), gLevels.end(),
-                                   [&wanted = back](CBaseLevel* level) { return level->GetName() == wanted; }),
+                                   [&wanted = back](CBaseLevel* level)
+                                   { return level->GetName() == wanted; }),
                       gLevels.end())
                 << plat::WideToUtf8(back);
     EXPECT_EQ(mLogic->GetFindPredmets().at(L"Cups").pieces.size(), 2u);
     EXPECT_EQ(mLogic->GetFindPredmets().at(L"Vase").count, 1);
     EXPECT_EQ(mLogic->GetPushPredmets().count(L"Wheel"), 1u);
+    // A counted item, push items to combine, one of them a part (the gear marks it).
+    EXPECT_EQ(mLogic->GetFindPredmets().at(L"Coins").count, 3);
+    for (const wchar_t* item : {L"Candle", L"Matches", L"Candle_lit"})
+        EXPECT_EQ(mLogic->GetPushPredmets().count(item), 1u) << plat::WideToUtf8(item);
+    EXPECT_EQ(mLogic->GetReplacePredmets().at(L"Light"), std::vector<std::wstring>{L"Candle"});
 
     ASSERT_EQ(mLogic->StartGame(), 1);
     RunStartFade();

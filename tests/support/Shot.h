@@ -1,0 +1,80 @@
+// A screenshot of the game read back for the end-to-end tests: its pixels addressed on the 1024 x 768
+// virtual screen.
+#pragma once
+
+#include <stb/stb_image.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+
+namespace dvktest
+{
+
+struct SRgb
+{
+    int r = 0, g = 0, b = 0;
+};
+
+class CShot
+{
+  public:
+    explicit CShot(const std::filesystem::path& path)
+    {
+        int channels = 0;
+        mPixels.reset(stbi_load(path.string().c_str(), &mWidth, &mHeight, &channels, 3));
+    }
+
+    bool IsLoaded() const { return mPixels != nullptr; }
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
+
+    // The pixel at a point of the virtual screen.
+    SRgb At(int x, int y) const
+    {
+        const unsigned char* p = Pixel(x * mWidth / 1024, y * mHeight / 768);
+        return {p[0], p[1], p[2]};
+    }
+
+    // Share of the pixels brighter than near black.
+    double LitShare() const
+    {
+        size_t lit = 0;
+        const size_t count = static_cast<size_t>(mWidth) * mHeight;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const unsigned char* p = mPixels.get() + i * 3;
+            lit += (p[0] > 8 || p[1] > 8 || p[2] > 8) ? 1 : 0;
+        }
+        return count ? double(lit) / double(count) : 0.0;
+    }
+
+    // The mean brightness (0..255) of a rectangle of the virtual screen.
+    double Brightness(int left, int top, int right, int bottom) const
+    {
+        double sum = 0.0;
+        long count = 0;
+        for (int y = top * mHeight / 768; y < bottom * mHeight / 768; ++y)
+            for (int x = left * mWidth / 1024; x < right * mWidth / 1024; ++x, ++count)
+            {
+                const unsigned char* p = Pixel(x, y);
+                sum += (p[0] + p[1] + p[2]) / 3.0;
+            }
+        return count ? sum / double(count) : 0.0;
+    }
+
+  private:
+    const unsigned char* Pixel(int px, int py) const
+    {
+        return mPixels.get() + (static_cast<size_t>(py) * mWidth + px) * 3;
+    }
+
+    struct SFree
+    {
+        void operator()(unsigned char* p) const { stbi_image_free(p); }
+    };
+    std::unique_ptr<unsigned char, SFree> mPixels;
+    int mWidth = 0, mHeight = 0;
+};
+
+} // namespace dvktest
