@@ -33,7 +33,10 @@
 #include "MiniGame/MiniGame22.h"
 #include "MiniGame/MiniGame42.h"
 #include "MiniGame/MiniGame43.h"
+#include "MiniGame/MiniGame24.h"
+#include "MiniGame/MiniGame41.h"
 #include "MiniGame/MiniGame44.h"
+#include "MiniGame/MiniGame45.h"
 #include "MiniGame/MiniGame49.h"
 #include "MiniGame/MiniGame33.h"
 #include "MiniGame/MiniGame34.h"
@@ -170,7 +173,10 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame21", MakeMiniGame<CMiniGame21>},
     {L"CMiniGame22", MakeMiniGame<CMiniGame22>},
     {L"CMiniGame42", MakeMiniGame<CMiniGame42>},
+    {L"CMiniGame24", MakeMiniGame<CMiniGame24>},
+    {L"CMiniGame41", MakeMiniGame<CMiniGame41>},
     {L"CMiniGame44", MakeMiniGame<CMiniGame44>},
+    {L"CMiniGame45", MakeMiniGame<CMiniGame45>},
     {L"CMiniGame49", MakeMiniGame<CMiniGame49>},
     {L"CMiniGame36", MakeMiniGame<CMiniGame36>},
     {L"CMiniGame33", MakeMiniGame<CMiniGame33>},

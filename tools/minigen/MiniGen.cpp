@@ -1,6 +1,7 @@
 // The helpers every mini-game writer of minigen shares: files, pictures, quad styles and scripts.
 #include "MiniGen.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -157,6 +158,34 @@ void WriteEvents(const std::string& game, const std::vector<SScriptEvent>& event
         text += line;
     }
     WriteSolveScript(game, text);
+}
+
+void WriteSteps(const std::string& game, const std::vector<SScriptStep>& steps, const std::string& about)
+{
+    std::string text = "# Written by tools/minigen: " + about + "\n";
+    for (const SScriptStep& s : steps)
+    {
+        const std::string action = s.action;
+        char line[80];
+        if (action == "move")
+            std::snprintf(line, sizeof line, "%d move %g %g\n", s.frame, double(s.x), double(s.y));
+        else
+            std::snprintf(line, sizeof line, "%d %s left %g %g\n", s.frame, s.action, double(s.x), double(s.y));
+        text += line;
+    }
+    WriteSolveScript(game, text);
+}
+
+int AddDrag(std::vector<SScriptStep>& steps, int frame, SClick from, SClick to, float step)
+{
+    steps.push_back({frame++, "down", from.x, from.y});
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    const int moves = std::max(1, int(std::ceil(std::hypot(dx, dy) / step)));
+    for (int i = 1; i <= moves; ++i)
+        steps.push_back({frame++, "move", from.x + dx * float(i) / float(moves), from.y + dy * float(i) / float(moves)});
+    ++frame; // resting a frame: the release settles where the line was drawn last
+    steps.push_back({frame++, "up", to.x, to.y});
+    return frame;
 }
 
 SQuadStyle Disc(const std::string& name, float radius, uint32_t inner, uint32_t outer)

@@ -68,6 +68,17 @@ struct SScriptEvent
     float x, y;
 };
 void WriteEvents(const std::string& game, const std::vector<SScriptEvent>& events, const std::string& about);
+// A script of any of the input actions ("move", "down", "up", "click"; the buttons' left) at given frames.
+struct SScriptStep
+{
+    int frame;
+    const char* action;
+    float x, y;
+};
+void WriteSteps(const std::string& game, const std::vector<SScriptStep>& steps, const std::string& about);
+// A left-button drag: down at `from`, one move per frame of at most `step` pixels to `to`, a frame
+// resting there, then up; returns the frame after the release.
+int AddDrag(std::vector<SScriptStep>& steps, int frame, SClick from, SClick to, float step = 20.0f);
 // An uncompressed 32-bit TGA painted pixel by pixel (ARGB) at a path under the data folder.
 void WriteTga(const fs::path& path, int width, int height,
               const std::function<uint32_t(int x, int y)>& paint);
@@ -87,7 +98,10 @@ void WriteGame21();
 void WriteGame22();
 void WriteGame42();
 void WriteGame43();
+void WriteGame24();
+void WriteGame41();
 void WriteGame44();
+void WriteGame45();
 void WriteGame49();
 void WriteGame36();
 void WriteGame37();

@@ -90,7 +90,10 @@ const std::vector<SGame>& Games()
         {"MiniGame22", "Lay the water onto the hot tiles"},
         {"MiniGame42", "Untangle the ropes"},
         {"MiniGame43", "Piece the torn note together"},
+        {"MiniGame24", "Slide the shelves until every bag rides away"},
+        {"MiniGame41", "Slide the carts until the train can take its load"},
         {"MiniGame44", "Slide the lenses until the stars come into focus"},
+        {"MiniGame45", "Bolt the glass plates over every leak"},
         {"MiniGame49", "Put every coin on the scale so that it hangs level"},
         {"MiniGame36", "Dial the chest's combination"},
         {"MiniGame37", "Type the code on the keypad"},
@@ -689,7 +692,10 @@ int main(int argc, char** argv)
     WriteGame22();
     WriteGame42();
     WriteGame43();
+    WriteGame24();
+    WriteGame41();
     WriteGame44();
+    WriteGame45();
     WriteGame49();
     WriteGame36();
     WriteGame37();

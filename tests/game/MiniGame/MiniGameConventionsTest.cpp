@@ -14,7 +14,10 @@
 #include "MiniGame/MiniGame39.h"
 #include "MiniGame/MiniGame42.h"
 #include "MiniGame/MiniGame43.h"
+#include "MiniGame/MiniGame24.h"
+#include "MiniGame/MiniGame41.h"
 #include "MiniGame/MiniGame44.h"
+#include "MiniGame/MiniGame45.h"
 #include "MiniGame/MiniGame49.h"
 #include "PlayHarness.h"
 
@@ -430,10 +433,92 @@ SGameRow Row35()
     return row;
 }
 
+SGameRow Row24()
+{
+    SGameRow row{"MiniGame24", L"S_Back_minigame_sumky", {}, {}, {}};
+    row.win = [](CPlay& play, CBaseMiniGame& game) { WinByScript(play, game, "MiniGame24"); };
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        // Column 0 in the middle of a slide.
+        const SScreen at = ScreenOf(CMiniGame24::CellPoint(1));
+        play.HoldAt(game, at);
+        play.MoveTo(at.x, at.y - 60);
+        play.Frames(game, 2);
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame24>(game);
+        std::vector<float> out{float(g.GetDirection()), float(g.GetDelivered())};
+        for (int i = 0; i < CMiniGame24::kCells; ++i)
+            out.push_back(float(g.GetCell(i / 4, i % 4)));
+        for (int k = 0; k < CMiniGame24::kLoads; ++k)
+            out.insert(out.end(), {g.GetLoad(k).mPosition.x, g.GetLoad(k).mPosition.z, float(g.GetLoad(k).mInLine)});
+        return out;
+    };
+    return row;
+}
+
+SGameRow Row41()
+{
+    SGameRow row{"MiniGame41", L"back", {}, {}, {}};
+    row.win = [](CPlay& play, CBaseMiniGame& game)
+    {
+        play.PlayScript(game, "MiniGame41", 0);
+        play.RunUntil(
+            game, [&] { return game.IsWon(); }, 150); // the last train leaves
+    };
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        // Column 1 in the middle of a slide.
+        const SScreen at = ScreenOf(CMiniGame41::CellPoint(3 * 6 + 1));
+        play.HoldAt(game, at);
+        play.MoveTo(at.x, at.y - 60);
+        play.Frames(game, 2);
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame41>(game);
+        std::vector<float> out{float(g.GetStage()), float(g.GetAxis()), float(g.IsTrainRunning())};
+        for (int i = 0; i < CMiniGame41::kCells; ++i)
+            out.push_back(float(g.GetCell(i / 6, i % 6)));
+        for (int k = 0; k < CMiniGame41::kCarts; ++k)
+            out.insert(out.end(), {g.GetCart(k).mPosition.x, g.GetCart(k).mPosition.z, float(g.GetCart(k).mInLine)});
+        return out;
+    };
+    return row;
+}
+
+SGameRow Row45()
+{
+    SGameRow row{"MiniGame45", L"Back", {}, {}, {}};
+    row.win = [](CPlay& play, CBaseMiniGame& game) { WinByScript(play, game, "MiniGame45"); };
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        play.PressOn(game, As<CMiniGame45>(game).GetPlate(7).mPosition); // in the hand
+        play.MoveTo(400, 300);
+        play.Frames(game, 2);
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame45>(game);
+        std::vector<float> out{float(g.IsHolding())};
+        for (int k = 0; k < CMiniGame45::kPlates; ++k)
+        {
+            const CMiniGame45::SPlate& p = g.GetPlate(k);
+            out.insert(out.end(), {p.mPosition.x, p.mPosition.z, float(p.mState), float(g.GetDrawOrder(k)), p.mAngle});
+        }
+        return out;
+    };
+    return row;
+}
+
 std::vector<SGameRow> Rows()
 {
-    return {Row12(), Row18(), Row21(), Row22(), Row42(), Row43(), Row44(), Row49(),
+    std::vector<SGameRow> rows{Row12(), Row18(), Row21(), Row22(), Row42(), Row43(), Row44(), Row49(),
             Row33(), Row34(), Row35(), Row36(), Row37(), Row39()};
+    for (SGameRow row : {Row24(), Row41(), Row45()})
+        rows.push_back(row);
+    return rows;
 }
 
 class MiniGameConventions : public CPlay, public ::testing::WithParamInterface<SGameRow>

@@ -45,6 +45,10 @@ bool Dark(SRgb c)
 {
     return c.r + c.g + c.b < 120;
 }
+bool Gold(SRgb c)
+{
+    return c.r > 150 && c.g > 100 && c.b < 110 && c.r > c.b + 80;
+}
 bool Silver(SRgb c)
 {
     return c.r > 120 && std::abs(c.r - c.g) < 20 && std::abs(c.g - c.b) < 25;
@@ -66,6 +70,20 @@ std::vector<SDrawCase> Cases()
         {"MiniGame44",
          {{{156, 300}, Bluish, "lens 1 at -356"}, {{222, 292}, Dark, "no light past lens 1"}},
          {{{222, 292}, Bright, "the beam past lens 1"}, {{928, 304}, Bright, "a sharp star"}}},
+        // The rack: the large bag 6 on its shelf at the bottom right; solved, the bags have ridden off.
+        {"MiniGame24",
+         {{{806, 650}, Bluish, "bag 6"}},
+         {{{806, 650}, [](SRgb c) { return !Bluish(c); }, "bag 6 gone"}}},
+        // The mine: a gold cart in cell (2, 1) at the start; solved, the track column's cells are empty.
+        {"MiniGame41",
+         {{{274, 334}, Gold, "cart 0's gold"},
+          {{574, 234}, [](SRgb c) { return !Gold(c); }, "an empty track cell"}},
+         {{{574, 334}, [](SRgb c) { return !Gold(c); }, "the train took its carts"}}},
+        // The wall: the stones bare at the start; solved, a plate's glass over bolt place 27.
+        {"MiniGame45",
+         {{{389, 332}, [](SRgb c) { return !Bluish(c); }, "bare stone"},
+          {{893, 661}, Bluish, "a plate in the tray"}},
+         {{{389, 332}, Bluish, "the glass bolted at 27"}}},
         // The balance: the piles on the table; solved, the right pan carries the threes at the bottom of
         // its stack.
         {"MiniGame49",
@@ -145,7 +163,9 @@ TEST_P(MiniGameDraw, TheFrameShowsTheBoardAtStartAndSolved)
     Frames(*mGame, 25); // the window has faded in
     Draw("start");
     Expect(GetParam().atStart);
-    PlayScript(*mGame, GetParam().name, 30);
+    PlayScript(*mGame, GetParam().name, 0);
+    RunUntil(
+        *mGame, [&] { return mGame->IsWon(); }, 150);
     ASSERT_TRUE(mGame->IsWon());
     Draw("solved");
     Expect(GetParam().solved);

@@ -23,7 +23,10 @@
 #include "MiniGame/MiniGame39.h"
 #include "MiniGame/MiniGame42.h"
 #include "MiniGame/MiniGame43.h"
+#include "MiniGame/MiniGame24.h"
+#include "MiniGame/MiniGame41.h"
 #include "MiniGame/MiniGame44.h"
+#include "MiniGame/MiniGame45.h"
 #include "MiniGame/MiniGame49.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +61,10 @@ TEST(MiniGameFactory, ARegisteredNameYieldsItsClass)
     EXPECT_TRUE(Makes<CMiniGame21>(L"MiniGame21"));
     EXPECT_TRUE(Makes<CMiniGame42>(L"MiniGame42"));
     EXPECT_TRUE(Makes<CMiniGame22>(L"MiniGame22"));
+    EXPECT_TRUE(Makes<CMiniGame24>(L"MiniGame24"));
+    EXPECT_TRUE(Makes<CMiniGame41>(L"MiniGame41"));
     EXPECT_TRUE(Makes<CMiniGame44>(L"MiniGame44"));
+    EXPECT_TRUE(Makes<CMiniGame45>(L"MiniGame45"));
     EXPECT_TRUE(Makes<CMiniGame49>(L"MiniGame49"));
     EXPECT_TRUE(Makes<CMiniGame33>(L"MiniGame33"));
     EXPECT_TRUE(Makes<CMiniGame34>(L"MiniGame34"));

@@ -21,8 +21,10 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -68,7 +70,19 @@ class CSoundRecorder : public dvkgame::CGameSoundSystem
             n += played == name;
         return n;
     }
+    // Loops started, and whether a loop sounds (started and not stopped since).
+    int PlaySoundLoop(const std::wstring& name, float, int) override
+    {
+        mLoops.push_back(name);
+        mLooping.insert(name);
+        return 1;
+    }
+    void StopSound(const std::wstring& name, float) override { mLooping.erase(name); }
+    int Loops(const std::wstring& name) const { return int(std::count(mLoops.begin(), mLoops.end(), name)); }
+    bool IsLooping(const std::wstring& name) const { return mLooping.count(name) > 0; }
     std::vector<std::wstring> mPlayed;
+    std::vector<std::wstring> mLoops;
+    std::set<std::wstring> mLooping;
 };
 
 inline int LogCount(const std::wstring& text)

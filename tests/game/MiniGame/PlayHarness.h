@@ -36,6 +36,13 @@ class CPlay : public MiniGameFixture
 
     void PressAt(CBaseMiniGame& game, SScreen at) { PressAt(game, at.x, at.y); }
     void PressOn(CBaseMiniGame& game, const dvkmath::Vec3f& world) { PressAt(game, ScreenOf(world)); }
+    // A left press over a screen point in one frame, the button then kept down.
+    void HoldAt(CBaseMiniGame& game, SScreen at)
+    {
+        MoveTo(at.x, at.y);
+        Button(true);
+        game.Update(0.05f, &mCursor);
+    }
     // Frames of `dt` until `done` holds; false when it did not within `limit` frames.
     bool RunUntil(CBaseMiniGame& game, const std::function<bool()>& done, int limit, float dt = 0.05f)
     {
