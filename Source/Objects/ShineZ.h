@@ -52,6 +52,9 @@ class CShineZ : public dvkgame::CBaseGeometryObject
     void SetWorldMatrix3D(const dvkmath::Mat4f& world) override;
     void UpdateTempMatrix() override;
 
+    // The sparkles' size over their life fraction, for the pools built from then on (null: constant).
+    void SetSizeCallback(float (*size)(float lifeFraction)) { mDesc.mSize = size; }
+
     customPoints* GetPool() const { return mPool.get(); }
     const SPointsSystemDesc& GetDesc() const { return mDesc; }
     int GetPointCount() const { return mPointCount; }

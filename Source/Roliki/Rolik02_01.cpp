@@ -1,6 +1,7 @@
 // The shots 02_01 and 02_06.
 #include "Roliki/Rolik02_01.h"
 
+#include "Objects/ShineZ.h"
 #include "Roliki/RolikActionsManager.h"
 
 int CRolik02_01::LoadShot(unsigned long flags, const std::wstring& file)
@@ -28,7 +29,9 @@ float CRolik02_06::FoamSize(float x)
 
 int CRolik02_06::LoadShot(unsigned long flags, const std::wstring& file)
 {
-    // The envelope belongs to the particle settings of a ShineZ object; without that class in this
-    // build "P_Pena" keeps its own settings.
-    return CRolik02_01::LoadShot(flags, file);
+    const int result = CRolik02_01::LoadShot(flags, file);
+    // Only sparkle objects have particle settings; the pool is built from them when the shot loads.
+    if (auto* foam = dynamic_cast<CShineZ*>(mManager->Find(L"P_Pena")))
+        foam->SetSizeCallback(&FoamSize);
+    return result;
 }

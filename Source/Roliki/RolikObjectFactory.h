@@ -1,5 +1,5 @@
-// The creators of the effect classes that only cut-scene shots use (ShineZ, Tree, Z); the effect classes
-// register them here. Kinds without a registered creator are skipped when a shot file names them.
+// The creators of the effect classes that only cut-scene shots use (ShineZ, Tree, Z). Tests may put
+// others in their place; a kind without a creator is skipped when a shot file names it.
 #pragma once
 
 #include <functional>

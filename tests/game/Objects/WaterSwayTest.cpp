@@ -6,11 +6,15 @@
 #include "Objects/ROPlavaet.h"
 #include "Objects/ROSimpleDerevo.h"
 #include "Objects/RZSwitch.h"
+#include "Roliki/RolikActionsManager.h"
 
 #include <dvkcore/RenderSystem.h>
 #include <dvkgame/StaticObject3D.h>
+#include <plat/fs.h>
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -208,6 +212,45 @@ TEST_F(WaterSway, TheDepthSwitchSetsTheTestForWhatFollows)
         EXPECT_EQ(mRender->GetRenderState(D3DRS_ZENABLE), uint32_t(on)) << value;
         mRender->End();
     }
+}
+
+// Records the depth test the renderer had when it was drawn.
+class CDepthProbe : public dvkgame::CBaseGeometryObject
+{
+  public:
+    CDepthProbe(dvkcore::CRenderSystem* render, std::vector<uint32_t>& seen) : mRender(render), mSeen(seen) {}
+    void Render() override { mSeen.push_back(mRender->GetRenderState(D3DRS_ZENABLE)); }
+
+  private:
+    dvkcore::CRenderSystem* mRender;
+    std::vector<uint32_t>& mSeen;
+};
+
+TEST_F(WaterSway, AShotsDepthSwitchesActOnTheEntriesAfterThem)
+{
+    mDir.Write("depth.xml", "<Cadr Time='1'><RenderObject><Object Type='Z' Model='on' Value='1'/>"
+                            "<Object Type='Z' Model='off' Value='0'/></RenderObject></Cadr>");
+    plat::fs::InvalidateCache();
+    RolikActionsManager manager(&mCore);
+    ASSERT_EQ(manager.LoadCadrXml(L"depth.xml", 3), 0);
+    ASSERT_EQ(manager.GetRenderList().size(), 2u);
+    // The list becomes: probe, on, probe, off, probe.
+    std::vector<uint32_t> seen;
+    auto& list = manager.GetRenderList();
+    for (const auto at : {0, 2, 4})
+    {
+        SRolikRenderEntry entry;
+        entry.object = std::make_unique<CDepthProbe>(mRender, seen);
+        list.insert(list.begin() + at, std::move(entry));
+    }
+    BeginFrame();
+    mRender->SetZEnable(1);
+    manager.RenderAll();
+    EXPECT_EQ(seen, (std::vector<uint32_t>{0, 1, 0}));
+    seen.clear();
+    manager.RenderRange(0, 2); // stops after the switch that turned the test on
+    EXPECT_EQ(mRender->GetRenderState(D3DRS_ZENABLE), 0u);
+    mRender->End();
 }
 
 } // namespace

@@ -3,12 +3,16 @@
 
 #include "KeySpline.h"
 #include "KeySpline1D.h"
+#include "Objects/ROSimpleDerevo.h"
+#include "Objects/RZSwitch.h"
+#include "Objects/ShineZ.h"
 #include "RepoPaths.h"
 #include "Roliki/AnimAlpha.h"
 #include "Roliki/AnimXmlCache.h"
 #include "Roliki/RAAnimTransform.h"
 #include "Roliki/RCullSwitch.h"
 #include "Roliki/ROGroupModel.h"
+#include "Roliki/Rolik02_01.h"
 #include "Roliki/Rolik03_06.h"
 #include "Roliki/Rolik11_07.h"
 #include "Roliki/Rolik11_21.h"
@@ -16,8 +20,10 @@
 #include "Roliki/RolikMemChange.h"
 
 #include <dvkcore/RenderSystem.h>
+#include <dvkfixture/ModelFileBuilder.h>
 #include <dvkgame/GameCore.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -105,6 +111,58 @@ TEST_F(RolikManagerTest, ShotFileObjectsKeysAndDuplicates)
     manager.Clear();
     EXPECT_TRUE(manager.GetRenderList().empty());
     EXPECT_TRUE(manager.mModels.empty());
+}
+
+TEST_F(RolikManagerTest, TheCutSceneEffectKindsAreMadeFromTheShotFile)
+{
+    Write("effects.xml",
+          "<Cadr Time='2'><RenderObject>"
+          "<Object Type='ShineZ' NameModel='spark'><Properties Texture='spark.png' T='1'/></Object>"
+          "<Object Type='ShineZ' NameModel='bare'/>"
+          "<Object Type='Tree' NameModel='tree' File='trees.DVKM'><Properties NameModel='Quad'/></Object>"
+          "<Object Type='Z' Model='z_on' Value='1'/>"
+          "<Object Type='Z' Model='z_off' Value='0'/>"
+          "<Object Type='Z' Model='z_odd' Value='2'/>"
+          "</RenderObject></Cadr>");
+    RolikActionsManager manager(nullptr);
+    ASSERT_EQ(manager.LoadCadrXml(L"effects.xml", 3), 0);
+    EXPECT_NE(dynamic_cast<CShineZ*>(manager.Find(L"spark")), nullptr);
+    EXPECT_EQ(manager.Find(L"bare"), nullptr); // a sparkle needs its Properties
+    EXPECT_NE(dynamic_cast<CROSimpleDerevo*>(manager.Find(L"tree")), nullptr);
+    for (const auto& [name, on] : {std::pair{L"z_on", 1}, std::pair{L"z_off", 0}, std::pair{L"z_odd", 0}})
+    {
+        auto* z = dynamic_cast<CRZSwitch*>(manager.Find(name));
+        ASSERT_NE(z, nullptr) << name;
+        EXPECT_EQ(z->GetOn(), on) << name;
+    }
+    EXPECT_EQ(manager.GetRenderList().size(), 5u);
+}
+
+TEST_F(RolikManagerTest, TheFoamOfShot02_06GrowsAndShrinksOverItsLife)
+{
+    Write("foam.xml", "<Cadr Time='2'><RenderObject><Object Type='ShineZ' NameModel='P_Pena'>"
+                      "<Properties Texture='foam.png' T='1'/></Object></RenderObject></Cadr>");
+    Write("still.xml", "<Cadr Time='2'><RenderObject><Object Type='Culling' Model='P_Pena' Value='1'/>"
+                       "</RenderObject></Cadr>");
+    CRolik02_06 shot(nullptr);
+    shot.LoadShot(3, L"foam.xml");
+    auto* foam = dynamic_cast<CShineZ*>(shot.GetManager()->Find(L"P_Pena"));
+    ASSERT_NE(foam, nullptr);
+    EXPECT_EQ(foam->GetDesc().mSize, &CRolik02_06::FoamSize);
+    // The plain shot leaves the same foam at a constant size.
+    CRolik02_01 plain(nullptr);
+    plain.LoadShot(3, L"foam.xml");
+    auto* plainFoam = dynamic_cast<CShineZ*>(plain.GetManager()->Find(L"P_Pena"));
+    ASSERT_NE(plainFoam, nullptr);
+    EXPECT_EQ(plainFoam->GetDesc().mSize, nullptr);
+    // "P_Pena" of another kind has no particle settings to change.
+    CRolik02_06 other(nullptr);
+    other.LoadShot(3, L"still.xml");
+    EXPECT_NE(dynamic_cast<CRCullSwitch*>(other.GetManager()->Find(L"P_Pena")), nullptr);
+    for (const auto& [x, size] :
+         {std::pair{0.0f, 0.0f}, std::pair{0.15f, 0.5f}, std::pair{0.3f, 1.0f}, std::pair{0.5f, 1.0f},
+          std::pair{0.7f, 1.0f}, std::pair{0.85f, 0.5f}, std::pair{1.0f, 0.0f}})
+        EXPECT_NEAR(CRolik02_06::FoamSize(x), size, 1e-5f) << x;
 }
 
 TEST_F(RolikManagerTest, ShotFilesWithoutContainersAndBrokenFiles)
@@ -312,6 +370,50 @@ TEST(RolikTransform, DemoMoonRiseKeysAndAMissingAnimationLeavesTheModel)
     missing.Reset();
     missing.Update(0.5f, nullptr);
     EXPECT_EQ(other.GetPosition3D(), (dvkmath::Vec3f{5, 6, 7}));
+    gAnimXmlCache.Clear();
+}
+
+// A pose turned about the vertical by `degrees` and moved to (10, 0, 20): its axis 0 has that azimuth.
+std::array<float, 16> TurnedPose(float degrees)
+{
+    const float a = degrees * 3.14159265f / 180.0f, c = std::cos(a), s = std::sin(a);
+    return {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 10, 0, 20, 1};
+}
+
+TEST_F(RolikManagerTest, AnAzimuthAcrossTheHalfTurnIsKeyedTheShortWayRound)
+{
+    struct SCase
+    {
+        float from, to, keyed, middle;
+    };
+    dvkgame::CGameCore core;
+    int n = 0;
+    for (const SCase& c : {SCase{170, -170, 190, 180}, SCase{-170, 170, -190, -180}, SCase{10, -10, -10, 0}})
+    {
+        const std::string file = "turn" + std::to_string(++n);
+        dvkfixture::CModelFileBuilder poses;
+        poses.AddQuad("k1", {0, 0, 10, 10}).SetMatrix(TurnedPose(c.from));
+        poses.AddQuad("k2", {0, 0, 10, 10}).SetMatrix(TurnedPose(c.to));
+        ASSERT_TRUE(poses.Write(mDir.Path() / (file + ".DVKM")));
+        Write(file + ".xml", "<Animations><Animation Name='turn' FileModel='" + file +
+                                 ".DVKM'><Cadr NameModel='k1' MinTime='1'/><Cadr NameModel='k2'/>"
+                                 "</Animation></Animations>");
+        CProbe target;
+        TRolikModelMap map{{L"t", &target}};
+        CRAAnimTransform action(&core, &map);
+        TiXmlDocument doc;
+        doc.Parse(
+            ("<Action Model='t' File='" + file + ".xml' AnimName='turn' Start='0' Length='2'/>").c_str());
+        ASSERT_EQ(action.Load(doc.RootElement(), 3), 0);
+        ASSERT_EQ(action.GetCountKeys(), 2);
+        const float rad = 3.14159265f / 180.0f;
+        EXPECT_NEAR(action.GetChannel(1).GetPoint(1.0f).z, c.keyed * rad, 1e-4f) << c.from;
+        // Halfway the axis points at the middle azimuth, not at the one opposite it.
+        const dvkmath::Mat4f half = action.MatrixAt(0.5f);
+        EXPECT_NEAR(half.m[0][0], std::cos(c.middle * rad), 1e-3f) << c.from;
+        EXPECT_NEAR(half.m[0][1], std::sin(c.middle * rad), 1e-3f) << c.from;
+        EXPECT_NEAR(half.m[3][0], 10.0f, 1e-4f);
+    }
     gAnimXmlCache.Clear();
 }
 

@@ -14,7 +14,10 @@ namespace
 
 using json = nlohmann::json;
 
-SPoint3 ToWorld(float px, float py, float height) { return {px - 512.0f, height, 384.0f - py}; }
+SPoint3 ToWorld(float px, float py, float height)
+{
+    return {px - 512.0f, height, 384.0f - py};
+}
 
 std::string Base64(const std::vector<uint8_t>& bytes)
 {
@@ -23,7 +26,8 @@ std::string Base64(const std::vector<uint8_t>& bytes)
     out.reserve((bytes.size() + 2) / 3 * 4);
     for (size_t i = 0; i < bytes.size(); i += 3)
     {
-        const uint32_t n = (uint32_t(bytes[i]) << 16) | (i + 1 < bytes.size() ? uint32_t(bytes[i + 1]) << 8 : 0) |
+        const uint32_t n = (uint32_t(bytes[i]) << 16) |
+                           (i + 1 < bytes.size() ? uint32_t(bytes[i + 1]) << 8 : 0) |
                            (i + 2 < bytes.size() ? uint32_t(bytes[i + 2]) : 0);
         out += table[(n >> 18) & 63];
         out += table[(n >> 12) & 63];
@@ -36,7 +40,7 @@ std::string Base64(const std::vector<uint8_t>& bytes)
 // Appends raw values to the buffer (4-byte aligned) and describes them with a view and an accessor.
 class CBufferWriter
 {
-public:
+  public:
     explicit CBufferWriter(json& doc) : mDoc(doc) {}
 
     int Add(const void* data, size_t bytes, size_t count, const char* type, int componentType, int target,
@@ -63,11 +67,11 @@ public:
     {
         if (mBytes.empty())
             return;
-        mDoc["buffers"] = json::array(
-            {{{"byteLength", mBytes.size()}, {"uri", "data:application/octet-stream;base64," + Base64(mBytes)}}});
+        mDoc["buffers"] = json::array({{{"byteLength", mBytes.size()},
+                                        {"uri", "data:application/octet-stream;base64," + Base64(mBytes)}}});
     }
 
-private:
+  private:
     json& mDoc;
     std::vector<uint8_t> mBytes;
 };
@@ -77,10 +81,11 @@ float Cross2(const SScreenPoint& o, const SScreenPoint& a, const SScreenPoint& b
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-bool InsideTriangle(const SScreenPoint& p, const SScreenPoint& a, const SScreenPoint& b, const SScreenPoint& c)
+bool InsideTriangle(const SScreenPoint& p, const SScreenPoint& a, const SScreenPoint& b,
+                    const SScreenPoint& c)
 {
     const float d1 = Cross2(a, b, p), d2 = Cross2(b, c, p), d3 = Cross2(c, a, p);
-    const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    const bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
 }
 
@@ -100,7 +105,8 @@ std::vector<uint32_t> Triangulate(const std::vector<SScreenPoint>& corners)
     {
         for (size_t i = 0; i < left.size(); ++i)
         {
-            const uint32_t a = left[(i + left.size() - 1) % left.size()], b = left[i], c = left[(i + 1) % left.size()];
+            const uint32_t a = left[(i + left.size() - 1) % left.size()], b = left[i],
+                           c = left[(i + 1) % left.size()];
             if (Cross2(corners[a], corners[b], corners[c]) * sense <= 0.0f)
                 continue;
             bool empty = true;
@@ -129,7 +135,8 @@ CModelFileBuilder& CModelFileBuilder::AddQuad(const std::string& name, const SSc
     m.name = name;
     const float w = r.right - r.left, h = r.bottom - r.top;
     const bool bottom = style.pivot == EPivot::BottomEdge, top = style.pivot == EPivot::TopEdge;
-    const SPoint3 origin = style.pivot == EPivot::LeftEdge ? ToWorld(r.left, (r.top + r.bottom) * 0.5f, height)
+    const SPoint3 origin = style.pivot == EPivot::LeftEdge
+                               ? ToWorld(r.left, (r.top + r.bottom) * 0.5f, height)
                            : bottom ? ToWorld((r.left + r.right) * 0.5f, r.bottom, height)
                            : top    ? ToWorld((r.left + r.right) * 0.5f, r.top, height)
                                     : ToWorld((r.left + r.right) * 0.5f, (r.top + r.bottom) * 0.5f, height);
@@ -172,8 +179,15 @@ CModelFileBuilder& CModelFileBuilder::AddGrid(const std::string& name, const SSc
     const auto at = [columns](int i, int j) { return uint32_t(j * (columns + 1) + i); };
     for (int j = 0; j < rows; ++j)
         for (int i = 0; i < columns; ++i)
-            m.indices.insert(m.indices.end(), {at(i, j), at(i + 1, j), at(i, j + 1), at(i + 1, j), at(i + 1, j + 1),
-                                               at(i, j + 1)});
+            m.indices.insert(m.indices.end(), {at(i, j), at(i + 1, j), at(i, j + 1), at(i + 1, j),
+                                               at(i + 1, j + 1), at(i, j + 1)});
+    return *this;
+}
+
+CModelFileBuilder& CModelFileBuilder::SetMatrix(const std::array<float, 16>& matrix)
+{
+    if (!mModels.empty())
+        mModels.back().matrix.assign(matrix.begin(), matrix.end());
     return *this;
 }
 
@@ -210,8 +224,8 @@ CModelFileBuilder& CModelFileBuilder::AddPickPolygon(const std::string& name,
     return *this;
 }
 
-CModelFileBuilder& CModelFileBuilder::AddPickRects(const std::string& name, const std::vector<SScreenRect>& rects,
-                                                   float height)
+CModelFileBuilder& CModelFileBuilder::AddPickRects(const std::string& name,
+                                                   const std::vector<SScreenRect>& rects, float height)
 {
     SModel m;
     m.name = name;
@@ -298,15 +312,15 @@ std::string CModelFileBuilder::ToGltf() const
                 hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
             }
             prim["attributes"]["POSITION"] =
-                buffer.Add(m.positions.data(), m.positions.size() * sizeof(SPoint3), m.positions.size(), "VEC3",
-                           5126, 34962, {{"min", {lo.x, lo.y, lo.z}}, {"max", {hi.x, hi.y, hi.z}}});
+                buffer.Add(m.positions.data(), m.positions.size() * sizeof(SPoint3), m.positions.size(),
+                           "VEC3", 5126, 34962, {{"min", {lo.x, lo.y, lo.z}}, {"max", {hi.x, hi.y, hi.z}}});
         }
         if (!m.uvs.empty())
             prim["attributes"]["TEXCOORD_0"] =
                 buffer.Add(m.uvs.data(), m.uvs.size() * sizeof(float), m.uvs.size() / 2, "VEC2", 5126, 34962);
         if (!m.indices.empty())
-            prim["indices"] = buffer.Add(m.indices.data(), m.indices.size() * sizeof(uint32_t), m.indices.size(),
-                                         "SCALAR", 5125, 34963);
+            prim["indices"] = buffer.Add(m.indices.data(), m.indices.size() * sizeof(uint32_t),
+                                         m.indices.size(), "SCALAR", 5125, 34963);
         if (m.hasMaterial)
         {
             const uint32_t c = m.style.colour;
@@ -320,7 +334,8 @@ std::string CModelFileBuilder::ToGltf() const
             {
                 doc["images"].push_back({{"uri", m.style.texture}});
                 doc["textures"].push_back({{"source", doc["images"].size() - 1}});
-                material["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", doc["textures"].size() - 1}};
+                material["pbrMetallicRoughness"]["baseColorTexture"] = {
+                    {"index", doc["textures"].size() - 1}};
             }
             if (!m.style.renderSeting.empty())
                 material["extras"] = {{"renderSeting", m.style.renderSeting}};
@@ -329,7 +344,9 @@ std::string CModelFileBuilder::ToGltf() const
         }
         doc["meshes"].push_back({{"name", m.name}, {"primitives", json::array({prim})}});
         json node = {{"name", m.name}, {"mesh", doc["meshes"].size() - 1}};
-        if (m.translation[0] != 0 || m.translation[1] != 0 || m.translation[2] != 0)
+        if (!m.matrix.empty())
+            node["matrix"] = m.matrix;
+        else if (m.translation[0] != 0 || m.translation[1] != 0 || m.translation[2] != 0)
             node["translation"] = {m.translation[0], m.translation[1], m.translation[2]};
         doc["nodes"].push_back(node);
         doc["scenes"][0]["nodes"].push_back(doc["nodes"].size() - 1);

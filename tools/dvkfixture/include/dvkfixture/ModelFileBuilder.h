@@ -4,6 +4,7 @@
 // lies at (px - 512, y, 384 - py).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -30,8 +31,8 @@ struct SScreenPoint
 
 enum class EPivot
 {
-    Centre,  // the model's origin is the rectangle's centre
-    LeftEdge,  // the origin is the middle of the left edge (bars that grow to the right)
+    Centre,     // the model's origin is the rectangle's centre
+    LeftEdge,   // the origin is the middle of the left edge (bars that grow to the right)
     BottomEdge, // the origin is the middle of the bottom edge (things hinged at their foot)
     TopEdge     // the origin is the middle of the top edge (reflections hanging from a waterline)
 };
@@ -52,13 +53,13 @@ struct SQuadStyle
 
 class CModelFileBuilder
 {
-public:
+  public:
     // A picture covering a screen rectangle at a height.
     CModelFileBuilder& AddQuad(const std::string& name, const SScreenRect& rect, float height = 0.0f,
                                const SQuadStyle& style = {});
     // The same picture as a grid of columns x rows cells, for effects that bend its vertices.
-    CModelFileBuilder& AddGrid(const std::string& name, const SScreenRect& rect, float height, const SQuadStyle& style,
-                               int columns, int rows);
+    CModelFileBuilder& AddGrid(const std::string& name, const SScreenRect& rect, float height,
+                               const SQuadStyle& style, int columns, int rows);
     // A pick rectangle (two triangles) at a height.
     CModelFileBuilder& AddPickRect(const std::string& name, const SScreenRect& rect, float height = 0.0f);
     // A pick polygon (simple, in order around its edge; triangulated by ear clipping) at a height.
@@ -75,17 +76,22 @@ public:
     // (a piece drawn at that origin shows at its place).
     CModelFileBuilder& Rebase(float x, float y, float z);
 
+    // Gives the last model a whole stored transform (row-major, translation in the last row), in place of
+    // its translation: poses that turn as well as move.
+    CModelFileBuilder& SetMatrix(const std::array<float, 16>& matrix);
+
     int GetCountModels() const { return static_cast<int>(mModels.size()); }
     std::string ToGltf() const;
     // Writes the file (creating its folder); false on failure.
     bool Write(const std::filesystem::path& path) const;
 
-private:
+  private:
     struct SModel
     {
         std::string name;
         float translation[3] = {0, 0, 0};
-        int mode = 4; // glTF TRIANGLES; 0 POINTS
+        std::vector<float> matrix; // 16 values when set
+        int mode = 4;              // glTF TRIANGLES; 0 POINTS
         std::vector<SPoint3> positions;
         std::vector<float> uvs;
         std::vector<uint32_t> indices;
