@@ -237,8 +237,9 @@ int CGUICheckBox::LoadProperty(TiXmlElement* element)
         return E_FAIL;
     mLook.Load(*this, element, "Texture");
     mLookChecked.Load(*this, element, "TextureChecked");
-    if (!mLookChecked.colors[SGuiLook::kNormal])
-        internal::ReadColor(element, "ColorChecked", mLookChecked.colors[SGuiLook::kNormal]);
+    // The ticked fill replaces the shared Color the checked look has just read, or ticked and unticked
+    // boxes would look alike.
+    internal::ReadColor(element, "ColorChecked", mLookChecked.colors[SGuiLook::kNormal]);
     mColor = 0;
     mTextLook.Load(*this, element);
     internal::ReadColor(element, "TextColor", mTextLook.color);

@@ -462,6 +462,24 @@ TEST_F(GUIFormDrawTest, RenderAlwaysDrawsAHiddenControl)
     EXPECT_EQ(Pixel(50, 50), (std::array<int, 3>{0, 255, 0}));
 }
 
+TEST_F(GUIFormDrawTest, ATickedCheckBoxTakesItsCheckedColour)
+{
+    StartRender(1024, 768);
+    const auto path = tmp.Write("checks.xml", R"(<Form>
+        <CheckBox Name="Check" Rect="0 0 40 40" Color="FFFFFFFF" ColorChecked="FF00FF00"/>
+      </Form>)");
+    CGUIForm checks(systems, nullptr);
+    ASSERT_GE(checks.Load(path.wstring().c_str(), 3), 0);
+    auto* check = dynamic_cast<CGUICheckBox*>(checks.GetChild(L"Check"));
+    ASSERT_NE(check, nullptr);
+    checks.Render();
+    EXPECT_EQ(Pixel(20, 20), (std::array<int, 3>{255, 255, 255}));
+    check->SetCheck(1);
+    ASSERT_EQ(render.Clear(), 0);
+    checks.Render();
+    EXPECT_EQ(Pixel(20, 20), (std::array<int, 3>{0, 255, 0}));
+}
+
 TEST_F(GUIFormDrawTest, TheRenderRectangleIsInBackBufferPixels)
 {
     Load(800, 600);
