@@ -213,11 +213,6 @@ void AdoptProfileSettings()
     }
 }
 
-// The main-menu sounds that stop with a fade when the game starts.
-constexpr std::array<const wchar_t*, 8> kMenuSounds = {L"Music_Menu", L"AS_Peshera",  L"AS_Ogon_L",
-                                                       L"AS_Ogon_R",  L"AS_Portal_L", L"AS_Portal_R",
-                                                       L"AS_Myshi",   L"AS_Pobereje"};
-
 void ShowMainMenu()
 {
     if (gMainMenu)
@@ -696,11 +691,7 @@ int CGame::EnterGame()
 {
     if (!mLogic->IsPresent())
         return Game;
-    if (dvkgame::CGameSoundSystem* sound = SoundSystem())
-    {
-        for (const wchar_t* name : kMenuSounds)
-            sound->StopSound(name, 2.0f);
-    }
+    StopMenuSounds(SoundSystem());
     if (mLogic->StartGame() == 0 && gNextGameState != Exit)
     {
         BecomeState(MainMenu);

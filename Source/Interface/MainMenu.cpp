@@ -41,13 +41,13 @@ constexpr const wchar_t* kGlowGreen = L"glaza_svet_green";
 
 // The menu's music and ambient loops with their volumes.
 constexpr std::array<std::pair<const wchar_t*, float>, 8> kMenuSounds = {{{L"Music_Menu", 0.3f},
-                                                                           {L"AS_Peshera", 0.62f},
-                                                                           {L"AS_Ogon_L", 0.02f},
-                                                                           {L"AS_Ogon_R", 0.02f},
-                                                                           {L"AS_Portal_L", 0.15f},
-                                                                           {L"AS_Portal_R", 0.1f},
-                                                                           {L"AS_Myshi", 0.11f},
-                                                                           {L"AS_Pobereje", 0.13f}}};
+                                                                          {L"AS_Peshera", 0.62f},
+                                                                          {L"AS_Ogon_L", 0.02f},
+                                                                          {L"AS_Ogon_R", 0.02f},
+                                                                          {L"AS_Portal_L", 0.15f},
+                                                                          {L"AS_Portal_R", 0.1f},
+                                                                          {L"AS_Myshi", 0.11f},
+                                                                          {L"AS_Pobereje", 0.13f}}};
 
 // The scene magnified s times in the screen plane and shifted by (x, 0, z).
 dvkmath::Mat4f IntroMatrix(float s, float x, float z)
@@ -346,12 +346,25 @@ void CMainMenu::ShowMenu()
     ClearState();
     UpdateGreeting();
     mIntroState = 0;
+    PlayMenuSounds();
+}
+
+void PlayMenuSounds()
+{
     if (!gSoundSystem)
         return;
     for (const auto& [name, volume] : kMenuSounds)
         gSoundSystem->PlaySoundLoop(name, 2.0f, 0);
     for (const auto& [name, volume] : kMenuSounds)
         gSoundSystem->SetSoundVolume(name, volume);
+}
+
+void StopMenuSounds(dvkgame::CGameSoundSystem* sound)
+{
+    if (!sound)
+        return;
+    for (const auto& [name, volume] : kMenuSounds)
+        sound->StopSound(name, 2.0f);
 }
 
 int CMainMenu::Close()

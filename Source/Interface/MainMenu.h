@@ -8,6 +8,11 @@
 
 class CInterfaceBack;
 
+namespace dvkgame
+{
+class CGameSoundSystem;
+}
+
 class CMainMenu : public CMenuForm
 {
   public:
@@ -73,3 +78,8 @@ class CMainMenu : public CMenuForm
 };
 
 extern CMainMenu* gMainMenu;
+
+// The menu's music and ambient loops: started with their fixed volumes through gSoundSystem, stopped
+// with a 2 s fade (nothing without a sound system).
+void PlayMenuSounds();
+void StopMenuSounds(dvkgame::CGameSoundSystem* sound);

@@ -5,6 +5,7 @@
 #include <stb/stb_image.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -61,6 +62,21 @@ class CShot
                 sum += (p[0] + p[1] + p[2]) / 3.0;
             }
         return count ? sum / double(count) : 0.0;
+    }
+
+    // The mean difference of the three channels from another shot over a rectangle of the virtual screen
+    // (every other point).
+    double DifferenceIn(const CShot& other, int left, int top, int right, int bottom) const
+    {
+        double sum = 0.0;
+        long count = 0;
+        for (int y = top; y < bottom; y += 2)
+            for (int x = left; x < right; x += 2, ++count)
+            {
+                const SRgb a = At(x, y), b = other.At(x, y);
+                sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            }
+        return count ? sum / (3.0 * double(count)) : 0.0;
     }
 
   private:

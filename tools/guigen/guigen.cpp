@@ -364,6 +364,31 @@ std::vector<uint8_t> CheckMark(int size)
     return rgba;
 }
 
+// A picture written into Data/Textures.
+struct SPicture
+{
+    const char* file;
+    int w, h;
+    std::vector<uint8_t> rgba;
+};
+
+bool WritePictures(const std::filesystem::path& data, const std::vector<SPicture>& pictures)
+{
+    for (const SPicture& p : pictures)
+        if (!dvkfixture::WritePng(data / "Textures" / p.file, p.w, p.h, p.rgba))
+            return false;
+    return true;
+}
+
+// A quad's look: its texture blended by its alpha.
+dvkfixture::SQuadStyle TextureStyle(const char* texture, const char* seting = "MT_TEXTURE_ALPHA_SMOOTH")
+{
+    dvkfixture::SQuadStyle s;
+    s.texture = texture;
+    s.renderSeting = seting;
+    return s;
+}
+
 // Panel layout on the 1024 x 768 screen: six cells 96 apart along y 708, the strip window 228..812.
 constexpr int kCells = 6;
 constexpr float kFirstCellX = 280.0f, kCellPitch = 96.0f, kCellY = 708.0f;
@@ -372,19 +397,12 @@ constexpr float kFirstCellX = 280.0f, kCellPitch = 96.0f, kCellY = 708.0f;
 // (.dvkt), its cell points (.dvkp), and the item-found window's models.
 bool WritePanelModels(const std::filesystem::path& data)
 {
-    const std::filesystem::path tex = data / "Textures";
     const std::filesystem::path models = data / "Models";
     std::vector<uint8_t> black(size_t(8) * 8 * 4, 0);
     for (size_t i = 3; i < black.size(); i += 4)
         black[i] = 0xFF;
     const uint32_t wood = 0xFF3A2A1C, useWood = 0xFF26323E, gold = 0xFFC8A050, silver = 0xFFA8B4C0;
-    struct SPicture
-    {
-        const char* file;
-        int w, h;
-        std::vector<uint8_t> rgba;
-    };
-    const SPicture pictures[] = {
+    const std::vector<SPicture> pictures = {
         {"alpha_ekran.png", 8, 8, black},
         {"panel_back.png", 64, 12, Framed(64, 12, wood, 0xFF201810, 1)},
         {"panel_band.png", 8, 2, Framed(8, 2, gold, gold, 0)},
@@ -407,37 +425,29 @@ bool WritePanelModels(const std::filesystem::path& data)
         {"diary_tip_vipoln.png", 200, 30, Framed(200, 30, 0, 0xFF3C8A3C, 2, true)},
         {"diary_tip_check.png", 32, 32, CheckMark(32)},
     };
-    for (const SPicture& p : pictures)
-        if (!dvkfixture::WritePng(tex / p.file, p.w, p.h, p.rgba))
-            return false;
-    const auto style = [](const char* texture, const char* seting = "MT_TEXTURE_ALPHA_SMOOTH")
-    {
-        dvkfixture::SQuadStyle s;
-        s.texture = texture;
-        s.renderSeting = seting;
-        return s;
-    };
+    if (!WritePictures(data, pictures))
+        return false;
     dvkfixture::CModelFileBuilder panel;
-    panel.AddQuad("Alpha_ekran", {-400, 0, 1424, 768}, 0.0f, style("alpha_ekran.png"))
-        .AddQuad("Panel_back1", {180, 640, 844, 768}, 0.0f, style("panel_back.png"))
-        .AddQuad("Panel_back2", {180, 636, 844, 644}, 0.0f, style("panel_band.png"))
-        .AddQuad("Panel_back3", {180, 762, 844, 768}, 0.0f, style("panel_band.png"))
-        .AddQuad("Panel_back4", {812, 648, 844, 680}, 0.0f, style("panel_corner.png"))
-        .AddQuad("Panel_front", {220, 648, 844, 768}, 0.0f, style("panel_front.png"))
-        .AddQuad("Alpha_rect", {180, 648, 844, 768}, 0.0f, style("panel_mask.png"))
-        .AddQuad("Use_panel_back", {180, 640, 844, 768}, 0.0f, style("use_panel_back.png"))
-        .AddQuad("Use_panel_front", {220, 648, 844, 768}, 0.0f, style("use_panel_front.png"))
-        .AddQuad("B_hint_dis", {40, 660, 150, 748}, 0.0f, style("hint_dis.png"))
-        .AddQuad("Shkala", {154, 660, 166, 748}, 0.0f, style("hint_bar.png"))
-        .AddQuad("Alpha_Shkala", {156, 662, 164, 746}, 0.0f, style("hint_bar_fill.png"))
-        .AddQuad("Dirka", {0, 0, 1024, 768}, 0.0f, style("dirka.png"))
-        .AddQuad("Rect_red", {466, 336, 558, 432}, 0.0f, style("rect_red.png"))
-        .AddQuad("Rect_green", {466, 336, 558, 432}, 0.0f, style("rect_green.png"))
-        .AddQuad("Rect_red_overlay", {466, 336, 558, 432}, 0.0f, style("rect_glow.png"))
-        .AddQuad("diary_tip_back", {312, 572, 712, 632}, 0.0f, style("diary_tip_back.png"))
-        .AddQuad("diary_tip_new", {312, 572, 712, 632}, 0.0f, style("diary_tip_new.png"))
-        .AddQuad("diary_tip_vipoln", {312, 572, 712, 632}, 0.0f, style("diary_tip_vipoln.png"))
-        .AddQuad("diary_tip_check", {324, 584, 356, 616}, 0.0f, style("diary_tip_check.png"));
+    panel.AddQuad("Alpha_ekran", {-400, 0, 1424, 768}, 0.0f, TextureStyle("alpha_ekran.png"))
+        .AddQuad("Panel_back1", {180, 640, 844, 768}, 0.0f, TextureStyle("panel_back.png"))
+        .AddQuad("Panel_back2", {180, 636, 844, 644}, 0.0f, TextureStyle("panel_band.png"))
+        .AddQuad("Panel_back3", {180, 762, 844, 768}, 0.0f, TextureStyle("panel_band.png"))
+        .AddQuad("Panel_back4", {812, 648, 844, 680}, 0.0f, TextureStyle("panel_corner.png"))
+        .AddQuad("Panel_front", {220, 648, 844, 768}, 0.0f, TextureStyle("panel_front.png"))
+        .AddQuad("Alpha_rect", {180, 648, 844, 768}, 0.0f, TextureStyle("panel_mask.png"))
+        .AddQuad("Use_panel_back", {180, 640, 844, 768}, 0.0f, TextureStyle("use_panel_back.png"))
+        .AddQuad("Use_panel_front", {220, 648, 844, 768}, 0.0f, TextureStyle("use_panel_front.png"))
+        .AddQuad("B_hint_dis", {40, 660, 150, 748}, 0.0f, TextureStyle("hint_dis.png"))
+        .AddQuad("Shkala", {154, 660, 166, 748}, 0.0f, TextureStyle("hint_bar.png"))
+        .AddQuad("Alpha_Shkala", {156, 662, 164, 746}, 0.0f, TextureStyle("hint_bar_fill.png"))
+        .AddQuad("Dirka", {0, 0, 1024, 768}, 0.0f, TextureStyle("dirka.png"))
+        .AddQuad("Rect_red", {466, 336, 558, 432}, 0.0f, TextureStyle("rect_red.png"))
+        .AddQuad("Rect_green", {466, 336, 558, 432}, 0.0f, TextureStyle("rect_green.png"))
+        .AddQuad("Rect_red_overlay", {466, 336, 558, 432}, 0.0f, TextureStyle("rect_glow.png"))
+        .AddQuad("diary_tip_back", {312, 572, 712, 632}, 0.0f, TextureStyle("diary_tip_back.png"))
+        .AddQuad("diary_tip_new", {312, 572, 712, 632}, 0.0f, TextureStyle("diary_tip_new.png"))
+        .AddQuad("diary_tip_vipoln", {312, 572, 712, 632}, 0.0f, TextureStyle("diary_tip_vipoln.png"))
+        .AddQuad("diary_tip_check", {324, 584, 356, 616}, 0.0f, TextureStyle("diary_tip_check.png"));
     dvkfixture::CModelFileBuilder picks;
     picks.AddPickRect("Kursor_panel_T", {0, 636, 1024, 768})
         .AddPickRect("diary_tip_close_T", {680, 578, 704, 602});
@@ -448,7 +458,7 @@ bool WritePanelModels(const std::filesystem::path& data)
     points.AddPoints("P_rect_green", cells);
     // The item-found window: its shadow, and the item's place 34 above the screen centre.
     dvkfixture::CModelFileBuilder window;
-    window.AddQuad("window_shadow", {348, 168, 676, 404}, 0.0f, style("window_shadow.png"));
+    window.AddQuad("window_shadow", {348, 168, 676, 404}, 0.0f, TextureStyle("window_shadow.png"));
     dvkfixture::CModelFileBuilder windowPlace;
     windowPlace.AddPickRect("Object_place_T", {502, 374, 522, 394}).Translate(0.0f, 200.0f, 34.0f);
     return panel.Write(models / "game_panel.dvkm") && picks.Write(models / "game_panel.dvkt") &&
@@ -604,14 +614,8 @@ std::vector<uint8_t> SketchPage(int w, int h, int seed, const Shape& sketch)
 // The diary's models (book_menu.DVKM) and tab picks (book_menu.DVKT).
 bool WriteDiaryModels(const std::filesystem::path& data)
 {
-    const std::filesystem::path tex = data / "Textures";
     constexpr int kPageW = 206, kPageH = 245;
-    const struct
-    {
-        const char* file;
-        int w, h;
-        std::vector<uint8_t> rgba;
-    } pictures[] = {
+    const std::vector<SPicture> pictures = {
         {"book_back.png", 256, 192, BookBack(256, 192)},
         {"book_tab_e01.png", 22, 44, TabPicture(0xFF6A3020)},
         {"book_tab_vase.png", 22, 44, TabPicture(0xFF203C6A)},
@@ -620,27 +624,19 @@ bool WriteDiaryModels(const std::filesystem::path& data)
         {"book_page_e01_2.png", kPageW, kPageH, SketchPage(kPageW, kPageH, 12, ShelfSketch(kPageW, kPageH))},
         {"book_page_vase_1.png", kPageW, kPageH, SketchPage(kPageW, kPageH, 13, VaseSketch(kPageW, kPageH))},
     };
-    for (const auto& p : pictures)
-        if (!dvkfixture::WritePng(tex / p.file, p.w, p.h, p.rgba))
-            return false;
-    const auto style = [](const char* texture)
-    {
-        dvkfixture::SQuadStyle s;
-        s.texture = texture;
-        s.renderSeting = "MT_TEXTURE_ALPHA_SMOOTH";
-        return s;
-    };
+    if (!WritePictures(data, pictures))
+        return false;
     constexpr dvkfixture::SScreenRect kPage{548, 78, 960, 568};
     constexpr dvkfixture::SScreenRect kTabE01{976, 110, 1020, 198}, kTabVase{976, 206, 1020, 294};
     dvkfixture::CModelFileBuilder models;
-    models.AddQuad("book_back", {0, 0, 1024, 768}, 0.0f, style("book_back.png"))
-        .AddQuad("tab_e01", kTabE01, 0.0f, style("book_tab_e01.png"))
-        .AddQuad("tab_e01_S", kTabE01, 0.0f, style("book_tab_glow.png"))
-        .AddQuad("tab_vase", kTabVase, 0.0f, style("book_tab_vase.png"))
-        .AddQuad("tab_vase_S", kTabVase, 0.0f, style("book_tab_glow.png"))
-        .AddQuad("page_e01_1", kPage, 0.0f, style("book_page_e01_1.png"))
-        .AddQuad("page_e01_2", kPage, 0.0f, style("book_page_e01_2.png"))
-        .AddQuad("page_vase_1", kPage, 0.0f, style("book_page_vase_1.png"));
+    models.AddQuad("book_back", {0, 0, 1024, 768}, 0.0f, TextureStyle("book_back.png"))
+        .AddQuad("tab_e01", kTabE01, 0.0f, TextureStyle("book_tab_e01.png"))
+        .AddQuad("tab_e01_S", kTabE01, 0.0f, TextureStyle("book_tab_glow.png"))
+        .AddQuad("tab_vase", kTabVase, 0.0f, TextureStyle("book_tab_vase.png"))
+        .AddQuad("tab_vase_S", kTabVase, 0.0f, TextureStyle("book_tab_glow.png"))
+        .AddQuad("page_e01_1", kPage, 0.0f, TextureStyle("book_page_e01_1.png"))
+        .AddQuad("page_e01_2", kPage, 0.0f, TextureStyle("book_page_e01_2.png"))
+        .AddQuad("page_vase_1", kPage, 0.0f, TextureStyle("book_page_vase_1.png"));
     dvkfixture::CModelFileBuilder picks;
     picks.AddPickRect("tab_e01_T", kTabE01).AddPickRect("tab_vase_T", kTabVase);
     return models.Write(data / "Models" / "book_menu.DVKM") &&
@@ -777,7 +773,7 @@ constexpr const char* kCreditsMenuForm = R"(<?xml version="1.0" encoding="utf-8"
 </Form>
 )";
 
-// The texts of the options, the confirmation and the credits, listed in Data/config.xml.
+// The texts of the options, the confirmation, the credits and the gallery, listed in Data/config.xml.
 constexpr const char* kMenuTexts = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/guigen. The texts of the options, the display-mode confirmation and the credits. -->
 <Texts>
@@ -808,6 +804,14 @@ constexpr const char* kMenuTexts = R"(<?xml version="1.0" encoding="utf-8"?>
     <Text Key="font" Value="DejaVu Sans, from Debian's fonts-dejavu-core"/>
     <Text Key="thanks" Value="Thank you for playing!"/>
   </Section>
+  <Section Name="VideoMenu">
+    <Text Key="caption" Value="Cut-scenes"/>
+    <Text Key="play" Value="Play"/>
+    <Text Key="back" Value="Back"/>
+    <Text Key="t_intro" Value="The moth and the lantern"/>
+    <Text Key="t_legend" Value="The legend of the portal"/>
+    <Text Key="t_final" Value="The last light"/>
+  </Section>
 </Texts>
 )";
 
@@ -836,6 +840,120 @@ bool WriteCreditsPicture(const std::filesystem::path& data)
             {Stroke(100, 45, 100, 115, 4.0f), Stroke(100, 45, 88, 25, 1.0f), Stroke(100, 45, 112, 25, 1.0f)}),
         0xFF3A2814);
     return dvkfixture::WritePng(data / "Textures" / "credits_moth.png", kW, kH, rgba);
+}
+
+// ---------------------------------------------------------------- the cut-scene gallery
+
+// The gallery: two slots in the list area 200..500 with the slider under it and Back at the bottom.
+// Every slot part is written at the list's vertical centre (y 350): each slot's offset moves it there.
+constexpr const char* kVideoMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/guigen. The cut-scene gallery; rectangles in 1024 x 768 units, slot parts at y 350. -->
+<Form Name="VideoMenu" Font="menu" Rect="282 140 742 620" Color="E0203040" KeyText="VideoMenu"
+      FileModel="video_menu.DVKM" FileTriangle="video_menu.DVKT">
+  <Label Name="LCaption" Rect="292 150 732 186" Align="center" Color="FFE0D0A0" KeyText="caption"/>
+  <Label Name="TitleRolik_1" Rect="508 296 706 340" Align="center" Wrap="1" Color="FFE0D0A0"/>
+  <Button Name="B_Play_1" Rect="552 360 662 396" KeyText="play"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
+  <Label Name="TitleRolik_2" Rect="508 296 706 340" Align="center" Wrap="1" Color="FFE0D0A0"/>
+  <Button Name="B_Play_2" Rect="552 360 662 396" KeyText="play"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
+  <Slider Name="Slayder" Rect="302 514 722 528" Color="FF606878" ColorThumb="FFE0D0A0"/>
+  <Button Name="BOk" Rect="452 560 572 598" Command="VideoBCOk" KeyText="back"
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Video>
+    <Rolik name="Intro" title="t_intro" model="rolik_intro" model_dis="rolik_locked"/>
+    <Rolik name="Legend" title="t_legend" model="rolik_legend" model_dis="rolik_locked"/>
+    <Rolik name="Final" title="t_final" model="rolik_final" model_dis="rolik_locked"/>
+  </Video>
+</Form>
+)";
+
+// A night sky from `top` to `bottom` (ARGB), `w` x `h`.
+std::vector<uint8_t> Sky(int w, int h, uint32_t top, uint32_t bottom)
+{
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const float v = float(y) / float(h - 1);
+            uint8_t* px = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            for (int c = 0; c < 4; ++c)
+            {
+                const int shift = c == 3 ? 24 : 16 - 8 * c;
+                px[c] =
+                    uint8_t(float((top >> shift) & 0xFF) * (1.0f - v) + float((bottom >> shift) & 0xFF) * v);
+            }
+        }
+    return rgba;
+}
+
+Shape Disc(float cx, float cy, float r)
+{
+    return [=](float x, float y) { return std::clamp(r + 0.5f - std::hypot(x - cx, y - cy), 0.0f, 1.0f); };
+}
+
+Shape Glow(float cx, float cy, float r, float strength)
+{
+    return [=](float x, float y)
+    { return std::clamp(1.0f - std::hypot(x - cx, y - cy) / r, 0.0f, 1.0f) * strength; };
+}
+
+// The row pictures (video_menu.DVKM, 180 x 124 each, drawn in the slot's left part) and the slot frames.
+bool WriteGalleryModels(const std::filesystem::path& data)
+{
+    constexpr int kW = 180, kH = 124;
+    std::vector<uint8_t> intro = Sky(kW, kH, 0xFF0A1030, 0xFF20284A);
+    Ink(intro, kW, kH, Glow(130, 70, 46, 0.7f), 0xFFFFC060);
+    Ink(intro, kW, kH, Union({Stroke(130, 40, 130, 58, 1.5f), Box(120, 58, 140, 90, 1.5f)}), 0xFF6A5030);
+    Ink(intro, kW, kH, Disc(130, 74, 6), 0xFFFFE0A0);
+    Ink(intro, kW, kH, Union({Disc(60, 50, 9), Disc(76, 50, 9), Stroke(68, 42, 68, 62, 2)}), 0xFFB08050);
+    Ink(intro, kW, kH, Disc(34, 22, 10), 0xFFE8E8D0);
+    std::vector<uint8_t> legend = Sky(kW, kH, 0xFF180C28, 0xFF301838);
+    Ink(legend, kW, kH, Glow(90, 62, 56, 0.8f), 0xFF8060FF);
+    Ink(
+        legend, kW, kH,
+        [](float x, float y)
+        { return std::clamp(4.0f - std::abs(std::hypot(x - 90, y - 62) - 34), 0.0f, 1.0f); },
+        0xFFC0A0FF);
+    Ink(legend, kW, kH, Union({Stroke(20, 124, 50, 96, 3), Stroke(160, 124, 130, 96, 3)}), 0xFF3A2814);
+    std::vector<uint8_t> closing = Sky(kW, kH, 0xFF304878, 0xFFE0A060);
+    Ink(closing, kW, kH, Glow(90, 124, 70, 0.9f), 0xFFFFE0A0);
+    Ink(
+        closing, kW, kH,
+        [](float x, float y) { return y > 96.0f + 6.0f * std::sin(x * 0.05f) ? 1.0f : 0.0f; }, 0xFF202818);
+    std::vector<uint8_t> locked = Sky(kW, kH, 0xFF303038, 0xFF202024);
+    Ink(
+        locked, kW, kH,
+        [](float x, float y) {
+            return std::clamp(3.5f - std::abs(std::hypot(x - 90, y - 52) - 16), 0.0f, 1.0f) *
+                   (y < 58 ? 1.0f : 0.0f);
+        },
+        0xFF808088);
+    Ink(locked, kW, kH, Union({Box(68, 58, 112, 92, 2), Disc(90, 72, 4), Stroke(90, 72, 90, 82, 2)}),
+        0xFF808088);
+    const std::vector<SPicture> pictures = {
+        {"rolik_intro.png", kW, kH, intro},
+        {"rolik_legend.png", kW, kH, legend},
+        {"rolik_final.png", kW, kH, closing},
+        {"rolik_locked.png", kW, kH, locked},
+        {"video_listbox.png", 105, 36, Framed(105, 36, 0x80101820, 0xFF405060, 1)},
+        {"video_listbox_sel.png", 105, 36, Framed(105, 36, 0xA0203040, 0xFFE0D0A0, 1)},
+    };
+    if (!WritePictures(data, pictures))
+        return false;
+    constexpr dvkfixture::SScreenRect kSlot{302, 278, 722, 422}, kPicture{316, 288, 496, 412};
+    dvkfixture::CModelFileBuilder models;
+    models.AddQuad("Listbox", kSlot, 0.0f, TextureStyle("video_listbox.png"))
+        .AddQuad("Listbox_sel", kSlot, 0.0f, TextureStyle("video_listbox_sel.png"))
+        .AddQuad("rolik_intro", kPicture, 1.0f, TextureStyle("rolik_intro.png"))
+        .AddQuad("rolik_legend", kPicture, 1.0f, TextureStyle("rolik_legend.png"))
+        .AddQuad("rolik_final", kPicture, 1.0f, TextureStyle("rolik_final.png"))
+        .AddQuad("rolik_locked", kPicture, 1.0f, TextureStyle("rolik_locked.png"));
+    dvkfixture::CModelFileBuilder picks;
+    picks.AddPickRect("Listbox_place_T", {302, 200, 722, 500})
+        .AddPickRect("rolik_01_T", {302, 275, 722, 425});
+    return models.Write(data / "Models" / "video_menu.DVKM") &&
+           picks.Write(data / "Models" / "video_menu.DVKT");
 }
 } // namespace
 
@@ -894,6 +1012,7 @@ int main(int argc, char** argv)
         !WriteText(forms / "OptionsMenu.xml", kOptionsMenuForm) ||
         !WriteText(forms / "SaveOptionsMenu.xml", kSaveOptionsMenuForm) ||
         !WriteText(forms / "CreditsMenu.xml", kCreditsMenuForm) ||
+        !WriteText(forms / "VideoMenu.xml", kVideoMenuForm) ||
         !WriteText(data / "Text" / "Menus.xml", kMenuTexts))
     {
         std::fprintf(stderr, "guigen: can not write the menus into %s\n", forms.string().c_str());
@@ -902,7 +1021,8 @@ int main(int argc, char** argv)
     std::printf("guigen: main, pause, quit and profile menus written into %s\n", forms.string().c_str());
     std::filesystem::create_directories(data / "Textures");
     std::filesystem::create_directories(data / "Models");
-    if (!WritePanelModels(data) || !WriteDiaryModels(data) || !WriteCreditsPicture(data))
+    if (!WritePanelModels(data) || !WriteDiaryModels(data) || !WriteCreditsPicture(data) ||
+        !WriteGalleryModels(data))
     {
         std::fprintf(stderr, "guigen: can not write the game panel's models into %s\n",
                      data.string().c_str());

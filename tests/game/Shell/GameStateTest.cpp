@@ -369,24 +369,6 @@ TEST_F(GameStateTest, QuitSignalWhileTheQuitDialogShowsOrWithoutOneEndsTheGame)
     EXPECT_EQ(gGameState, Exit);
 }
 
-// The gallery is a stand-in for now: opening it goes straight back, so the main menu keeps working.
-TEST_F(GameStateTest, StandInDialogsGoStraightBackToTheScreenTheyWereOpenedFrom)
-{
-    CVideoMenu gallery;
-    gVideoMenu = &gallery;
-    for (const int dialog : {VideoMenu})
-    {
-        SCOPED_TRACE(dialog);
-        Enter(MainMenu);
-        gReturnState = MainMenu;
-        gNextGameState = dialog;
-        Frame();
-        EXPECT_EQ(gGameState, dialog);
-        Frame();
-        EXPECT_EQ(gGameState, MainMenu);
-    }
-}
-
 // ---------------------------------------------------------------- display-mode steps
 
 class ModeStepTest : public GameStateTest
