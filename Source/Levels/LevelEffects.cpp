@@ -8,6 +8,14 @@
 #include <dvkgame/ParticleSystem.h>
 #include <dvkgame/StaticObject3D.h>
 
+void PlaceAndRender(dvkgame::CBaseGeometryObject* model, const dvkmath::Vec3f& at)
+{
+    if (!model)
+        return;
+    model->SetPosition3D(at);
+    model->Render();
+}
+
 void PlayLevelSound(const wchar_t* name)
 {
     if (gSoundSystem)

@@ -11,10 +11,14 @@ class CBaseBack;
 
 namespace dvkgame
 {
+class CBaseGeometryObject;
 class CParticleSystem;
 } // namespace dvkgame
 
 using FragmentList = std::vector<dvkgame::CStaticObject3D*>;
+
+// Moves the model to the point and draws it there (a carried item at the cursor); nothing for null.
+void PlaceAndRender(dvkgame::CBaseGeometryObject* model, const dvkmath::Vec3f& at);
 
 // Plays the sound once through gSoundSystem (fade 0, restart); nothing without a sound system.
 void PlayLevelSound(const wchar_t* name);

@@ -8,9 +8,13 @@
 #include "Levels/Level24.h"
 #include "Levels/Level26.h"
 #include "Levels/Level28.h"
+#include "Levels/Level3.h"
+#include "Levels/Level30.h"
 #include "Levels/Level29.h"
 #include "Levels/Level36.h"
 #include "Levels/Level39.h"
+#include "Levels/Level40.h"
+#include "Levels/Level44.h"
 #include "Levels/Level9.h"
 #include "Logic/BaseEpisod.h"
 #include "MiniGame/BaseMiniGame.h"
@@ -196,6 +200,7 @@ template <class Level> CBaseLevel* MakeLevel()
 using LevelMaker = CBaseLevel* (*)();
 // clang-format off
 constexpr std::pair<const wchar_t*, LevelMaker> kBuiltLevels[] = {
+    {L"CLevel3", MakeLevel<CLevel3>},
     {L"CLevel9", MakeLevel<CLevel9>},
     {L"CLevel17", MakeLevel<CLevel17>},
     {L"CLevel21", MakeLevel<CLevel21>},
@@ -203,8 +208,11 @@ constexpr std::pair<const wchar_t*, LevelMaker> kBuiltLevels[] = {
     {L"CLevel26", MakeLevel<CLevel26>},
     {L"CLevel28", MakeLevel<CLevel28>},
     {L"CLevel29", MakeLevel<CLevel29>},
+    {L"CLevel30", MakeLevel<CLevel30>},
     {L"CLevel36", MakeLevel<CLevel36>},
     {L"CLevel39", MakeLevel<CLevel39>},
+    {L"CLevel40", MakeLevel<CLevel40>},
+    {L"CLevel44", MakeLevel<CLevel44>},
 };
 // clang-format on
 

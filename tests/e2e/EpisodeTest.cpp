@@ -335,10 +335,10 @@ TEST_F(EpisodeRun, ADataAuthorAddsAThirdLevelWithOneHiddenObject)
     const fs::path fixture =
         mTemp.Write("room3.fixture", "png Models/room3.png 4 4 FF283848\n"
                                      "png Models/key.png 4 4 FFE0E020\n"
-                                     "file Models/Back_003.DVKM\n"
-                                     "quad Back_003_fon 0 0 1024 768 texture=room3.png\n"
+                                     "file Models/Back_005.DVKM\n"
+                                     "quad Back_005_fon 0 0 1024 768 texture=room3.png\n"
                                      "quad Key 500 400 560 440 height=5 texture=key.png\n"
-                                     "file Models/Back_003.DVKT\n"
+                                     "file Models/Back_005.DVKT\n"
                                      "pick T_Key 500 400 560 440 height=5\n"
                                      "png Models/Predmets/key.png 4 4 FFE0E020\n"
                                      "file Models/Predmets/Key.DVKM\n"
@@ -347,32 +347,32 @@ TEST_F(EpisodeRun, ADataAuthorAddsAThirdLevelWithOneHiddenObject)
         std::string("'") + DVKFIXTURE_EXE + "' '" + fixture.string() + "' '" + data.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     // 2. The scene.
-    std::ofstream(data / "Level" / "Back_003.xml")
-        << "<Level FileRender=\"Data\\Models\\Back_003.DVKM\" FileTriangle=\"Data\\Models\\Back_003.DVKT\">\n"
+    std::ofstream(data / "Level" / "Back_005.xml")
+        << "<Level FileRender=\"Data\\Models\\Back_005.DVKM\" FileTriangle=\"Data\\Models\\Back_005.DVKT\">\n"
            "  <RenderObject>\n"
-           "    <Object NameModel=\"Back_003_fon\"/>\n"
+           "    <Object NameModel=\"Back_005_fon\"/>\n"
            "    <Object NameModel=\"Key\" TriangleModel=\"T_Key\"/>\n"
            "  </RenderObject>\n"
            "  <Info><find><Object Name=\"Key\" ind=\"1\"/></find></Info>\n"
            "</Level>\n";
     // 3. The registries.
-    InsertBefore(data / "Level" / "Levels.xml", "</Levels>", "  <Level Xml=\"Back_003.xml\"/>\n");
+    InsertBefore(data / "Level" / "Levels.xml", "</Levels>", "  <Level Xml=\"Back_005.xml\"/>\n");
     InsertBefore(data / "Logic" / "predmets.xml", "</Predmets>",
                  "    <find Name=\"Key\" Model=\"Data\\Models\\Predmets\\Key.DVKM\" TextPanel=\"Key\" "
                  "count=\"1\"/>\n");
     // 4. The story.
     const fs::path episode = data / "Episodes" / "E01.xml";
     InsertBefore(episode, "</Episode>",
-                 "  <Back Name=\"Back_003.xml\"><End Value=\"1\"/><Beg Value=\"1\"/></Back>\n");
+                 "  <Back Name=\"Back_005.xml\"><End Value=\"1\"/><Beg Value=\"1\"/></Back>\n");
     InsertBefore(episode, "      <Open Type=\"Level\" par1=\"Back_001.xml\"/>",
                  "      <Open Type=\"Sadanie_simple\" par1=\"find\" par2=\"Key\"/>\n");
     InsertBefore(episode, "  </Actions>\n  <Back",
                  "    <Action Name=\"del_find_Lamp\">\n"
                  "      <Run Type=\"End\" par1=\"Back_002.xml\"/>\n"
-                 "      <Open Type=\"Level\" par1=\"Back_003.xml\"/>\n"
+                 "      <Open Type=\"Level\" par1=\"Back_005.xml\"/>\n"
                  "    </Action>\n"
                  "    <Action Name=\"del_find_Key\">\n"
-                 "      <Run Type=\"End\" par1=\"Back_003.xml\"/>\n"
+                 "      <Run Type=\"End\" par1=\"Back_005.xml\"/>\n"
                  "      <Run Type=\"End\"/>\n"
                  "    </Action>\n");
     // 5. Play: the vase and the door, the lamp, then the key in the new room ends the episode.
@@ -381,7 +381,7 @@ TEST_F(EpisodeRun, ADataAuthorAddsAThirdLevelWithOneHiddenObject)
         {[] { return InLevel(L"Back_001.xml"); },
          std::string("5 click left ") + kVase + "\n40 click left " + kDoor + "\n"},
         {[] { return InLevel(L"Back_002.xml"); }, std::string("5 click left ") + kLamp + "\n"},
-        {[] { return InLevel(L"Back_003.xml"); }, "5 click left 530 420\n"},
+        {[] { return InLevel(L"Back_005.xml"); }, "5 click left 530 420\n"},
         {[] { return EpisodeOver(); }, "", 20},
     };
     ASSERT_EQ(Play(phases), 0) << Log();
@@ -391,7 +391,7 @@ TEST_F(EpisodeRun, ADataAuthorAddsAThirdLevelWithOneHiddenObject)
     EXPECT_EQ(saved.mEpisodState.mEnd, 0);
     EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"find", L"Key"), 3);
     EXPECT_TRUE(saved.mEpisodState.IsBackDone(L"Back_002.xml"));
-    EXPECT_TRUE(saved.mEpisodState.IsBackDone(L"Back_003.xml"));
+    EXPECT_TRUE(saved.mEpisodState.IsBackDone(L"Back_005.xml"));
 }
 
 } // namespace

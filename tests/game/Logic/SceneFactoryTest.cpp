@@ -7,7 +7,11 @@
 #include "Levels/Level28.h"
 #include "Levels/Level29.h"
 #include "Levels/Level36.h"
+#include "Levels/Level3.h"
+#include "Levels/Level30.h"
 #include "Levels/Level39.h"
+#include "Levels/Level40.h"
+#include "Levels/Level44.h"
 #include "Levels/Level9.h"
 #include "Logic/Factories.h"
 #include "Regions/Level12Region2.h"
@@ -33,6 +37,7 @@ template <class T, class Base> bool Is(Base* scene)
 TEST(SceneFactory, ARegisteredLevelNameYieldsItsClass)
 {
     const std::pair<const wchar_t*, LevelCheck> levels[] = {
+        {L"Back_003.xml", Is<CLevel3, CBaseLevel>},
         {L"Back_009.xml", Is<CLevel9, CBaseLevel>},
         {L"BACK_017.XML", Is<CLevel17, CBaseLevel>},
         {L"Back_024.xml", Is<CLevel24, CBaseLevel>},
@@ -42,6 +47,9 @@ TEST(SceneFactory, ARegisteredLevelNameYieldsItsClass)
         {L"Back_028.xml", Is<CLevel28, CBaseLevel>},
         {L"Back_036.xml", Is<CLevel36, CBaseLevel>},
         {L"Back_039.xml", Is<CLevel39, CBaseLevel>},
+        {L"Back_030.xml", Is<CLevel30, CBaseLevel>},
+        {L"back_040.xml", Is<CLevel40, CBaseLevel>},
+        {L"Back_044.xml", Is<CLevel44, CBaseLevel>},
         // Listed, not built yet: the base class; not listed: the base class.
         {L"Back_047.xml", Is<CBaseLevel, CBaseLevel>},
         {L"Back_008.xml", Is<CBaseLevel, CBaseLevel>},
