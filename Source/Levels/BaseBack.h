@@ -417,6 +417,8 @@ class CBaseBack : public dvkgame::CBaseObject, public CSoundManagers
     virtual int CountHintMouseObjects();
 
     virtual bool IsIdle();
+    // The mini-game at the front of the activity queue, once its state has begun; else null.
+    CBaseMiniGame* GetPlayingMiniGame() const;
     virtual bool SearchHint();
     virtual bool CanLeave();
     virtual bool OnItemDrag(const std::wstring& item, const dvkmath::Vec3f& point);

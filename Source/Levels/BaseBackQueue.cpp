@@ -62,7 +62,8 @@ void CBaseBack::EnterState(int argument)
 {
     switch (FrontState())
     {
-    case EBackState::None: return;
+    case EBackState::None:
+        return;
     case EBackState::MiniGame:
         CountIn();
         if (argument != 0 || !mMiniGame)
@@ -119,7 +120,9 @@ void CBaseBack::EnterState(int argument)
                 DimOverlayIn(0.8f);
         }
         return;
-    case EBackState::PathObject: EnterPathState(argument); return;
+    case EBackState::PathObject:
+        EnterPathState(argument);
+        return;
     case EBackState::HintZoom:
         ++mActiveCount;
         if (argument != 0)
@@ -133,7 +136,8 @@ void CBaseBack::EnterState(int argument)
         CountIn();
         FadeOverlayOut();
         return;
-    case EBackState::Message: return;
+    case EBackState::Message:
+        return;
     default:
         // The level's own states (Region, RegionClosing, RegionDone) are handled by the level.
         if (argument != 0)
@@ -201,11 +205,18 @@ void CBaseBack::LeaveState(int argument)
         if (argument != 0)
             FinishPathObjects(0);
         return;
-    case EBackState::HintZoom: --mActiveCount; return;
+    case EBackState::HintZoom:
+        --mActiveCount;
+        return;
     case EBackState::FadeIn:
-    case EBackState::FadeOut: CountOut(); return;
-    case EBackState::Message: mMessageText.clear(); return;
-    default: return;
+    case EBackState::FadeOut:
+        CountOut();
+        return;
+    case EBackState::Message:
+        mMessageText.clear();
+        return;
+    default:
+        return;
     }
 }
 
@@ -269,6 +280,11 @@ void CBaseBack::UpdateMiniGameState(float dt, dvkgame::CMouseCursor* cursor)
     mMiniGame->UnLoad(3);
     mMiniGame = nullptr;
     FinishState(0);
+}
+
+CBaseMiniGame* CBaseBack::GetPlayingMiniGame() const
+{
+    return FrontState() == EBackState::MiniGame ? mMiniGame : nullptr;
 }
 
 void CBaseBack::RenderMiniGameState()
@@ -367,7 +383,8 @@ void CBaseBack::UpdateHintState(float dt)
         else
             UpdateZoom(dt);
         return;
-    default: return;
+    default:
+        return;
     }
 }
 

@@ -23,6 +23,7 @@
 #include "MiniGame/MiniGame03.h"
 #include "MiniGame/MiniGame04.h"
 #include "MiniGame/MiniGame05.h"
+#include "MiniGame/MiniGame06.h"
 #include "MiniGame/MiniGame07.h"
 #include "MiniGame/MiniGame08.h"
 #include "MiniGame/MiniGame09.h"
@@ -32,6 +33,7 @@
 #include "MiniGame/MiniGame13.h"
 #include "MiniGame/MiniGame14.h"
 #include "MiniGame/MiniGame15.h"
+#include "MiniGame/MiniGame17.h"
 #include "MiniGame/MiniGame18.h"
 #include "MiniGame/MiniGame21.h"
 #include "MiniGame/MiniGame22.h"
@@ -190,6 +192,8 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame37", MakeMiniGame<CMiniGame37>},
     {L"CMiniGame12", MakeMiniGame<CMiniGame12>},
     {L"CMiniGame18", MakeMiniGame<CMiniGame18>},
+    {L"CMiniGame17", MakeMiniGame<CMiniGame17>},
+    {L"CMiniGame06", MakeMiniGame<CMiniGame06>},
 };
 
 // The level and region classes built so far; the other names of the tables get the base class.

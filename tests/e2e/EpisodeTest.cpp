@@ -222,13 +222,15 @@ class EpisodeRun : public ::testing::Test
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    void AddProfile(const std::wstring& name)
+    // A new player; with `step`, one whose story resumes at that step.
+    void AddProfile(const std::wstring& name, const std::wstring& step = {})
     {
         gSaveRoot = plat::Utf8ToWide(SaveRoot().string());
         CUserManager users;
         users.Load();
         SUserInfo user;
         user.mName = name;
+        user.mStepName = step;
         users.SaveUser(user);
         gSaveRoot.clear();
     }
@@ -527,5 +529,59 @@ TEST_F(EpisodeRun, TheHintButtonZoomsOntoTheNextObjectAndItsRechargeSurvivesAQui
     EXPECT_EQ(saved.mEpisodState.mHintReady, 0);
     EXPECT_LT(saved.mEpisodState.mHintTime, left);
 }
+
+// --- mini-games run by a scene ---
+
+// The first room's queue is playing the named mini-game (its fade-in over, its Start run).
+std::function<bool()> RoomPlaysMiniGame(const std::wstring& name)
+{
+    return [name]
+    {
+        CBaseEpisod* episode = gLogic ? gLogic->GetEpisod() : nullptr;
+        CBaseLevel* level = episode ? episode->GetCurrentBack() : nullptr;
+        CBaseMiniGame* game = level && InLevel(L"Back_001.xml") ? level->GetPlayingMiniGame() : nullptr;
+        return game && game->GetName() == name;
+    };
+}
+
+class SceneMiniGame : public EpisodeRun, public ::testing::WithParamInterface<const char*>
+{
+};
+
+// Entering the first room runs the game from the room's own action; the player solves it with its
+// script (the rules hint first) and quits. The room heard "end_mini_<name>": its reaction, the diary
+// tab, is in the saved profile, and not that of "close_mini_<name>" (the room done).
+TEST_P(SceneMiniGame, TheRoomStartsTheGameAndHearsItWon)
+{
+    const std::string name = GetParam();
+    AddProfile(L"Tester", L"Init_E01"); // past the opening cut-scene
+    InsertBefore(mGame / "Data" / "Episodes" / "E01.xml", "      <Action Name=\"mc_region_Shelf\"",
+                 "      <Action Name=\"a_back_start\">\n        <Run Type=\"MiniGame\" par1=\"" + name +
+                     "\"/>\n      </Action>\n      <Action Name=\"end_mini_" + name +
+                     "\">\n        <Open Type=\"TabBook\" par1=\"Tab_Vase\"/>\n      </Action>\n"
+                     "      <Action Name=\"close_mini_" +
+                     name + "\">\n        <Run Type=\"End\" par1=\"Back_001.xml\"/>\n      </Action>\n");
+    SPhase play{RoomPlaysMiniGame(plat::Utf8ToWide(name)), SolveScript(name.c_str())};
+    play.screenshot = name + ".png";
+    play.screenshotAt = 40; // the rules hint closed, the board in play
+    SPhase quit{BackInTheFirstRoom, kQuitAsPlayer};
+    quit.playerQuits = true;
+    ASSERT_EQ(Play({play, quit}), 0) << Log();
+    EXPECT_GT(fs::file_size(mTemp.Path() / (name + ".png")), 0u);
+    EXPECT_EQ(ErrorRowsBeyondTheQuit(Log()), "");
+    SUserInfo saved = Profile(L"Tester");
+    const std::vector<std::wstring>& tabs = saved.mBookTabs;
+    EXPECT_NE(std::find(tabs.begin(), tabs.end(), L"Tab_Vase"), tabs.end());
+    EXPECT_FALSE(saved.mEpisodState.IsBackDone(L"Back_001.xml"));
+}
+
+// Every game of the demo's list with a solving script (game 03's first log is random: its test plays it
+// through the game's operations with a fixed seed).
+INSTANTIATE_TEST_SUITE_P(Shipped, SceneMiniGame,
+                         ::testing::Values("MiniGame01", "MiniGame02", "MiniGame04", "MiniGame05",
+                                           "MiniGame06", "MiniGame07", "MiniGame08", "MiniGame09",
+                                           "MiniGame10", "MiniGame11", "MiniGame12", "MiniGame13",
+                                           "MiniGame14", "MiniGame15", "MiniGame17", "MiniGame18",
+                                           "MiniGame22", "MiniGame42", "MiniGame43"));
 
 } // namespace

@@ -92,7 +92,9 @@ SClick ScreenOf(float x, float z);
 bool SegmentDigit(int digit, float u, float v, float stroke = 0.16f);
 
 // The games written in files of their own (Game<NN>.cpp).
+void WriteGame06();
 void WriteGame12();
+void WriteGame17();
 void WriteGame18();
 void WriteGame21();
 void WriteGame22();

@@ -76,6 +76,7 @@ const std::vector<SGame>& Games()
         {"MiniGame03", "Split eight logs with the swinging axe"},
         {"MiniGame04", "Light the fire with the lens"},
         {"MiniGame05", "Sort the tags into their boxes"},
+        {"MiniGame06", "Lay each sheet on its page of the album"},
         {"MiniGame07", "Lay the bridge over the brook"},
         {"MiniGame08", "Turn the discs until the picture is whole"},
         {"MiniGame09", "Fill the window with alternating glass"},
@@ -85,6 +86,7 @@ const std::vector<SGame>& Games()
         {"MiniGame13", "Lay a pipe on every pair of terminals"},
         {"MiniGame14", "Turn the rings until every ball drops"},
         {"MiniGame15", "Lead the key to the lock with the magnet"},
+        {"MiniGame17", "Run the rope over twelve wheels"},
         {"MiniGame18", "Mend the stained-glass windows"},
         {"MiniGame21", "Untangle the wires"},
         {"MiniGame22", "Lay the water onto the hot tiles"},
@@ -708,6 +710,8 @@ int main(int argc, char** argv)
     WriteGame14();
     WriteGame12();
     WriteGame18();
+    WriteGame17();
+    WriteGame06();
     if (!gOk)
         return 1;
     std::printf("minigen: %zu mini-games in %s\n", Games().size(), gData.string().c_str());

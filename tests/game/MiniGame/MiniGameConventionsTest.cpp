@@ -2,7 +2,9 @@
 // win, Skip and Cancel, the strict finished test, a fresh fixed board at every Start (also after a Cancel
 // in the middle of a move), and the failure of Init without its model file.
 #include "Logic/Factories.h"
+#include "MiniGame/MiniGame06.h"
 #include "MiniGame/MiniGame12.h"
+#include "MiniGame/MiniGame17.h"
 #include "MiniGame/MiniGame18.h"
 #include "MiniGame/MiniGame21.h"
 #include "MiniGame/MiniGame22.h"
@@ -39,6 +41,68 @@ template <class Game> Game& As(CBaseMiniGame& game)
 }
 
 // --- the rows ---
+
+SGameRow Row06()
+{
+    SGameRow row{"MiniGame06", L"Back", {}, {}, {}};
+    row.win = [](CPlay& play, CBaseMiniGame& game)
+    {
+        play.PlayScript(game, "MiniGame06", 0);
+        play.RunUntil(
+            game, [&] { return game.IsWon(); }, 100);
+    };
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame06>(game);
+        play.PressOn(game, g.Home(5)); // the last sheet in the hand, carried off
+        play.MoveTo(ScreenOf(g.Home(5)).x - 100, ScreenOf(g.Home(5)).y);
+        play.Frames(game, 2);
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame06>(game);
+        std::vector<float> out{float(g.GetState()), float(g.GetPage()), float(g.GetHeld()),
+                               float(g.IsFlyingBack())};
+        for (int i = 0; i < CMiniGame06::kPages; ++i)
+        {
+            const dvkmath::Vec3f at = g.Sheet(i)->GetPosition3D();
+            out.insert(out.end(), {at.x, at.z, float(g.IsPlaced(i))});
+        }
+        return out;
+    };
+    return row;
+}
+
+SGameRow Row17()
+{
+    SGameRow row{"MiniGame17", L"S_Back", {}, {}, {}};
+    row.win = [](CPlay& play, CBaseMiniGame& game)
+    {
+        play.PlayScript(game, "MiniGame17", 0);
+        play.RunUntil(
+            game, [&] { return game.IsWon(); }, 100);
+    };
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame17>(game);
+        play.PressOn(game, g.Wheel(0).home); // a wheel in the hand
+        play.MoveTo(ScreenOf(g.Wheel(0).home).x + 80, ScreenOf(g.Wheel(0).home).y + 80);
+        play.Frames(game, 2);
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame17>(game);
+        std::vector<float> out{float(g.GetHolding()), float(g.GetGoalFlag()), float(g.GetComplete())};
+        for (int i = 0; i < CMiniGame17::kWheels; ++i)
+        {
+            const CMiniGame17::SWheel& w = g.Wheel(i);
+            out.insert(out.end(),
+                       {w.position.x, w.position.z, float(w.state), float(w.carried), float(w.peg)});
+        }
+        return out;
+    };
+    return row;
+}
 
 SGameRow Row12()
 {
@@ -516,7 +580,7 @@ std::vector<SGameRow> Rows()
 {
     std::vector<SGameRow> rows{Row12(), Row18(), Row21(), Row22(), Row42(), Row43(), Row44(), Row49(),
             Row33(), Row34(), Row35(), Row36(), Row37(), Row39()};
-    for (SGameRow row : {Row24(), Row41(), Row45()})
+    for (SGameRow row : {Row24(), Row41(), Row45(), Row06(), Row17()})
         rows.push_back(row);
     return rows;
 }
