@@ -3,6 +3,7 @@
 
 #include "EngineGlobals.h"
 #include "Levels/BaseBack.h"
+#include "Objects/ROModelAnimatoinList.h"
 
 #include <dvkgame/GameSoundSystem.h>
 #include <dvkgame/ParticleSystem.h>
@@ -56,4 +57,10 @@ void StartFragmentBurst(dvkgame::CParticleSystem* particles, const FragmentList&
 {
     if (particles)
         particles->AddEmiter(FragmentBurstRecord(list, emitter), 0.0f);
+}
+
+void PlayClickAnimation(CBaseBack& scene, const std::wstring& object)
+{
+    if (auto* animated = dynamic_cast<CROModelAnimatoinList*>(scene.GetObjectModel(object)))
+        animated->PlayClickAnim();
 }

@@ -23,6 +23,9 @@ void PlaceAndRender(dvkgame::CBaseGeometryObject* model, const dvkmath::Vec3f& a
 // Plays the sound once through gSoundSystem (fade 0, restart); nothing without a sound system.
 void PlayLevelSound(const wchar_t* name);
 
+// The named scene object's click animation, when it is an animated model with a list of animations.
+void PlayClickAnimation(CBaseBack& scene, const std::wstring& object);
+
 // The list rebuilt from scratch: the visual model of each named object, null where one is missing.
 void BuildFragmentList(CBaseBack& scene, const std::vector<std::wstring>& names, FragmentList& out);
 // Names of a prefix followed by i in decimal, i = first .. last.

@@ -11,10 +11,16 @@
 #include "Levels/Level3.h"
 #include "Levels/Level30.h"
 #include "Levels/Level29.h"
+#include "Levels/Level29PodVodoj.h"
 #include "Levels/Level36.h"
+#include "Levels/Level38.h"
 #include "Levels/Level39.h"
 #include "Levels/Level40.h"
 #include "Levels/Level44.h"
+#include "Levels/Level4.h"
+#include "Levels/Level5.h"
+#include "Levels/Level6.h"
+#include "Levels/Level7.h"
 #include "Levels/Level9.h"
 #include "Logic/BaseEpisod.h"
 #include "MiniGame/BaseMiniGame.h"
@@ -205,6 +211,10 @@ using LevelMaker = CBaseLevel* (*)();
 // clang-format off
 constexpr std::pair<const wchar_t*, LevelMaker> kBuiltLevels[] = {
     {L"CLevel3", MakeLevel<CLevel3>},
+    {L"CLevel4", MakeLevel<CLevel4>},
+    {L"CLevel5", MakeLevel<CLevel5>},
+    {L"CLevel6", MakeLevel<CLevel6>},
+    {L"CLevel7", MakeLevel<CLevel7>},
     {L"CLevel9", MakeLevel<CLevel9>},
     {L"CLevel17", MakeLevel<CLevel17>},
     {L"CLevel21", MakeLevel<CLevel21>},
@@ -213,7 +223,9 @@ constexpr std::pair<const wchar_t*, LevelMaker> kBuiltLevels[] = {
     {L"CLevel28", MakeLevel<CLevel28>},
     {L"CLevel29", MakeLevel<CLevel29>},
     {L"CLevel30", MakeLevel<CLevel30>},
+    {L"CLevel29PodVodoj", MakeLevel<CLevel29PodVodoj>},
     {L"CLevel36", MakeLevel<CLevel36>},
+    {L"CLevel38", MakeLevel<CLevel38>},
     {L"CLevel39", MakeLevel<CLevel39>},
     {L"CLevel40", MakeLevel<CLevel40>},
     {L"CLevel44", MakeLevel<CLevel44>},

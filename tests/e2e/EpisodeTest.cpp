@@ -15,12 +15,14 @@
 #include "GameState.h"
 #include "Interface/GamePanel.h"
 #include "Levels/BaseLevel.h"
+#include "Levels/Level24.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/Logic.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
 #include "Regions/BaseRegion.h"
+#include "Regions/Level12Region2.h"
 #include "RepoPaths.h"
 #include "TempDir.h"
 
@@ -37,6 +39,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -583,5 +586,103 @@ INSTANTIATE_TEST_SUITE_P(Shipped, SceneMiniGame,
                                            "MiniGame10", "MiniGame11", "MiniGame12", "MiniGame13",
                                            "MiniGame14", "MiniGame15", "MiniGame17", "MiniGame18",
                                            "MiniGame22", "MiniGame42", "MiniGame43"));
+
+} // namespace
+
+namespace
+{
+
+// The hall of the puzzle rooms (Back_012), entered through the second room's arch.
+constexpr const char* kArchToHall = "95 365";
+constexpr const char* kChestOfDrawers = "510 530";
+constexpr const char* kDoorToBell = "100 315";
+constexpr const char* kDoorToWall = "512 225";
+constexpr const char* kDoorBack = "50 550";
+constexpr const char* kBell = "512 210";
+constexpr const char* kCrackedWall = "512 370";
+// The code lock's wheels and button inside the open close-up (50 units above their file places).
+constexpr const char* kWheels[] = {"332 280", "432 280", "592 280", "692 280"};
+constexpr const char* kLockButton = "512 420";
+
+bool IdleIn(const wchar_t* level)
+{
+    return InLevel(level) && !OpenRegion() && gLogic->GetEpisod()->GetCurrentBack()->IsIdle();
+}
+
+bool LockOpen()
+{
+    CBaseRegion* region = OpenRegion();
+    return region && region->GetName() == L"Back_012_reg_02.xml" &&
+           region->GetZoomState() == ERegionZoomState::Open;
+}
+
+bool BellSwinging()
+{
+    auto* bell =
+        InLevel(L"Back_024.xml") ? dynamic_cast<CLevel24*>(gLogic->GetEpisod()->GetCurrentBack()) : nullptr;
+    return bell && std::fabs(bell->GetBellSpeed()) > 0.05f;
+}
+
+// Clicks each wheel as often as its digit of 7-2-5-1, presses the button, then leaves the close-up.
+std::string SetTheCode()
+{
+    const int digits[] = {7, 2, 5, 1};
+    std::string script;
+    int frame = 5;
+    for (int wheel = 0; wheel < 4; ++wheel)
+        for (int turn = 0; turn < digits[wheel]; ++turn, frame += 6)
+            script += std::to_string(frame) + " click left " + kWheels[wheel] + "\n";
+    script += std::to_string(frame + 20) + " click left " + kLockButton + "\n";
+    script += std::to_string(frame + 80) + " key Escape press\n";
+    return script;
+}
+
+TEST_F(EpisodeRun, TheHallsCodeLockOpensTheBellSwingsAndTheWallBurstsAndTheProfileKeepsThem)
+{
+    AddProfile(L"Tester");
+    SPhase wall{[] { return IdleIn(L"Back_017.xml"); },
+                std::string("5 click left ") + kCrackedWall + "\n60 close\n210 click left 456 421\n"};
+    wall.screenshot = "burst.png";
+    wall.screenshotAt = 15; // the fragments in flight
+    wall.playerQuits = true;
+    const std::vector<SPhase> phases = {
+        {[] { return InLevel(L"Back_001.xml"); },
+         std::string("5 click left ") + kVase + "\n40 click left " + kDoor + "\n"},
+        {[] { return IdleIn(L"Back_002.xml"); }, std::string("5 click left ") + kArchToHall + "\n"},
+        {[] { return IdleIn(L"Back_012.xml"); },
+         std::string("5 move ") + kChestOfDrawers + "\n6 click left " + kChestOfDrawers + "\n"},
+        {LockOpen, SetTheCode()},
+        {[] { return IdleIn(L"Back_012.xml"); }, std::string("5 click left ") + kDoorToBell + "\n"},
+        {[] { return IdleIn(L"Back_024.xml"); }, std::string("5 click left ") + kBell + "\n"},
+        {BellSwinging, std::string("5 click left ") + kDoorBack + "\n"},
+        {[] { return IdleIn(L"Back_012.xml"); }, std::string("5 click left ") + kDoorToWall + "\n"},
+        wall,
+    };
+    ASSERT_EQ(Play(phases, "0.02"), 0) << Log();
+    EXPECT_GT(fs::file_size(mTemp.Path() / "burst.png"), 0u);
+    EXPECT_EQ(ErrorRowsBeyondTheQuit(Log()), "");
+
+    SUserInfo saved = Profile(L"Tester");
+    const int digits[] = {7, 2, 5, 1};
+    for (int wheel = 0; wheel < 4; ++wheel)
+    {
+        const std::wstring model = L"S_Kod0" + std::to_wstring(wheel + 1);
+        const std::wstring pick = L"T_Kod0" + std::to_wstring(wheel + 1);
+        int32_t value = -1;
+        EXPECT_TRUE(saved.GetRegionObjectInt(L"Back_012.xml", L"Back_012_reg_02.xml", model.c_str(),
+                                             pick.c_str(), &value));
+        EXPECT_EQ(value, digits[wheel]) << wheel;
+    }
+    // "a_open_komod" showed the drawer.
+    int32_t drawer = 0;
+    EXPECT_TRUE(
+        saved.GetRegionObjectVisible(L"Back_012.xml", L"Back_012_reg_02.xml", L"S_Yashik", L"", &drawer));
+    EXPECT_EQ(drawer, 1);
+    // The burst wall is taken and its fragments hidden for good.
+    EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"mouse", L"Stena"), 3);
+    int32_t fragment = 1;
+    EXPECT_TRUE(saved.GetObjectVisible(L"Back_017.xml", L"S_ChasticySteny_01", L"", &fragment));
+    EXPECT_EQ(fragment, 0);
+}
 
 } // namespace

@@ -842,6 +842,8 @@ Painter PainterFor(const std::string& scene, const std::string& name)
             return found->second;
     if (EndsWith(name, "_fon"))
         return PaintGenericBackground;
+    if (name.rfind("Door", 0) == 0) // the hall's doors and every room's door back
+        return PaintDoor;
     if (EndsWith(name, "_sel") || name.rfind("POO_", 0) == 0)
         return PaintGenericGlow;
     return PaintGeneric;

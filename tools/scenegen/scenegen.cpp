@@ -5,6 +5,7 @@
 
 #include <dvkfixture/ModelFileBuilder.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@ struct SDemoObject
     dvkfixture::SScreenRect rect;
     float height;
     uint32_t colour; // ARGB of its picture
+    int stripes = 0; // above 0: a number wheel of that many digit bands, one band in view
 };
 
 struct SDemoScene
@@ -118,6 +120,8 @@ const std::vector<SDemoScene> kScenes = {
          {"Door_FX", "", {870, 320, 990, 620}, 2.0f, 0xFF4E342E},
          {"Portal_FX", "T_Portal_FX", {870, 320, 990, 620}, 2.5f, 0xFF202028},
          {"POO_Portal_FX", "", {862, 310, 998, 620}, 6.0f, 0x90FFE8A0},
+         // The arch to the hall of the puzzle rooms.
+         {"Arch12", "T_Arch12", {40, 260, 150, 470}, 2.0f, 0xFF262638},
      },
      "    <find>\n"
      "      <Object Name=\"Lamp\" ind=\"2\"/>\n"
@@ -135,6 +139,7 @@ const std::vector<SDemoScene> kScenes = {
      "    </mouse>\n"
      "    <portal>\n"
      "      <Object Name=\"Portal_FX\" ind=\"10\"/>\n"
+     "      <Object Name=\"Arch12\" ind=\"12\"/>\n"
      "    </portal>\n",
      "",
      ""},
@@ -155,6 +160,207 @@ const std::vector<SDemoScene> kScenes = {
      "    </mouse>\n",
      "",
      ""},
+    // The hall of the puzzle rooms, entered from the second room's arch: a chest of drawers whose code
+    // lock opens in a close-up (region Back_012_reg_02), and five doors to the rooms of the bell, the
+    // symbol pairs, the hatch, the sliding wall and the breaking wall, each with a door back.
+    {"Level",
+     "Back_012",
+     {
+         {"Back_012_fon", "", {0, 0, 1024, 768}, 0.0f, 0xFF3A3046},
+         {"Komod", "T_Komod", {400, 420, 620, 640}, 3.0f, 0xFF6E4B2A},
+         {"Door24", "T_Door24", {40, 160, 160, 470}, 2.0f, 0xFF5C4033},
+         {"Door26", "T_Door26", {220, 160, 340, 400}, 2.0f, 0xFF4E5D33},
+         {"Door29", "T_Door29", {680, 160, 800, 400}, 2.0f, 0xFF334E5D},
+         {"Door09", "T_Door09", {860, 160, 980, 470}, 2.0f, 0xFF5D334E},
+         {"Door17", "T_Door17", {452, 120, 572, 330}, 2.0f, 0xFF6B6B3A},
+         {"DoorBack", "T_DoorBack", {0, 470, 100, 630}, 2.0f, 0xFF2A2A2A},
+     },
+     "    <region>\n"
+     "      <Object Name=\"Komod\" ind=\"1\"/>\n"
+     "    </region>\n"
+     "    <portal>\n"
+     "      <Object Name=\"Door24\" ind=\"2\"/>\n"
+     "      <Object Name=\"Door26\" ind=\"3\"/>\n"
+     "      <Object Name=\"Door29\" ind=\"4\"/>\n"
+     "      <Object Name=\"Door09\" ind=\"5\"/>\n"
+     "      <Object Name=\"Door17\" ind=\"6\"/>\n"
+     "      <Object Name=\"DoorBack\" ind=\"7\"/>\n"
+     "    </portal>\n",
+     "",
+     ""},
+    // The code lock of the chest (shown in the region frame): four number wheels, each click turns one
+    // digit on, and the button opens the drawer when they show 7-2-5-1.
+    {"Regions",
+     "Back_012_reg_02",
+     {
+         {"Back_012_reg_02_fon", "", {222, 144, 802, 624}, 0.0f, 0xFF4A3424},
+         {"S_Kod01", "T_Kod01", {292, 260, 372, 400}, 3.0f, 0xFFE8D8B0, 10},
+         {"S_Kod02", "T_Kod02", {392, 260, 472, 400}, 3.0f, 0xFFE8D8B0, 10},
+         {"S_Kod03", "T_Kod03", {552, 260, 632, 400}, 3.0f, 0xFFE8D8B0, 10},
+         {"S_Kod04", "T_Kod04", {652, 260, 732, 400}, 3.0f, 0xFFE8D8B0, 10},
+         {"S_Knopka", "T_Knopka", {462, 440, 562, 500}, 3.0f, 0xFFB03030},
+         {"S_Yashik", "", {300, 530, 724, 610}, 4.0f, 0xFFC89A5A},
+     },
+     "    <mouse>\n"
+     "      <Object Name=\"Kod01\" ind=\"1\"/>\n"
+     "      <Object Name=\"Kod02\" ind=\"2\"/>\n"
+     "      <Object Name=\"Kod03\" ind=\"3\"/>\n"
+     "      <Object Name=\"Kod04\" ind=\"4\"/>\n"
+     "      <Object Name=\"Knopka\" ind=\"5\"/>\n"
+     "    </mouse>\n",
+     "",
+     ""},
+    // The bell room: the bell, its clapper and rope hang in a chain; a click on the bell swings them.
+    {"Level",
+     "Back_024",
+     {
+         {"Back_024_fon", "", {0, 0, 1024, 768}, 0.0f, 0xFF2E3A48},
+         {"S_Kolokol", "T_Kolokol", {432, 120, 592, 300}, 3.0f, 0xFFC8A040},
+         {"S_ZvonKolokola", "", {492, 290, 532, 360}, 4.0f, 0xFF806020},
+         {"S_VerevkaKolokol", "", {504, 360, 520, 560}, 4.0f, 0xFFB09070},
+         {"DoorBack", "T_DoorBack", {0, 470, 100, 630}, 2.0f, 0xFF2A2A2A},
+     },
+     "    <click>\n"
+     "      <Object Name=\"Kolokol\" ind=\"1\"/>\n"
+     "    </click>\n"
+     "    <portal>\n"
+     "      <Object Name=\"DoorBack\" ind=\"4\"/>\n"
+     "    </portal>\n",
+     "",
+     ""},
+    // The symbol pairs: two columns of nine symbols with their orange buttons; a symbol picked on each
+    // side, equal numbers vanish.
+    {"Level",
+     "Back_026",
+     {
+         {"Back_026_fon", "", {0, 0, 1024, 768}, 0.0f, 0xFF20303A},
+// clang-format off
+#define SYMBOL_ROW(i, y, shade)                                                                         \
+    {"S_Simvol_" #i "0", "T_Simvol_" #i "0", {300, y, 360, y + 56}, 3.0f, shade},                       \
+        {"S_KnopkaOrange_" #i "0", "", {250, y + 14, 280, y + 42}, 3.0f, 0xFFFF9020},                   \
+        {"S_Simvol_" #i "1", "T_Simvol_" #i "1", {664, y, 724, y + 56}, 3.0f, shade},                   \
+        {"S_KnopkaOrange_" #i "1", "", {744, y + 14, 774, y + 42}, 3.0f, 0xFFFF9020},
+         SYMBOL_ROW(1, 40, 0xFFE04040) SYMBOL_ROW(2, 104, 0xFF40E040) SYMBOL_ROW(3, 168, 0xFF4040E0)
+         SYMBOL_ROW(4, 232, 0xFFE0E040) SYMBOL_ROW(5, 296, 0xFFE040E0) SYMBOL_ROW(6, 360, 0xFF40E0E0)
+         SYMBOL_ROW(7, 424, 0xFFE0A060) SYMBOL_ROW(8, 488, 0xFF60A0E0) SYMBOL_ROW(9, 552, 0xFFA0E060)
+#undef SYMBOL_ROW
+         {"DoorBack", "T_DoorBack", {0, 470, 100, 630}, 2.0f, 0xFF2A2A2A},
+         // clang-format on
+     },
+     "    <mouse>\n"
+     "      <Object Name=\"Simvol10\" ind=\"1\"/>\n      <Object Name=\"Simvol11\" ind=\"3\"/>\n"
+     "      <Object Name=\"Simvol20\" ind=\"5\"/>\n      <Object Name=\"Simvol21\" ind=\"7\"/>\n"
+     "      <Object Name=\"Simvol30\" ind=\"9\"/>\n      <Object Name=\"Simvol31\" ind=\"11\"/>\n"
+     "      <Object Name=\"Simvol40\" ind=\"13\"/>\n      <Object Name=\"Simvol41\" ind=\"15\"/>\n"
+     "      <Object Name=\"Simvol50\" ind=\"17\"/>\n      <Object Name=\"Simvol51\" ind=\"19\"/>\n"
+     "      <Object Name=\"Simvol60\" ind=\"21\"/>\n      <Object Name=\"Simvol61\" ind=\"23\"/>\n"
+     "      <Object Name=\"Simvol70\" ind=\"25\"/>\n      <Object Name=\"Simvol71\" ind=\"27\"/>\n"
+     "      <Object Name=\"Simvol80\" ind=\"29\"/>\n      <Object Name=\"Simvol81\" ind=\"31\"/>\n"
+     "      <Object Name=\"Simvol90\" ind=\"33\"/>\n      <Object Name=\"Simvol91\" ind=\"35\"/>\n"
+     "    </mouse>\n"
+     "    <portal>\n"
+     "      <Object Name=\"DoorBack\" ind=\"37\"/>\n"
+     "    </portal>\n",
+     "",
+     ""},
+    // The hatch: seven bricks taken in their numbered order slide the hatch down; four stars turn.
+    {"Level",
+     "Back_029",
+     {
+         {"Back_029_fon", "", {0, 0, 1024, 768}, 0.0f, 0xFF2C2C34},
+         {"S_Lyuk", "", {362, 200, 662, 500}, 1.0f, 0xFF505058},
+         {"S_Kirpich_01", "T_Kirpich_01", {120, 560, 220, 610}, 3.0f, 0xFF9A4A30},
+         {"S_Kirpich_02", "T_Kirpich_02", {240, 560, 340, 610}, 3.0f, 0xFF9A5430},
+         {"S_Kirpich_03", "T_Kirpich_03", {360, 560, 460, 610}, 3.0f, 0xFF9A5E30},
+         {"S_Kirpich_04", "T_Kirpich_04", {480, 560, 580, 610}, 3.0f, 0xFF9A6830},
+         {"S_Kirpich_05", "T_Kirpich_05", {600, 560, 700, 610}, 3.0f, 0xFF9A7230},
+         {"S_Kirpich_06", "T_Kirpich_06", {720, 560, 820, 610}, 3.0f, 0xFF9A7C30},
+         {"S_Kirpich_07", "T_Kirpich_07", {840, 560, 940, 610}, 3.0f, 0xFF9A8630},
+         {"A_Zvezda_01", "", {140, 80, 220, 160}, 2.0f, 0xC0FFF0A0},
+         {"A_Zvezda_02", "", {800, 80, 880, 160}, 2.0f, 0xC0FFF0A0},
+         {"A_Zvezda_03", "", {140, 300, 200, 360}, 2.0f, 0xC0A0F0FF},
+         {"A_Zvezda_04", "", {820, 300, 880, 360}, 2.0f, 0xC0A0F0FF},
+         {"DoorBack", "T_DoorBack", {0, 470, 100, 630}, 2.0f, 0xFF2A2A2A},
+         // The way down under water, to the weights on the disks (Back_029_PodVodoj).
+         {"Voda", "T_Voda", {900, 180, 1010, 420}, 2.0f, 0xFF1E5A7A},
+     },
+     "    <mouse>\n"
+     "      <Object Name=\"Kirpich_01\" ind=\"2\"/>\n      <Object Name=\"Kirpich_02\" ind=\"3\"/>\n"
+     "      <Object Name=\"Kirpich_03\" ind=\"4\"/>\n      <Object Name=\"Kirpich_04\" ind=\"5\"/>\n"
+     "      <Object Name=\"Kirpich_05\" ind=\"6\"/>\n      <Object Name=\"Kirpich_06\" ind=\"7\"/>\n"
+     "      <Object Name=\"Kirpich_07\" ind=\"8\"/>\n"
+     "    </mouse>\n"
+     "    <portal>\n"
+     "      <Object Name=\"DoorBack\" ind=\"13\"/>\n"
+     "      <Object Name=\"Voda\" ind=\"14\"/>\n"
+     "    </portal>\n",
+     "",
+     ""},
+    // Under water below the hatch: five weights hang on vertical tracks over two disks (their pick
+    // meshes and tracks are minigame_girki.DVKT/.DVKP); all five brought to the disk level turn the disks.
+    // The level draws the weights at their heights, the bubbles in the place of A_pyzur_01.
+    {"Level",
+     "Back_029_PodVodoj",
+     {
+         {"Back_029_PodVodoj_fon", "", {0, 0, 1024, 768}, 0.0f, 0xFF174A66},
+         {"S_disk_01", "", {232, 424, 392, 584}, 1.0f, 0xFF8A8060},
+         {"S_disk_02", "", {632, 424, 792, 584}, 1.0f, 0xFF8A8060},
+         {"A_SvechenieKnopki_01", "", {222, 414, 402, 594}, 1.5f, 0x80A0FFC0},
+         {"A_SvechenieKnopki_02", "", {622, 414, 802, 594}, 1.5f, 0x80A0FFC0},
+         {"A_pyzur_01", "", {0, 0, 4, 4}, 8.0f, 0x00FFFFFF},
+         {"S_girya_01", "", {182, 344, 242, 424}, 5.0f, 0xFF4A4A54},
+         {"S_girya_02", "", {332, 344, 392, 424}, 5.0f, 0xFF4A4A54},
+         {"S_girya_03", "", {482, 344, 542, 424}, 5.0f, 0xFF4A4A54},
+         {"S_girya_04", "", {632, 344, 692, 424}, 5.0f, 0xFF4A4A54},
+         {"S_girya_05", "", {782, 344, 842, 424}, 5.0f, 0xFF4A4A54},
+         {"A_SvechenieGiri01", "", {172, 334, 252, 434}, 6.0f, 0x8080FFA0},
+         {"A_SvechenieGiri02", "", {322, 334, 402, 434}, 6.0f, 0x8080FFA0},
+         {"A_SvechenieGiri03", "", {472, 334, 552, 434}, 6.0f, 0x8080FFA0},
+         {"A_SvechenieGiri04", "", {622, 334, 702, 434}, 6.0f, 0x8080FFA0},
+         {"A_SvechenieGiri05", "", {772, 334, 852, 434}, 6.0f, 0x8080FFA0},
+         {"DoorBack", "T_DoorBack", {0, 470, 100, 630}, 2.0f, 0xFF2A2A2A},
+     },
+     "    <portal>\n"
+     "      <Object Name=\"DoorBack\" ind=\"16\"/>\n"
+     "    </portal>\n",
+     "",
+     ""},
+    // The sliding room: a lever slides the whole scene 256 units to the left and back.
+    {"Level",
+     "Back_009",
+     {
+         {"Back_009_fon", "", {0, 0, 1280, 768}, 0.0f, 0xFF34402C},
+         {"S_Back_008", "", {1040, 200, 1260, 560}, 1.0f, 0xFF80A060},
+         {"Lever", "T_Lever", {700, 400, 760, 560}, 3.0f, 0xFFA0A0A0},
+         {"DoorBack", "T_DoorBack", {0, 470, 100, 630}, 2.0f, 0xFF2A2A2A},
+     },
+     "    <click>\n"
+     "      <Object Name=\"Lever\" ind=\"2\"/>\n"
+     "    </click>\n"
+     "    <portal>\n"
+     "      <Object Name=\"DoorBack\" ind=\"3\"/>\n"
+     "    </portal>\n",
+     "",
+     ""},
+    // The breaking wall: a click on the cracked wall throws its three fragments (each twice).
+    {"Level",
+     "Back_017",
+     {
+         {"Back_017_fon", "", {0, 0, 1024, 768}, 0.0f, 0xFF303030},
+         {"S_Stena", "T_Stena", {362, 180, 662, 560}, 2.0f, 0xFF8A7A66},
+         {"S_ChasticySteny_01", "", {400, 220, 480, 300}, 3.0f, 0xFF9A8A76},
+         {"S_ChasticySteny_02", "", {520, 300, 600, 380}, 3.0f, 0xFF7A6A56},
+         {"S_ChasticySteny_03", "", {430, 420, 520, 500}, 3.0f, 0xFF8A8070},
+         {"DoorBack", "T_DoorBack", {0, 470, 100, 630}, 2.0f, 0xFF2A2A2A},
+     },
+     "    <mouse>\n"
+     "      <Object Name=\"Stena\" ind=\"1\"/>\n"
+     "    </mouse>\n"
+     "    <portal>\n"
+     "      <Object Name=\"DoorBack\" ind=\"5\"/>\n"
+     "    </portal>\n",
+     "",
+     ""},
 };
 
 bool WriteText(const fs::path& path, const std::string& text)
@@ -163,6 +369,51 @@ bool WriteText(const fs::path& path, const std::string& text)
     std::ofstream out(path, std::ios::binary);
     out << text;
     return bool(out);
+}
+
+// A number wheel's picture: `bands` bands of 64 x 112, each an ivory drum face with a dark seven-segment
+// digit. Band k shows digit (bands - k) mod bands, so moving the texture up by a tenth per turn (the code
+// lock's wheel) rolls the next digit in from above.
+dvkfixture::CCanvas PaintNumberWheel(int bands, uint32_t argb)
+{
+    constexpr int kW = 64, kH = 112;
+    // Segments a..g as line ends in a 0..1 box: top, upper right, lower right, bottom, lower left, upper
+    // left, middle; each digit's lit segments as bits a = 1 .. g = 64.
+    struct SSegment
+    {
+        float x0, y0, x1, y1;
+    };
+    static const SSegment kSegments[7] = {{0, 0, 1, 0},    {1, 0, 1, 0.5f}, {1, 0.5f, 1, 1},   {0, 1, 1, 1},
+                                          {0, 0.5f, 0, 1}, {0, 0, 0, 0.5f}, {0, 0.5f, 1, 0.5f}};
+    static const int kDigits[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    const dvkfixture::SColour face = dvkfixture::FromArgb(argb);
+    const dvkfixture::SColour ink = dvkfixture::FromArgb(0xFF2A1E14);
+    dvkfixture::CCanvas canvas(kW, kH * bands);
+    canvas.FillAll(
+        [&](float, float y)
+        {
+            // The drum's curve: darker towards each band's top and bottom edge, a thin groove between.
+            const float v = std::fmod(y, float(kH)) / float(kH);
+            const float curve = 0.72f + 0.38f * std::sin(v * 3.14159f);
+            const bool groove = v < 0.02f || v > 0.98f;
+            return dvkfixture::Shaded(face, groove ? 0.3f : curve);
+        });
+    for (int band = 0; band < bands; ++band)
+    {
+        const int digit = (bands - band) % bands % 10;
+        const float left = 18.0f, right = kW - 18.0f, top = band * kH + 22.0f,
+                    bottom = (band + 1) * kH - 22.0f;
+        for (int segment = 0; segment < 7; ++segment)
+        {
+            if (!(kDigits[digit] & (1 << segment)))
+                continue;
+            const SSegment& g = kSegments[segment];
+            const dvkfixture::SPoint2 from{left + g.x0 * (right - left), top + g.y0 * (bottom - top)};
+            const dvkfixture::SPoint2 to{left + g.x1 * (right - left), top + g.y1 * (bottom - top)};
+            canvas.Fill(dvkfixture::CShape::Line(from, to, 7.0f), ink);
+        }
+    }
+    return canvas;
 }
 
 std::string SceneFile(const SDemoScene& scene)
@@ -211,9 +462,13 @@ bool WriteScene(const fs::path& data, const SDemoScene& scene)
     for (const SDemoObject& o : scene.objects)
     {
         const std::string picture = name + "/" + o.name + ".png";
-        ok = PaintSceneObject(name, o.name, o.rect, o.colour).WritePng(data / "Textures" / picture) && ok;
+        const dvkfixture::CCanvas painting = o.stripes > 0 ? PaintNumberWheel(o.stripes, o.colour)
+                                                           : PaintSceneObject(name, o.name, o.rect, o.colour);
+        ok = painting.WritePng(data / "Textures" / picture) && ok;
         dvkfixture::SQuadStyle style;
         style.texture = picture;
+        if (o.stripes > 0) // a window onto one band of the wheel
+            style.vSpan = 1.0f / float(o.stripes);
         models.AddQuad(o.name, o.rect, o.height, style);
         if (*o.pick)
             picks.AddPickRect(o.pick, o.rect, o.height);
@@ -252,6 +507,36 @@ bool WriteItemPictures(const fs::path& data)
     return ok;
 }
 
+// The pick meshes "TS_girya_NN" and tracks "P_girya_NN" of the weights under water: a column per weight
+// at the X of its model, the pick about the disk level (the level moves it with the weight), the track
+// from 300 below to 300 above it.
+bool WriteWeightFiles(const fs::path& data)
+{
+    dvkfixture::CModelFileBuilder picks, tracks;
+    for (int n = 1; n <= 5; ++n)
+    {
+        char name[16];
+        const float x = 212.0f + 150.0f * float(n - 1); // screen X of weight n
+        std::snprintf(name, sizeof name, "TS_girya_%.2d", n);
+        picks.AddPickRect(name, {x - 30, 344, x + 30, 424}, 5.0f);
+        std::snprintf(name, sizeof name, "P_girya_%.2d", n);
+        tracks.AddPoints(name, {{x - 512.0f, 0, -300}, {x - 512.0f, 0, 300}});
+    }
+    return picks.Write(data / "Models" / "minigame_girki.DVKT") &&
+           tracks.Write(data / "Models" / "minigame_girki.DVKP");
+}
+
+// The bubble of the water scene: a clear ring with a bright rim and a highlight.
+bool WriteBubble(const fs::path& data)
+{
+    dvkfixture::CCanvas bubble(32, 32);
+    const dvkfixture::CShape round = dvkfixture::CShape::Ellipse(16, 16, 14, 14);
+    bubble.Fill(round, dvkfixture::FromArgb(0x30FFFFFF));
+    bubble.Outline(round, 2.0f, dvkfixture::FromArgb(0xE0FFFFFF));
+    bubble.Fill(dvkfixture::CShape::Ellipse(11, 10, 4, 3), dvkfixture::FromArgb(0xF0FFFFFF));
+    return bubble.WritePng(data / "Textures" / "bulb002.png");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -261,5 +546,6 @@ int main(int argc, char** argv)
     for (const SDemoScene& scene : kScenes)
         ok = WriteScene(data, scene) && ok;
     ok = WriteItemPictures(data) && ok;
+    ok = WriteWeightFiles(data) && WriteBubble(data) && ok;
     return ok ? 0 : 1;
 }

@@ -3,10 +3,18 @@
 #include "LogicFixture.h"
 
 #include "EngineGlobals.h"
+#include "Levels/Level17.h"
+#include "Levels/Level24.h"
+#include "Levels/Level26.h"
+#include "Levels/Level29.h"
+#include "Levels/Level29PodVodoj.h"
+#include "Levels/Level9.h"
+#include "Regions/Level12Region2.h"
 #include "dvkcore/FileSystem.h"
 #include "dvkcore/RenderSystem.h"
 #include "dvkgame/GameCore.h"
 
+#include <typeinfo>
 #include "RepoPaths.h"
 #include <filesystem>
 
@@ -58,7 +66,22 @@ TEST_F(DemoDataTest, EveryFileLoadsAndTheStoryStarts)
 
     EXPECT_FALSE(mLogic->GetSteps().empty());
     EXPECT_EQ(mLogic->GetEpisodes().count(L"E01"), 1u);
-    ASSERT_EQ(gLevels.size(), 3u);
+    ASSERT_EQ(gLevels.size(), 10u);
+    // The scripted rooms are made as their own classes.
+    const std::pair<const wchar_t*, const std::type_info*> scripted[] = {
+        {L"Back_009.xml", &typeid(CLevel9)},  {L"Back_017.xml", &typeid(CLevel17)},
+        {L"Back_024.xml", &typeid(CLevel24)}, {L"Back_026.xml", &typeid(CLevel26)},
+        {L"Back_029.xml", &typeid(CLevel29)}, {L"Back_029_PodVodoj.xml", &typeid(CLevel29PodVodoj)},
+    };
+    for (const auto& [file, cls] : scripted)
+        for (CBaseLevel* level : gLevels)
+        {
+            const bool made = level->GetName() != file || typeid(*level) == *cls;
+            EXPECT_TRUE(made) << plat::WideToUtf8(file);
+        }
+    CBaseRegion* lock = mLogic->FindRegion(L"Back_012_reg_02.xml");
+    ASSERT_NE(lock, nullptr);
+    EXPECT_TRUE(typeid(*lock) == typeid(CLevel12Region2));
     // Every back of every episode is a registered level.
     for (const auto& [name, episode] : mLogic->GetEpisodes())
         for (const auto& [back, state] : episode.State.mBacks)

@@ -6,12 +6,18 @@
 #include "Levels/Level26.h"
 #include "Levels/Level28.h"
 #include "Levels/Level29.h"
+#include "Levels/Level29PodVodoj.h"
 #include "Levels/Level36.h"
 #include "Levels/Level3.h"
 #include "Levels/Level30.h"
 #include "Levels/Level39.h"
 #include "Levels/Level40.h"
 #include "Levels/Level44.h"
+#include "Levels/Level38.h"
+#include "Levels/Level4.h"
+#include "Levels/Level5.h"
+#include "Levels/Level6.h"
+#include "Levels/Level7.h"
 #include "Levels/Level9.h"
 #include "Logic/Factories.h"
 #include "Regions/Level12Region2.h"
@@ -38,11 +44,17 @@ TEST(SceneFactory, ARegisteredLevelNameYieldsItsClass)
 {
     const std::pair<const wchar_t*, LevelCheck> levels[] = {
         {L"Back_003.xml", Is<CLevel3, CBaseLevel>},
+        {L"Back_004.xml", Is<CLevel4, CBaseLevel>},
+        {L"Back_005.xml", Is<CLevel5, CBaseLevel>},
+        {L"Back_006.xml", Is<CLevel6, CBaseLevel>},
+        {L"Back_007.xml", Is<CLevel7, CBaseLevel>},
+        {L"Back_038.xml", Is<CLevel38, CBaseLevel>},
         {L"Back_009.xml", Is<CLevel9, CBaseLevel>},
         {L"BACK_017.XML", Is<CLevel17, CBaseLevel>},
         {L"Back_024.xml", Is<CLevel24, CBaseLevel>},
         {L"back_026.xml", Is<CLevel26, CBaseLevel>},
         {L"Back_029.xml", Is<CLevel29, CBaseLevel>},
+        {L"back_029_podvodoj.xml", Is<CLevel29PodVodoj, CBaseLevel>},
         {L"Back_021.xml", Is<CLevel21, CBaseLevel>},
         {L"Back_028.xml", Is<CLevel28, CBaseLevel>},
         {L"Back_036.xml", Is<CLevel36, CBaseLevel>},

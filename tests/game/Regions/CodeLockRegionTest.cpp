@@ -9,6 +9,7 @@
 #include <dvkcore/RenderSystem.h>
 
 #include <array>
+#include <vector>
 
 namespace
 {
@@ -148,6 +149,51 @@ TEST_F(CodeLockDraw, AWheelIsDrawnShiftedAndTheTextureMatrixIsIdentityAfterwards
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ(after.m[r][c], r == c ? 1.0f : 0.0f);
+}
+
+// Drawn for real with the shipped render settings: the wheel is a window onto one band of a ten-band
+// picture, and a turn rolls the next band in (the mesh's own setting keeps the caller's texture transform).
+TEST_F(CodeLockDraw, AWheelShowsTheBandOfItsDigit)
+{
+    // Band k has red 20 k + 20, so the colour tells the band.
+    std::vector<uint8_t> rgba;
+    for (int band = 0; band < 10; ++band)
+        for (int row = 0; row < 4; ++row)
+            for (int x = 0; x < 4; ++x)
+                rgba.insert(rgba.end(), {uint8_t(20 * band + 20), 0, 0, 255});
+    ASSERT_TRUE(dvkfixture::WritePng(mDir.Path() / "Data/Models/wheel.png", 4, 40, rgba));
+    dvkfixture::SQuadStyle style = Style("wheel.png");
+    style.vSpan = 0.1f;
+    dvkfixture::CModelFileBuilder models;
+    models.AddQuad("S_Kod01", {0, 0, 1024, 768}, 0, style);
+    ASSERT_TRUE(models.Write(mDir.Path() / "Data/Models/Scene.DVKM"));
+    ASSERT_TRUE(dvkfixture::CModelFileBuilder()
+                    .AddPickRect("T", {0, 0, 1, 1})
+                    .Write(mDir.Path() / "Data/Models/Scene.DVKT"));
+
+    gCurrentUser = SUserInfo{};
+    CParent level;
+    CRecorded<CLevel12Region2> lock(L"Back_012_reg_02.xml");
+    lock.SetParent(&level);
+    ASSERT_EQ(lock.LoadScene(WriteScene(scenetest::SceneXml({{"S_Kod01", ""}}), {}, "Back_012_reg_02")), 1);
+    lock.StartBack(0);
+    ASSERT_EQ(lock.Load(3), 1);
+    const auto frame = [&]
+    {
+        mRender->Clear();
+        mRender->Begin();
+        mRender->SetZEnable(0);
+        lock.DrawObjects(0);
+        mRender->End();
+        return At(32, 24).r;
+    };
+    lock.Event(L"a_back_start");
+    lock.Update(1.0f, nullptr);
+    EXPECT_NEAR(frame(), 20, 3); // digit 0: band 0
+    lock.Event(L"del_mouse_Kod01");
+    lock.Update(1.0f, nullptr);
+    EXPECT_NEAR(frame(), 200, 3); // digit 1: the band above it, 9
+    lock.UnLoad(3);
 }
 
 } // namespace
