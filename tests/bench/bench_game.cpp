@@ -25,11 +25,13 @@
 namespace
 {
 
-// Name the first player, wait for the main menu, press Play, then stay in the level.
-constexpr const char* kScript = "150 text Bencher\n"
-                                "160 click left 576 441\n"
-                                "300 click left 905 489\n";
-constexpr int kFrames = 700;
+// At 0.05 s a frame (unpaced, so a frame's interval is its work): name the first player once the menu's
+// intro is over, press Play, skip the story's opening cut-scene, then stay in the first room.
+constexpr const char* kScript = "100 text Bencher\n"
+                                "110 click left 576 441\n"
+                                "220 click left 905 489\n"
+                                "270 click left 940 734\n";
+constexpr int kFrames = 600;
 
 std::map<int, std::vector<double>> ReadFrameLog(const std::string& path)
 {
@@ -68,8 +70,8 @@ void DemoMenuAndLevelFrames(benchmark::State& state)
         const std::string command = "cd '" + std::string(DVK_SOURCE_DIR) +
                                     "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DVK_ALLOW_MULTI=1 "
                                     "DVK_FRAME_LOG=1 XDG_DATA_HOME='" +
-                                    saves + "' '" + ADVENTURE_EXE + "' --frames " + std::to_string(kFrames) +
-                                    " --input '" + script + "' >/dev/null 2>&1";
+                                    saves + "' '" + ADVENTURE_EXE + "' --fixed-dt 0.05 --frames " +
+                                    std::to_string(kFrames) + " --input '" + script + "' >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0)
         {
             state.SkipWithError("the game did not end cleanly");
