@@ -41,8 +41,11 @@
 #include "MiniGame/MiniGame15.h"
 #include "MiniGame/MiniGame17.h"
 #include "MiniGame/MiniGame18.h"
+#include "MiniGame/MiniGame19.h"
+#include "MiniGame/MiniGame20.h"
 #include "MiniGame/MiniGame21.h"
 #include "MiniGame/MiniGame22.h"
+#include "MiniGame/MiniGame25.h"
 #include "MiniGame/MiniGame42.h"
 #include "MiniGame/MiniGame43.h"
 #include "MiniGame/MiniGame24.h"
@@ -182,8 +185,11 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame43", MakeMiniGame<CMiniGame43>},
     {L"CMiniGame11", MakeMiniGame<CMiniGame11>},
     {L"CMiniGame13", MakeMiniGame<CMiniGame13>}, {L"CMiniGame14", MakeMiniGame<CMiniGame14>},
+    {L"CMiniGame19", MakeMiniGame<CMiniGame19>},
+    {L"CMiniGame20", MakeMiniGame<CMiniGame20>},
     {L"CMiniGame21", MakeMiniGame<CMiniGame21>},
     {L"CMiniGame22", MakeMiniGame<CMiniGame22>},
+    {L"CMiniGame25", MakeMiniGame<CMiniGame25>},
     {L"CMiniGame42", MakeMiniGame<CMiniGame42>},
     {L"CMiniGame24", MakeMiniGame<CMiniGame24>},
     {L"CMiniGame41", MakeMiniGame<CMiniGame41>},

@@ -26,6 +26,19 @@ int MeshSeting(dvkcore::CRenderSystem& render, const dvkcore::CMesh& mesh)
 }
 } // namespace
 
+void RenderScrolledTexture(dvkcore::CRenderSystem& render, dvkgame::CStaticObject3D& model, float u, float v)
+{
+    dvkmath::Mat4f scroll = dvkmath::Mat4f::Identity();
+    scroll.m[2][0] = u;
+    scroll.m[2][1] = v;
+    render.SetTransform(D3DTS_TEXTURE0, scroll);
+    render.BindRenderSeting(MeshSeting(render, model.GetMesh()), 1, 0);
+    render.SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+    model.RenderEx(0, 1, 1, 1);
+    render.SetTransform(D3DTS_TEXTURE0, dvkmath::Mat4f::Identity());
+    render.SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
+}
+
 CROMoveTexture::CROMoveTexture(dvkgame::CGameCore* core)
     : CBaseGeometryObject(nullptr, nullptr), mGameCore(core)
 {
@@ -101,16 +114,7 @@ void CROMoveTexture::Render()
     dvkcore::CRenderSystem* render = mGameCore ? mGameCore->GetRender() : nullptr;
     if (!mModel || !render)
         return;
-    dvkmath::Mat4f scroll = dvkmath::Mat4f::Identity();
-    scroll.m[2][0] = mU;
-    scroll.m[2][1] = mV;
-    render->SetTransform(D3DTS_TEXTURE0, scroll);
-    // The model's setting turns texture transforms off: it is bound first, the transform after it.
-    render->BindRenderSeting(MeshSeting(*render, mModel->GetMesh()), 1, 0);
-    render->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
-    mModel->RenderEx(0, 1, 1, 1);
-    render->SetTransform(D3DTS_TEXTURE0, dvkmath::Mat4f::Identity());
-    render->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
+    RenderScrolledTexture(*render, *mModel, mU, mV);
 }
 
 void CROMoveTexture::Play(int reverse)

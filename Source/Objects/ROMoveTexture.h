@@ -7,10 +7,18 @@
 #include <memory>
 #include <string>
 
+namespace dvkcore
+{
+class CRenderSystem;
+}
 namespace dvkgame
 {
 class CStaticObject3D;
 }
+
+// Draws the model with its texture moved by (u, v) through the stage-0 texture transform; the model's
+// own setting is bound first (it switches texture transforms off), the transform after it.
+void RenderScrolledTexture(dvkcore::CRenderSystem& render, dvkgame::CStaticObject3D& model, float u, float v);
 
 class CROMoveTexture : public dvkgame::CBaseGeometryObject
 {

@@ -147,14 +147,19 @@ void WriteScript(const std::string& game, const std::vector<SClick>& clicks, int
     WriteSolveScript(game, text);
 }
 
-void WriteEvents(const std::string& game, const std::vector<SScriptEvent>& events, const std::string& about)
+void WriteEvents(const std::string& game, const std::vector<SScriptEvent>& events, const std::string& about,
+                 bool releaseClicks)
 {
     std::string text = "# Written by tools/minigen: " + about + "\n";
     for (const SScriptEvent& e : events)
     {
-        char line[64];
-        std::snprintf(line, sizeof line, e.click ? "%d click left %g %g\n" : "%d move %g %g\n", e.frame,
-                      double(e.x), double(e.y));
+        char line[96];
+        if (e.click && releaseClicks)
+            std::snprintf(line, sizeof line, "%d down left %g %g\n%d up left %g %g\n", e.frame, double(e.x),
+                          double(e.y), e.frame + 1, double(e.x), double(e.y));
+        else
+            std::snprintf(line, sizeof line, e.click ? "%d click left %g %g\n" : "%d move %g %g\n", e.frame,
+                          double(e.x), double(e.y));
         text += line;
     }
     WriteSolveScript(game, text);

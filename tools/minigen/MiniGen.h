@@ -67,7 +67,10 @@ struct SScriptEvent
     bool click;
     float x, y;
 };
-void WriteEvents(const std::string& game, const std::vector<SScriptEvent>& events, const std::string& about);
+// With `releaseClicks` each click is the press in its frame and the release in the next (games that act
+// on the button going up).
+void WriteEvents(const std::string& game, const std::vector<SScriptEvent>& events, const std::string& about,
+                 bool releaseClicks = false);
 // A script of any of the input actions ("move", "down", "up", "click"; the buttons' left) at given frames.
 struct SScriptStep
 {
@@ -96,8 +99,11 @@ void WriteGame06();
 void WriteGame12();
 void WriteGame17();
 void WriteGame18();
+void WriteGame19();
+void WriteGame20();
 void WriteGame21();
 void WriteGame22();
+void WriteGame25();
 void WriteGame42();
 void WriteGame43();
 void WriteGame24();

@@ -88,8 +88,11 @@ const std::vector<SGame>& Games()
         {"MiniGame15", "Lead the key to the lock with the magnet"},
         {"MiniGame17", "Run the rope over twelve wheels"},
         {"MiniGame18", "Mend the stained-glass windows"},
+        {"MiniGame19", "Put the four slides of the sunset into the box"},
+        {"MiniGame20", "Bolt the flange: every bolt into its own hole"},
         {"MiniGame21", "Untangle the wires"},
         {"MiniGame22", "Lay the water onto the hot tiles"},
+        {"MiniGame25", "Sort the cupboard's treasures into the crates"},
         {"MiniGame42", "Untangle the ropes"},
         {"MiniGame43", "Piece the torn note together"},
         {"MiniGame24", "Slide the shelves until every bag rides away"},
@@ -690,8 +693,11 @@ int main(int argc, char** argv)
     WriteGame08();
     WriteGame09();
     WriteGame10();
+    WriteGame19();
+    WriteGame20();
     WriteGame21();
     WriteGame22();
+    WriteGame25();
     WriteGame42();
     WriteGame43();
     WriteGame24();

@@ -6,8 +6,11 @@
 #include "MiniGame/MiniGame12.h"
 #include "MiniGame/MiniGame17.h"
 #include "MiniGame/MiniGame18.h"
+#include "MiniGame/MiniGame19.h"
+#include "MiniGame/MiniGame20.h"
 #include "MiniGame/MiniGame21.h"
 #include "MiniGame/MiniGame22.h"
+#include "MiniGame/MiniGame25.h"
 #include "MiniGame/MiniGame33.h"
 #include "MiniGame/MiniGame34.h"
 #include "MiniGame/MiniGame35.h"
@@ -23,8 +26,10 @@
 #include "MiniGame/MiniGame49.h"
 #include "PlayHarness.h"
 
+#include <dvkcore/Mesh.h>
 #include <dvkgame/GUIBaseObject.h>
 #include <dvkgame/StaticObject3D.h>
+#include <dvkgame/TriangleObject3D.h>
 #include <plat/win32types.h>
 #include <plat/wstr.h>
 
@@ -168,6 +173,71 @@ SGameRow Row18()
     return row;
 }
 
+SGameRow Row19()
+{
+    SGameRow row{"MiniGame19", L"Fon", {}, {}, {}};
+    row.win = [](CPlay& play, CBaseMiniGame& game)
+    {
+        play.PlayScript(game, "MiniGame19", 0);
+        play.RunUntil(
+            game, [&] { return game.IsWon(); }, 40);
+    };
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        const dvkmath::Vec3f at = As<CMiniGame19>(game).GetSlide(11).mPos;
+        play.ClickAt(game, ScreenOf(at).x, ScreenOf(at).y); // the top slide on the cursor
+        play.MoveTo(ScreenOf(at).x + 80, ScreenOf(at).y + 40);
+        play.Frames(game, 2);
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame19>(game);
+        std::vector<float> out{float(g.IsCarrying()), float(g.GetBoxedCount()), g.GetLightAlpha()};
+        for (int i = 0; i < CMiniGame19::kSlides; ++i)
+        {
+            const CMiniGame19::SSlide& s = g.GetSlide(i);
+            out.insert(out.end(), {s.mPos.x, s.mPos.z, float(s.mCarried), float(s.mInBox), s.mMove,
+                                   float(g.GetOrder()[size_t(i)])});
+        }
+        return out;
+    };
+    return row;
+}
+
+SGameRow Row20()
+{
+    SGameRow row{"MiniGame20", L"T_Check_01", {}, {}, {}};
+    row.win = [](CPlay& play, CBaseMiniGame& game)
+    {
+        play.PlayScript(game, "MiniGame20", 0);
+        play.RunUntil(
+            game, [&] { return game.IsWon(); }, 40);
+    };
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        const dvkmath::Vec3f at = As<CMiniGame20>(game).GetBolt(0).mHome;
+        play.MoveTo(ScreenOf(at).x, ScreenOf(at).y);
+        play.Frames(game, 1);
+        play.ClickAt(game, ScreenOf(at).x, ScreenOf(at).y); // bolt 0 on the cursor
+        play.ClickAt(game, 94, 419);                        // and the pipe turning
+        play.Frames(game, 2);
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame20>(game);
+        std::vector<float> out{float(g.IsCarrying()), g.GetAngle(), g.GetTurn(), g.GetScrollRun()};
+        for (int j = 0; j < CMiniGame20::kFrontHoles; ++j)
+            out.push_back(float(g.GetHole(j).mHoleIndex));
+        for (int k = 0; k < CMiniGame20::kBolts; ++k)
+        {
+            const CMiniGame20::SBolt& b = g.GetBolt(k);
+            out.insert(out.end(), {float(b.mCarried), float(b.mPlaced), b.mPosition.x, b.mPosition.z});
+        }
+        return out;
+    };
+    return row;
+}
+
 SGameRow Row21()
 {
     SGameRow row{"MiniGame21", L"Back", {}, {}, {}};
@@ -229,6 +299,42 @@ SGameRow Row22()
         }
         for (int i = 0; i < CMiniGame22::kTiles; ++i)
             out.push_back(g.GetTile(i).mHeat);
+        return out;
+    };
+    return row;
+}
+
+SGameRow Row25()
+{
+    SGameRow row{"MiniGame25", L"S_back", {}, {}, {}};
+    row.win = [](CPlay& play, CBaseMiniGame& game)
+    {
+        play.PlayScript(game, "MiniGame25", 0);
+        play.RunUntil(
+            game, [&] { return game.IsWon(); }, 40);
+    };
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame25>(game);
+        play.PressOn(game, g.GetThing(8).mPosition); // a side-shelf item in the hand
+        play.MoveTo(ScreenOf(g.GetThing(8).mPosition).x + 100, 600);
+        play.Frames(game, 2);
+        play.PressOn(game, g.GetDoor().mPick->GetPosition3D()); // a drop that sends it home
+        play.PressOn(game, g.GetDoor().mPick->GetPosition3D()); // the door opening
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame25>(game);
+        std::vector<float> out{float(g.IsHolding()), g.GetDoorFade(),
+                               g.GetDoor().mModel->GetMesh().GetAlphaAll()};
+        for (int b = 0; b < CMiniGame25::kBoxes; ++b)
+            out.push_back(float(g.GetBoxSlot(b).mGroup));
+        for (int i = 0; i < CMiniGame25::kThings; ++i)
+        {
+            const CMiniGame25::CThing& t = g.GetThing(i);
+            out.insert(out.end(),
+                       {t.mPosition.x, t.mPosition.z, float(t.mHeld), float(t.mPlaced), t.mMoveProgress});
+        }
         return out;
     };
     return row;
@@ -578,7 +684,7 @@ SGameRow Row45()
 
 std::vector<SGameRow> Rows()
 {
-    std::vector<SGameRow> rows{Row12(), Row18(), Row21(), Row22(), Row42(), Row43(), Row44(), Row49(),
+    std::vector<SGameRow> rows{Row12(), Row18(), Row19(), Row20(), Row21(), Row22(), Row25(), Row42(), Row43(), Row44(), Row49(),
             Row33(), Row34(), Row35(), Row36(), Row37(), Row39()};
     for (SGameRow row : {Row24(), Row41(), Row45(), Row06(), Row17()})
         rows.push_back(row);

@@ -13,8 +13,11 @@
 #include "MiniGame/MiniGame13.h"
 #include "MiniGame/MiniGame14.h"
 #include "MiniGame/MiniGame15.h"
+#include "MiniGame/MiniGame19.h"
+#include "MiniGame/MiniGame20.h"
 #include "MiniGame/MiniGame21.h"
 #include "MiniGame/MiniGame22.h"
+#include "MiniGame/MiniGame25.h"
 #include "MiniGame/MiniGame33.h"
 #include "MiniGame/MiniGame34.h"
 #include "MiniGame/MiniGame35.h"
@@ -58,6 +61,8 @@ TEST(MiniGameFactory, ARegisteredNameYieldsItsClass)
     EXPECT_TRUE(Makes<CMiniGame11>(L"MiniGame11"));
     EXPECT_TRUE(Makes<CMiniGame13>(L"MiniGame13"));
     EXPECT_TRUE(Makes<CMiniGame14>(L"MiniGame14"));
+    EXPECT_TRUE(Makes<CMiniGame19>(L"MiniGame19"));
+    EXPECT_TRUE(Makes<CMiniGame20>(L"MiniGame20"));
     EXPECT_TRUE(Makes<CMiniGame21>(L"MiniGame21"));
     EXPECT_TRUE(Makes<CMiniGame42>(L"MiniGame42"));
     EXPECT_TRUE(Makes<CMiniGame22>(L"MiniGame22"));
@@ -66,6 +71,7 @@ TEST(MiniGameFactory, ARegisteredNameYieldsItsClass)
     EXPECT_TRUE(Makes<CMiniGame44>(L"MiniGame44"));
     EXPECT_TRUE(Makes<CMiniGame45>(L"MiniGame45"));
     EXPECT_TRUE(Makes<CMiniGame49>(L"MiniGame49"));
+    EXPECT_TRUE(Makes<CMiniGame25>(L"MiniGame25"));
     EXPECT_TRUE(Makes<CMiniGame33>(L"MiniGame33"));
     EXPECT_TRUE(Makes<CMiniGame34>(L"MiniGame34"));
     EXPECT_TRUE(Makes<CMiniGame35>(L"MiniGame35"));

@@ -191,6 +191,24 @@ CModelFileBuilder& CModelFileBuilder::SetMatrix(const std::array<float, 16>& mat
     return *this;
 }
 
+CModelFileBuilder& CModelFileBuilder::AddMesh(const std::string& name, const SPoint3& origin,
+                                              const std::vector<SPoint3>& positions, const std::vector<float>& uvs,
+                                              const std::vector<uint32_t>& indices, const SQuadStyle& style)
+{
+    SModel m;
+    m.name = name;
+    m.translation[0] = origin.x;
+    m.translation[1] = origin.y;
+    m.translation[2] = origin.z;
+    m.positions = positions;
+    m.uvs = uvs;
+    m.indices = indices;
+    m.hasMaterial = true;
+    m.style = style;
+    mModels.push_back(std::move(m));
+    return *this;
+}
+
 CModelFileBuilder& CModelFileBuilder::AddPickRect(const std::string& name, const SScreenRect& r, float height)
 {
     return AddPickPolygon(name, {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}},
