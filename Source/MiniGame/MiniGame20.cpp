@@ -29,10 +29,14 @@ constexpr const wchar_t* kPicks = L"Set2_MG_20.DVKT";
 constexpr int kKeyF1 = 0x3B, kKeyPageUp = 0xC9;
 constexpr uint32_t kDimAmbient = 0xff0a0a0au;
 
+// The depth test; with it on the pipe's parts also write depth, so that the near ones hide the far ones.
 void SetZ(int on)
 {
-    if (gRenderSystem)
-        gRenderSystem->SetZEnable(on);
+    if (!gRenderSystem)
+        return;
+    gRenderSystem->SetZEnable(on);
+    if (on)
+        gRenderSystem->SetRenderState(D3DRS_ZWRITEENABLE, 1);
 }
 
 // The camera's view and projection given to the render device.
@@ -189,7 +193,8 @@ int CMiniGame20::Init(unsigned long flags)
             return E_FAIL;
         bolt.mHome = bolt.mModel->GetPosition3D();
         bolt.mHome.y = 970.0f;
-        if (!model(bolt.mBolt3D, plat::WFormat(L"K_Bolt_%.2d", number), -1.0f, false) ||
+        // The bolt is drawn with the pipe's perspective camera, on the ring or in the hand.
+        if (!model(bolt.mBolt3D, plat::WFormat(L"K_Bolt_%.2d", number), -1.0f, true) ||
             !pick(bolt.mPick, plat::WFormat(L"T_Bolt_%.2d", number)))
             return E_FAIL;
     }
