@@ -1,7 +1,14 @@
-// Mini-game 42 on the generated strip: the goal and its conditions, a bolt carried on the cursor, and
+// Mini-game 42 on the generated strip: the goal and its conditions (also on a strip whose holes 3 and 5
+// trade numbers), a bolt carried on the cursor, and
 // the reset button that, unlike mini-game 21's, waits for the hint box to close.
 #include "MiniGame/MiniGame42.h"
 #include "PlayHarness.h"
+#include "RepoPaths.h"
+
+#include <TempDir.h>
+#include <dvkfixture/ModelFileBuilder.h>
+
+#include <filesystem>
 
 using namespace minitest;
 
@@ -75,6 +82,34 @@ TEST_F(MiniGame42Test, TheGoalWinsButNotWithHoleZeroTakenNorBeforeTheFirstClick)
     // After the win no bolt can be taken.
     Take(Hole(1));
     EXPECT_FALSE(mGame.GetBolt(0).mHeld);
+}
+
+TEST_F(MiniGame42Test, WithoutARopeBetweenHolesTwoAndThreeTheUntangledStripDoesNotWin)
+{
+    // The same places with holes 3 and 5 numbered the other way round: the goal's picture stays
+    // untangled and fills holes 1 to 23, but holes 2 and 3 now hold bolts 1 and 4, which no rope joins.
+    std::vector<dvkfixture::SPoint3> points;
+    for (int i = 0; i < CMiniGame42::kHoles; ++i)
+    {
+        const int from = i == 3 ? 5 : i == 5 ? 3 : i;
+        points.push_back({Hole(from).x, 0.0f, Hole(from).z});
+    }
+    dvktest::TempDir dir;
+    std::filesystem::create_directory_symlink(dvktest::RepoRoot() / "Data", dir.Path() / "Data");
+    dvkfixture::CModelFileBuilder set;
+    set.AddPoints("P_tochki", points);
+    ASSERT_TRUE(set.Write(dir.Path() / "Set2_MG_42.DVKP")); // found in the working folder first
+    dvktest::ScopedCwd cwd(dir.Path());
+    CMiniGame42 game(&mCore);
+    ASSERT_EQ(game.Init(8), 0);
+    ASSERT_EQ(game.Start(), 0);
+    std::array<int, CMiniGame42::kBolts> holes = Goal();
+    holes[2] = 5; // bolt 2 at the old hole 3's place
+    holes[4] = 3;
+    game.PlaceBolts(holes);
+    Frames(game, 2);
+    EXPECT_EQ(game.BadRopes(), 0);
+    EXPECT_FALSE(game.IsWon());
 }
 
 TEST_F(MiniGame42Test, ATakenBoltSitsOnTheCursorAnywhereAndAFarPutKeepsIt)
