@@ -220,7 +220,16 @@ class RealWindow : public dvktest::GameRunTest
             return "no display number (" + FileText(mTemp.Path() / "xvfb.txt") + ")";
         }
         mDisplay = ":" + number.substr(0, number.find('\n'));
-        return {};
+        // The number comes as the server starts listening; wait until it takes a client.
+        const auto ready = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < ready)
+        {
+            X("xprop -root _NET_SUPPORTED");
+            if (mLastToolStatus == 0)
+                return {};
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return "the display " + mDisplay + " takes no client";
     }
 
     // Full screen is the window manager's business on X: openbox, once it has claimed the screen.
