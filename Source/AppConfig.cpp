@@ -117,7 +117,8 @@ bool LoadConfig(const std::wstring& path)
     TiXmlDocument doc;
     if (!LoadXmlFile(doc, path))
     {
-        dvkcore::Report(dvkcore::ELogLevel::Error, kSource, __LINE__, L"Load confid app file %s", path.c_str());
+        dvkcore::Report(dvkcore::ELogLevel::Error, kSource, __LINE__, L"Load confid app file %s",
+                        path.c_str());
         return false;
     }
     const TiXmlElement* config = FirstChildElementUpper(&doc, "Config");

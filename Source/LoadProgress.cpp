@@ -13,8 +13,8 @@
 
 CLoadProgress* gLoadProgress = nullptr;
 
-const wchar_t* const CLoadProgress::kPartNames[kPartCount] = {L"start_screen_fon", L"loader_fon", L"loader_shkala_alpha",
-                                                              L"loader_shkala", L"logo_start_screen"};
+const wchar_t* const CLoadProgress::kPartNames[kPartCount] = {
+    L"start_screen_fon", L"loader_fon", L"loader_shkala_alpha", L"loader_shkala", L"logo_start_screen"};
 
 CLoadProgress::CLoadProgress() = default;
 
@@ -114,9 +114,7 @@ int CLoadProgress::Render(int insideFrame, dvkgame::CMouseCursor*)
     return mDone ? 0 : 1;
 }
 
-void CLoadProgress::Update(float)
-{
-}
+void CLoadProgress::Update(float) {}
 
 void CLoadProgress::Release()
 {

@@ -8,17 +8,17 @@ namespace dvkcore
 {
 class CRenderSystem;
 class CWindowSystem;
-}
+} // namespace dvkcore
 namespace dvkgame
 {
 class CGameCore;
 class CMouseCursor;
 class CStaticObject3D;
-}
+} // namespace dvkgame
 
 class CLoadProgress
 {
-public:
+  public:
     CLoadProgress();
     ~CLoadProgress();
     CLoadProgress(const CLoadProgress&) = delete;
@@ -48,7 +48,7 @@ public:
     static constexpr int kBarPart = 2;
     static constexpr const wchar_t* kModelFile = L"Main_menu_window.DVKM";
 
-private:
+  private:
     void ClampProgress();
     void DrawParts(int truncatedPart);
 

@@ -95,7 +95,8 @@ bool CLogo::Load(const std::wstring& folder, dvkcore::CRenderSystem* render, dvk
     return true;
 }
 
-void CLogo::FitQuad(SVertexFont (&quad)[4], float w, float h, float texW, float texH, float areaW, float areaH)
+void CLogo::FitQuad(SVertexFont (&quad)[4], float w, float h, float texW, float texH, float areaW,
+                    float areaH)
 {
     const float ox = std::max(w - kScreenW, 0.0f);
     const float oy = std::max(h - kScreenH, 0.0f);

@@ -11,7 +11,7 @@ namespace dvkcore
 {
 class CRenderSystem;
 class CInputSystem;
-}
+} // namespace dvkcore
 
 // One vertex of the logo quad: position, ARGB colour, texture coordinates (24 bytes).
 struct SVertexFont
@@ -24,7 +24,7 @@ static_assert(sizeof(SVertexFont) == 24);
 
 class CLogo
 {
-public:
+  public:
     CLogo() = default;
     ~CLogo();
     CLogo(const CLogo&) = delete;
@@ -50,7 +50,8 @@ public:
 
     // Places `quad` for a picture of real size w x h in a texture of texW x texH, centred on the
     // virtual 1024 x 768 screen and scaled to a render area of areaW x areaH pixels.
-    static void FitQuad(SVertexFont (&quad)[4], float w, float h, float texW, float texH, float areaW, float areaH);
+    static void FitQuad(SVertexFont (&quad)[4], float w, float h, float texW, float texH, float areaW,
+                        float areaH);
 
     int GetCount() const { return int(mPictures.size()); }
     int GetIndex() const { return mIndex; }
@@ -59,7 +60,7 @@ public:
     const SVertexFont (&GetQuad() const)[4] { return mQuad; }
     const SPicture& GetPicture(int i) const { return mPictures[size_t(i)]; }
 
-private:
+  private:
     void ReleasePictures();
     void TryLoad(const std::wstring& file);
     void FitToCurrent();

@@ -8,7 +8,7 @@
 
 class CMemControl
 {
-public:
+  public:
     CMemControl() = default;
     ~CMemControl() = default;
     CMemControl(const CMemControl&) = delete;
@@ -24,7 +24,8 @@ public:
         entry.load = [where](unsigned long flags) { return (*where)->Load(flags); };
         entry.unload = [where](unsigned long flags) { return (*where)->UnLoad(flags); };
         entry.setWorld = [where](const dvkmath::Mat4f& m) { (*where)->SetWorldMatrix3D(m); };
-        entry.destroy = [where] {
+        entry.destroy = [where]
+        {
             delete *where;
             *where = nullptr;
         };
@@ -45,7 +46,7 @@ public:
 
     size_t GetCount() const { return mSlots.size(); }
 
-private:
+  private:
     struct SSlot
     {
         std::function<bool()> isEmpty;

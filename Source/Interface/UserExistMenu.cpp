@@ -18,7 +18,8 @@ void CommandOk(int)
 
 } // namespace
 
-CUserExistMenu::CUserExistMenu(dvkgame::CGameCore* core, dvkgame::CBaseObject* parent) : CMenuForm(core, parent)
+CUserExistMenu::CUserExistMenu(dvkgame::CGameCore* core, dvkgame::CBaseObject* parent)
+    : CMenuForm(core, parent)
 {
     Setup();
 }

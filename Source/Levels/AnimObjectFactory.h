@@ -35,7 +35,7 @@ struct SAnimObjectType
 
 class CAnimObjectFactory
 {
-public:
+  public:
     using Creator = std::function<std::unique_ptr<dvkgame::CBaseGeometryObject>(dvkgame::CGameCore*)>;
     // Fills the list with the scene models the effect object draws itself.
     using UsedModels = std::function<void(dvkgame::CBaseGeometryObject&, std::vector<std::wstring>&)>;
@@ -61,7 +61,7 @@ public:
     void GetUsedModels(const SAnimObjectType& type, dvkgame::CBaseGeometryObject& object,
                        std::vector<std::wstring>& out) const;
 
-private:
+  private:
     struct SEntry
     {
         Creator mCreate;

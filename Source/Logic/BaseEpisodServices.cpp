@@ -472,4 +472,3 @@ void CBaseEpisod::ResumeEpisodeSounds()
     }
     ResumeSound();
 }
-

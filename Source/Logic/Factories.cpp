@@ -8,16 +8,16 @@
 #include "Levels/Level24.h"
 #include "Levels/Level26.h"
 #include "Levels/Level28.h"
-#include "Levels/Level3.h"
-#include "Levels/Level30.h"
 #include "Levels/Level29.h"
 #include "Levels/Level29PodVodoj.h"
+#include "Levels/Level3.h"
+#include "Levels/Level30.h"
 #include "Levels/Level36.h"
 #include "Levels/Level38.h"
 #include "Levels/Level39.h"
+#include "Levels/Level4.h"
 #include "Levels/Level40.h"
 #include "Levels/Level44.h"
-#include "Levels/Level4.h"
 #include "Levels/Level5.h"
 #include "Levels/Level6.h"
 #include "Levels/Level7.h"
@@ -45,28 +45,28 @@
 #include "MiniGame/MiniGame20.h"
 #include "MiniGame/MiniGame21.h"
 #include "MiniGame/MiniGame22.h"
-#include "MiniGame/MiniGame25.h"
-#include "MiniGame/MiniGame42.h"
-#include "MiniGame/MiniGame43.h"
 #include "MiniGame/MiniGame24.h"
-#include "MiniGame/MiniGame41.h"
-#include "MiniGame/MiniGame44.h"
-#include "MiniGame/MiniGame45.h"
-#include "MiniGame/MiniGame49.h"
+#include "MiniGame/MiniGame25.h"
 #include "MiniGame/MiniGame33.h"
 #include "MiniGame/MiniGame34.h"
 #include "MiniGame/MiniGame35.h"
 #include "MiniGame/MiniGame36.h"
 #include "MiniGame/MiniGame37.h"
 #include "MiniGame/MiniGame39.h"
+#include "MiniGame/MiniGame41.h"
+#include "MiniGame/MiniGame42.h"
+#include "MiniGame/MiniGame43.h"
+#include "MiniGame/MiniGame44.h"
+#include "MiniGame/MiniGame45.h"
+#include "MiniGame/MiniGame49.h"
 #include "Regions/BaseRegion.h"
 #include "Regions/Level12Region2.h"
 #include "Regions/Level16Region3.h"
 #include "Regions/Level24Region5.h"
 #include "Regions/Level3Region2.h"
+#include "Regions/Level44Region4.h"
 #include "Regions/Level7Region4.h"
 #include "Regions/Level8Region3.h"
-#include "Regions/Level44Region4.h"
 #include "Roliki/Rolik.h"
 #include "plat/wstr.h"
 
@@ -182,29 +182,18 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame05", MakeMiniGame<CMiniGame05>}, {L"CMiniGame07", MakeMiniGame<CMiniGame07>},
     {L"CMiniGame15", MakeMiniGame<CMiniGame15>}, {L"CMiniGame08", MakeMiniGame<CMiniGame08>},
     {L"CMiniGame09", MakeMiniGame<CMiniGame09>}, {L"CMiniGame10", MakeMiniGame<CMiniGame10>},
-    {L"CMiniGame43", MakeMiniGame<CMiniGame43>},
-    {L"CMiniGame11", MakeMiniGame<CMiniGame11>},
+    {L"CMiniGame43", MakeMiniGame<CMiniGame43>}, {L"CMiniGame11", MakeMiniGame<CMiniGame11>},
     {L"CMiniGame13", MakeMiniGame<CMiniGame13>}, {L"CMiniGame14", MakeMiniGame<CMiniGame14>},
-    {L"CMiniGame19", MakeMiniGame<CMiniGame19>},
-    {L"CMiniGame20", MakeMiniGame<CMiniGame20>},
-    {L"CMiniGame21", MakeMiniGame<CMiniGame21>},
-    {L"CMiniGame22", MakeMiniGame<CMiniGame22>},
-    {L"CMiniGame25", MakeMiniGame<CMiniGame25>},
-    {L"CMiniGame42", MakeMiniGame<CMiniGame42>},
-    {L"CMiniGame24", MakeMiniGame<CMiniGame24>},
-    {L"CMiniGame41", MakeMiniGame<CMiniGame41>},
-    {L"CMiniGame44", MakeMiniGame<CMiniGame44>},
-    {L"CMiniGame45", MakeMiniGame<CMiniGame45>},
-    {L"CMiniGame49", MakeMiniGame<CMiniGame49>},
-    {L"CMiniGame36", MakeMiniGame<CMiniGame36>},
-    {L"CMiniGame33", MakeMiniGame<CMiniGame33>},
-    {L"CMiniGame39", MakeMiniGame<CMiniGame39>},
-    {L"CMiniGame35", MakeMiniGame<CMiniGame35>},
-    {L"CMiniGame34", MakeMiniGame<CMiniGame34>},
-    {L"CMiniGame37", MakeMiniGame<CMiniGame37>},
-    {L"CMiniGame12", MakeMiniGame<CMiniGame12>},
-    {L"CMiniGame18", MakeMiniGame<CMiniGame18>},
-    {L"CMiniGame17", MakeMiniGame<CMiniGame17>},
+    {L"CMiniGame19", MakeMiniGame<CMiniGame19>}, {L"CMiniGame20", MakeMiniGame<CMiniGame20>},
+    {L"CMiniGame21", MakeMiniGame<CMiniGame21>}, {L"CMiniGame22", MakeMiniGame<CMiniGame22>},
+    {L"CMiniGame25", MakeMiniGame<CMiniGame25>}, {L"CMiniGame42", MakeMiniGame<CMiniGame42>},
+    {L"CMiniGame24", MakeMiniGame<CMiniGame24>}, {L"CMiniGame41", MakeMiniGame<CMiniGame41>},
+    {L"CMiniGame44", MakeMiniGame<CMiniGame44>}, {L"CMiniGame45", MakeMiniGame<CMiniGame45>},
+    {L"CMiniGame49", MakeMiniGame<CMiniGame49>}, {L"CMiniGame36", MakeMiniGame<CMiniGame36>},
+    {L"CMiniGame33", MakeMiniGame<CMiniGame33>}, {L"CMiniGame39", MakeMiniGame<CMiniGame39>},
+    {L"CMiniGame35", MakeMiniGame<CMiniGame35>}, {L"CMiniGame34", MakeMiniGame<CMiniGame34>},
+    {L"CMiniGame37", MakeMiniGame<CMiniGame37>}, {L"CMiniGame12", MakeMiniGame<CMiniGame12>},
+    {L"CMiniGame18", MakeMiniGame<CMiniGame18>}, {L"CMiniGame17", MakeMiniGame<CMiniGame17>},
     {L"CMiniGame06", MakeMiniGame<CMiniGame06>},
 };
 

@@ -72,7 +72,7 @@ struct SLogicFactories
 
 class CLogic
 {
-public:
+  public:
     using PredmetMap = std::map<std::wstring, SPredmetInfo, plat::Utf16LessFn>;
     using FindPredmetMap = std::map<std::wstring, SFindPredmetInfo, plat::Utf16LessFn>;
     using ReplaceMap = std::map<std::wstring, std::vector<std::wstring>, plat::Utf16LessFn>;
@@ -187,7 +187,7 @@ public:
     SLogicFactories mFactories;
     void SetFadeModel(dvkgame::CStaticObject3D* model) { mFadeModel = model; }
 
-private:
+  private:
     void RunFadeMode(float dt, dvkgame::CMouseCursor* cursor);
     void UpdateRolik(float dt, dvkgame::CMouseCursor* cursor);
     int UpdateEpisodMode(float dt, dvkgame::CMouseCursor* cursor);

@@ -37,7 +37,8 @@ void CLogic::RevertActionFromProfile(const SAction& action)
 
 void CLogic::MarkActionEntries(const ActionTable& table, int undo)
 {
-    const auto mark = [&](const SAction& action) {
+    const auto mark = [&](const SAction& action)
+    {
         if (undo)
             RevertActionFromProfile(action);
         else

@@ -32,8 +32,14 @@ int ChildValue(const TiXmlElement* parent, const char* name)
     return value;
 }
 
-int EndValue(const TiXmlElement* parent) { return std::max(ChildValue(parent, "End"), 0); }
-int BegValue(const TiXmlElement* parent) { return ChildValue(parent, "Beg") != 0 ? 1 : 0; }
+int EndValue(const TiXmlElement* parent)
+{
+    return std::max(ChildValue(parent, "End"), 0);
+}
+int BegValue(const TiXmlElement* parent)
+{
+    return ChildValue(parent, "Beg") != 0 ? 1 : 0;
+}
 
 // A saved game keeps a level's and a region's state under their names cut to the field's width (as it
 // does the episode's name): two names alike in that width share one state, and a cut one is not found
@@ -58,7 +64,8 @@ void LoadRegion(const TiXmlElement* region, const std::wstring& name, SBackState
         logic.mRegions.emplace(name, std::move(table));
 }
 
-void LoadBack(const TiXmlElement* back, const std::wstring& name, SEpisodState& state, const std::wstring& file)
+void LoadBack(const TiXmlElement* back, const std::wstring& name, SEpisodState& state,
+              const std::wstring& file)
 {
     WarnIfCutWhenSaved(L"Level", name, SUserInfo::kLevelNameUnits, file);
     SBackState backState;
@@ -99,9 +106,15 @@ bool CLogic::ReadLogicFile(const std::wstring& path, bool withEditBox)
     return true;
 }
 
-bool CLogic::LoadLogicXml(const std::wstring& path) { return ReadLogicFile(path, true); }
+bool CLogic::LoadLogicXml(const std::wstring& path)
+{
+    return ReadLogicFile(path, true);
+}
 
-bool CLogic::ReloadEpisodes(const std::wstring& path) { return ReadLogicFile(path, false); }
+bool CLogic::ReloadEpisodes(const std::wstring& path)
+{
+    return ReadLogicFile(path, false);
+}
 
 void CLogic::LoadEpisodes(const TiXmlElement* logic)
 {

@@ -44,8 +44,7 @@ void AdvanceLoading(size_t appended, size_t every, float amount)
     gLoadProgress->Render(0, gMouseCursor);
 }
 
-template <class T>
-void DeleteAll(std::vector<T*>& list)
+template <class T> void DeleteAll(std::vector<T*>& list)
 {
     for (T*& object : list)
     {
@@ -108,8 +107,7 @@ void DeleteRoliki()
     gRoliki.clear();
 }
 
-template <class T>
-T* FindByNameNoCase(const std::vector<T*>& list, const std::wstring& name)
+template <class T> T* FindByNameNoCase(const std::vector<T*>& list, const std::wstring& name)
 {
     for (T* object : list)
         if (object != nullptr && plat::IEqualsAscii(object->GetName(), name))
@@ -135,7 +133,8 @@ int CLogic::LoadLevels()
                                         L"No load file for info levels.", L"No find teg levels.");
     if (root == nullptr)
         return 0;
-    return LoadScenes(root, "Level", L"Data\\Level\\", mFactories.level, gLevels, L"Load level %s", 2, 1.0411111f);
+    return LoadScenes(root, "Level", L"Data\\Level\\", mFactories.level, gLevels, L"Load level %s", 2,
+                      1.0411111f);
 }
 
 int CLogic::LoadRegions()
@@ -229,7 +228,8 @@ int CLogic::LoadDialogs()
 {
     delete gDialogPersonag;
     gDialogPersonag = mFactories.dialogPersonag();
-    if (gDialogPersonag == nullptr || gDialogPersonag->LoadDialogLogic(L"Data\\Dialogi\\GDialogsLogic.xml") < 0)
+    if (gDialogPersonag == nullptr ||
+        gDialogPersonag->LoadDialogLogic(L"Data\\Dialogi\\GDialogsLogic.xml") < 0)
     {
         LogError(__LINE__, L"Load dialog personages.");
         return 0;
@@ -245,9 +245,15 @@ int CLogic::LoadDialogs()
     return E_FAIL;
 }
 
-CBaseMiniGame* CLogic::FindMiniGame(const std::wstring& name) const { return FindByNameNoCase(gMiniGames, name); }
+CBaseMiniGame* CLogic::FindMiniGame(const std::wstring& name) const
+{
+    return FindByNameNoCase(gMiniGames, name);
+}
 
-CBaseRegion* CLogic::FindRegion(const std::wstring& name) const { return FindByNameNoCase(gRegions, name); }
+CBaseRegion* CLogic::FindRegion(const std::wstring& name) const
+{
+    return FindByNameNoCase(gRegions, name);
+}
 
 int CLogic::StartMiniGame(const std::wstring& name)
 {

@@ -30,8 +30,8 @@ void LogError(int line, const wchar_t* message, const std::wstring& arg = std::w
 bool StepKindFromTag(const std::wstring& tag, EStepKind& kind)
 {
     static constexpr std::array kTags{
-        std::pair{L"Map", EStepKind::Map},       std::pair{L"Level", EStepKind::Level},
-        std::pair{L"Rolik", EStepKind::Rolik},   std::pair{L"Dialog", EStepKind::Dialog},
+        std::pair{L"Map", EStepKind::Map},           std::pair{L"Level", EStepKind::Level},
+        std::pair{L"Rolik", EStepKind::Rolik},       std::pair{L"Dialog", EStepKind::Dialog},
         std::pair{L"MiniGame", EStepKind::MiniGame},
     };
     for (const auto& [text, value] : kTags)
@@ -43,8 +43,14 @@ bool StepKindFromTag(const std::wstring& tag, EStepKind& kind)
     return false;
 }
 
-bool IsCalculate(const SStepInfo& step) { return plat::IEqualsAscii(step.NameState, kCalculateEpisod); }
-bool IsInit(const SStepInfo& step) { return plat::IEqualsAscii(step.NameState, kInitEpisod); }
+bool IsCalculate(const SStepInfo& step)
+{
+    return plat::IEqualsAscii(step.NameState, kCalculateEpisod);
+}
+bool IsInit(const SStepInfo& step)
+{
+    return plat::IEqualsAscii(step.NameState, kInitEpisod);
+}
 
 void SaveCurrentUser()
 {
@@ -246,20 +252,26 @@ void CLogic::MarkStep(int index, bool undo)
     const SStepInfo& step = mSteps[index];
     if (step.kind == EStepKind::Level && IsCalculate(step))
     {
-        ForEachEpisodLevel(step.Value, [undo](CBaseLevel& level) {
-            undo ? level.ResetSavedState(0) : level.ClearSavedState(0);
-        });
+        ForEachEpisodLevel(step.Value, [undo](CBaseLevel& level)
+                           { undo ? level.ResetSavedState(0) : level.ClearSavedState(0); });
         undo ? UndoEpisodActions(step.Value) : ApplyEpisodActions(step.Value);
     }
     else if (step.kind == EStepKind::Rolik)
     {
-        undo ? gCurrentUser.RemoveSeenRolik(step.Value.c_str()) : gCurrentUser.AddSeenRolik(step.Value.c_str());
+        undo ? gCurrentUser.RemoveSeenRolik(step.Value.c_str())
+             : gCurrentUser.AddSeenRolik(step.Value.c_str());
     }
 }
 
-void CLogic::FinishStep(int index) { MarkStep(index, false); }
+void CLogic::FinishStep(int index)
+{
+    MarkStep(index, false);
+}
 
-void CLogic::UndoStep(int index) { MarkStep(index, true); }
+void CLogic::UndoStep(int index)
+{
+    MarkStep(index, true);
+}
 
 void CLogic::ResetProgress()
 {
@@ -378,7 +390,8 @@ void CLogic::GoToRolik(const std::wstring& name)
 void CLogic::GoToEpisod(const std::wstring& name)
 {
     for (int k = 0; k < static_cast<int>(mSteps.size()); ++k)
-        if (mSteps[k].kind == EStepKind::Level && IsInit(mSteps[k]) && plat::IEqualsAscii(mSteps[k].Value, name))
+        if (mSteps[k].kind == EStepKind::Level && IsInit(mSteps[k]) &&
+            plat::IEqualsAscii(mSteps[k].Value, name))
             return JumpToStep(k);
 }
 

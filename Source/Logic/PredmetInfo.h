@@ -18,8 +18,8 @@ struct SPredmetInfo
 
 struct SFindPredmetInfo
 {
-    int32_t count = 0;                 // copies to find; 0 for an item made of pieces
+    int32_t count = 0;                  // copies to find; 0 for an item made of pieces
     std::vector<dvkcore::CMesh> pieces; // piece models in piece order
-    dvkcore::CMesh model;              // the whole item, model "F_" + name
-    std::wstring TextPanel;            // resolved panel text
+    dvkcore::CMesh model;               // the whole item, model "F_" + name
+    std::wstring TextPanel;             // resolved panel text
 };

@@ -16,14 +16,17 @@ bool WriteActionTable(BinaryWriter& out, const ActionTable& table)
 bool ReadActionTable(BinaryReader& in, ActionTable& table)
 {
     table.clear();
-    return ReadCount(in, [&] {
-        std::wstring key;
-        SActionEntry entry;
-        if (!in.Name(key, kSaveNameUnits) || !in.Name(entry.Name, kSaveNameUnits) || !in.Int32(entry.Ref))
-            return false;
-        table.try_emplace(std::move(key), std::move(entry));
-        return true;
-    });
+    return ReadCount(in,
+                     [&]
+                     {
+                         std::wstring key;
+                         SActionEntry entry;
+                         if (!in.Name(key, kSaveNameUnits) || !in.Name(entry.Name, kSaveNameUnits) ||
+                             !in.Int32(entry.Ref))
+                             return false;
+                         table.try_emplace(std::move(key), std::move(entry));
+                         return true;
+                     });
 }
 
 bool WriteRegionActionTables(BinaryWriter& out, const RegionActionTables& regions)
@@ -34,5 +37,6 @@ bool WriteRegionActionTables(BinaryWriter& out, const RegionActionTables& region
 
 bool ReadRegionActionTables(BinaryReader& in, RegionActionTables& regions)
 {
-    return ReadNamedMap(in, regions, kSaveNameUnits, [&](ActionTable& table) { return ReadActionTable(in, table); });
+    return ReadNamedMap(in, regions, kSaveNameUnits,
+                        [&](ActionTable& table) { return ReadActionTable(in, table); });
 }

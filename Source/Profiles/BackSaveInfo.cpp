@@ -41,7 +41,8 @@ bool SBackSaveInfo::SetState(const SObjectState& state)
     return mObjects.SetState(state);
 }
 
-bool SBackSaveInfo::SetRegionVisible(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t flag)
+bool SBackSaveInfo::SetRegionVisible(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                     int32_t flag)
 {
     SBaseSaveInfo* set = RegionSet(region);
     return set && set->SetVisible(model, object, flag);
@@ -52,7 +53,8 @@ bool SBackSaveInfo::SetVisible(const wchar_t* model, const wchar_t* object, int3
     return mObjects.SetVisible(model, object, flag);
 }
 
-bool SBackSaveInfo::SetRegionKind(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t kind)
+bool SBackSaveInfo::SetRegionKind(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                  int32_t kind)
 {
     SBaseSaveInfo* set = RegionSet(region);
     return set && set->SetKind(model, object, kind);
@@ -63,7 +65,8 @@ bool SBackSaveInfo::SetKind(const wchar_t* model, const wchar_t* object, int32_t
     return mObjects.SetKind(model, object, kind);
 }
 
-bool SBackSaveInfo::SetRegionPickable(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t flag)
+bool SBackSaveInfo::SetRegionPickable(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                      int32_t flag)
 {
     SBaseSaveInfo* set = RegionSet(region);
     return set && set->SetPickable(model, object, flag);
@@ -74,7 +77,8 @@ bool SBackSaveInfo::SetPickable(const wchar_t* model, const wchar_t* object, int
     return mObjects.SetPickable(model, object, flag);
 }
 
-bool SBackSaveInfo::SetRegionUpdate(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t flag)
+bool SBackSaveInfo::SetRegionUpdate(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                    int32_t flag)
 {
     SBaseSaveInfo* set = RegionSet(region);
     return set && set->SetUpdate(model, object, flag);
@@ -85,7 +89,8 @@ bool SBackSaveInfo::SetUpdate(const wchar_t* model, const wchar_t* object, int32
     return mObjects.SetUpdate(model, object, flag);
 }
 
-bool SBackSaveInfo::SetRegionRender2D(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t flag)
+bool SBackSaveInfo::SetRegionRender2D(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                      int32_t flag)
 {
     SBaseSaveInfo* set = RegionSet(region);
     return set && set->SetRender2D(model, object, flag);
@@ -96,7 +101,8 @@ bool SBackSaveInfo::SetRender2D(const wchar_t* model, const wchar_t* object, int
     return mObjects.SetRender2D(model, object, flag);
 }
 
-bool SBackSaveInfo::SetRegionTopRender(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t flag)
+bool SBackSaveInfo::SetRegionTopRender(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                       int32_t flag)
 {
     SBaseSaveInfo* set = RegionSet(region);
     return set && set->SetTopRender(model, object, flag);
@@ -107,7 +113,8 @@ bool SBackSaveInfo::SetTopRender(const wchar_t* model, const wchar_t* object, in
     return mObjects.SetTopRender(model, object, flag);
 }
 
-bool SBackSaveInfo::SetRegionInt(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t value)
+bool SBackSaveInfo::SetRegionInt(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                 int32_t value)
 {
     SBaseSaveInfo* set = RegionSet(region);
     return set && set->SetInt(model, object, value);
@@ -118,7 +125,8 @@ bool SBackSaveInfo::SetInt(const wchar_t* model, const wchar_t* object, int32_t 
     return mObjects.SetInt(model, object, value);
 }
 
-bool SBackSaveInfo::SetRegionFloat(const wchar_t* region, const wchar_t* model, const wchar_t* object, float value)
+bool SBackSaveInfo::SetRegionFloat(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                   float value)
 {
     SBaseSaveInfo* set = RegionSet(region);
     return set && set->SetFloat(model, object, value);
@@ -129,7 +137,8 @@ bool SBackSaveInfo::SetFloat(const wchar_t* model, const wchar_t* object, float 
     return mObjects.SetFloat(model, object, value);
 }
 
-bool SBackSaveInfo::SetRegionPosition(const wchar_t* region, const wchar_t* model, const wchar_t* object, const dvkmath::Vec3f& position)
+bool SBackSaveInfo::SetRegionPosition(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                      const dvkmath::Vec3f& position)
 {
     SBaseSaveInfo* set = RegionSet(region);
     return set && set->SetPosition(model, object, position);
@@ -151,7 +160,8 @@ bool SBackSaveInfo::GetState(SObjectState& state)
     return mObjects.GetState(state);
 }
 
-bool SBackSaveInfo::GetRegionVisible(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out)
+bool SBackSaveInfo::GetRegionVisible(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                     int32_t* out)
 {
     SBaseSaveInfo* set = RegionSet(region);
     return set && set->GetVisible(model, object, out);
@@ -162,7 +172,8 @@ bool SBackSaveInfo::GetVisible(const wchar_t* model, const wchar_t* object, int3
     return mObjects.GetVisible(model, object, out);
 }
 
-bool SBackSaveInfo::GetRegionKind(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out)
+bool SBackSaveInfo::GetRegionKind(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                  int32_t* out)
 {
     SBaseSaveInfo* set = RegionSet(region);
     return set && set->GetKind(model, object, out);
@@ -173,7 +184,8 @@ bool SBackSaveInfo::GetKind(const wchar_t* model, const wchar_t* object, int32_t
     return mObjects.GetKind(model, object, out);
 }
 
-bool SBackSaveInfo::GetRegionPickable(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out)
+bool SBackSaveInfo::GetRegionPickable(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                      int32_t* out)
 {
     SBaseSaveInfo* set = RegionSet(region);
     return set && set->GetPickable(model, object, out);
@@ -184,7 +196,8 @@ bool SBackSaveInfo::GetPickable(const wchar_t* model, const wchar_t* object, int
     return mObjects.GetPickable(model, object, out);
 }
 
-bool SBackSaveInfo::GetRegionUpdate(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out)
+bool SBackSaveInfo::GetRegionUpdate(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                    int32_t* out)
 {
     SBaseSaveInfo* set = RegionSet(region);
     return set && set->GetUpdate(model, object, out);
@@ -195,7 +208,8 @@ bool SBackSaveInfo::GetUpdate(const wchar_t* model, const wchar_t* object, int32
     return mObjects.GetUpdate(model, object, out);
 }
 
-bool SBackSaveInfo::GetRegionRender2D(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out)
+bool SBackSaveInfo::GetRegionRender2D(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                      int32_t* out)
 {
     SBaseSaveInfo* set = RegionSet(region);
     return set && set->GetRender2D(model, object, out);
@@ -206,7 +220,8 @@ bool SBackSaveInfo::GetRender2D(const wchar_t* model, const wchar_t* object, int
     return mObjects.GetRender2D(model, object, out);
 }
 
-bool SBackSaveInfo::GetRegionTopRender(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out)
+bool SBackSaveInfo::GetRegionTopRender(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                       int32_t* out)
 {
     SBaseSaveInfo* set = RegionSet(region);
     return set && set->GetTopRender(model, object, out);
@@ -217,7 +232,8 @@ bool SBackSaveInfo::GetTopRender(const wchar_t* model, const wchar_t* object, in
     return mObjects.GetTopRender(model, object, out);
 }
 
-bool SBackSaveInfo::GetRegionInt(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out)
+bool SBackSaveInfo::GetRegionInt(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                 int32_t* out)
 {
     SBaseSaveInfo* set = RegionSet(region);
     return set && set->GetInt(model, object, out);
@@ -228,7 +244,8 @@ bool SBackSaveInfo::GetInt(const wchar_t* model, const wchar_t* object, int32_t*
     return mObjects.GetInt(model, object, out);
 }
 
-bool SBackSaveInfo::GetRegionFloat(const wchar_t* region, const wchar_t* model, const wchar_t* object, float* out)
+bool SBackSaveInfo::GetRegionFloat(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                   float* out)
 {
     SBaseSaveInfo* set = RegionSet(region);
     return set && set->GetFloat(model, object, out);
@@ -239,7 +256,8 @@ bool SBackSaveInfo::GetFloat(const wchar_t* model, const wchar_t* object, float*
     return mObjects.GetFloat(model, object, out);
 }
 
-bool SBackSaveInfo::GetRegionPosition(const wchar_t* region, const wchar_t* model, const wchar_t* object, dvkmath::Vec3f* out)
+bool SBackSaveInfo::GetRegionPosition(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                      dvkmath::Vec3f* out)
 {
     SBaseSaveInfo* set = RegionSet(region);
     return set && set->GetPosition(model, object, out);
@@ -362,8 +380,8 @@ void SBackSaveInfo::ClearFloat(const wchar_t* model, const wchar_t* object)
 
 bool SBackSaveInfo::Write(BinaryWriter& out) const
 {
-    return mObjects.Write(out) &&
-           WriteNamedMap(out, mRegions, kRegionNameUnits, [&](const SBaseSaveInfo& set) { return set.Write(out); });
+    return mObjects.Write(out) && WriteNamedMap(out, mRegions, kRegionNameUnits,
+                                                [&](const SBaseSaveInfo& set) { return set.Write(out); });
 }
 
 bool SBackSaveInfo::Read(BinaryReader& in)

@@ -10,7 +10,7 @@
 
 class SBackSaveInfo
 {
-public:
+  public:
     using RegionMap = std::map<std::wstring, SBaseSaveInfo, plat::Utf16LessFn>;
 
     static constexpr size_t kRegionNameUnits = 30;
@@ -26,43 +26,61 @@ public:
     virtual bool Exists(const wchar_t* model, const wchar_t* object);
     virtual bool SetRegionState(const wchar_t* region, const SObjectState& state);
     virtual bool SetState(const SObjectState& state);
-    virtual bool SetRegionVisible(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t flag);
+    virtual bool SetRegionVisible(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                  int32_t flag);
     virtual bool SetVisible(const wchar_t* model, const wchar_t* object, int32_t flag);
-    virtual bool SetRegionKind(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t kind);
+    virtual bool SetRegionKind(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                               int32_t kind);
     virtual bool SetKind(const wchar_t* model, const wchar_t* object, int32_t kind);
-    virtual bool SetRegionPickable(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t flag);
+    virtual bool SetRegionPickable(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                   int32_t flag);
     virtual bool SetPickable(const wchar_t* model, const wchar_t* object, int32_t flag);
-    virtual bool SetRegionUpdate(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t flag);
+    virtual bool SetRegionUpdate(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                 int32_t flag);
     virtual bool SetUpdate(const wchar_t* model, const wchar_t* object, int32_t flag);
-    virtual bool SetRegionRender2D(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t flag);
+    virtual bool SetRegionRender2D(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                   int32_t flag);
     virtual bool SetRender2D(const wchar_t* model, const wchar_t* object, int32_t flag);
-    virtual bool SetRegionTopRender(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t flag);
+    virtual bool SetRegionTopRender(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                    int32_t flag);
     virtual bool SetTopRender(const wchar_t* model, const wchar_t* object, int32_t flag);
-    virtual bool SetRegionInt(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t value);
+    virtual bool SetRegionInt(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                              int32_t value);
     virtual bool SetInt(const wchar_t* model, const wchar_t* object, int32_t value);
-    virtual bool SetRegionFloat(const wchar_t* region, const wchar_t* model, const wchar_t* object, float value);
+    virtual bool SetRegionFloat(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                float value);
     virtual bool SetFloat(const wchar_t* model, const wchar_t* object, float value);
-    virtual bool SetRegionPosition(const wchar_t* region, const wchar_t* model, const wchar_t* object, const dvkmath::Vec3f& position);
+    virtual bool SetRegionPosition(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                   const dvkmath::Vec3f& position);
     virtual bool SetPosition(const wchar_t* model, const wchar_t* object, const dvkmath::Vec3f& position);
     virtual bool GetRegionState(const wchar_t* region, SObjectState& state);
     virtual bool GetState(SObjectState& state);
-    virtual bool GetRegionVisible(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out);
+    virtual bool GetRegionVisible(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                  int32_t* out);
     virtual bool GetVisible(const wchar_t* model, const wchar_t* object, int32_t* out);
-    virtual bool GetRegionKind(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out);
+    virtual bool GetRegionKind(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                               int32_t* out);
     virtual bool GetKind(const wchar_t* model, const wchar_t* object, int32_t* out);
-    virtual bool GetRegionPickable(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out);
+    virtual bool GetRegionPickable(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                   int32_t* out);
     virtual bool GetPickable(const wchar_t* model, const wchar_t* object, int32_t* out);
-    virtual bool GetRegionUpdate(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out);
+    virtual bool GetRegionUpdate(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                 int32_t* out);
     virtual bool GetUpdate(const wchar_t* model, const wchar_t* object, int32_t* out);
-    virtual bool GetRegionRender2D(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out);
+    virtual bool GetRegionRender2D(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                   int32_t* out);
     virtual bool GetRender2D(const wchar_t* model, const wchar_t* object, int32_t* out);
-    virtual bool GetRegionTopRender(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out);
+    virtual bool GetRegionTopRender(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                    int32_t* out);
     virtual bool GetTopRender(const wchar_t* model, const wchar_t* object, int32_t* out);
-    virtual bool GetRegionInt(const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out);
+    virtual bool GetRegionInt(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                              int32_t* out);
     virtual bool GetInt(const wchar_t* model, const wchar_t* object, int32_t* out);
-    virtual bool GetRegionFloat(const wchar_t* region, const wchar_t* model, const wchar_t* object, float* out);
+    virtual bool GetRegionFloat(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                float* out);
     virtual bool GetFloat(const wchar_t* model, const wchar_t* object, float* out);
-    virtual bool GetRegionPosition(const wchar_t* region, const wchar_t* model, const wchar_t* object, dvkmath::Vec3f* out);
+    virtual bool GetRegionPosition(const wchar_t* region, const wchar_t* model, const wchar_t* object,
+                                   dvkmath::Vec3f* out);
     virtual bool GetPosition(const wchar_t* model, const wchar_t* object, dvkmath::Vec3f* out);
     virtual bool RemoveInRegion(const wchar_t* region, const wchar_t* model, const wchar_t* object);
     virtual bool Remove(const wchar_t* model, const wchar_t* object);
@@ -96,6 +114,6 @@ public:
     RegionMap mRegions;
     SBaseSaveInfo mObjects;
 
-private:
+  private:
     SBaseSaveInfo* RegionSet(const wchar_t* region);
 };

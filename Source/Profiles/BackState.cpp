@@ -15,7 +15,8 @@ static bool ReadCounters(BinaryReader& in, SBackState::CounterMap& counters)
 
 bool SBackState::Write(BinaryWriter& out) const
 {
-    return out.Int32(mEnd) && out.Int32(mBeg) && WriteCounters(out, mRegionEnd) && WriteCounters(out, mRegionBeg);
+    return out.Int32(mEnd) && out.Int32(mBeg) && WriteCounters(out, mRegionEnd) &&
+           WriteCounters(out, mRegionBeg);
 }
 
 bool SBackState::Read(BinaryReader& in)

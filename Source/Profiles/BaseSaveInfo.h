@@ -7,7 +7,7 @@
 
 class SBaseSaveInfo
 {
-public:
+  public:
     SBaseSaveInfo() = default;
     SBaseSaveInfo(const SBaseSaveInfo&) = default;
     SBaseSaveInfo& operator=(const SBaseSaveInfo&) = default;
@@ -65,7 +65,7 @@ public:
 
     std::vector<SObjectState> mRecords;
 
-private:
+  private:
     template <class Fn> bool Modify(const wchar_t* model, const wchar_t* object, Fn fn);
     template <class Fn> bool Query(const wchar_t* model, const wchar_t* object, Fn fn);
     template <class Fn> void Clear(const wchar_t* model, const wchar_t* object, Fn fn);

@@ -91,8 +91,8 @@ const char* BinaryReader::Take(size_t bytes)
 uint32_t BinaryReader::GetUInt32(const char* at)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(at);
-    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-           (static_cast<uint32_t>(b[3]) << 24);
+    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+           (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
 }
 
 bool BinaryReader::UInt32(uint32_t& value)
@@ -127,7 +127,8 @@ bool BinaryReader::Vec3(dvkmath::Vec3f& value)
     const char* at = Take(12);
     if (!at)
         return false;
-    value = dvkmath::Vec3f(BitsFloat(GetUInt32(at)), BitsFloat(GetUInt32(at + 4)), BitsFloat(GetUInt32(at + 8)));
+    value =
+        dvkmath::Vec3f(BitsFloat(GetUInt32(at)), BitsFloat(GetUInt32(at + 4)), BitsFloat(GetUInt32(at + 8)));
     return true;
 }
 

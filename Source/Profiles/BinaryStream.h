@@ -13,7 +13,7 @@
 // output past its limit is not written and fails, as a short write to a full disk would.
 class BinaryWriter
 {
-public:
+  public:
     explicit BinaryWriter(std::string& out, size_t limit = std::numeric_limits<size_t>::max());
 
     bool Int32(int32_t value);
@@ -26,7 +26,7 @@ public:
     // A name field of `units` units that always ends in a zero unit: the name is cut to `units` - 1 units.
     bool Name(std::wstring_view text, size_t units);
 
-private:
+  private:
     bool Append(const std::string& bytes);
     static void PutUInt32(std::string& bytes, uint32_t value);
 
@@ -38,7 +38,7 @@ private:
 // bytes cannot satisfy fails, consumes nothing and leaves the output unchanged.
 class BinaryReader
 {
-public:
+  public:
     explicit BinaryReader(std::string_view data) : mData(data) {}
 
     bool Int32(int32_t& value);
@@ -54,7 +54,7 @@ public:
 
     size_t Remaining() const { return mData.size() - mPos; }
 
-private:
+  private:
     const char* Take(size_t bytes);
     static uint32_t GetUInt32(const char* at);
 

@@ -97,7 +97,8 @@ bool SEpisodActions::FindRegionAction(const wchar_t* level, const wchar_t* regio
 
 template <class Visit> bool SEpisodActions::AnyEntry(Visit visit) const
 {
-    const auto anyIn = [&](const ActionTable& table) {
+    const auto anyIn = [&](const ActionTable& table)
+    {
         for (const auto& entry : table)
             if (visit(entry.first))
                 return true;
@@ -119,11 +120,13 @@ template <class Visit> bool SEpisodActions::AnyEntry(Visit visit) const
 bool SEpisodActions::HasActionWithToken(const wchar_t* prefix, const wchar_t* token) const
 {
     const std::wstring_view prefixView = prefix ? prefix : L"";
-    return AnyEntry([&](const std::wstring& name) {
-        if (!HasPrefix(name, prefixView))
-            return false;
-        return !token || TokenFollowsPrefix(name, prefixView.size(), token);
-    });
+    return AnyEntry(
+        [&](const std::wstring& name)
+        {
+            if (!HasPrefix(name, prefixView))
+                return false;
+            return !token || TokenFollowsPrefix(name, prefixView.size(), token);
+        });
 }
 
 bool SEpisodActions::FindPairedName(const wchar_t* prefix, const wchar_t* token, std::wstring& outName) const
@@ -132,30 +135,33 @@ bool SEpisodActions::FindPairedName(const wchar_t* prefix, const wchar_t* token,
     if (!token)
         return false;
     const std::wstring_view prefixView = prefix ? prefix : L"";
-    return AnyEntry([&](const std::wstring& name) {
-        if (!HasPrefix(name, prefixView))
-            return false;
-        const size_t underscore = name.find(L'_', prefixView.size());
-        if (underscore == std::wstring::npos)
-            return false;
-        std::vector<std::wstring> parts;
-        SplitString(std::wstring_view(name).substr(underscore + 1), L"_", parts);
-        if (parts.size() != 2)
-            return false;
-        if (parts[0] == token)
-            outName = parts[1];
-        else if (parts[1] == token)
-            outName = parts[0];
-        else
-            return false;
-        return true;
-    });
+    return AnyEntry(
+        [&](const std::wstring& name)
+        {
+            if (!HasPrefix(name, prefixView))
+                return false;
+            const size_t underscore = name.find(L'_', prefixView.size());
+            if (underscore == std::wstring::npos)
+                return false;
+            std::vector<std::wstring> parts;
+            SplitString(std::wstring_view(name).substr(underscore + 1), L"_", parts);
+            if (parts.size() != 2)
+                return false;
+            if (parts[0] == token)
+                outName = parts[1];
+            else if (parts[1] == token)
+                outName = parts[0];
+            else
+                return false;
+            return true;
+        });
 }
 
 bool SEpisodActions::Write(BinaryWriter& out) const
 {
     return WriteActionTable(out, mActions) &&
-           WriteNamedMap(out, mBacks, kSaveNameUnits, [&](const SBackLogic& level) { return level.Write(out); });
+           WriteNamedMap(out, mBacks, kSaveNameUnits,
+                         [&](const SBackLogic& level) { return level.Write(out); });
 }
 
 bool SEpisodActions::Read(BinaryReader& in)

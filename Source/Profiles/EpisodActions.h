@@ -18,7 +18,8 @@ struct SEpisodActions
     // Exact look-ups; the out pointer lets the caller change the entry in place.
     bool FindEpisodAction(const wchar_t* name, SActionEntry*& out);
     bool FindBackAction(const wchar_t* level, const wchar_t* name, SActionEntry*& out);
-    bool FindRegionAction(const wchar_t* level, const wchar_t* region, const wchar_t* name, SActionEntry*& out);
+    bool FindRegionAction(const wchar_t* level, const wchar_t* region, const wchar_t* name,
+                          SActionEntry*& out);
 
     // Searches the episode's table, then each level's own table and its regions' tables, all in name
     // order, for an entry named prefix (any case) + "_" ... "_" + token [+ "_" ...]; only the first
@@ -31,6 +32,6 @@ struct SEpisodActions
     bool Write(BinaryWriter& out) const;
     bool Read(BinaryReader& in);
 
-private:
+  private:
     template <class Visit> bool AnyEntry(Visit visit) const;
 };

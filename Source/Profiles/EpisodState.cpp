@@ -32,9 +32,13 @@ bool SEpisodState::Write(BinaryWriter& out) const
 {
     const bool head = out.Name(mName, kSaveNameUnits) && out.Name(mBackName, kSaveNameUnits) &&
                       out.Int32(mHintReady) && out.Float(mHintTime) && out.Int32(mEnd);
-    return head && WriteNamedMap(out, mBacks, kSaveNameUnits, [&](const SBackState& back) { return back.Write(out); }) &&
-           WriteNamedMap(out, mSimpleTasks, kSaveNameUnits, [&](const auto& list) { return WriteList(out, list); }) &&
-           WriteNamedMap(out, mComplexTasks, kSaveNameUnits, [&](const auto& list) { return WriteList(out, list); }) &&
+    return head &&
+           WriteNamedMap(out, mBacks, kSaveNameUnits,
+                         [&](const SBackState& back) { return back.Write(out); }) &&
+           WriteNamedMap(out, mSimpleTasks, kSaveNameUnits,
+                         [&](const auto& list) { return WriteList(out, list); }) &&
+           WriteNamedMap(out, mComplexTasks, kSaveNameUnits,
+                         [&](const auto& list) { return WriteList(out, list); }) &&
            mActions.Write(out);
 }
 
@@ -43,7 +47,8 @@ bool SEpisodState::Read(BinaryReader& in)
     Clear();
     const bool head = in.Name(mName, kSaveNameUnits) && in.Name(mBackName, kSaveNameUnits) &&
                       in.Int32(mHintReady) && in.Float(mHintTime) && in.Int32(mEnd);
-    return head && ReadNamedMap(in, mBacks, kSaveNameUnits, [&](SBackState& back) { return back.Read(in); }) &&
+    return head &&
+           ReadNamedMap(in, mBacks, kSaveNameUnits, [&](SBackState& back) { return back.Read(in); }) &&
            ReadNamedMap(in, mSimpleTasks, kSaveNameUnits, [&](auto& list) { return ReadList(in, list); }) &&
            ReadNamedMap(in, mComplexTasks, kSaveNameUnits, [&](auto& list) { return ReadList(in, list); }) &&
            mActions.Read(in);

@@ -16,14 +16,14 @@ struct SEpisodState
     using ComplexTaskMap = std::map<std::wstring, std::vector<STaskState>, plat::Utf16LessFn>;
 
     std::wstring mName;
-    std::wstring mBackName;      // the level the episode last entered; empty when none
-    int32_t mHintReady = 0;      // the panel's hint button is charged
-    float mHintTime = 0.0f;      // seconds of hint recharge left
-    SEpisodActions mActions;     // the episode's logic tables
-    BackMap mBacks;              // level name -> progress
-    SimpleTaskMap mSimpleTasks;  // task kind -> simple tasks
+    std::wstring mBackName;       // the level the episode last entered; empty when none
+    int32_t mHintReady = 0;       // the panel's hint button is charged
+    float mHintTime = 0.0f;       // seconds of hint recharge left
+    SEpisodActions mActions;      // the episode's logic tables
+    BackMap mBacks;               // level name -> progress
+    SimpleTaskMap mSimpleTasks;   // task kind -> simple tasks
     ComplexTaskMap mComplexTasks; // task kind -> complex tasks
-    int32_t mEnd = 0;            // the episode's End counter
+    int32_t mEnd = 0;             // the episode's End counter
 
     // Empties the tables and maps and the level name and sets End to 1; name and hint fields stay.
     void Clear();

@@ -20,7 +20,8 @@ template <class List> auto FirstNamed(List* list, const wchar_t* name) -> typena
 {
     if (!list || !name)
         return nullptr;
-    const auto it = std::find_if(list->begin(), list->end(), [&](const auto& task) { return task.mName == name; });
+    const auto it =
+        std::find_if(list->begin(), list->end(), [&](const auto& task) { return task.mName == name; });
     return it == list->end() ? nullptr : &*it;
 }
 
@@ -170,8 +171,9 @@ static const SSimpleTaskState* LastOpen(const std::vector<SSimpleTaskState>* lis
 {
     if (!list)
         return nullptr;
-    const auto it = std::find_if(list->rbegin(), list->rend(),
-                                 [&](const SSimpleTaskState& task) { return task.mState == 1 && accept(task); });
+    const auto it =
+        std::find_if(list->rbegin(), list->rend(),
+                     [&](const SSimpleTaskState& task) { return task.mState == 1 && accept(task); });
     return it == list->rend() ? nullptr : &*it;
 }
 

@@ -78,7 +78,7 @@ struct SObjectState
     bool Write(BinaryWriter& out) const;
     bool Read(BinaryReader& in);
 
-private:
+  private:
     void SetFlag(uint32_t mask, uint32_t flag, int32_t value);
     bool GetFlag(uint32_t mask, uint32_t flag, int32_t* out) const;
     void ClearFlag(uint32_t mask, uint32_t flag);

@@ -49,13 +49,15 @@ template <class List> bool WriteList(BinaryWriter& out, const List& list)
 template <class List> bool ReadList(BinaryReader& in, List& list)
 {
     list.clear();
-    return ReadCount(in, [&] {
-        typename List::value_type item;
-        if (!item.Read(in))
-            return false;
-        list.push_back(std::move(item));
-        return true;
-    });
+    return ReadCount(in,
+                     [&]
+                     {
+                         typename List::value_type item;
+                         if (!item.Read(in))
+                             return false;
+                         list.push_back(std::move(item));
+                         return true;
+                     });
 }
 
 // A map: count, then per entry in key order its name (a terminated field of `units`) and its value.
@@ -71,15 +73,18 @@ bool WriteNamedMap(BinaryWriter& out, const Map& map, size_t units, WriteValue w
 }
 
 // Reads into a map (emptied first); the first entry of a name wins.
-template <class Map, class ReadValue> bool ReadNamedMap(BinaryReader& in, Map& map, size_t units, ReadValue readValue)
+template <class Map, class ReadValue>
+bool ReadNamedMap(BinaryReader& in, Map& map, size_t units, ReadValue readValue)
 {
     map.clear();
-    return ReadCount(in, [&] {
-        std::wstring name;
-        typename Map::mapped_type value{};
-        if (!in.Name(name, units) || !readValue(value))
-            return false;
-        map.try_emplace(std::move(name), std::move(value));
-        return true;
-    });
+    return ReadCount(in,
+                     [&]
+                     {
+                         std::wstring name;
+                         typename Map::mapped_type value{};
+                         if (!in.Name(name, units) || !readValue(value))
+                             return false;
+                         map.try_emplace(std::move(name), std::move(value));
+                         return true;
+                     });
 }

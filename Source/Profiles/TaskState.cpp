@@ -19,12 +19,14 @@ bool STaskState::Read(BinaryReader& in)
     mPieces.clear();
     if (!in.Name(mName, kSaveNameUnits) || !in.Int32(mState) || !in.Int32(mOpen))
         return false;
-    const bool pieces = ReadCount(in, [&] {
-        int32_t piece = 0;
-        const bool ok = in.Int32(piece);
-        if (ok)
-            mPieces.push_back(piece);
-        return ok;
-    });
+    const bool pieces = ReadCount(in,
+                                  [&]
+                                  {
+                                      int32_t piece = 0;
+                                      const bool ok = in.Int32(piece);
+                                      if (ok)
+                                          mPieces.push_back(piece);
+                                      return ok;
+                                  });
     return pieces && in.Name(mText, kSaveNameUnits);
 }

@@ -41,13 +41,15 @@ bool WriteNames(BinaryWriter& out, const std::vector<std::wstring>& names, size_
 
 bool ReadNames(BinaryReader& in, std::vector<std::wstring>& names, size_t units)
 {
-    return ReadCount(in, [&] {
-        std::wstring name;
-        if (!in.Field(name, units))
-            return false;
-        names.push_back(std::move(name));
-        return true;
-    });
+    return ReadCount(in,
+                     [&]
+                     {
+                         std::wstring name;
+                         if (!in.Field(name, units))
+                             return false;
+                         names.push_back(std::move(name));
+                         return true;
+                     });
 }
 
 } // namespace
@@ -110,36 +112,45 @@ bool SUserInfo::Read(BinaryReader& in)
     if (!in.Int32(version) || version != kFileVersion)
         return false;
     const bool fixed = in.Field(mName, kProfileNameUnits) && in.Field(mStepName, kStepNameUnits) &&
-                       in.Field(mEpisodName, kEpisodNameUnits) && in.Int32(mTips) && in.Int32(mWindowsCursor) &&
-                       in.Float(mSoundVolume) && in.Float(mEffectVolume) && in.Float(mMusicVolume) &&
-                       in.Int32(mWidth) && in.Int32(mHeight) && in.Int32(mWide) && in.Int32(mFullScreen);
+                       in.Field(mEpisodName, kEpisodNameUnits) && in.Int32(mTips) &&
+                       in.Int32(mWindowsCursor) && in.Float(mSoundVolume) && in.Float(mEffectVolume) &&
+                       in.Float(mMusicVolume) && in.Int32(mWidth) && in.Int32(mHeight) && in.Int32(mWide) &&
+                       in.Int32(mFullScreen);
     if (!fixed || !mEpisodState.Read(in))
         return false;
 
-    const bool saves = ReadCount(in, [&] {
-        std::wstring level;
-        SBackSaveInfo save;
-        if (!in.Field(level, kLevelNameUnits) || !save.Read(in))
-            return false;
-        mBackSaves.try_emplace(std::move(level), std::move(save));
-        return true;
-    });
-    const bool items = saves && ReadCount(in, [&] {
-        SItem item;
-        if (!in.Field(item.mName, kItemNameUnits) || !in.Int32(item.mCount))
-            return false;
-        mItems.push_back(std::move(item));
-        return true;
-    });
-    const bool lists = items && ReadNames(in, mSeenRoliki, kListNameUnits) && ReadNames(in, mBookTabs, kListNameUnits);
-    return lists && ReadCount(in, [&] {
-        std::wstring name;
-        int32_t value = 0;
-        if (!in.Field(name, kListNameUnits) || !in.Int32(value))
-            return false;
-        mCounters.try_emplace(std::move(name), value);
-        return true;
-    });
+    const bool saves = ReadCount(in,
+                                 [&]
+                                 {
+                                     std::wstring level;
+                                     SBackSaveInfo save;
+                                     if (!in.Field(level, kLevelNameUnits) || !save.Read(in))
+                                         return false;
+                                     mBackSaves.try_emplace(std::move(level), std::move(save));
+                                     return true;
+                                 });
+    const bool items =
+        saves && ReadCount(in,
+                           [&]
+                           {
+                               SItem item;
+                               if (!in.Field(item.mName, kItemNameUnits) || !in.Int32(item.mCount))
+                                   return false;
+                               mItems.push_back(std::move(item));
+                               return true;
+                           });
+    const bool lists =
+        items && ReadNames(in, mSeenRoliki, kListNameUnits) && ReadNames(in, mBookTabs, kListNameUnits);
+    return lists && ReadCount(in,
+                              [&]
+                              {
+                                  std::wstring name;
+                                  int32_t value = 0;
+                                  if (!in.Field(name, kListNameUnits) || !in.Int32(value))
+                                      return false;
+                                  mCounters.try_emplace(std::move(name), value);
+                                  return true;
+                              });
 }
 
 bool SUserInfo::Read(std::string_view bytes)
@@ -166,7 +177,9 @@ int SUserInfo::HasItem(const wchar_t* name) const
 {
     if (!name)
         return 0;
-    return std::any_of(mItems.begin(), mItems.end(), [&](const SItem& item) { return item.mName == name; }) ? 1 : 0;
+    return std::any_of(mItems.begin(), mItems.end(), [&](const SItem& item) { return item.mName == name; })
+               ? 1
+               : 0;
 }
 
 int SUserInfo::UpdateItemCount(const wchar_t* name, int32_t count)
@@ -196,8 +209,9 @@ int SUserInfo::RemoveItem(const wchar_t* name)
     if (!name)
         return 0;
     const size_t before = mItems.size();
-    mItems.erase(std::remove_if(mItems.begin(), mItems.end(), [&](const SItem& item) { return item.mName == name; }),
-                 mItems.end());
+    mItems.erase(
+        std::remove_if(mItems.begin(), mItems.end(), [&](const SItem& item) { return item.mName == name; }),
+        mItems.end());
     return mItems.size() != before ? 1 : 0;
 }
 

@@ -11,7 +11,7 @@
 
 class SUserInfo
 {
-public:
+  public:
     // One inventory entry.
     struct SItem
     {
@@ -69,67 +69,98 @@ public:
     void EraseBackSave(const wchar_t* level);
     void EraseRegionSave(const wchar_t* level, const wchar_t* region);
     bool HasObjectSave(const wchar_t* level, const wchar_t* model, const wchar_t* object);
-    bool HasRegionObjectSave(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object);
+    bool HasRegionObjectSave(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                             const wchar_t* object);
     bool GetObjectState(const wchar_t* level, SObjectState& state);
     bool GetRegionObjectState(const wchar_t* level, const wchar_t* region, SObjectState& state);
     bool SetObjectState(const wchar_t* level, const SObjectState& state);
     bool SetRegionObjectState(const wchar_t* level, const wchar_t* region, const SObjectState& state);
     bool RemoveObjectSave(const wchar_t* level, const wchar_t* model, const wchar_t* object);
-    bool RemoveRegionObjectSave(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object);
+    bool RemoveRegionObjectSave(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                                const wchar_t* object);
     bool GetObjectVisible(const wchar_t* level, const wchar_t* model, const wchar_t* object, int32_t* out);
-    bool GetRegionObjectVisible(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out);
+    bool GetRegionObjectVisible(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                                const wchar_t* object, int32_t* out);
     void ClearObjectVisible(const wchar_t* level, const wchar_t* model, const wchar_t* object);
-    void ClearRegionObjectVisible(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object);
+    void ClearRegionObjectVisible(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                                  const wchar_t* object);
     bool SetObjectVisible(const wchar_t* level, const wchar_t* model, const wchar_t* object, int32_t value);
-    bool SetRegionObjectVisible(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t value);
+    bool SetRegionObjectVisible(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                                const wchar_t* object, int32_t value);
     bool GetObjectKind(const wchar_t* level, const wchar_t* model, const wchar_t* object, int32_t* out);
-    bool GetRegionObjectKind(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out);
+    bool GetRegionObjectKind(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                             const wchar_t* object, int32_t* out);
     void ClearObjectKind(const wchar_t* level, const wchar_t* model, const wchar_t* object);
-    void ClearRegionObjectKind(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object);
+    void ClearRegionObjectKind(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                               const wchar_t* object);
     bool SetObjectKind(const wchar_t* level, const wchar_t* model, const wchar_t* object, int32_t value);
-    bool SetRegionObjectKind(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t value);
-    bool GetObjectPosition(const wchar_t* level, const wchar_t* model, const wchar_t* object, dvkmath::Vec3f* out);
-    bool GetRegionObjectPosition(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object, dvkmath::Vec3f* out);
+    bool SetRegionObjectKind(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                             const wchar_t* object, int32_t value);
+    bool GetObjectPosition(const wchar_t* level, const wchar_t* model, const wchar_t* object,
+                           dvkmath::Vec3f* out);
+    bool GetRegionObjectPosition(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                                 const wchar_t* object, dvkmath::Vec3f* out);
     void ClearObjectPosition(const wchar_t* level, const wchar_t* model, const wchar_t* object);
-    void ClearRegionObjectPosition(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object);
-    bool SetObjectPosition(const wchar_t* level, const wchar_t* model, const wchar_t* object, const dvkmath::Vec3f& value);
-    bool SetRegionObjectPosition(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object, const dvkmath::Vec3f& value);
+    void ClearRegionObjectPosition(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                                   const wchar_t* object);
+    bool SetObjectPosition(const wchar_t* level, const wchar_t* model, const wchar_t* object,
+                           const dvkmath::Vec3f& value);
+    bool SetRegionObjectPosition(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                                 const wchar_t* object, const dvkmath::Vec3f& value);
     bool GetObjectPickable(const wchar_t* level, const wchar_t* model, const wchar_t* object, int32_t* out);
-    bool GetRegionObjectPickable(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out);
+    bool GetRegionObjectPickable(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                                 const wchar_t* object, int32_t* out);
     void ClearObjectPickable(const wchar_t* level, const wchar_t* model, const wchar_t* object);
-    void ClearRegionObjectPickable(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object);
+    void ClearRegionObjectPickable(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                                   const wchar_t* object);
     bool SetObjectPickable(const wchar_t* level, const wchar_t* model, const wchar_t* object, int32_t value);
-    bool SetRegionObjectPickable(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t value);
+    bool SetRegionObjectPickable(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                                 const wchar_t* object, int32_t value);
     bool GetObjectUpdate(const wchar_t* level, const wchar_t* model, const wchar_t* object, int32_t* out);
-    bool GetRegionObjectUpdate(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out);
+    bool GetRegionObjectUpdate(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                               const wchar_t* object, int32_t* out);
     void ClearObjectUpdate(const wchar_t* level, const wchar_t* model, const wchar_t* object);
-    void ClearRegionObjectUpdate(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object);
+    void ClearRegionObjectUpdate(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                                 const wchar_t* object);
     bool SetObjectUpdate(const wchar_t* level, const wchar_t* model, const wchar_t* object, int32_t value);
-    bool SetRegionObjectUpdate(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t value);
+    bool SetRegionObjectUpdate(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                               const wchar_t* object, int32_t value);
     bool GetObjectRender2D(const wchar_t* level, const wchar_t* model, const wchar_t* object, int32_t* out);
-    bool GetRegionObjectRender2D(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out);
+    bool GetRegionObjectRender2D(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                                 const wchar_t* object, int32_t* out);
     void ClearObjectRender2D(const wchar_t* level, const wchar_t* model, const wchar_t* object);
-    void ClearRegionObjectRender2D(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object);
+    void ClearRegionObjectRender2D(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                                   const wchar_t* object);
     bool SetObjectRender2D(const wchar_t* level, const wchar_t* model, const wchar_t* object, int32_t value);
-    bool SetRegionObjectRender2D(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t value);
+    bool SetRegionObjectRender2D(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                                 const wchar_t* object, int32_t value);
     bool GetObjectTopRender(const wchar_t* level, const wchar_t* model, const wchar_t* object, int32_t* out);
-    bool GetRegionObjectTopRender(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out);
+    bool GetRegionObjectTopRender(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                                  const wchar_t* object, int32_t* out);
     void ClearObjectTopRender(const wchar_t* level, const wchar_t* model, const wchar_t* object);
-    void ClearRegionObjectTopRender(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object);
+    void ClearRegionObjectTopRender(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                                    const wchar_t* object);
     bool SetObjectTopRender(const wchar_t* level, const wchar_t* model, const wchar_t* object, int32_t value);
-    bool SetRegionObjectTopRender(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t value);
+    bool SetRegionObjectTopRender(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                                  const wchar_t* object, int32_t value);
     bool GetObjectInt(const wchar_t* level, const wchar_t* model, const wchar_t* object, int32_t* out);
-    bool GetRegionObjectInt(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t* out);
+    bool GetRegionObjectInt(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                            const wchar_t* object, int32_t* out);
     void ClearObjectInt(const wchar_t* level, const wchar_t* model, const wchar_t* object);
-    void ClearRegionObjectInt(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object);
+    void ClearRegionObjectInt(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                              const wchar_t* object);
     bool SetObjectInt(const wchar_t* level, const wchar_t* model, const wchar_t* object, int32_t value);
-    bool SetRegionObjectInt(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object, int32_t value);
+    bool SetRegionObjectInt(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                            const wchar_t* object, int32_t value);
     bool GetObjectFloat(const wchar_t* level, const wchar_t* model, const wchar_t* object, float* out);
-    bool GetRegionObjectFloat(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object, float* out);
+    bool GetRegionObjectFloat(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                              const wchar_t* object, float* out);
     void ClearObjectFloat(const wchar_t* level, const wchar_t* model, const wchar_t* object);
-    void ClearRegionObjectFloat(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object);
+    void ClearRegionObjectFloat(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                                const wchar_t* object);
     bool SetObjectFloat(const wchar_t* level, const wchar_t* model, const wchar_t* object, float value);
-    bool SetRegionObjectFloat(const wchar_t* level, const wchar_t* region, const wchar_t* model, const wchar_t* object, float value);
+    bool SetRegionObjectFloat(const wchar_t* level, const wchar_t* region, const wchar_t* model,
+                              const wchar_t* object, float value);
 
     std::wstring mName; // empty: no profile chosen
     std::wstring mStepName;

@@ -36,7 +36,7 @@ enum class ERegionResult : int
 
 class CBaseRegion : public CBaseBack
 {
-public:
+  public:
     CBaseRegion();
     ~CBaseRegion() override;
 
@@ -89,7 +89,7 @@ public:
     int GetShowFrame() const { return mShowFrame; }
     int GetRenderOverPanelFlag() const { return mRenderOverPanel; }
 
-protected:
+  protected:
     // The scene base's InitBack and the shared frame form; without a parent the error is logged (with the
     // caller's source line) and false returned.
     bool AttachToLevel(CBaseEpisod* episode, CBaseBack* parent, int logLine);
@@ -102,7 +102,6 @@ protected:
     bool HasFrontCustomMiniGame();
     // The first drawing pass's steps (the objects under the panel, the frame and the overlays).
     void RenderRegionLayer();
-
 
     dvkgame::CGUIForm* mFrameForm = nullptr;
     dvkgame::CGUIBaseObject* mCloseButton = nullptr;

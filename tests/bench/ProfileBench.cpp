@@ -22,8 +22,8 @@ SUserInfo LargeProfile()
         {
             const std::wstring name = L"obj_" + std::to_wstring(object);
             save.SetVisible(name.c_str(), nullptr, object % 2);
-            save.SetRegionKind((levelName + L"_reg_" + std::to_wstring(object % 3)).c_str(), name.c_str(), nullptr,
-                               3);
+            save.SetRegionKind((levelName + L"_reg_" + std::to_wstring(object % 3)).c_str(), name.c_str(),
+                               nullptr, 3);
         }
         user.mEpisodState.mBacks[levelName].mEnd = 1;
     }
@@ -37,7 +37,8 @@ SUserInfo LargeProfile()
 
 const std::string& LargeProfileBytes()
 {
-    static const std::string bytes = [] {
+    static const std::string bytes = []
+    {
         std::string out;
         LargeProfile().Write(out);
         return out;

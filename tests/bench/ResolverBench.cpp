@@ -52,7 +52,9 @@ void BM_StatReference(benchmark::State& state)
     int i = 0;
     for (auto _ : state)
     {
-        struct stat st {};
+        struct stat st
+        {
+        };
         const std::string path = "Data/Textures/Tex_" + std::to_string(i) + ".png";
         if (::stat(path.c_str(), &st) != 0)
         {

@@ -31,12 +31,16 @@ const char* kModelFile =
 const char* kScene = "<Level FileRender='Data\\Models\\Scene.DVKM' FileTriangle='Data\\Models\\Scene.DVKM'>"
                      "<RenderObject><Object NameModel='fon' TriangleModel='T_fon'/></RenderObject></Level>";
 
-std::string Num(int n) { return (n < 10 ? "00" : "0") + std::to_string(n); }
+std::string Num(int n)
+{
+    return (n < 10 ? "00" : "0") + std::to_string(n);
+}
 
 // An episode over two levels, each with one region, and a few actions at every level of the file.
 std::string EpisodeFile(int e)
 {
-    auto actions = [](const std::string& prefix) {
+    auto actions = [](const std::string& prefix)
+    {
         std::string text = "<Actions>";
         for (int a = 0; a < 8; ++a)
             text += "<Action Name='" + prefix + std::to_string(a) + "' Ref='2'><Visible Type='Obj' par1='o" +
@@ -47,9 +51,9 @@ std::string EpisodeFile(int e)
     for (int b = 0; b < 2; ++b)
     {
         const int level = (e * 2 + b) % kLevels;
-        text += "<Back Name='Back_" + Num(level) + ".xml'><End Value='1'/><Beg Value='1'/>" + actions("mc_b_") +
-                "<Region Name='Back_" + Num(level) + "_reg_01.xml'><End Value='1'/>" + actions("mc_r_") +
-                "</Region></Back>";
+        text += "<Back Name='Back_" + Num(level) + ".xml'><End Value='1'/><Beg Value='1'/>" +
+                actions("mc_b_") + "<Region Name='Back_" + Num(level) + "_reg_01.xml'><End Value='1'/>" +
+                actions("mc_r_") + "</Region></Back>";
     }
     return text + "</Episode>";
 }
@@ -72,8 +76,9 @@ void WriteDataSet(const dvktest::TempDir& dir)
     dir.Write("Data/Level/Levels.xml", levels + "</Levels>");
     dir.Write("Data/Regions/Regions.xml", regions + "</Regions>");
     dir.Write("Data/Regions/FormRegion.xml", "<Form Name='FormRegion'/>");
-    dir.Write("Data/MiniGame/MiniGames.xml",
-              "<MiniGame><Game Name='MiniGame01'/><Game Name='MiniGame02'/><Game Name='MiniGame03'/></MiniGame>");
+    dir.Write(
+        "Data/MiniGame/MiniGames.xml",
+        "<MiniGame><Game Name='MiniGame01'/><Game Name='MiniGame02'/><Game Name='MiniGame03'/></MiniGame>");
 
     std::string roliki = "<Roliki>";
     std::string list = "<Logic><Episodes>";
@@ -83,10 +88,12 @@ void WriteDataSet(const dvktest::TempDir& dir)
         const std::string name = "E" + std::to_string(e);
         dir.Write("Data/Episodes/" + name + ".xml", EpisodeFile(e));
         list += "<Episode XML='" + name + ".xml'/>";
-        roliki += "<Rolik Name='R" + std::to_string(e) + "' File='Data\\Roliki\\R" + std::to_string(e) + ".xml'/>";
+        roliki +=
+            "<Rolik Name='R" + std::to_string(e) + "' File='Data\\Roliki\\R" + std::to_string(e) + ".xml'/>";
         steps += "<Rolik NameStep='r" + std::to_string(e) + "' Value='R" + std::to_string(e) + "'/>" +
-                 "<Level NameStep='i" + std::to_string(e) + "' NameState='InitEpisod' Value='" + name + "'/>" +
-                 "<Level NameStep='c" + std::to_string(e) + "' NameState='CalculateEpisod' Value='" + name + "'/>";
+                 "<Level NameStep='i" + std::to_string(e) + "' NameState='InitEpisod' Value='" + name +
+                 "'/>" + "<Level NameStep='c" + std::to_string(e) + "' NameState='CalculateEpisod' Value='" +
+                 name + "'/>";
     }
     dir.Write("Data/Roliki/Roliki.xml", roliki + "</Roliki>");
     dir.Write("Data/Logic/logic.xml", list + "</Episodes></Logic>");

@@ -2,9 +2,9 @@
 // last player, quits writing the profile and game.ini, and a second start resumes with that player; a
 // missing form file stops the start cleanly with the player's data kept.
 #include "AppGlobals.h"
+#include "GameRunTest.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
-#include "GameRunTest.h"
 
 #include "plat/fs.h"
 #include "plat/wstr.h"
@@ -29,14 +29,8 @@ constexpr const char* kErrorRow = "<tr class=\"Error\"";
 class GameRun : public dvktest::GameRunTest
 {
   protected:
-    GameRun()
-    {
-        gSaveRoot = plat::Utf8ToWide(SaveRoot().string());
-    }
-    ~GameRun() override
-    {
-        gSaveRoot.clear();
-    }
+    GameRun() { gSaveRoot = plat::Utf8ToWide(SaveRoot().string()); }
+    ~GameRun() override { gSaveRoot.clear(); }
 
     static void AddProfile(const std::wstring& name)
     {
@@ -64,7 +58,6 @@ class GameRun : public dvktest::GameRunTest
         return users.FindUser(name, found) >= 0 && found.mName == name;
     }
 
-
     // The error rows of the log, one line each.
     std::vector<std::string> ErrorRows() const
     {
@@ -74,7 +67,6 @@ class GameRun : public dvktest::GameRunTest
             rows.push_back(log.substr(at, log.find('\n', at) - at));
         return rows;
     }
-
 };
 
 TEST_F(GameRun, LoadsTheDemoQuitsWritingTheProfileAndSettingsAndResumesWithTheSamePlayer)
@@ -86,7 +78,7 @@ TEST_F(GameRun, LoadsTheDemoQuitsWritingTheProfileAndSettingsAndResumesWithTheSa
     ASSERT_EQ(Run("--frames 120 --fixed-dt 0.05"), 0) << Output();
     std::string log = Log();
     ExpectInOrder(log, {"New Game Ok.", "Game init [OK].", "Start game [OK].", "Release No Window Beg.",
-                         "Game Release OK.", "WinApp. OK."});
+                        "Game Release OK.", "WinApp. OK."});
     EXPECT_EQ(log.find(kErrorRow), std::string::npos) << log;
     EXPECT_GE(fs::last_write_time(profile), firstWrite);
     EXPECT_TRUE(HasProfile(L"Tester"));
@@ -208,7 +200,7 @@ TEST_F(GameRun, AMissingFormStopsTheStartAndKeepsThePlayersData)
     Run("--frames 60 --fixed-dt 0.05");
     const std::string log = Log();
     ExpectInOrder(log,
-                   {"Game init [OK].", "Load book menu", "Load interface !!!", "Start game.", "WinApp. OK."});
+                  {"Game init [OK].", "Load book menu", "Load interface !!!", "Start game.", "WinApp. OK."});
     EXPECT_EQ(log.find("Start game [OK]."), std::string::npos);
     // The release still saves: the profile stays, the settings are written.
     EXPECT_TRUE(HasProfile(L"Tester"));

@@ -1,9 +1,9 @@
 // The built game in a real X window: an Xvfb server started by the test, SDL's X11 driver, a key and
 // clicks sent with xdotool, pictures of the window taken from the X server with xwd.
 #include "AppGlobals.h"
+#include "GameRunTest.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
-#include "GameRunTest.h"
 
 #include "plat/fs.h"
 #include "plat/wstr.h"
@@ -519,8 +519,7 @@ TEST_F(RealWindow, TheOptionsMenuSwitchesToFullScreenAndBack)
     ASSERT_TRUE(WaitForGameFrames(kSettleFrames));
     clickAt(456, 439);
     mGameProcess.Stop(SIGTERM);
-    EXPECT_NE(GameIni().find("FullScreen=0"), std::string::npos)
-        << GameIni();
+    EXPECT_NE(GameIni().find("FullScreen=0"), std::string::npos) << GameIni();
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 // a second start skips it with a click on the overlay's skip button; the story goes on in the first room
 // either way.
 #include "AppGlobals.h"
+#include "GameRunTest.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
-#include "GameRunTest.h"
 
 #include "plat/fs.h"
 #include "plat/wstr.h"
@@ -39,10 +39,7 @@ class RolikRun : public dvktest::GameRunTest
         user.mName = L"Tester";
         users.SaveUser(user);
     }
-    ~RolikRun() override
-    {
-        gSaveRoot.clear();
-    }
+    ~RolikRun() override { gSaveRoot.clear(); }
 
     SUserInfo Saved() const
     {
@@ -70,8 +67,8 @@ TEST_F(RolikRun, TheOpeningPlaysFromItsStepToItsEndAndTheStoryGoesOn)
 {
     // Play at frame 150; the opening runs about 11 s (220 frames), the first room follows.
     ASSERT_EQ(Play(kPlay, "--frames 460 --screenshot-at 200 fade.png --screenshot-at 240 moth.png "
-                         "--screenshot-at 300 lantern.png --screenshot-at 360 memories.png "
-                         "--screenshot-at 450 room.png"),
+                          "--screenshot-at 300 lantern.png --screenshot-at 360 memories.png "
+                          "--screenshot-at 450 room.png"),
               0)
         << Output();
     const std::string log = Log();

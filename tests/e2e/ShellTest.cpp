@@ -31,12 +31,29 @@ TEST_F(ShellRun, StartsPlaysThreeHundredFramesQuitsAndReleases)
     EXPECT_GT(fs::file_size(Game() / "shot.png"), 100u);
 
     const std::string log = Log();
-    ExpectInOrder(log, {"WinMain. Beg.", "New App. OK.", "Init. Beg", "FindMode. OK.", "FindBestMode. OK.",
-                        "Init window [OK].", "Init render [OK].", "Init input [OK].", "Init sound [OK].",
-                        "Init all global. OK.", "Init Load Progress. OK.", "Init. OK.", "Game init [OK].",
-                        "Start game [OK].", "Release No Window Beg.", "SetConfig OK.", "LoadProgress Release OK.",
-                        "RenderSys Release OK.", "WindowSys Release OK.", "Game Release Beg.",
-                        "App Release Beg.", "GameCore Release OK.", "WinApp. OK."});
+    ExpectInOrder(log, {"WinMain. Beg.",
+                        "New App. OK.",
+                        "Init. Beg",
+                        "FindMode. OK.",
+                        "FindBestMode. OK.",
+                        "Init window [OK].",
+                        "Init render [OK].",
+                        "Init input [OK].",
+                        "Init sound [OK].",
+                        "Init all global. OK.",
+                        "Init Load Progress. OK.",
+                        "Init. OK.",
+                        "Game init [OK].",
+                        "Start game [OK].",
+                        "Release No Window Beg.",
+                        "SetConfig OK.",
+                        "LoadProgress Release OK.",
+                        "RenderSys Release OK.",
+                        "WindowSys Release OK.",
+                        "Game Release Beg.",
+                        "App Release Beg.",
+                        "GameCore Release OK.",
+                        "WinApp. OK."});
     EXPECT_EQ(log.find("Init game app!!!"), std::string::npos);
     EXPECT_EQ(log.find("Load Wide Back model."), std::string::npos);
 
@@ -52,9 +69,9 @@ TEST_F(ShellRun, WithoutConfigurationTheStartStopsCleanly)
     ASSERT_EQ(Run("--frames 20 --fixed-dt 0.05"), 0) << Output();
     // Without Data\config.xml here the executable's folder becomes the working folder, which holds no
     // game data: the start ends at the render settings. No SaveDir: the log is in the data folder itself.
-    ExpectInOrder(FileText(Xdg() / "log.html"), {"Load confid app file", "No load config app!!!", "WinMain. Beg.",
-                                               "Init. Beg", "Init render setings.", "Init game app!!!",
-                                               "App Release Beg.", "WinApp. OK."});
+    ExpectInOrder(FileText(Xdg() / "log.html"),
+                  {"Load confid app file", "No load config app!!!", "WinMain. Beg.", "Init. Beg",
+                   "Init render setings.", "Init game app!!!", "App Release Beg.", "WinApp. OK."});
 }
 
 TEST_F(ShellRun, StartsWithoutLogoPicturesAndWithABadGameIni)
@@ -67,8 +84,8 @@ TEST_F(ShellRun, StartsWithoutLogoPicturesAndWithABadGameIni)
     }
     ASSERT_EQ(Run("--frames 10 --fixed-dt 0.05"), 0) << Output();
     // 1000 x 768 is no mode: the start falls back to 800 x 600.
-    ExpectInOrder(Log(), {"Find best mode 1024 x 768.", "FindBestMode. OK.", "Init Load Progress. OK.", "Init. OK.",
-                          "Start game [OK].", "WinApp. OK."});
+    ExpectInOrder(Log(), {"Find best mode 1024 x 768.", "FindBestMode. OK.", "Init Load Progress. OK.",
+                          "Init. OK.", "Start game [OK].", "WinApp. OK."});
     const std::string ini = GameIni();
     EXPECT_NE(ini.find("Width=800"), std::string::npos);
     EXPECT_NE(ini.find("Height=600"), std::string::npos);

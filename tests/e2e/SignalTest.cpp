@@ -2,9 +2,9 @@
 // status 2 before anything starts, and SIGTERM in the main menu and in a level ending the game the orderly
 // way (exit 0 within two seconds, the profile saved), a second signal ending it at once.
 #include "AppGlobals.h"
+#include "GameRunTest.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
-#include "GameRunTest.h"
 
 #include "plat/fs.h"
 #include "plat/wstr.h"

@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string buffer = Base64(head.data, head.size);
     const std::string json =
         R"({"asset":{"version":"2.0"},"nodes":[{"name":"M","mesh":0}],"meshes":[{"primitives":[{"mode":)" +
-        std::to_string(mode) + R"(,"attributes":{"POSITION":0,"TEXCOORD_0":1},"indices":2}]}],"accessors":[)" +
+        std::to_string(mode) +
+        R"(,"attributes":{"POSITION":0,"TEXCOORD_0":1},"indices":2}]}],"accessors":[)" +
         R"({"bufferView":0,"byteOffset":)" + std::to_string(offset) + R"(,"componentType":)" +
         std::to_string(posComponent) + R"(,"count":)" + std::to_string(count) + R"(,"type":")" + posType +
         R"("},{"bufferView":0,"componentType":5126,"count":)" + std::to_string(count) +

@@ -9,7 +9,7 @@ namespace dvktest
 
 class TempDir
 {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -20,29 +20,29 @@ public:
     std::filesystem::path Write(const std::string& relative, const std::string& content) const;
     std::string Read(const std::string& relative) const;
 
-private:
+  private:
     std::filesystem::path mPath;
 };
 
 // Runs a scope with the working folder switched, restoring it afterwards.
 class ScopedCwd
 {
-public:
+  public:
     explicit ScopedCwd(const std::filesystem::path& dir);
     ~ScopedCwd();
 
-private:
+  private:
     std::filesystem::path mOld;
 };
 
 // Sets an environment variable for a scope, restoring the old value afterwards.
 class ScopedEnv
 {
-public:
+  public:
     ScopedEnv(const char* name, const char* value);
     ~ScopedEnv();
 
-private:
+  private:
     std::string mName;
     std::string mOld;
     bool mHadOld = false;

@@ -216,8 +216,8 @@ void BlendIntoCave(CPicture& startScreen, const CPicture& cave)
 {
     for (int x = kStartScreenSlide - kStartScreenBlend; x < startScreen.Width(); ++x)
     {
-        const float t = std::clamp(float(x - (kStartScreenSlide - kStartScreenBlend)) / kStartScreenBlend, 0.0f,
-                                   1.0f);
+        const float t =
+            std::clamp(float(x - (kStartScreenSlide - kStartScreenBlend)) / kStartScreenBlend, 0.0f, 1.0f);
         const float weight = t * t * (3.0f - 2.0f * t);
         const int caveX = std::abs(x - kStartScreenSlide); // mirrored before the cave's first column
         for (int y = 0; y < startScreen.Height(); ++y)

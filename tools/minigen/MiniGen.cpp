@@ -175,7 +175,8 @@ void WriteSteps(const std::string& game, const std::vector<SScriptStep>& steps, 
         if (action == "move")
             std::snprintf(line, sizeof line, "%d move %g %g\n", s.frame, double(s.x), double(s.y));
         else
-            std::snprintf(line, sizeof line, "%d %s left %g %g\n", s.frame, s.action, double(s.x), double(s.y));
+            std::snprintf(line, sizeof line, "%d %s left %g %g\n", s.frame, s.action, double(s.x),
+                          double(s.y));
         text += line;
     }
     WriteSolveScript(game, text);
@@ -187,7 +188,8 @@ int AddDrag(std::vector<SScriptStep>& steps, int frame, SClick from, SClick to, 
     const float dx = to.x - from.x, dy = to.y - from.y;
     const int moves = std::max(1, int(std::ceil(std::hypot(dx, dy) / step)));
     for (int i = 1; i <= moves; ++i)
-        steps.push_back({frame++, "move", from.x + dx * float(i) / float(moves), from.y + dy * float(i) / float(moves)});
+        steps.push_back(
+            {frame++, "move", from.x + dx * float(i) / float(moves), from.y + dy * float(i) / float(moves)});
     ++frame; // resting a frame: the release settles where the line was drawn last
     steps.push_back({frame++, "up", to.x, to.y});
     return frame;

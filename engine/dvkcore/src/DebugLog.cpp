@@ -85,14 +85,28 @@ std::string HtmlEscape(std::wstring_view text)
     {
         switch (c)
         {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        case '\n': out += "<br>"; break;
-        case '\r': break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        case '\n':
+            out += "<br>";
+            break;
+        case '\r':
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -100,9 +114,9 @@ std::string HtmlEscape(std::wstring_view text)
 
 void MirrorToStderr(const SLogReport& report)
 {
-    const std::string line = plat::WideToUtf8(plat::WFormat(L"%c %s:%d %s\n", LevelName(report.level)[0],
-                                                            report.source.c_str(), report.line,
-                                                            report.message.c_str()));
+    const std::string line =
+        plat::WideToUtf8(plat::WFormat(L"%c %s:%d %s\n", LevelName(report.level)[0], report.source.c_str(),
+                                       report.line, report.message.c_str()));
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
 }
@@ -321,8 +335,8 @@ bool CHtmlLogFile::Write(const SLogReport& report)
     char time[32];
     std::snprintf(time, sizeof time, "%.3f", report.time);
     const std::string row = "<tr class=\"" + level + "\"><td>" + time + "</td><td>" + level + "</td><td>" +
-                            HtmlEscape(report.message) + "</td><td>" + HtmlEscape(report.source) + "</td><td>" +
-                            std::to_string(report.line) + "</td></tr>\n";
+                            HtmlEscape(report.message) + "</td><td>" + HtmlEscape(report.source) +
+                            "</td><td>" + std::to_string(report.line) + "</td></tr>\n";
     FILE* handle = static_cast<FILE*>(mFile);
     const bool written = std::fputs(row.c_str(), handle) >= 0 && std::fflush(handle) == 0;
     if (!written)

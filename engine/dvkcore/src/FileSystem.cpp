@@ -48,7 +48,8 @@ int CFileSystem::InsertPath(const wchar_t* folder, int kind)
         return E_FAIL;
     if (!plat::fs::IsDirectory(folder))
     {
-        Report(ELogLevel::Warning, L".\\engine\\dvkcore\\FileSystem.cpp", __LINE__, L"No find folder %s.", folder);
+        Report(ELogLevel::Warning, L".\\engine\\dvkcore\\FileSystem.cpp", __LINE__, L"No find folder %s.",
+               folder);
         return E_FAIL;
     }
     AddOnce(kind == kPathTextures ? mTexturePaths : mModelPaths, folder);
@@ -77,7 +78,8 @@ std::optional<std::filesystem::path> CFileSystem::Find(std::wstring_view path, i
     if (IsAbsolute(path))
         return std::nullopt;
     const std::wstring relative(path);
-    auto findUnder = [&](const std::vector<std::wstring>& folders) -> std::optional<std::filesystem::path> {
+    auto findUnder = [&](const std::vector<std::wstring>& folders) -> std::optional<std::filesystem::path>
+    {
         for (const std::wstring& folder : folders)
             if (auto found = plat::fs::ResolveWithExtensions(folder + L"\\" + relative, extensions))
                 return found;

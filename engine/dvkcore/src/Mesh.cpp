@@ -175,11 +175,13 @@ std::vector<dvkmath::Vec3f> CMesh::GetTriangles() const
         if (!v)
             continue;
         const int count = s.indices.empty() ? s.GetVertexCount() : static_cast<int>(s.indices.size());
-        auto at = [&](int i) {
+        auto at = [&](int i)
+        {
             const SMeshVertex& p = v[s.indices.empty() ? i : s.indices[static_cast<size_t>(i)]];
             return dvkmath::Vec3f{p.x, p.y, p.z};
         };
-        auto add = [&](int a, int b, int c) {
+        auto add = [&](int a, int b, int c)
+        {
             out.push_back(at(a));
             out.push_back(at(b));
             out.push_back(at(c));

@@ -151,7 +151,8 @@ void ApplySeting(CRenderSystem& render, SSubMesh& s)
     CRenderSetingsManager* setings = render.GetRenderSetingsManager();
     if (s.renderSeting < 0 && setings)
     {
-        s.renderSeting = setings->GetID(s.renderSetingName.empty() ? kDefaultSeting : s.renderSetingName.c_str());
+        s.renderSeting =
+            setings->GetID(s.renderSetingName.empty() ? kDefaultSeting : s.renderSetingName.c_str());
         if (s.renderSeting < 0 && !s.renderSetingName.empty())
             s.renderSeting = setings->GetID(kDefaultSeting);
     }
@@ -173,9 +174,10 @@ int DrawSubMesh(CRenderSystem& render, SSubMesh& s)
     if (s.vertices.IsEmpty())
         return 0;
     if (!s.indices.empty())
-        return internal::DrawVertexBufferIndexed(render, s.vertices, kMeshVertexFvf, s.primitiveType, s.indices.data(),
-                                                 static_cast<int>(s.indices.size()));
-    return internal::DrawVertexBuffer(render, s.vertices, kMeshVertexFvf, s.primitiveType, 0, s.GetPrimitiveCount());
+        return internal::DrawVertexBufferIndexed(render, s.vertices, kMeshVertexFvf, s.primitiveType,
+                                                 s.indices.data(), static_cast<int>(s.indices.size()));
+    return internal::DrawVertexBuffer(render, s.vertices, kMeshVertexFvf, s.primitiveType, 0,
+                                      s.GetPrimitiveCount());
 }
 
 } // namespace
@@ -190,7 +192,8 @@ int CRenderSystem::LoadMesh(const wchar_t* file, CMesh& mesh, int modelIndex, un
     return LoadInto(*this, file, mesh, nullptr, modelIndex);
 }
 
-int CRenderSystem::LoadMesh(const wchar_t* file, CMeshPoint& points, const wchar_t* modelName, unsigned long, int)
+int CRenderSystem::LoadMesh(const wchar_t* file, CMeshPoint& points, const wchar_t* modelName, unsigned long,
+                            int)
 {
     return LoadInto(*this, file, points, modelName ? modelName : L"", 0);
 }
@@ -202,7 +205,8 @@ int CRenderSystem::LoadMesh(const wchar_t* file, CMeshPoint& points, int modelIn
 
 int CRenderSystem::GetCountModel(const wchar_t* file)
 {
-    std::shared_ptr<const SModelFile> parsed = internal::ModelCacheOf(*this).Get(file ? file : L"", mFileSystem);
+    std::shared_ptr<const SModelFile> parsed =
+        internal::ModelCacheOf(*this).Get(file ? file : L"", mFileSystem);
     return parsed ? static_cast<int>(parsed->entries.size()) : 0;
 }
 
@@ -301,7 +305,8 @@ void ApplyVariant(internal::SDeviceStates& st, const SMeshDrawOptions& o)
         r[D3DRS_ZENABLE] = o.variant == EMeshDraw::OverlayZ ? 1 : 0;
         r[D3DRS_ZWRITEENABLE] = 0;
         break;
-    case EMeshDraw::Shadow: {
+    case EMeshDraw::Shadow:
+    {
         r[D3DRS_ALPHABLENDENABLE] = 1;
         r[D3DRS_SRCBLEND] = D3DBLEND_SRCALPHA;
         r[D3DRS_DESTBLEND] = D3DBLEND_INVSRCALPHA;
@@ -375,7 +380,10 @@ int DrawMesh(CRenderSystem& render, CMesh& mesh, const dvkmath::Mat4f& world, co
     return result;
 }
 
-const dvkmath::Mat4f& GetTextWorld2D(CRenderSystem& render) { return internal::ModelCacheOf(render).textWorld2D; }
+const dvkmath::Mat4f& GetTextWorld2D(CRenderSystem& render)
+{
+    return internal::ModelCacheOf(render).textWorld2D;
+}
 
 int DrawTriangleOutlines(CRenderSystem& render, const std::vector<dvkmath::Vec3f>& triangles, uint32_t argb)
 {
@@ -405,8 +413,8 @@ int DrawTriangleOutlines(CRenderSystem& render, const std::vector<dvkmath::Vec3f
     device->states.stage[1][D3DTSS_COLOROP] = D3DTOP_DISABLE;
     render.SetTransform3DWorld2D(dvkmath::Mat4f::Identity(), 1);
     render.SetFVF(kMeshVertexFvf);
-    const int result = render.DrawPrimitiveUP(D3DPT_LINELIST, static_cast<int>(lines.size() / 2), lines.data(),
-                                              sizeof(SMeshVertex));
+    const int result = render.DrawPrimitiveUP(D3DPT_LINELIST, static_cast<int>(lines.size() / 2),
+                                              lines.data(), sizeof(SMeshVertex));
     device->states = saved;
     return result;
 }

@@ -14,9 +14,9 @@ namespace
 
 unsigned long long NowNanoseconds()
 {
-    return static_cast<unsigned long long>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    return static_cast<unsigned long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                               std::chrono::steady_clock::now().time_since_epoch())
+                                               .count());
 }
 
 const unsigned long long kClockStart = NowNanoseconds();
@@ -62,9 +62,7 @@ double EngineTimeLocked(const SClock& clock)
 
 } // namespace
 
-CTimer::CTimer() : mLast(NowNanoseconds())
-{
-}
+CTimer::CTimer() : mLast(NowNanoseconds()) {}
 
 void CTimer::ZeroTimer()
 {

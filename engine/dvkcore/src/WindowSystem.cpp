@@ -140,14 +140,16 @@ int CWindowSystem::Init(const wchar_t* className, const wchar_t* title, int /*ic
     const std::string caption = plat::WideToUtf8(title ? title : L"");
     const Uint32 base = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     const bool desktop = fullScreen && !mHeadless;
-    SDL_Window* window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                          height, base | (desktop ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    SDL_Window* window =
+        SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         base | (desktop ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window && desktop)
     {
-        Report(ELogLevel::Warning, kSource, __LINE__, L"Full-screen window: %S; trying a window.", SDL_GetError());
+        Report(ELogLevel::Warning, kSource, __LINE__, L"Full-screen window: %S; trying a window.",
+               SDL_GetError());
         fullScreen = false;
-        window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  base);
+        window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, base);
     }
     if (!window)
     {
@@ -237,7 +239,8 @@ void CWindowSystem::UpdateDrawable()
         r.drawableWidth = r.windowWidth;
         r.drawableHeight = r.windowHeight;
     }
-    r.letterbox = internal::FitLetterbox(r.backBufferWidth, r.backBufferHeight, r.drawableWidth, r.drawableHeight);
+    r.letterbox =
+        internal::FitLetterbox(r.backBufferWidth, r.backBufferHeight, r.drawableWidth, r.drawableHeight);
 }
 
 void CWindowSystem::UpdateSizeDesktop()
@@ -270,11 +273,20 @@ bool CWindowSystem::IsModeFullScreen(int width, int height) const
     return width > mDesktopWidth || height > mDesktopHeight;
 }
 
-HWND CWindowSystem::GetHWnd() const { return mRecord ? internal::HandleOf(mRecord.get()) : nullptr; }
+HWND CWindowSystem::GetHWnd() const
+{
+    return mRecord ? internal::HandleOf(mRecord.get()) : nullptr;
+}
 
-bool CWindowSystem::IsFullScreen() const { return mRecord && mRecord->fullScreen; }
+bool CWindowSystem::IsFullScreen() const
+{
+    return mRecord && mRecord->fullScreen;
+}
 
-bool CWindowSystem::IsDelete() const { return mDeleting; }
+bool CWindowSystem::IsDelete() const
+{
+    return mDeleting;
+}
 
 LRESULT CWindowSystem::Send(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -353,22 +365,42 @@ void CWindowSystem::HandleEvent(const void* data)
             if (!trusted)
                 return;
             break;
-        default: break;
+        default:
+            break;
         }
         switch (event.window.event)
         {
-        case SDL_WINDOWEVENT_CLOSE: Send(WM_CLOSE, 0, 0); return;
-        case SDL_WINDOWEVENT_EXPOSED: Send(WM_PAINT, 0, 0); return;
-        case SDL_WINDOWEVENT_FOCUS_LOST: mFocused = false; return;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: mFocused = true; return;
-        case SDL_WINDOWEVENT_MINIMIZED: mMinimized = true; return;
+        case SDL_WINDOWEVENT_CLOSE:
+            Send(WM_CLOSE, 0, 0);
+            return;
+        case SDL_WINDOWEVENT_EXPOSED:
+            Send(WM_PAINT, 0, 0);
+            return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            mFocused = false;
+            return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            mFocused = true;
+            return;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            mMinimized = true;
+            return;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: mMinimized = false; return;
-        case SDL_WINDOWEVENT_HIDDEN: mHidden = true; return;
-        case SDL_WINDOWEVENT_SHOWN: mHidden = false; return;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            mMinimized = false;
+            return;
+        case SDL_WINDOWEVENT_HIDDEN:
+            mHidden = true;
+            return;
+        case SDL_WINDOWEVENT_SHOWN:
+            mHidden = false;
+            return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: UpdateDrawable(); return;
-        default: break; // enter and leave go to the input
+        case SDL_WINDOWEVENT_RESIZED:
+            UpdateDrawable();
+            return;
+        default:
+            break; // enter and leave go to the input
         }
     }
     if (r->input)

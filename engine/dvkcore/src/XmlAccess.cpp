@@ -29,8 +29,8 @@ std::string_view AttributeText(const TiXmlAttribute* attribute)
 
 std::string_view SkipSpaces(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' ||
-                             text.front() == '\n'))
+    while (!text.empty() &&
+           (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
         text.remove_prefix(1);
     return text;
 }
@@ -223,7 +223,8 @@ const TiXmlAttribute* FindUpper(const TiXmlElement* element, const char* name)
 {
     if (!element)
         return nullptr;
-    for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
+    for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute;
+         attribute = attribute->Next())
     {
         if (NameEquals(attribute->Name(), name))
             return attribute;
@@ -266,7 +267,8 @@ uint32_t DwordValue(const TiXmlAttribute* attribute)
     if (!negative)
         StripPrefix(text, "+");
     const uint64_t magnitude = std::min<uint64_t>(ParseUnsigned(text, 10), UINT32_MAX);
-    return negative ? static_cast<uint32_t>(0u - static_cast<uint32_t>(magnitude)) : static_cast<uint32_t>(magnitude);
+    return negative ? static_cast<uint32_t>(0u - static_cast<uint32_t>(magnitude))
+                    : static_cast<uint32_t>(magnitude);
 }
 
 uint32_t ColorValue(const TiXmlAttribute* attribute)
@@ -303,7 +305,9 @@ bool ReadAttributeUpper(const TiXmlElement* element, const char* name, uint32_t&
 
 bool ReadAttributeUpper(const TiXmlElement* element, const char* name, bool& out)
 {
-    return ReadFound(element, name, out, [](const TiXmlAttribute* a) {
-        return plat::IEqualsAscii(SkipSpaces(AttributeText(a)), std::string_view("true")) || a->IntValue() != 0;
-    });
+    return ReadFound(element, name, out,
+                     [](const TiXmlAttribute* a) {
+                         return plat::IEqualsAscii(SkipSpaces(AttributeText(a)), std::string_view("true")) ||
+                                a->IntValue() != 0;
+                     });
 }

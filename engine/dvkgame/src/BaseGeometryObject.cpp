@@ -17,7 +17,10 @@ using dvkmath::Cross;
 using dvkmath::Length;
 using dvkmath::Normalized;
 
-Vec3f Row(const Mat4f& m, int i) { return {m.m[i][0], m.m[i][1], m.m[i][2]}; }
+Vec3f Row(const Mat4f& m, int i)
+{
+    return {m.m[i][0], m.m[i][1], m.m[i][2]};
+}
 
 // Turns v about the world y axis so that +x goes towards +z by `angle`.
 Vec3f TurnY(const Vec3f& v, float angle)
@@ -61,7 +64,10 @@ void CBaseGeometryObject::RebuildLocation()
     UpdateTempMatrix();
 }
 
-void CBaseGeometryObject::UpdateTempMatrix() { mTemp = mLocation * mWorld; }
+void CBaseGeometryObject::UpdateTempMatrix()
+{
+    mTemp = mLocation * mWorld;
+}
 
 void CBaseGeometryObject::SetWorldMatrix3D(const Mat4f& world)
 {
@@ -69,7 +75,10 @@ void CBaseGeometryObject::SetWorldMatrix3D(const Mat4f& world)
     UpdateTempMatrix();
 }
 
-const Mat4f& CBaseGeometryObject::GetWorldMatrix3D() const { return mWorld; }
+const Mat4f& CBaseGeometryObject::GetWorldMatrix3D() const
+{
+    return mWorld;
+}
 
 void CBaseGeometryObject::SetLocationMatrix3D(const Mat4f& location)
 {
@@ -86,7 +95,10 @@ void CBaseGeometryObject::SetLocationMatrix3D(const Mat4f& location)
     UpdateTempMatrix();
 }
 
-const Mat4f& CBaseGeometryObject::GetLocationMatrix3D() const { return mLocation; }
+const Mat4f& CBaseGeometryObject::GetLocationMatrix3D() const
+{
+    return mLocation;
+}
 
 void CBaseGeometryObject::SetOrientationMatrix3D(const Mat4f& orientation)
 {
@@ -104,14 +116,38 @@ void CBaseGeometryObject::SetPosition3D(const Vec3f& position)
     UpdateTempMatrix();
 }
 
-Vec3f CBaseGeometryObject::GetPosition3D() const { return mPosition; }
-void CBaseGeometryObject::AddPosition3D(const Vec3f& offset) { SetPosition3D(mPosition + offset); }
-void CBaseGeometryObject::SetPositionX3D(float x) { SetPosition3D({x, mPosition.y, mPosition.z}); }
-void CBaseGeometryObject::SetPositionY3D(float y) { SetPosition3D({mPosition.x, y, mPosition.z}); }
-void CBaseGeometryObject::SetPositionZ3D(float z) { SetPosition3D({mPosition.x, mPosition.y, z}); }
-void CBaseGeometryObject::AddPositionX3D(float dx) { SetPositionX3D(mPosition.x + dx); }
-void CBaseGeometryObject::AddPositionY3D(float dy) { SetPositionY3D(mPosition.y + dy); }
-void CBaseGeometryObject::AddPositionZ3D(float dz) { SetPositionZ3D(mPosition.z + dz); }
+Vec3f CBaseGeometryObject::GetPosition3D() const
+{
+    return mPosition;
+}
+void CBaseGeometryObject::AddPosition3D(const Vec3f& offset)
+{
+    SetPosition3D(mPosition + offset);
+}
+void CBaseGeometryObject::SetPositionX3D(float x)
+{
+    SetPosition3D({x, mPosition.y, mPosition.z});
+}
+void CBaseGeometryObject::SetPositionY3D(float y)
+{
+    SetPosition3D({mPosition.x, y, mPosition.z});
+}
+void CBaseGeometryObject::SetPositionZ3D(float z)
+{
+    SetPosition3D({mPosition.x, mPosition.y, z});
+}
+void CBaseGeometryObject::AddPositionX3D(float dx)
+{
+    SetPositionX3D(mPosition.x + dx);
+}
+void CBaseGeometryObject::AddPositionY3D(float dy)
+{
+    SetPositionY3D(mPosition.y + dy);
+}
+void CBaseGeometryObject::AddPositionZ3D(float dz)
+{
+    SetPositionZ3D(mPosition.z + dz);
+}
 
 void CBaseGeometryObject::SetDirection3D(const Vec3f& direction)
 {
@@ -119,7 +155,10 @@ void CBaseGeometryObject::SetDirection3D(const Vec3f& direction)
     RebuildLocation();
 }
 
-Vec3f CBaseGeometryObject::GetDirection3D() const { return mDirection; }
+Vec3f CBaseGeometryObject::GetDirection3D() const
+{
+    return mDirection;
+}
 
 void CBaseGeometryObject::SetUp3D(const Vec3f& up)
 {
@@ -127,7 +166,10 @@ void CBaseGeometryObject::SetUp3D(const Vec3f& up)
     RebuildLocation();
 }
 
-Vec3f CBaseGeometryObject::GetUp3D() const { return mUp; }
+Vec3f CBaseGeometryObject::GetUp3D() const
+{
+    return mUp;
+}
 
 void CBaseGeometryObject::SetAngleAxisY(float angle)
 {
@@ -156,10 +198,22 @@ void CBaseGeometryObject::SetScale(const Vec3f& scale)
     RebuildLocation();
 }
 
-void CBaseGeometryObject::SetScaleX(float x) { SetScale({x, mScale.y, mScale.z}); }
-void CBaseGeometryObject::SetScaleY(float y) { SetScale({mScale.x, y, mScale.z}); }
-void CBaseGeometryObject::SetScaleZ(float z) { SetScale({mScale.x, mScale.y, z}); }
-Vec3f CBaseGeometryObject::GetScale() const { return mScale; }
+void CBaseGeometryObject::SetScaleX(float x)
+{
+    SetScale({x, mScale.y, mScale.z});
+}
+void CBaseGeometryObject::SetScaleY(float y)
+{
+    SetScale({mScale.x, y, mScale.z});
+}
+void CBaseGeometryObject::SetScaleZ(float z)
+{
+    SetScale({mScale.x, mScale.y, z});
+}
+Vec3f CBaseGeometryObject::GetScale() const
+{
+    return mScale;
+}
 
 void CBaseGeometryObject::SetPosition2D(const Vec3f& point, int)
 {
@@ -171,7 +225,10 @@ void CBaseGeometryObject::SetDirection2D(const Vec3f& direction)
     SetDirection3D({direction.x, 0.0f, -direction.y});
 }
 
-const Mat4f& CBaseGeometryObject::GetTempMatrix3D() const { return mTemp; }
+const Mat4f& CBaseGeometryObject::GetTempMatrix3D() const
+{
+    return mTemp;
+}
 
 Mat4f CBaseGeometryObject::GetTempMatrix2D() const
 {
@@ -196,8 +253,14 @@ Mat4f CBaseGeometryObject::GetTempMatrix2D() const
     return mTemp * toScreen;
 }
 
-int CBaseGeometryObject::ReInit() { return 1; }
+int CBaseGeometryObject::ReInit()
+{
+    return 1;
+}
 
-void CBaseGeometryObject::SetRender2D(int render2D) { mRender2D = render2D; }
+void CBaseGeometryObject::SetRender2D(int render2D)
+{
+    mRender2D = render2D;
+}
 
 } // namespace dvkgame

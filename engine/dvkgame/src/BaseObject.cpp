@@ -11,21 +11,60 @@ CBaseObject::CBaseObject(CGameCore* core, CBaseObject* parent) : mCore(core), mP
 
 CBaseObject::~CBaseObject() = default;
 
-int CBaseObject::LoadProperty(TiXmlElement*) { return 0; }
-int CBaseObject::Load(unsigned long) { return 1; }
-int CBaseObject::Load(TiXmlElement*, const std::wstring&, unsigned long) { return 0; }
-int CBaseObject::Load(TiXmlElement*, unsigned long) { return 0; }
+int CBaseObject::LoadProperty(TiXmlElement*)
+{
+    return 0;
+}
+int CBaseObject::Load(unsigned long)
+{
+    return 1;
+}
+int CBaseObject::Load(TiXmlElement*, const std::wstring&, unsigned long)
+{
+    return 0;
+}
+int CBaseObject::Load(TiXmlElement*, unsigned long)
+{
+    return 0;
+}
 void CBaseObject::Render() {}
-int CBaseObject::Update(float, CMouseCursor*) { return 0; }
-int CBaseObject::Release(int) { return 0; }
-void CBaseObject::SetVisible(int visible) { mVisible = visible; }
-int CBaseObject::GetVisible() const { return mVisible; }
-const std::wstring& CBaseObject::GetName() const { return mName; }
-void CBaseObject::SetName(const std::wstring& name) { mName = name; }
-int CBaseObject::UnLoad(unsigned long) { return 1; }
+int CBaseObject::Update(float, CMouseCursor*)
+{
+    return 0;
+}
+int CBaseObject::Release(int)
+{
+    return 0;
+}
+void CBaseObject::SetVisible(int visible)
+{
+    mVisible = visible;
+}
+int CBaseObject::GetVisible() const
+{
+    return mVisible;
+}
+const std::wstring& CBaseObject::GetName() const
+{
+    return mName;
+}
+void CBaseObject::SetName(const std::wstring& name)
+{
+    mName = name;
+}
+int CBaseObject::UnLoad(unsigned long)
+{
+    return 1;
+}
 void CBaseObject::LoadTransformForMesh() {}
-void CBaseObject::SetAlpha(float alpha) { mAlpha = alpha; }
-float CBaseObject::GetAlpha() const { return mAlpha; }
+void CBaseObject::SetAlpha(float alpha)
+{
+    mAlpha = alpha;
+}
+float CBaseObject::GetAlpha() const
+{
+    return mAlpha;
+}
 void CBaseObject::Stop(int) {}
 void CBaseObject::OnEvent(int, void*) {}
 

@@ -19,7 +19,6 @@ namespace
 {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
-
 // Moves a point along `direction` onto the plane y = 0 (unchanged when the direction is level).
 Vec3f OntoGround(const Vec3f& point, const Vec3f& direction)
 {

@@ -15,7 +15,10 @@ CGManagerAmbientSound::CGManagerAmbientSound(CGameCore* core) : mSound(core ? co
 
 CGManagerAmbientSound::CGManagerAmbientSound(CGameSoundSystem* sound) : mSound(sound) {}
 
-CGManagerAmbientSound::~CGManagerAmbientSound() { StopAll(0); }
+CGManagerAmbientSound::~CGManagerAmbientSound()
+{
+    StopAll(0);
+}
 
 void CGManagerAmbientSound::Update(float dt)
 {
@@ -41,8 +44,8 @@ void CGManagerAmbientSound::Update(float dt)
     }
 }
 
-void CGManagerAmbientSound::Play(const std::wstring& name, float volume, float fade, int flags, float minPause,
-                                 float maxPause)
+void CGManagerAmbientSound::Play(const std::wstring& name, float volume, float fade, int flags,
+                                 float minPause, float maxPause)
 {
     if (!mSound || name.empty())
         return;
@@ -128,7 +131,10 @@ void CGManagerAmbientSound::StopAll(int mode)
     mEntries.clear();
 }
 
-void CGManagerAmbientSound::Start() { Resume(); }
+void CGManagerAmbientSound::Start()
+{
+    Resume();
+}
 
 void CGManagerAmbientSound::Restart()
 {

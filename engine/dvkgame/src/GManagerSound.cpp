@@ -12,7 +12,10 @@ CGManagerSound::CGManagerSound(CGameCore* core) : mSound(core ? core->GetSound()
 
 CGManagerSound::CGManagerSound(CGameSoundSystem* sound) : mSound(sound) {}
 
-CGManagerSound::~CGManagerSound() { StopAll(0.0f); }
+CGManagerSound::~CGManagerSound()
+{
+    StopAll(0.0f);
+}
 
 void CGManagerSound::Update()
 {
@@ -92,7 +95,8 @@ int CGManagerSound::GetPlayingCount() const
     if (!mSound)
         return 0;
     return int(std::count_if(mVoices.begin(), mVoices.end(),
-                             [this](CGameSoundSystem::Voice voice) { return mSound->IsVoicePlaying(voice); }));
+                             [this](CGameSoundSystem::Voice voice)
+                             { return mSound->IsVoicePlaying(voice); }));
 }
 
 void CGManagerSound::StartNow(const SPending& request)

@@ -15,11 +15,9 @@ namespace dvkgame
 {
 
 CGameCore::CGameCore()
-    : mWindow(std::make_unique<dvkcore::CWindowSystem>()),
-      mInput(std::make_unique<dvkcore::CInputSystem>()),
+    : mWindow(std::make_unique<dvkcore::CWindowSystem>()), mInput(std::make_unique<dvkcore::CInputSystem>()),
       mFileSystem(std::make_unique<dvkcore::CFileSystem>()),
-      mRender(std::make_unique<dvkcore::CRenderSystem>()),
-      mTextManager(std::make_unique<CTextManager>()),
+      mRender(std::make_unique<dvkcore::CRenderSystem>()), mTextManager(std::make_unique<CTextManager>()),
       mSound(std::make_unique<CGameSoundSystem>()),
       mParticleStates(std::make_unique<CParticleStateManager>()),
       mAnimModels(std::make_unique<CModelAnimationManager>(this)),

@@ -22,7 +22,10 @@ namespace
 using dvkcore::ELogLevel;
 using dvksound::SoundLog;
 
-std::wstring Key(const std::wstring& name) { return plat::AsciiUpper(name); }
+std::wstring Key(const std::wstring& name)
+{
+    return plat::AsciiUpper(name);
+}
 
 std::wstring ParentFolder(const std::wstring& path)
 {
@@ -39,7 +42,8 @@ bool NullAudioWanted()
 // DVK_SOUND_TRACE=<file>: one line per start and stop (time, what, name, fade, volume), for tests.
 void Trace(double time, const char* what, const std::wstring& name, float fade, float volume)
 {
-    static FILE* const file = [] {
+    static FILE* const file = []
+    {
         const char* path = std::getenv("DVK_SOUND_TRACE");
         return path && *path ? std::fopen(path, "w") : nullptr;
     }();
@@ -71,7 +75,10 @@ void ReadVolume(const TiXmlElement* element, const std::wstring& file, float& vo
 
 CGameSoundSystem::CGameSoundSystem() = default;
 
-CGameSoundSystem::~CGameSoundSystem() { Release(); }
+CGameSoundSystem::~CGameSoundSystem()
+{
+    Release();
+}
 
 int CGameSoundSystem::Init(int groups)
 {
@@ -168,7 +175,8 @@ int CGameSoundSystem::LoadSounds(const std::wstring& file, const ProgressCallbac
         ReadAttributeUpper(group, "Id", groupId);
         if (groupId < 0 || size_t(groupId) >= mGroupVolumes.size())
         {
-            SoundLog(ELogLevel::Warning, L"Sound group %d does not exist; its sounds go to group 0.", groupId);
+            SoundLog(ELogLevel::Warning, L"Sound group %d does not exist; its sounds go to group 0.",
+                     groupId);
             groupId = 0;
         }
         for (const TiXmlElement* element = IterateChildrenElementUpper(group, "Sound", nullptr); element;
@@ -184,7 +192,8 @@ int CGameSoundSystem::LoadSounds(const std::wstring& file, const ProgressCallbac
                 SoundLog(ELogLevel::Error, L"Sound without Name or File in %s (line %d).", file.c_str(),
                          element->Row());
             else if (Find(sound.name))
-                SoundLog(ELogLevel::Warning, L"Sound %s is listed twice; the first is kept.", sound.name.c_str());
+                SoundLog(ELogLevel::Warning, L"Sound %s is listed twice; the first is kept.",
+                         sound.name.c_str());
             else
             {
                 const std::wstring path = ResolveFile(soundFile, listFolder);
@@ -292,7 +301,8 @@ CGameSoundSystem::Voice CGameSoundSystem::Play(const std::wstring& name, const S
     }
     sound->gain = std::max(params.gain, 0.0f);
     sound->voicePaused = false;
-    const int voice = mBackend->Play(sound->sample, params.loop, std::max(params.fadeIn, 0.0f), ChannelGain(*sound));
+    const int voice =
+        mBackend->Play(sound->sample, params.loop, std::max(params.fadeIn, 0.0f), ChannelGain(*sound));
     if (voice <= 0)
     {
         sound->voice = 0;
@@ -314,7 +324,10 @@ void CGameSoundSystem::StopVoice(Voice voice, float fade)
     }
 }
 
-bool CGameSoundSystem::IsVoicePlaying(Voice voice) const { return FromVoice(voice) != nullptr; }
+bool CGameSoundSystem::IsVoicePlaying(Voice voice) const
+{
+    return FromVoice(voice) != nullptr;
+}
 
 bool CGameSoundSystem::IsVoiceFadingOut(Voice voice) const
 {
@@ -349,7 +362,10 @@ void CGameSoundSystem::SetVoiceGain(Voice voice, float gain)
     }
 }
 
-bool CGameSoundSystem::HasSound(const std::wstring& name) const { return Find(name) != nullptr; }
+bool CGameSoundSystem::HasSound(const std::wstring& name) const
+{
+    return Find(name) != nullptr;
+}
 
 double CGameSoundSystem::GetSoundLength(const std::wstring& name) const
 {
@@ -357,7 +373,10 @@ double CGameSoundSystem::GetSoundLength(const std::wstring& name) const
     return sound && sound->sample > 0 ? mBackend->GetSampleLength(sound->sample) : 0.0;
 }
 
-const char* CGameSoundSystem::GetBackendName() const { return mBackend ? mBackend->GetName() : "none"; }
+const char* CGameSoundSystem::GetBackendName() const
+{
+    return mBackend ? mBackend->GetName() : "none";
+}
 
 float CGameSoundSystem::GetVolume(int group) const
 {
@@ -376,9 +395,15 @@ float CGameSoundSystem::GetEffectiveVolume(const std::wstring& name) const
     return sound ? ChannelGain(*sound) : 0.0f;
 }
 
-void CGameSoundSystem::SetClock(std::function<double()> clock) { mClock = std::move(clock); }
+void CGameSoundSystem::SetClock(std::function<double()> clock)
+{
+    mClock = std::move(clock);
+}
 
-double CGameSoundSystem::GetTime() const { return mClock ? mClock() : dvkcore::GetEngineTime(); }
+double CGameSoundSystem::GetTime() const
+{
+    return mClock ? mClock() : dvkcore::GetEngineTime();
+}
 
 CGameSoundSystem::SSound* CGameSoundSystem::Find(const std::wstring& name)
 {

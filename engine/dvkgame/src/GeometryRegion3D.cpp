@@ -21,14 +21,16 @@ void CGeometryRegion3D::CreateRegion(const dvkcore::CMesh& mesh, const dvkmath::
 
 void CGeometryRegion3D::CreateRegion(const std::vector<dvkmath::Vec3f>& triangles)
 {
-    mTriangles.assign(triangles.begin(), triangles.begin() + static_cast<std::ptrdiff_t>(triangles.size() / 3 * 3));
+    mTriangles.assign(triangles.begin(),
+                      triangles.begin() + static_cast<std::ptrdiff_t>(triangles.size() / 3 * 3));
     mCumulative.clear();
     mArea = 0.0f;
     for (size_t t = 0; t < mTriangles.size(); t += 3)
     {
         const dvkmath::Vec3f e1 = mTriangles[t + 1] - mTriangles[t];
         const dvkmath::Vec3f e2 = mTriangles[t + 2] - mTriangles[t];
-        const dvkmath::Vec3f c{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+        const dvkmath::Vec3f c{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z,
+                               e1.x * e2.y - e1.y * e2.x};
         mArea += 0.5f * std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
         mCumulative.push_back(mArea);
     }
@@ -43,7 +45,8 @@ dvkmath::Vec3f CGeometryRegion3D::GenPoint() const
     if (mArea > 0.0f)
     {
         const float pick = random01() * mArea;
-        t = static_cast<size_t>(std::upper_bound(mCumulative.begin(), mCumulative.end(), pick) - mCumulative.begin());
+        t = static_cast<size_t>(std::upper_bound(mCumulative.begin(), mCumulative.end(), pick) -
+                                mCumulative.begin());
         t = std::min(t, mCumulative.size() - 1);
     }
     float u = random01(), v = random01();

@@ -68,7 +68,10 @@ Vec3f CatmullRom(const Vec3f& p0, const Vec3f& p1, const Vec3f& p2, const Vec3f&
            0.5f;
 }
 
-template <class T> T Lerp(const T& a, const T& b, float s) { return a + (b - a) * s; }
+template <class T> T Lerp(const T& a, const T& b, float s)
+{
+    return a + (b - a) * s;
+}
 
 // The value of an optional key field at `time`, interpolated linearly between the keys that have it.
 template <class T, class Get>
@@ -148,7 +151,8 @@ bool ReadTrack(const TiXmlElement* slot, CGroupPathObject::STrack& track, std::w
         return false;
     }
     std::stable_sort(track.keys.begin(), track.keys.end(),
-                     [](const CGroupPathObject::SKey& a, const CGroupPathObject::SKey& b) { return a.time < b.time; });
+                     [](const CGroupPathObject::SKey& a, const CGroupPathObject::SKey& b)
+                     { return a.time < b.time; });
     return true;
 }
 
@@ -190,7 +194,10 @@ int CGroupPathObject::Load(TiXmlElement* element)
     return 1;
 }
 
-void CGroupPathObject::ClearObjects() { mBindings.clear(); }
+void CGroupPathObject::ClearObjects()
+{
+    mBindings.clear();
+}
 
 void CGroupPathObject::AddObject(const std::wstring& slot, CBaseGeometryObject* object)
 {
@@ -247,7 +254,10 @@ void CGroupPathObject::Start()
     Apply(0.0f);
 }
 
-void CGroupPathObject::Stop() { mPlaying = false; }
+void CGroupPathObject::Stop()
+{
+    mPlaying = false;
+}
 
 void CGroupPathObject::Update(float seconds)
 {

@@ -208,7 +208,8 @@ int CModelAnimation3D::LoadAnimation(const std::wstring& name, unsigned long fla
     dvkcore::CRenderSystem* render = GetRenderSystem();
     if (!desc || !render || desc->frames.empty())
     {
-        dvkcore::Report(dvkcore::ELogLevel::Error, kLogSource, __LINE__, L"No animation %s to load", name.c_str());
+        dvkcore::Report(dvkcore::ELogLevel::Error, kLogSource, __LINE__, L"No animation %s to load",
+                        name.c_str());
         return 0;
     }
     SLoaded loaded;
@@ -226,8 +227,9 @@ int CModelAnimation3D::LoadAnimation(const std::wstring& name, unsigned long fla
             mesh = *same;
         else if (render->LoadMesh(frame.fileModel.c_str(), mesh, frame.nameModel.c_str(), flags) < 0)
         {
-            dvkcore::Report(dvkcore::ELogLevel::Error, kLogSource, __LINE__, L"Animation %s: no model %s in %s",
-                            name.c_str(), frame.nameModel.c_str(), frame.fileModel.c_str());
+            dvkcore::Report(dvkcore::ELogLevel::Error, kLogSource, __LINE__,
+                            L"Animation %s: no model %s in %s", name.c_str(), frame.nameModel.c_str(),
+                            frame.fileModel.c_str());
             return 0;
         }
         if (i == 0)
@@ -278,8 +280,8 @@ void CModelAnimation3D::StartPlay(const std::wstring& name, bool loop, bool blen
         onStart(this, name);
 }
 
-void CModelAnimation3D::Play(const std::wstring& name, bool restart, bool reverse, float start, Callback onStart,
-                             Callback onEnd)
+void CModelAnimation3D::Play(const std::wstring& name, bool restart, bool reverse, float start,
+                             Callback onStart, Callback onEnd)
 {
     StartPlay(name, false, false, restart, reverse, start, onStart, onEnd);
 }
@@ -423,8 +425,9 @@ void CModelAnimation3D::Render()
     const SSample s = Sample();
     const dvkmath::Mat4f pose = GetCurrentPose();
     const float alpha = mAlpha * shown.alpha;
-    const bool crossFade = s.from != s.to && s.share > 0.0f &&
-                           shown.desc.frames[size_t(s.from)].nameModel != shown.desc.frames[size_t(s.to)].nameModel;
+    const bool crossFade =
+        s.from != s.to && s.share > 0.0f &&
+        shown.desc.frames[size_t(s.from)].nameModel != shown.desc.frames[size_t(s.to)].nameModel;
     if (!crossFade)
     {
         DrawFrame(shown.meshes[size_t(s.from)], pose, alpha);
@@ -493,7 +496,8 @@ void CModelAnimation3D::SetAlpha(const std::wstring& name, float alpha)
 
 void CModelAnimation3D::SetTexture(const std::wstring& name, int stage, const dvkcore::CTexture& texture)
 {
-    auto apply = [&](dvkcore::CMesh& mesh) {
+    auto apply = [&](dvkcore::CMesh& mesh)
+    {
         for (int sub = 0; sub < mesh.GetCountSubMesh(); ++sub)
             mesh.SetTexture(sub, stage, texture);
     };

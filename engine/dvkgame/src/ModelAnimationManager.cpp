@@ -99,8 +99,8 @@ int CModelAnimationManager::LoadAnimations(const wchar_t* path)
         if (!ReadAttributeUpper(e, "Name", desc.name) || desc.name.empty())
         {
             // Matches no name, as in the program's own keyframe readers.
-            dvkcore::Report(dvkcore::ELogLevel::Warning, kLogSource, __LINE__, L"Animation without Name in %s skipped",
-                            file.c_str());
+            dvkcore::Report(dvkcore::ELogLevel::Warning, kLogSource, __LINE__,
+                            L"Animation without Name in %s skipped", file.c_str());
             continue;
         }
         if (!ReadAnimation(e, file, desc))

@@ -145,8 +145,8 @@ int CParticleStateManager::Load(const wchar_t* file)
     TiXmlDocument doc;
     if (!file || !LoadXmlFile(doc, file))
     {
-        dvkcore::Report(dvkcore::ELogLevel::Error, kLogSource, __LINE__, L"Emiter descriptions not loaded: %s",
-                        file ? file : L"(null)");
+        dvkcore::Report(dvkcore::ELogLevel::Error, kLogSource, __LINE__,
+                        L"Emiter descriptions not loaded: %s", file ? file : L"(null)");
         return E_FAIL;
     }
     const TiXmlElement* root = doc.RootElement();
@@ -168,7 +168,8 @@ int CParticleStateManager::LoadFromElement(const TiXmlElement* element)
         SEmiterDesc desc = ReadDesc(e);
         if (desc.name.empty())
         {
-            dvkcore::Report(dvkcore::ELogLevel::Warning, kLogSource, __LINE__, L"Emiter without Name skipped");
+            dvkcore::Report(dvkcore::ELogLevel::Warning, kLogSource, __LINE__,
+                            L"Emiter without Name skipped");
             continue;
         }
         if (mDescs.count(desc.name) == 0)

@@ -111,7 +111,7 @@ struct CParticleSystem::SEmiter
     bool ending = false;
     bool burstPending = false;
     bool playsFromLoad = false; // made by Load with Play 1: a reset (Stop (0)) switches it on again
-    float timeLeft = 0.0f; // > 0: seconds until the emitter ends itself
+    float timeLeft = 0.0f;      // > 0: seconds until the emitter ends itself
     float accumulator = 0.0f;
     float rate = 0.0f;
     int burstCount = 0;
@@ -205,7 +205,8 @@ int CParticleSystem::AddEmiter(const CBaseParamInitEmiter& record, float time)
     e.direction = Normalized(e.desc.direction);
     e.worldSpace = record.mPieceFlag != 0;
     e.rate = (record.mEmitCount > 0 ? float(record.mEmitCount) : e.desc.rate) * record.mRateScale;
-    const bool fromRegion = (record.mSpawnFlags & CBaseParamInitEmiter::kSpawnFromRegion) && !record.mRegion.IsEmpty();
+    const bool fromRegion =
+        (record.mSpawnFlags & CBaseParamInitEmiter::kSpawnFromRegion) && !record.mRegion.IsEmpty();
     if (fromRegion && record.mRegion.GetEtalonPloshad() > 0.0f)
         e.rate *= record.mRegion.GetPloshad() / record.mRegion.GetEtalonPloshad();
     e.burstCount = e.desc.burst * std::max(1, record.mEmitCount);
@@ -446,7 +447,8 @@ void CParticleSystem::Step(SEmiter& e, float dt)
 {
     const SEmiterDesc& d = e.desc;
     const float keep = d.drag > 0.0f ? std::max(0.0f, 1.0f - d.drag * dt) : 1.0f;
-    auto advance = [&](auto& items) {
+    auto advance = [&](auto& items)
+    {
         size_t out = 0;
         for (size_t i = 0; i < items.size(); ++i)
         {
@@ -525,8 +527,8 @@ void CParticleSystem::Draw(SEmiter& e)
     {
         e.textureTried = true;
         if (!e.desc.texture.empty() && render->LoadTexture(e.desc.texture.c_str(), e.texture, false) < 0)
-            dvkcore::Report(dvkcore::ELogLevel::Warning, kLogSource, __LINE__, L"Particle texture %s not found",
-                            e.desc.texture.c_str());
+            dvkcore::Report(dvkcore::ELogLevel::Warning, kLogSource, __LINE__,
+                            L"Particle texture %s not found", e.desc.texture.c_str());
     }
     const SEmiterDesc& d = e.desc;
     const CBaseParamInitEmiter& r = e.record;
@@ -546,7 +548,8 @@ void CParticleSystem::Draw(SEmiter& e)
         const float s = std::sin(p.angle) * half, c = std::cos(p.angle) * half;
         // Corners (cx, cz) in units of half the size, turned by the particle's angle.
         auto corner = [&](float cx, float cz, float u, float v) {
-            return dvkcore::SMeshVertex{p.pos.x + cx * c - cz * s, p.pos.y, p.pos.z + cz * c + cx * s, color, u, v};
+            return dvkcore::SMeshVertex{
+                p.pos.x + cx * c - cz * s, p.pos.y, p.pos.z + cz * c + cx * s, color, u, v};
         };
         const dvkcore::SMeshVertex tl = corner(-1, 1, u0, 0), tr = corner(1, 1, u1, 0);
         const dvkcore::SMeshVertex br = corner(1, -1, u1, 1), bl = corner(-1, -1, u0, 1);
@@ -569,7 +572,7 @@ void CParticleSystem::Draw(SEmiter& e)
         render->SetTransform(D3DTS_WORLD, mTemp);
     render->BindDeclaration(render->GetDeclarationID(L"XYZDiffuseTex1"));
     render->DrawPrimitiveUP(D3DPT_TRIANGLELIST, int(e.vertices.size() / 3), e.vertices.data(),
-                             int(sizeof(dvkcore::SMeshVertex)));
+                            int(sizeof(dvkcore::SMeshVertex)));
 }
 
 void CParticleSystem::DrawFragments(SEmiter& e)
@@ -634,7 +637,8 @@ int CParticleSystem::Load(TiXmlElement* properties, const std::wstring& fileName
             names.push_back(name);
     if (names.empty())
     {
-        dvkcore::Report(dvkcore::ELogLevel::Error, kLogSource, __LINE__, L"Particle properties name no emiter");
+        dvkcore::Report(dvkcore::ELogLevel::Error, kLogSource, __LINE__,
+                        L"Particle properties name no emiter");
         return E_FAIL;
     }
 
@@ -646,8 +650,8 @@ int CParticleSystem::Load(TiXmlElement* properties, const std::wstring& fileName
         dvkcore::CRenderSystem* render = GetRenderSystem();
         if (!render || render->GetMatrixTransform(transform, fileName.c_str(), model.c_str()) < 0)
         {
-            dvkcore::Report(dvkcore::ELogLevel::Error, kLogSource, __LINE__, L"Particle model %s not found in %s",
-                            model.c_str(), fileName.c_str());
+            dvkcore::Report(dvkcore::ELogLevel::Error, kLogSource, __LINE__,
+                            L"Particle model %s not found in %s", model.c_str(), fileName.c_str());
             return E_FAIL;
         }
         record.mPosition = {transform.m[3][0], transform.m[3][1], transform.m[3][2]};

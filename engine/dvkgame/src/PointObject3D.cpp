@@ -11,7 +11,8 @@ CPointObject3D::CPointObject3D(CGameCore* core, CBaseObject* parent) : CBaseGeom
 
 CPointObject3D::~CPointObject3D() = default;
 
-int CPointObject3D::LoadModel(const std::wstring& file, const std::wstring& name, unsigned long flags, int reserved)
+int CPointObject3D::LoadModel(const std::wstring& file, const std::wstring& name, unsigned long flags,
+                              int reserved)
 {
     mPoints.Release();
     dvkcore::CRenderSystem* render = RenderSystemToLoad(name);

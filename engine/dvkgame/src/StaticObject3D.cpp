@@ -12,7 +12,8 @@ CStaticObject3D::CStaticObject3D(CGameCore* core, CBaseObject* parent) : CBaseGe
 
 CStaticObject3D::~CStaticObject3D() = default;
 
-int CStaticObject3D::LoadModel(const std::wstring& file, const std::wstring& name, unsigned long flags, int reserved)
+int CStaticObject3D::LoadModel(const std::wstring& file, const std::wstring& name, unsigned long flags,
+                               int reserved)
 {
     mMesh.Release();
     dvkcore::CRenderSystem* render = RenderSystemToLoad(name);
@@ -27,8 +28,14 @@ int CStaticObject3D::LoadModel(const std::wstring& file, const std::wstring& nam
     return 1;
 }
 
-int CStaticObject3D::Load(unsigned long flags) { return mMesh.Load(flags); }
-int CStaticObject3D::UnLoad(unsigned long flags) { return mMesh.UnLoad(flags); }
+int CStaticObject3D::Load(unsigned long flags)
+{
+    return mMesh.Load(flags);
+}
+int CStaticObject3D::UnLoad(unsigned long flags)
+{
+    return mMesh.UnLoad(flags);
+}
 
 int CStaticObject3D::Release(int)
 {
@@ -43,7 +50,10 @@ void CStaticObject3D::LoadTransformForMesh()
         SetLocationMatrix3D(mMesh.GetTransform());
 }
 
-int CStaticObject3D::ReInit() { return mMesh.Load(0x3); }
+int CStaticObject3D::ReInit()
+{
+    return mMesh.Load(0x3);
+}
 
 void CStaticObject3D::DrawWithStates(int variant, float strength, const dvkmath::Mat4f& world,
                                      const D3DXCOLOR* colour)
@@ -63,7 +73,10 @@ void CStaticObject3D::DrawWithStates(int variant, float strength, const dvkmath:
     dvkcore::DrawMesh(*render, mMesh, world, o);
 }
 
-void CStaticObject3D::Render() { DrawWithStates(int(dvkcore::EMeshDraw::Normal), 1.0f, mTemp, nullptr); }
+void CStaticObject3D::Render()
+{
+    DrawWithStates(int(dvkcore::EMeshDraw::Normal), 1.0f, mTemp, nullptr);
+}
 
 void CStaticObject3D::RenderEx(int applySeting, int bindTextures, int applyMaterial, int)
 {

@@ -36,7 +36,8 @@ bool HitTriangle(const dvkmath::Vec3f& a, const dvkmath::Vec3f& b, const dvkmath
     const float wa = ((b.x - x) * (c.z - z) - (c.x - x) * (b.z - z)) / d;
     const float wb = ((c.x - x) * (a.z - z) - (a.x - x) * (c.z - z)) / d;
     const float wc = 1.0f - wa - wb;
-    auto edge = [](const dvkmath::Vec3f& p, const dvkmath::Vec3f& q) { return std::hypot(q.x - p.x, q.z - p.z); };
+    auto edge = [](const dvkmath::Vec3f& p, const dvkmath::Vec3f& q)
+    { return std::hypot(q.x - p.x, q.z - p.z); };
     const float ad = std::fabs(d);
     if (wa < -kEdgeTolerance * edge(b, c) / ad || wb < -kEdgeTolerance * edge(c, a) / ad ||
         wc < -kEdgeTolerance * edge(a, b) / ad)
@@ -47,7 +48,9 @@ bool HitTriangle(const dvkmath::Vec3f& a, const dvkmath::Vec3f& b, const dvkmath
 
 } // namespace
 
-CTriangleObject3D::CTriangleObject3D(CGameCore* core, CBaseObject* parent) : CBaseGeometryObject(core, parent) {}
+CTriangleObject3D::CTriangleObject3D(CGameCore* core, CBaseObject* parent) : CBaseGeometryObject(core, parent)
+{
+}
 
 CTriangleObject3D::~CTriangleObject3D() = default;
 
@@ -129,7 +132,10 @@ int CTriangleObject3D::PickOrthoPointY(const dvkmath::Vec3f& point, float& heigh
     return hit ? 1 : 0;
 }
 
-void CTriangleObject3D::CreateRegion() { mRegion.CreateRegion(GetPlacedTriangles()); }
+void CTriangleObject3D::CreateRegion()
+{
+    mRegion.CreateRegion(GetPlacedTriangles());
+}
 
 int CTriangleObject3D::Release(int)
 {

@@ -23,7 +23,10 @@ void CopyOut(wchar_t* out, const std::wstring& value)
 }
 } // namespace
 
-void srand(unsigned seed) { gSeed = seed; }
+void srand(unsigned seed)
+{
+    gSeed = seed;
+}
 
 int rand()
 {

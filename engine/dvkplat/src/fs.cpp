@@ -607,7 +607,9 @@ bool WriteFileAtomicAt(const std::filesystem::path& target, std::string_view byt
         fail("cannot create a temporary file", errno);
     else
     {
-        struct stat old {};
+        struct stat old
+        {
+        };
         const mode_t umaskValue = ::umask(0);
         ::umask(umaskValue);
         ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0644 & ~umaskValue));

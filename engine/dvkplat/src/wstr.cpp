@@ -13,7 +13,10 @@ namespace
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool IsSurrogate(char32_t c)
+{
+    return c >= 0xD800 && c <= 0xDFFF;
+}
 
 void AppendUtf8(std::string& out, char32_t c)
 {
@@ -57,7 +60,10 @@ size_t AppendUtf16(std::u16string& out, char32_t c)
     return 2;
 }
 
-size_t Utf16UnitsOf(wchar_t c) { return static_cast<char32_t>(c) >= 0x10000 && c <= 0x10FFFF ? 2 : 1; }
+size_t Utf16UnitsOf(wchar_t c)
+{
+    return static_cast<char32_t>(c) >= 0x10000 && c <= 0x10FFFF ? 2 : 1;
+}
 
 } // namespace
 
@@ -179,8 +185,14 @@ bool Utf16Less(std::wstring_view a, std::wstring_view b)
     return a.size() < b.size();
 }
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-wchar_t AsciiUpper(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
+char AsciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+wchar_t AsciiUpper(wchar_t c)
+{
+    return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+}
 
 std::wstring AsciiUpper(std::wstring_view text)
 {
@@ -200,14 +212,15 @@ std::string AsciiUpper(std::string_view text)
 
 bool IEqualsAscii(std::wstring_view a, std::wstring_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y)
-                                              { return AsciiUpper(x) == AsciiUpper(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](wchar_t x, wchar_t y) { return AsciiUpper(x) == AsciiUpper(y); });
 }
 
 bool IEqualsAscii(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
 }
 
 int ICompareAscii(std::wstring_view a, std::wstring_view b)
@@ -314,7 +327,8 @@ std::string NarrowFormat(const SConversion& conv, const char* length, char conve
     return s + length + conversion;
 }
 
-template <class T> std::wstring FormatNumber(const SConversion& conv, const char* length, char conversion, T value)
+template <class T>
+std::wstring FormatNumber(const SConversion& conv, const char* length, char conversion, T value)
 {
     const std::string f = NarrowFormat(conv, length, conversion);
     char buffer[512];
@@ -384,7 +398,8 @@ std::wstring VWFormat(const wchar_t* format, va_list args)
         const bool narrow = conv.length == "h";
         const bool wideLength = conv.length == "l";
         const bool isLong = conv.length == "l" || conv.length == "ll" || conv.length == "I64" ||
-                            conv.length == "z" || conv.length == "j" || conv.length == "t" || conv.length == "q";
+                            conv.length == "z" || conv.length == "j" || conv.length == "t" ||
+                            conv.length == "q";
         switch (conv.conversion)
         {
         case L's':
@@ -413,7 +428,8 @@ std::wstring VWFormat(const wchar_t* format, va_list args)
         {
             const int c = va_arg(ap, int);
             const bool isNarrow = narrow || (conv.conversion == L'C' && !wideLength);
-            std::wstring text(1, isNarrow ? static_cast<wchar_t>(static_cast<unsigned char>(c)) : static_cast<wchar_t>(c));
+            std::wstring text(1, isNarrow ? static_cast<wchar_t>(static_cast<unsigned char>(c))
+                                          : static_cast<wchar_t>(c));
             Pad(out, text, conv);
             break;
         }

@@ -42,7 +42,7 @@ void ApplyGain(int, void* stream, int length, void* user)
 
 class CMixerBackend final : public CSoundBackend
 {
-public:
+  public:
     ~CMixerBackend() override
     {
         if (!mOpen)
@@ -183,7 +183,7 @@ public:
             Mix_Resume(channel);
     }
 
-private:
+  private:
     struct SSample
     {
         std::filesystem::path file;

@@ -18,7 +18,7 @@ constexpr double kTimeSlack = 1e-6;
 
 class CNullBackend final : public CSoundBackend
 {
-public:
+  public:
     explicit CNullBackend(std::function<double()> clock) : mClock(std::move(clock)) {}
 
     const char* GetName() const override { return "null"; }
@@ -121,7 +121,7 @@ public:
         v.pausedAt = -1.0;
     }
 
-private:
+  private:
     struct SSample
     {
         std::filesystem::path file;

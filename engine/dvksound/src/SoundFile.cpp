@@ -15,7 +15,10 @@ namespace dvksound
 namespace
 {
 
-uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint32_t Le32(const unsigned char* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
 
 bool ReadAll(const std::filesystem::path& file, std::string& bytes)
 {

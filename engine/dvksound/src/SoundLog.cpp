@@ -43,9 +43,12 @@ char LevelLetter(dvkcore::ELogLevel level)
 {
     switch (level)
     {
-    case dvkcore::ELogLevel::Error: return 'E';
-    case dvkcore::ELogLevel::Warning: return 'W';
-    default: return 'I';
+    case dvkcore::ELogLevel::Error:
+        return 'E';
+    case dvkcore::ELogLevel::Warning:
+        return 'W';
+    default:
+        return 'I';
     }
 }
 

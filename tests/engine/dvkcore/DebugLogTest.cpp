@@ -20,7 +20,7 @@ namespace
 
 class DebugLogTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { ClearLogReports(); }
     void TearDown() override
     {
@@ -174,7 +174,8 @@ TEST_F(DebugLogTest, MirrorWritesOneLinePerReportToStderr)
 TEST_F(DebugLogTest, ReportsFromSeveralThreadsStayWhole)
 {
     OpenLog();
-    auto worker = [](const wchar_t* who) {
+    auto worker = [](const wchar_t* who)
+    {
         for (int i = 0; i < 200; ++i)
         {
             InitError(L"%s %d", who, i);

@@ -15,7 +15,7 @@ namespace
 
 class FileSystemTest : public ::testing::Test
 {
-protected:
+  protected:
     TempDir mDir;
     ScopedCwd mCwd{mDir.Path()};
     CFileSystem mFiles;
@@ -63,7 +63,8 @@ TEST_F(FileSystemTest, LooksInTheWorkingFolderThenTheKindsFoldersThenThePacks)
         {L"", CFileSystem::kPathTextures, "(none)"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Found(mFiles, c.path, c.kind), c.expected) << plat::WideToUtf8(c.path) << " kind " << c.kind;
+        EXPECT_EQ(Found(mFiles, c.path, c.kind), c.expected)
+            << plat::WideToUtf8(c.path) << " kind " << c.kind;
 
     const auto alternative = mFiles.Find(L"a.tga", CFileSystem::kPathTextures, {L".png"});
     ASSERT_TRUE(alternative);

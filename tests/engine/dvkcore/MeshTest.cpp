@@ -5,7 +5,8 @@
 namespace
 {
 
-dvkcore::SSubMesh SubMesh(int type, std::vector<dvkcore::SMeshVertex> vertices, std::vector<uint32_t> indices = {})
+dvkcore::SSubMesh SubMesh(int type, std::vector<dvkcore::SMeshVertex> vertices,
+                          std::vector<uint32_t> indices = {})
 {
     dvkcore::SSubMesh s;
     s.primitiveType = type;

@@ -28,7 +28,7 @@ bool LogHas(const std::wstring& text)
 
 class ModelFileTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         dvkcore::ClearLogReports();
@@ -166,23 +166,25 @@ TEST_F(ModelFileTest, FailuresAreNegativeAndLogged)
 
     // Valid JSON whose accessor reads past its buffer is refused as well, without a crash.
     dvkcore::ClearLogReports();
-    mDir.Write("short.DVKM",
-               R"({"asset":{"version":"2.0"},"nodes":[{"name":"A","mesh":0}],"meshes":[{"primitives":[)"
-               R"({"attributes":{"POSITION":0}}]}],"accessors":[{"bufferView":0,"componentType":5126,"count":9,)"
-               R"("type":"VEC3"}],"bufferViews":[{"buffer":0,"byteLength":12}],"buffers":[{"byteLength":12,)"
-               R"("uri":"data:application/octet-stream;base64,AAAAAAAAAAAAAAAA"}]})");
+    mDir.Write(
+        "short.DVKM",
+        R"({"asset":{"version":"2.0"},"nodes":[{"name":"A","mesh":0}],"meshes":[{"primitives":[)"
+        R"({"attributes":{"POSITION":0}}]}],"accessors":[{"bufferView":0,"componentType":5126,"count":9,)"
+        R"("type":"VEC3"}],"bufferViews":[{"buffer":0,"byteLength":12}],"buffers":[{"byteLength":12,)"
+        R"("uri":"data:application/octet-stream;base64,AAAAAAAAAAAAAAAA"}]})");
     EXPECT_EQ(mRender.LoadMesh(File("short.DVKM").c_str(), mesh, L"A", 8), E_FAIL);
     EXPECT_TRUE(LogHas(L"is malformed"));
 
     // So is a triangle whose index points past the three vertices.
     dvkcore::ClearLogReports();
-    mDir.Write("index.DVKM",
-               R"({"asset":{"version":"2.0"},"nodes":[{"name":"A","mesh":0}],"meshes":[{"primitives":[)"
-               R"({"attributes":{"POSITION":0},"indices":1}]}],"accessors":[{"bufferView":0,"componentType":5126,)"
-               R"("count":3,"type":"VEC3"},{"bufferView":1,"componentType":5123,"count":3,"type":"SCALAR"}],)"
-               R"("bufferViews":[{"buffer":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":6}],)"
-               R"("buffers":[{"byteLength":44,)"
-               R"("uri":"data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAABAAUAAAA="}]})");
+    mDir.Write(
+        "index.DVKM",
+        R"({"asset":{"version":"2.0"},"nodes":[{"name":"A","mesh":0}],"meshes":[{"primitives":[)"
+        R"({"attributes":{"POSITION":0},"indices":1}]}],"accessors":[{"bufferView":0,"componentType":5126,)"
+        R"("count":3,"type":"VEC3"},{"bufferView":1,"componentType":5123,"count":3,"type":"SCALAR"}],)"
+        R"("bufferViews":[{"buffer":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":6}],)"
+        R"("buffers":[{"byteLength":44,)"
+        R"("uri":"data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAABAAUAAAA="}]})");
     EXPECT_EQ(mRender.LoadMesh(File("index.DVKM").c_str(), mesh, L"A", 8), E_FAIL);
     EXPECT_EQ(mRender.GetCountModel(File("index.DVKM").c_str()), 0);
     EXPECT_TRUE(LogHas(L"index past the vertices"));
@@ -194,7 +196,8 @@ TEST_F(ModelFileTest, ModelSearchFoldersFindFilesInAnyLetterCase)
     builder.AddQuad("Sky", {0, 0, 1024, 200});
     ASSERT_TRUE(builder.Write(mDir.Path() / "Models" / "Sky.DVKM"));
     dvkcore::CFileSystem files;
-    ASSERT_EQ(files.InsertPath((mDir.Path() / "Models").wstring().c_str(), dvkcore::CFileSystem::kPathModels), 0);
+    ASSERT_EQ(files.InsertPath((mDir.Path() / "Models").wstring().c_str(), dvkcore::CFileSystem::kPathModels),
+              0);
     mRender.SetFileSystem(&files);
     dvkcore::CMesh mesh;
     EXPECT_EQ(mRender.LoadMesh(L"sky.dvkm", mesh, L"Sky", 8), 0);

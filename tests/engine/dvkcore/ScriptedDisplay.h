@@ -23,7 +23,7 @@ struct SDisplayCase
 
 class ScriptedDisplay : public ScriptedWindow, public ::testing::WithParamInterface<SDisplayCase>
 {
-protected:
+  protected:
     int Width() const override { return GetParam().backWidth; }
     int Height() const override { return GetParam().backHeight; }
 
@@ -34,7 +34,8 @@ protected:
         auto* record = dvkcore::internal::RecordOf(mWindow.GetHWnd());
         record->windowWidth = record->drawableWidth = c.windowWidth;
         record->windowHeight = record->drawableHeight = c.windowHeight;
-        record->letterbox = dvkcore::internal::FitLetterbox(c.backWidth, c.backHeight, c.windowWidth, c.windowHeight);
+        record->letterbox =
+            dvkcore::internal::FitLetterbox(c.backWidth, c.backHeight, c.windowWidth, c.windowHeight);
         dvkcore::SDevInitParams params;
         params.Width = c.backWidth;
         params.Height = c.backHeight;

@@ -41,7 +41,7 @@ inline LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 
 class ScriptedWindow : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         gProcLog = {};

@@ -53,13 +53,15 @@ TEST_F(TextureTest, FoundThroughSearchFolderCaseAndAnotherExtension)
 TEST_F(TextureTest, TgaAndJpgPicturesDecodeAsPngDoes)
 {
     constexpr int kSide = 8;
-    const std::vector<uint8_t> rgba = [] {
+    const std::vector<uint8_t> rgba = []
+    {
         std::vector<uint8_t> pixels;
         for (int i = 0; i < kSide * kSide; ++i)
             pixels.insert(pixels.end(), {200, 100, 50, 255});
         return pixels;
     }();
-    const std::vector<uint8_t> rgb = [] {
+    const std::vector<uint8_t> rgb = []
+    {
         std::vector<uint8_t> pixels;
         for (int i = 0; i < kSide * kSide; ++i)
             pixels.insert(pixels.end(), {200, 100, 50});
@@ -74,9 +76,10 @@ TEST_F(TextureTest, TgaAndJpgPicturesDecodeAsPngDoes)
     {
         SCOPED_TRACE(c.file);
         const auto path = tmp.Path() / c.file;
-        const bool written = path.extension() == ".tga"
-                                 ? stbi_write_tga(path.string().c_str(), kSide, kSide, 4, rgba.data()) != 0
-                                 : stbi_write_jpg(path.string().c_str(), kSide, kSide, 3, rgb.data(), 95) != 0;
+        const bool written =
+            path.extension() == ".tga"
+                ? stbi_write_tga(path.string().c_str(), kSide, kSide, 4, rgba.data()) != 0
+                : stbi_write_jpg(path.string().c_str(), kSide, kSide, 3, rgb.data(), 95) != 0;
         ASSERT_TRUE(written);
         CTexture texture;
         ASSERT_EQ(render.LoadTexture(path.wstring().c_str(), texture, true, false), 0);

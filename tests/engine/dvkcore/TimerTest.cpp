@@ -18,7 +18,7 @@ namespace
 
 class TimerTest : public ::testing::Test
 {
-protected:
+  protected:
     void TearDown() override { CTimer::SetFixedStep(0.0f); }
 };
 

@@ -141,7 +141,7 @@ TEST(LetterboxTest, FitsTheBackBufferCentredWithItsAspect)
         int x, y, w, h;
     };
     const SCase cases[] = {
-        {1024, 768, 1024, 768, 0, 0, 1024, 768},   // same size
+        {1024, 768, 1024, 768, 0, 0, 1024, 768},     // same size
         {1024, 768, 1920, 1080, 240, 0, 1440, 1080}, // wider desktop: bars left and right
         {1024, 768, 1280, 1024, 0, 32, 1280, 960},   // taller desktop: bars top and bottom
         {800, 600, 1600, 1200, 0, 0, 1600, 1200},    // same aspect, scaled

@@ -1,6 +1,6 @@
 // Case-insensitive XML look-ups, value readers and loading from wide paths.
-#include "dvkcore/DebugLog.h"
 #include "dvkcore/XmlAccess.h"
+#include "dvkcore/DebugLog.h"
 
 #include "TempDir.h"
 
@@ -72,13 +72,15 @@ TEST(XmlAccess, IterationReturnsMatchingChildrenInDocumentOrder)
     EXPECT_EQ(Values(paths, "Value"), (std::vector<std::wstring>{L"a", L"b", L"c"}));
 
     std::vector<const TiXmlElement*> all;
-    for (const TiXmlElement* e = IterateChildrenElement(list, nullptr); e; e = IterateChildrenElement(list, e))
+    for (const TiXmlElement* e = IterateChildrenElement(list, nullptr); e;
+         e = IterateChildrenElement(list, e))
         all.push_back(e);
     EXPECT_EQ(Values(all, "Value"), (std::vector<std::wstring>{L"a", L"x", L"b", L"y", L"c"}));
 
     // Over all nodes the comment whose text is "path" matches too; it is no element.
     std::vector<const TiXmlNode*> nodes;
-    for (const TiXmlNode* n = IterateChildrenUpper(list, "PATH", nullptr); n; n = IterateChildrenUpper(list, "PATH", n))
+    for (const TiXmlNode* n = IterateChildrenUpper(list, "PATH", nullptr); n;
+         n = IterateChildrenUpper(list, "PATH", n))
         nodes.push_back(n);
     ASSERT_EQ(nodes.size(), 4u);
     EXPECT_NE(nodes[0]->ToElement(), nullptr);
@@ -92,8 +94,9 @@ TEST(XmlAccess, IterationReturnsMatchingChildrenInDocumentOrder)
 TEST(XmlAccess, NonAsciiValuesWidenToTheSameCharacters)
 {
     const wchar_t* expected = L"Привет, 世界 \U0001F642 Ж";
-    for (const char* xml : {"<?xml version='1.0' encoding='utf-8'?><Text Value='Привет, 世界 🙂 &#x416;'/>",
-                            "\xEF\xBB\xBF<Text Value='Привет, 世界 🙂 &#x416;'/>"})
+    for (const char* xml :
+         {"<?xml version='1.0' encoding='utf-8'?><Text Value='Привет, 世界 🙂 &#x416;'/>",
+          "\xEF\xBB\xBF<Text Value='Привет, 世界 🙂 &#x416;'/>"})
     {
         TiXmlDocument doc = Parse(xml);
         const TiXmlElement* text = FirstChildElementUpper(&doc, "text");
@@ -164,7 +167,8 @@ TEST(XmlAccess, OptionalAttributesKeepTheirDefaultWhenAbsent)
 TEST(XmlAccess, DocumentAtNonAsciiPathLoadsThroughTheResolver)
 {
     dvktest::TempDir dir;
-    dir.Write("Data/Тексты/Ünï.xml", "<?xml version='1.0' encoding='utf-8'?><Config><SaveDir Value='Сохр'/></Config>");
+    dir.Write("Data/Тексты/Ünï.xml",
+              "<?xml version='1.0' encoding='utf-8'?><Config><SaveDir Value='Сохр'/></Config>");
     dvktest::ScopedCwd cwd(dir.Path());
 
     const std::wstring path = L"DATA\\Тексты\\Ünï.XML";
@@ -180,7 +184,8 @@ TEST(XmlAccess, DocumentAtNonAsciiPathLoadsThroughTheResolver)
     ASSERT_TRUE(LoadXmlFile(plain, path));
     ASSERT_TRUE(LoadXmlFile(plain, path));
     int roots = 0;
-    for (const TiXmlElement* e = IterateChildrenElement(&plain, nullptr); e; e = IterateChildrenElement(&plain, e))
+    for (const TiXmlElement* e = IterateChildrenElement(&plain, nullptr); e;
+         e = IterateChildrenElement(&plain, e))
         ++roots;
     EXPECT_EQ(roots, 1);
 }
@@ -193,8 +198,8 @@ TEST(XmlAccess, MissingAndMalformedFilesGiveFalseAndAreLogged)
     dir.Write("Data/Folder.xml/inside.txt", "x");
     dvktest::ScopedCwd cwd(dir.Path());
 
-    for (const wchar_t* path : {L"Data\\missing.xml", L"Data\\broken.xml", L"Data\\empty.xml", L"Data\\Folder.xml",
-                                L"Nowhere\\at\\all.xml"})
+    for (const wchar_t* path : {L"Data\\missing.xml", L"Data\\broken.xml", L"Data\\empty.xml",
+                                L"Data\\Folder.xml", L"Nowhere\\at\\all.xml"})
     {
         dvkcore::ClearLogReports();
         CXmlDocument doc;

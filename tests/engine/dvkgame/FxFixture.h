@@ -18,7 +18,8 @@ struct SNode
 };
 
 // A glTF model file: every node shares one triangle and is placed by its translation and scale.
-inline void WriteModelFile(const dvktest::TempDir& dir, const std::string& file, const std::vector<SNode>& nodes)
+inline void WriteModelFile(const dvktest::TempDir& dir, const std::string& file,
+                           const std::vector<SNode>& nodes)
 {
     const float tri[9] = {-10, 0, -10, 10, 0, -10, 0, 0, 10};
     std::string bin(sizeof(tri), '\0');
@@ -29,14 +30,17 @@ inline void WriteModelFile(const dvktest::TempDir& dir, const std::string& file,
     {
         const SNode& n = nodes[i];
         json += (i ? "," : "") + std::string(R"({"name":")") + n.name + R"(","mesh":0,"translation":[)" +
-                std::to_string(n.x) + "," + std::to_string(n.y) + "," + std::to_string(n.z) + R"(],"scale":[)" +
-                std::to_string(n.scale) + "," + std::to_string(n.scale) + "," + std::to_string(n.scale) + "]}";
+                std::to_string(n.x) + "," + std::to_string(n.y) + "," + std::to_string(n.z) +
+                R"(],"scale":[)" + std::to_string(n.scale) + "," + std::to_string(n.scale) + "," +
+                std::to_string(n.scale) + "]}";
         list += (i ? "," : "") + std::to_string(i);
     }
-    json += R"(],"scenes":[{"nodes":[)" + list + R"(]}],"meshes":[{"primitives":[{"attributes":{"POSITION":0},"mode":4}]}],)"
-            R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[-10,0,-10],"max":[10,0,10]}],)"
-            R"("bufferViews":[{"buffer":0,"byteLength":36}],"buffers":[{"byteLength":36,"uri":")" +
-            file + R"(.bin"}]})";
+    json +=
+        R"(],"scenes":[{"nodes":[)" + list +
+        R"(]}],"meshes":[{"primitives":[{"attributes":{"POSITION":0},"mode":4}]}],)"
+        R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[-10,0,-10],"max":[10,0,10]}],)"
+        R"("bufferViews":[{"buffer":0,"byteLength":36}],"buffers":[{"byteLength":36,"uri":")" +
+        file + R"(.bin"}]})";
     dir.Write(file, json);
 }
 

@@ -78,15 +78,17 @@ TEST_F(GManagerAmbientSoundTest, RepeatedOneShotWaitsARandomPauseWithinBounds)
     ambient.Play(L"Half", 1.0f, 0.0f, CGManagerAmbientSound::kFlagRepeatOnce, 4.0f, 2.0f);
     std::vector<double> starts{now}, ends;
     bool playing = true;
-    RunFrames(2000, 0.02, [&] {
-        ambient.Update(0.02f);
-        const bool nowPlaying = !sound.IsSoundStopped(L"Half");
-        if (playing && !nowPlaying)
-            ends.push_back(now);
-        if (!playing && nowPlaying)
-            starts.push_back(now);
-        playing = nowPlaying;
-    });
+    RunFrames(2000, 0.02,
+              [&]
+              {
+                  ambient.Update(0.02f);
+                  const bool nowPlaying = !sound.IsSoundStopped(L"Half");
+                  if (playing && !nowPlaying)
+                      ends.push_back(now);
+                  if (!playing && nowPlaying)
+                      starts.push_back(now);
+                  playing = nowPlaying;
+              });
     ASSERT_GE(starts.size(), 8u) << "40 s of 0.5 s plays with 2-4 s between them";
     std::vector<double> pauses;
     for (size_t i = 1; i < starts.size(); ++i)
@@ -96,7 +98,8 @@ TEST_F(GManagerAmbientSoundTest, RepeatedOneShotWaitsARandomPauseWithinBounds)
         EXPECT_LE(pause, 4.0 + 0.03) << i;
         pauses.push_back(pause);
     }
-    EXPECT_NE(*std::min_element(pauses.begin(), pauses.end()), *std::max_element(pauses.begin(), pauses.end()))
+    EXPECT_NE(*std::min_element(pauses.begin(), pauses.end()),
+              *std::max_element(pauses.begin(), pauses.end()))
         << "the pauses are drawn, not fixed";
 }
 

@@ -17,11 +17,13 @@ TEST_F(GManagerSoundTest, DelayedSoundStartsWhenItsTimeHasCome)
     owner.Play(L"Half", 1.0f, 0.5f, 1);
     EXPECT_EQ(owner.GetPendingCount(), 1);
     int framesBefore = 0;
-    RunFrames(30, 0.02, [&] {
-        owner.Update();
-        if (sound.IsSoundStopped(L"Half") && owner.GetPendingCount() == 1)
-            ++framesBefore;
-    });
+    RunFrames(30, 0.02,
+              [&]
+              {
+                  owner.Update();
+                  if (sound.IsSoundStopped(L"Half") && owner.GetPendingCount() == 1)
+                      ++framesBefore;
+              });
     EXPECT_EQ(framesBefore, 24) << "waits 0.5 s on the sound system's clock";
     EXPECT_FALSE(sound.IsSoundStopped(L"Half"));
     EXPECT_EQ(owner.GetPlayingCount(), 1);

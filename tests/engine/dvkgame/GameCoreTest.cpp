@@ -58,8 +58,8 @@ TEST(GameCoreTest, SystemsRunFramesInOneWindowAndTheLastFrameIsSaved)
 
     dvkcore::TestAids aids;
     ASSERT_TRUE(aids.Parse({"--frames", "3", "--screenshot", shot.string()}));
-    aids.SetScreenshotWriter(
-        [&](const std::wstring& path) { return core.GetRender()->SaveScreenshot(path.c_str()); });
+    aids.SetScreenshotWriter([&](const std::wstring& path)
+                             { return core.GetRender()->SaveScreenshot(path.c_str()); });
     aids.Start(core.GetWindow());
 
     // The main loop's shape: frames until the window answers quit.

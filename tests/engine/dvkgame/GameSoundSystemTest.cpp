@@ -270,7 +270,8 @@ TEST(GameSoundSystem, DemoSoundListLoadsEverySound)
     EXPECT_EQ(calls, sound.GetSoundCount());
     for (const auto& report : dvksound::GetSoundLogReports())
         EXPECT_EQ(report.level, dvkcore::ELogLevel::Info) << plat::WideToUtf8(report.message);
-    for (const wchar_t* name : {L"I_Click", L"Music_Menu", L"AS_Peshera", L"Minigame_Win", L"22_Nagrevanie_7"})
+    for (const wchar_t* name :
+         {L"I_Click", L"Music_Menu", L"AS_Peshera", L"Minigame_Win", L"22_Nagrevanie_7"})
         EXPECT_GT(sound.GetSoundLength(name), 0.0) << plat::WideToUtf8(name);
 }
 

@@ -21,7 +21,7 @@ using modeltest::Str;
 
 class GeometryObjectTest : public modeltest::ModelFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         dvkfixture::CModelFileBuilder models, picks, points;

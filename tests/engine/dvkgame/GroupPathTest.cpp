@@ -106,9 +106,9 @@ TEST(GroupPathTest, LoopingGroupsRunForEverAndCopiesKeepTheirBindings)
 TEST(GroupPathTest, MalformedGroupsFailToLoad)
 {
     const char* bad[] = {
-        R"(<GroupPath Name="A"/>)",                                      // no slots
-        R"(<GroupPath Name="A"><Bird/></GroupPath>)",                    // a slot without keys
-        R"(<GroupPath Name="A"><Bird><Key T="0"/></Bird></GroupPath>)",  // a key without Pos
+        R"(<GroupPath Name="A"/>)",                                               // no slots
+        R"(<GroupPath Name="A"><Bird/></GroupPath>)",                             // a slot without keys
+        R"(<GroupPath Name="A"><Bird><Key T="0"/></Bird></GroupPath>)",           // a key without Pos
         R"(<GroupPath Name="A"><Bird><Key T="0" Pos="1 2"/></Bird></GroupPath>)", // two numbers
     };
     for (const char* xml : bad)

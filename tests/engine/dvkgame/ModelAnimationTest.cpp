@@ -40,14 +40,17 @@ const char* kSet = R"(<Animations>
 
 class AnimationTest : public ::testing::Test
 {
-protected:
+  protected:
     AnimationTest() : cwd(tmp.Path()) {}
 
     void SetUp() override
     {
         fxtest::WriteModelFile(tmp, "gear.dvkm",
-                       {{"g1", 100, 0, 50}, {"g2", 110, 0, 50}, {"g3", 120, 0, 50}, {"f1", -300, 0, 0},
-                        {"f2", -100, 0, 0, 2.0f}});
+                               {{"g1", 100, 0, 50},
+                                {"g2", 110, 0, 50},
+                                {"g3", 120, 0, 50},
+                                {"f1", -300, 0, 0},
+                                {"f2", -100, 0, 0, 2.0f}});
         fxtest::WriteModelFile(tmp, "other.dvkm", {{"o1", 0, 0, 0}});
         tmp.Write("Data/Animation/set.xml", kSet);
         manager.SetRenderSystem(&render);
@@ -253,16 +256,18 @@ TEST_F(AnimationTest, FilesWithAKeyAtADuplicateTimeOrAMissingModelAreRefused)
 TEST_F(AnimationTest, LaterFileReplacesAnAnimationWithAWarningAndNamelessOnesAreSkipped)
 {
     dvkcore::ClearLogReports();
-    tmp.Write("again.xml", R"(<Animations><Animation FileModel="gear.dvkm"><Cadr NameModel="nope"/></Animation>)"
-                           R"(<Animation Name="Gear" FileModel="gear.dvkm" Loop="1"><Cadr NameModel="g3"/></Animation>)"
-                           R"(</Animations>)");
+    tmp.Write("again.xml",
+              R"(<Animations><Animation FileModel="gear.dvkm"><Cadr NameModel="nope"/></Animation>)"
+              R"(<Animation Name="Gear" FileModel="gear.dvkm" Loop="1"><Cadr NameModel="g3"/></Animation>)"
+              R"(</Animations>)");
     EXPECT_NE(manager.LoadAnimations(L"again.xml"), 0);
     ASSERT_NE(manager.Find(L"Gear"), nullptr);
     EXPECT_EQ(manager.Find(L"Gear")->frames.size(), 1u);
     EXPECT_TRUE(manager.Find(L"Gear")->loop);
     bool warned = false;
     for (const auto& report : dvkcore::GetLogReports())
-        warned = warned || (report.level == dvkcore::ELogLevel::Warning && report.message.find(L"Gear") != std::wstring::npos);
+        warned = warned || (report.level == dvkcore::ELogLevel::Warning &&
+                            report.message.find(L"Gear") != std::wstring::npos);
     EXPECT_TRUE(warned);
 }
 
@@ -272,7 +277,7 @@ namespace
 // The demo gear drawn headless in the 2D set-up of a 256 x 192 back buffer.
 class GearRenderTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         params.Width = 256;

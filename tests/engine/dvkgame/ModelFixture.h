@@ -28,7 +28,7 @@ inline bool Near(const dvkmath::Vec3f& a, const dvkmath::Vec3f& b, float toleran
 
 class ModelFixture : public ::testing::Test
 {
-protected:
+  protected:
     std::wstring Write(const std::string& name, const dvkfixture::CModelFileBuilder& builder)
     {
         const auto path = mDir.Path() / name;

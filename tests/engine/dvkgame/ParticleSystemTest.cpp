@@ -46,7 +46,7 @@ const char* kEmiters = R"(<Emiters>
 
 class ParticleTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         crt::srand(1);
@@ -394,7 +394,7 @@ TEST_F(ParticleTest, FragmentBurstThrowsTheListedModelsFromWhereTheyStand)
 
 class ParticleRenderTest : public ParticleTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         ParticleTest::SetUp();
@@ -606,9 +606,9 @@ TEST(FxDemoData, EmiterDescriptionsNameEveryEmiterTheGameUses)
 {
     CParticleStateManager demo;
     ASSERT_EQ(demo.Load(L"Data\\Particles\\Emiters.xml"), 1);
-    for (const wchar_t* name : {L"pm_fv_part1", L"pm_fv_part2", L"part_sel", L"part_find_sel", L"Back17_stena",
-                                L"Back21_steklo", L"Back28_oskolki", L"Back36_kamni", L"Back39_kamni",
-                                L"Back39_cep", L"Back5_kust", L"Back38_steklo"})
+    for (const wchar_t* name : {L"pm_fv_part1", L"pm_fv_part2", L"part_sel", L"part_find_sel",
+                                L"Back17_stena", L"Back21_steklo", L"Back28_oskolki", L"Back36_kamni",
+                                L"Back39_kamni", L"Back39_cep", L"Back5_kust", L"Back38_steklo"})
         EXPECT_NE(demo.Find(name), nullptr) << plat::WideToUtf8(name);
     EXPECT_EQ(demo.Find(L"Back17_stena")->type, L"TEmiterStaticObj3D");
 }

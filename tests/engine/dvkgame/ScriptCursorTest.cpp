@@ -26,7 +26,8 @@ TEST_P(ScriptCursorTest, ScriptedPointIsTheWorldPointUnderTheSceneCursor)
     camera.SetPosition({0, 1000, 0});
     camera.SetDirection({0, -1, 0}, {0, 0, 1});
     camera.Update(0);
-    const std::vector<std::pair<int, int>> points = {{512, 384}, {20, 20}, {100, 700}, {1000, 50}, {1024, 768}};
+    const std::vector<std::pair<int, int>> points = {
+        {512, 384}, {20, 20}, {100, 700}, {1000, 50}, {1024, 768}};
     StartMoves(points);
     const SDisplayCase c = GetParam();
     // Half a window pixel and a whole back-buffer pixel (the cursor rounds down), in picture units.
@@ -45,8 +46,10 @@ TEST_P(ScriptCursorTest, ScriptedPointIsTheWorldPointUnderTheSceneCursor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, ScriptCursorTest,
-                         ::testing::Values(SDisplayCase{1024, 768, 1024, 768, 0}, SDisplayCase{1280, 720, 1920, 1080, 1},
-                                           SDisplayCase{1280, 720, 1280, 720, 0}, SDisplayCase{1280, 720, 1024, 768, 1},
+                         ::testing::Values(SDisplayCase{1024, 768, 1024, 768, 0},
+                                           SDisplayCase{1280, 720, 1920, 1080, 1},
+                                           SDisplayCase{1280, 720, 1280, 720, 0},
+                                           SDisplayCase{1280, 720, 1024, 768, 1},
                                            SDisplayCase{800, 600, 1024, 768, 0}));
 
 } // namespace

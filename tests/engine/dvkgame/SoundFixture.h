@@ -30,8 +30,10 @@ inline const char* kSoundList = R"(<Sounds>
 
 inline void WriteSoundData(const TempDir& dir)
 {
-    const std::pair<const char*, float> tones[] = {
-        {"Sounds/click.wav", 0.1f}, {"Sounds/half.wav", 0.5f}, {"Sounds/music/menu.wav", 2.0f}, {"Sounds/wind.wav", 1.0f}};
+    const std::pair<const char*, float> tones[] = {{"Sounds/click.wav", 0.1f},
+                                                   {"Sounds/half.wav", 0.5f},
+                                                   {"Sounds/music/menu.wav", 2.0f},
+                                                   {"Sounds/wind.wav", 1.0f}};
     for (const auto& [file, seconds] : tones)
     {
         dvksound::SToneDesc tone;
@@ -45,7 +47,7 @@ inline void WriteSoundData(const TempDir& dir)
 // A sound system on the silent back end whose clock is `now`.
 class SilentSoundTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         WriteSoundData(dir);
@@ -63,8 +65,7 @@ protected:
     }
 
     // Moves the clock in frames of `dt`, calling `frame` after each step.
-    template <typename Frame>
-    void RunFrames(int frames, double dt, Frame frame)
+    template <typename Frame> void RunFrames(int frames, double dt, Frame frame)
     {
         for (int i = 0; i < frames; ++i)
         {

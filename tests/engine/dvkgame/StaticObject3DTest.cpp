@@ -21,7 +21,7 @@ struct SRgb
 
 class StaticObject3DTest : public modeltest::ModelFixture
 {
-protected:
+  protected:
     static constexpr int kWidth = 256; // a quarter of the virtual screen in each direction
     static constexpr int kHeight = 192;
 
@@ -76,11 +76,15 @@ protected:
     dvkcore::SDevInitParams mParams;
 };
 
-bool Inside(float x, float y, float l, float t, float r, float b) { return x >= l && x < r && y >= t && y < b; }
+bool Inside(float x, float y, float l, float t, float r, float b)
+{
+    return x >= l && x < r && y >= t && y < b;
+}
 
 bool Near(const SRgb& a, const SRgb& b, int tolerance = 8)
 {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 TEST_F(StaticObject3DTest, ASceneOfPicturesOverlayAndMaskMatchesItsReference)
@@ -128,7 +132,8 @@ TEST_F(StaticObject3DTest, ASceneOfPicturesOverlayAndMaskMatchesItsReference)
     mRender.SetZEnable(0);
 
     const SRgb kFon{32, 48, 64}, kRed{192, 0, 0}, kWhite{255, 255, 255}, kBlue{0, 0, 255};
-    auto reference = [&](float x, float y) {
+    auto reference = [&](float x, float y)
+    {
         SRgb c = kFon;
         if (Inside(x, y, 100, 100, 400, 400))
             c = kRed;
@@ -145,7 +150,8 @@ TEST_F(StaticObject3DTest, ASceneOfPicturesOverlayAndMaskMatchesItsReference)
     int differing = 0;
     for (int py = 0; py < kHeight; ++py)
         for (int px = 0; px < kWidth; ++px)
-            if (!Near(frame[static_cast<size_t>(py) * kWidth + px], reference((px + 0.5f) * 4, (py + 0.5f) * 4)))
+            if (!Near(frame[static_cast<size_t>(py) * kWidth + px],
+                      reference((px + 0.5f) * 4, (py + 0.5f) * 4)))
                 ++differing;
     EXPECT_LE(differing, kWidth * kHeight / 200) << differing << " pixels differ";
     // The places that matter, by name.

@@ -28,7 +28,7 @@ const char* const kMenuTable = R"(<?xml version="1.0" encoding="utf-8"?>
 
 class TextManagerTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         mDir.Write("Data/Text/Menu.xml", kMenuTable);
@@ -115,7 +115,8 @@ TEST_F(TextManagerTest, LaterFilesOverrideEarlierKeysAndReleaseForgetsAll)
 
 TEST_F(TextManagerTest, BadTablesFailWithALogAndKeepWhatWasLoaded)
 {
-    mDir.Write("Data/Text/Broken.xml", "<Texts><Section Name='Def_Key_Text'><Text Key='x' Value='y'></Texts>");
+    mDir.Write("Data/Text/Broken.xml",
+               "<Texts><Section Name='Def_Key_Text'><Text Key='x' Value='y'></Texts>");
     mDir.Write("Data/Text/NoRoot.xml", "<Strings><Section Name='Def_Key_Text'/></Strings>");
     ASSERT_EQ(mTexts.Load(L"Data\\Text\\Menu.xml"), 1);
 
@@ -124,8 +125,9 @@ TEST_F(TextManagerTest, BadTablesFailWithALogAndKeepWhatWasLoaded)
         const wchar_t* file;
         const wchar_t* logged;
     };
-    for (const Case& c : {Case{L"Data\\Text\\Broken.xml", L"malformed"}, Case{L"Data\\Text\\NoRoot.xml", L"Texts"},
-                          Case{L"Data\\Text\\Missing.xml", L"not found"}})
+    for (const Case& c :
+         {Case{L"Data\\Text\\Broken.xml", L"malformed"}, Case{L"Data\\Text\\NoRoot.xml", L"Texts"},
+          Case{L"Data\\Text\\Missing.xml", L"not found"}})
     {
         dvkcore::ClearLogReports();
         EXPECT_EQ(mTexts.Load(c.file), 0) << c.file;

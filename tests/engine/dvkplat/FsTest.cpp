@@ -18,7 +18,7 @@ namespace
 
 class FsTest : public ::testing::Test
 {
-protected:
+  protected:
     TempDir mDir;
     ScopedCwd mCwd{mDir.Path()};
 };

@@ -17,7 +17,7 @@ namespace
 
 class IniTest : public ::testing::Test
 {
-protected:
+  protected:
     TempDir mDir;
     ScopedCwd mCwd{mDir.Path()};
 };
@@ -37,7 +37,8 @@ TEST_F(IniTest, MissingFileSectionOrKeyGivesTheDefault)
 
 TEST_F(IniTest, SectionsAndKeysAreFoundWithoutRegardToCaseAndTheFirstOneWins)
 {
-    mDir.Write("Game.INI", "; settings\n[game]\n  LANG = ru \nlang=de\n[Game]\nVolume=3\n[Sound]\nVolume=7\n");
+    mDir.Write("Game.INI",
+               "; settings\n[game]\n  LANG = ru \nlang=de\n[Game]\nVolume=3\n[Sound]\nVolume=7\n");
     Ini ini(L"game.ini");
     EXPECT_EQ(ini.ReadString(L"GAME", L"lang", L""), L"ru");
     // Only the first section of a name is read.
@@ -47,7 +48,8 @@ TEST_F(IniTest, SectionsAndKeysAreFoundWithoutRegardToCaseAndTheFirstOneWins)
 
 TEST_F(IniTest, ValuesReadAsProfileStringsAndIntegers)
 {
-    mDir.Write("a.ini", "[S]\nq=\"quoted text\"\nn1=-12\nn2=+5x\nn3=abc\nn4=\nn5=99999999999\nw=\xD0\x9F\xD1\x80\n");
+    mDir.Write("a.ini",
+               "[S]\nq=\"quoted text\"\nn1=-12\nn2=+5x\nn3=abc\nn4=\nn5=99999999999\nw=\xD0\x9F\xD1\x80\n");
     Ini ini(L"a.ini");
     EXPECT_EQ(ini.ReadString(L"S", L"q", L""), L"quoted text");
     EXPECT_EQ(ini.ReadString(L"S", L"w", L""), L"\u041f\u0440");
@@ -62,13 +64,15 @@ TEST_F(IniTest, ValuesReadAsProfileStringsAndIntegers)
 
 TEST_F(IniTest, WritesKeepOtherLinesAndComments)
 {
-    mDir.Write("game.ini", "; top comment\r\n[Game]\r\nLang=ru\r\n; about volume\r\nVolume=3\r\n\r\n[Sound]\r\nOn=1\r\n");
+    mDir.Write("game.ini",
+               "; top comment\r\n[Game]\r\nLang=ru\r\n; about volume\r\nVolume=3\r\n\r\n[Sound]\r\nOn=1\r\n");
     Ini ini(L"GAME.ini");
     ASSERT_TRUE(ini.WriteString(L"game", L"VOLUME", L"5"));
     ASSERT_TRUE(ini.WriteString(L"Game", L"New", L"x"));
     ASSERT_TRUE(ini.WriteString(L"Video", L"Wide", L"1"));
-    EXPECT_EQ(mDir.Read("game.ini"), "; top comment\r\n[Game]\r\nLang=ru\r\n; about volume\r\nVolume=5\r\nNew=x\r\n"
-                                     "\r\n[Sound]\r\nOn=1\r\n[Video]\r\nWide=1\r\n");
+    EXPECT_EQ(mDir.Read("game.ini"),
+              "; top comment\r\n[Game]\r\nLang=ru\r\n; about volume\r\nVolume=5\r\nNew=x\r\n"
+              "\r\n[Sound]\r\nOn=1\r\n[Video]\r\nWide=1\r\n");
     EXPECT_EQ(ini.ReadInt(L"GAME", L"volume", 0), 5);
 }
 
@@ -90,14 +94,20 @@ TEST_F(IniTest, SeveralValuesGoInOneRewriteAndAnUnchangedFileIsNotRewritten)
 {
     mDir.Write("game.ini", "[Video]\nWidth=800\n");
     Ini ini(L"game.ini");
-    ASSERT_TRUE(ini.WriteStrings({{L"Video", L"Width", L"1024"}, {L"Video", L"Height", L"768"},
-                                  {L"Game", L"PlayerName", L"Ann"}, {L"video", L"WIDTH", L"1280"}}));
+    ASSERT_TRUE(ini.WriteStrings({{L"Video", L"Width", L"1024"},
+                                  {L"Video", L"Height", L"768"},
+                                  {L"Game", L"PlayerName", L"Ann"},
+                                  {L"video", L"WIDTH", L"1280"}}));
     EXPECT_EQ(mDir.Read("game.ini"), "[Video]\nWidth=1280\nHeight=768\n[Game]\nPlayerName=Ann\n");
     // The same values again: the file (its inode, as a rewrite renames a new file over it) stays.
-    struct stat before {};
+    struct stat before
+    {
+    };
     ASSERT_EQ(::stat((mDir.Path() / "game.ini").c_str(), &before), 0);
     ASSERT_TRUE(ini.WriteStrings({{L"Video", L"Height", L"768"}, {L"Game", L"PlayerName", L"Ann"}}));
-    struct stat after {};
+    struct stat after
+    {
+    };
     ASSERT_EQ(::stat((mDir.Path() / "game.ini").c_str(), &after), 0);
     EXPECT_EQ(before.st_ino, after.st_ino);
     // An empty key is refused; the other values are still written.

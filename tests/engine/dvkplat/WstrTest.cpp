@@ -14,7 +14,9 @@ TEST(Wstr, Utf8RoundTripKeepsCyrillicAndNonBmp)
 
 TEST(Wstr, InvalidUtf8BecomesReplacementCharacter)
 {
-    EXPECT_EQ(Utf8ToWide("a\xFF" "b"), L"a\uFFFDb");
+    EXPECT_EQ(Utf8ToWide("a\xFF"
+                         "b"),
+              L"a\uFFFDb");
     EXPECT_EQ(Utf8ToWide("\xE2\x82"), L"\uFFFD");
 }
 

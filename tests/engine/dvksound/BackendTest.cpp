@@ -43,7 +43,7 @@ bool WaitUntilStopped(const dvksound::CSoundBackend& backend, int voice, double 
 
 class NullBackendTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         backend = dvksound::CreateNullBackend([this] { return now; });

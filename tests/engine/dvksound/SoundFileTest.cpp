@@ -63,12 +63,12 @@ TEST(SoundFile, OggLengthComesFromTheLastGranule)
 {
     dvktest::TempDir dir;
     std::string ident = "\x01vorbis";
-    Put32(ident, 0);           // version
-    ident.push_back(2);        // channels
-    Put32(ident, 44100);       // rate
-    ident.append(16, '\0');    // bitrates, block sizes, framing
-    const std::string bytes = OggPage(0, ident) + OggPage(1000, std::string(20, 'x')) +
-                              OggPage(66150, std::string(20, 'y'));
+    Put32(ident, 0);        // version
+    ident.push_back(2);     // channels
+    Put32(ident, 44100);    // rate
+    ident.append(16, '\0'); // bitrates, block sizes, framing
+    const std::string bytes =
+        OggPage(0, ident) + OggPage(1000, std::string(20, 'x')) + OggPage(66150, std::string(20, 'y'));
     const auto path = dir.Write("a.ogg", bytes);
     const auto length = dvksound::ReadSoundLength(path);
     ASSERT_TRUE(length.has_value());

@@ -20,7 +20,6 @@
 #include <dvkcore/RenderSystem.h>
 #include <dvkgame/MouseCursor.h>
 
-
 #include <fstream>
 #include <map>
 #include <set>

@@ -13,12 +13,12 @@
 #include <plat/win32types.h>
 #include <plat/wstr.h>
 
+#include "RepoPaths.h"
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-#include "RepoPaths.h"
 
 namespace
 {
@@ -396,8 +396,7 @@ TEST_F(MainMenuTest, AGlowLightsWhileItsButtonIsHoveredAndGoesOutInTheFirstFrame
 // The demo form binds each button to its command and Play and Exit to the glows.
 TEST_F(MainMenuTest, TheShippedFormsButtonsRequestTheirScreensAndLightTheGlows)
 {
-    const auto shipped = dvktest::DemoData() /
-                         "Interface" / "MainMenu.xml";
+    const auto shipped = dvktest::DemoData() / "Interface" / "MainMenu.xml";
     ASSERT_GE(menu->Load(shipped.wstring().c_str(), 3), 0);
     menu->ShowMenu();
     ASSERT_NE(menu->GetChild(L"NameUser"), nullptr);

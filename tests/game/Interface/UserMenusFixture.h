@@ -75,7 +75,8 @@ template <class Dialog> class UserDialogTest : public menutest::DialogTest<Dialo
     }
     bool ProfileFileExists(const std::wstring& name) const
     {
-        return std::filesystem::exists(this->tmp.Path() / "save" / "Users" / (plat::WideToUtf8(name) + ".dat"));
+        return std::filesystem::exists(this->tmp.Path() / "save" / "Users" /
+                                       (plat::WideToUtf8(name) + ".dat"));
     }
     // Opens the dialog in a screen state and runs the opening to its end.
     void OpenIn(int state)

@@ -11,14 +11,14 @@ namespace
 // A panel that draws a scene of its own (a green half screen) where the level draws the panel.
 class CDrawingPanel : public CGamePanel
 {
-public:
+  public:
     void Render() override { mPicture->DrawObjects(0); }
     CBaseBack* mPicture = nullptr;
 };
 
 class LevelDraw : public SceneRenderFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         SceneRenderFixture::SetUp();
@@ -63,9 +63,9 @@ TEST_F(LevelDraw, ThePanelIsDrawnBetweenTheScenesTwoLayers)
     level.Render();
     ASSERT_EQ(mRender->End(), 0);
 
-    EXPECT_TRUE(IsColour(8, 24, 0, 0, 255));   // the top layer over the panel
-    EXPECT_TRUE(IsColour(24, 24, 0, 255, 0));  // the panel over the lower layer
-    EXPECT_TRUE(IsColour(56, 24, 255, 0, 0));  // the lower layer alone
+    EXPECT_TRUE(IsColour(8, 24, 0, 0, 255));  // the top layer over the panel
+    EXPECT_TRUE(IsColour(24, 24, 0, 255, 0)); // the panel over the lower layer
+    EXPECT_TRUE(IsColour(56, 24, 255, 0, 0)); // the lower layer alone
     level.UnLoad(3);
     picture.UnLoad(3);
 }

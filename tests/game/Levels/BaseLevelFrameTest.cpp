@@ -11,7 +11,7 @@ namespace
 
 class LevelFrame : public LevelFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         LevelFixture::SetUp();
@@ -19,14 +19,27 @@ protected:
     }
 };
 
-const std::vector<std::wstring> kSceneSteps = {
-    L"panel.SetCursorModeId 0", L"RunDueCommands",      L"UpdateGlints",
-    L"UpdateObjectsAndPick 0",  L"UpdateZoom",          L"UpdateAlphaFades 1.000000",
-    L"UpdatePortals",           L"UpdateGiveItemState", L"UpdateDialogState",
-    L"UpdateTimerState",        L"UpdatePathObjects",   L"UpdateDimOverlay",
-    L"UpdateMiniGameState",     L"UpdateRegion",        L"UpdateHintState",
-    L"UpdateFadeOverlay",       L"UpdateHighlights",    L"UpdateAmbientSound",
-    L"UpdateMusic",             L"UpdateSound",         L"UpdateMessageState"};
+const std::vector<std::wstring> kSceneSteps = {L"panel.SetCursorModeId 0",
+                                               L"RunDueCommands",
+                                               L"UpdateGlints",
+                                               L"UpdateObjectsAndPick 0",
+                                               L"UpdateZoom",
+                                               L"UpdateAlphaFades 1.000000",
+                                               L"UpdatePortals",
+                                               L"UpdateGiveItemState",
+                                               L"UpdateDialogState",
+                                               L"UpdateTimerState",
+                                               L"UpdatePathObjects",
+                                               L"UpdateDimOverlay",
+                                               L"UpdateMiniGameState",
+                                               L"UpdateRegion",
+                                               L"UpdateHintState",
+                                               L"UpdateFadeOverlay",
+                                               L"UpdateHighlights",
+                                               L"UpdateAmbientSound",
+                                               L"UpdateMusic",
+                                               L"UpdateSound",
+                                               L"UpdateMessageState"};
 
 std::vector<std::wstring> Concat(std::vector<std::wstring> a, const std::vector<std::wstring>& b)
 {
@@ -67,9 +80,9 @@ TEST_F(LevelFrame, RenderDrawsTheLayersAroundThePanelInTheFixedOrder)
 {
     mLevel.Render();
     const std::vector<std::wstring> expected = {
-        L"DrawObjects 0",       L"RenderPortals",         L"RenderGiveItemState",     L"RenderDimOverlay",
-        L"RenderDialogState",   L"RenderZoomFrame",       L"RenderRegion",            L"panel.Render",
-        L"DrawObjects 1",       L"RenderRegionOverPanel", L"RenderMessageState",      L"RenderFadeOverlay",
+        L"DrawObjects 0",          L"RenderPortals",         L"RenderGiveItemState", L"RenderDimOverlay",
+        L"RenderDialogState",      L"RenderZoomFrame",       L"RenderRegion",        L"panel.Render",
+        L"DrawObjects 1",          L"RenderRegionOverPanel", L"RenderMessageState",  L"RenderFadeOverlay",
         L"panel.RenderCursorItem", L"RenderMiniGameState"};
     EXPECT_EQ(gLog, expected);
 }
@@ -175,7 +188,8 @@ TEST_F(LevelFrame, ReleasingTheSoundsClosesTheOpenRegion)
     mLevel.OpenRegionForTest(&region);
     mLevel.ResetRegionCursor();
     mLevel.ReleaseSounds();
-    EXPECT_EQ(gLog, (std::vector<std::wstring>{L"Back_010_reg_01.xml.ResetCursor", L"Back_010_reg_01.xml.Close 0"}));
+    EXPECT_EQ(gLog, (std::vector<std::wstring>{L"Back_010_reg_01.xml.ResetCursor",
+                                               L"Back_010_reg_01.xml.Close 0"}));
     EXPECT_EQ(mLevel.GetActiveRegion(), nullptr);
     EXPECT_TRUE(mLevel.CanOpenDiary());
 }

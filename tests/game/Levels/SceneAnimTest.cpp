@@ -8,7 +8,7 @@ namespace
 
 class SceneAnim : public SceneFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         SceneFixture::SetUp();

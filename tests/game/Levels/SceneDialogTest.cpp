@@ -10,7 +10,6 @@
 #include <dvkcore/InputSystem.h>
 #include <dvkgame/GameCore.h>
 
-
 using namespace scene2test;
 
 namespace

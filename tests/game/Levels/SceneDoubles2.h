@@ -7,8 +7,8 @@
 #include "Interface/HintMenu.h"
 #include "Levels/BaseBack.h"
 #include "Logic/Actions.h"
-#include "Logic/Logic.h"
 #include "Logic/BaseEpisod.h"
+#include "Logic/Logic.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "Personages/DialogPersonag.h"
 #include "Profiles/UserInfo.h"
@@ -68,9 +68,9 @@ inline SAction MakeAction(EActionName verb, EActionType type, std::wstring par1 
 class CTestBack : public CBaseBack
 {
   public:
-    using CBaseBack::SetObjectVisible;
-    using CBaseBack::SetObjectPickable;
     using CBaseBack::MarkVisited;
+    using CBaseBack::SetObjectPickable;
+    using CBaseBack::SetObjectVisible;
     CTestBack() { SetName(L"Back_T"); }
 
     bool FindLogicEntry(const std::wstring& event, SActionEntry*& out) override

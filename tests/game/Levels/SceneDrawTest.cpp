@@ -15,7 +15,7 @@ bool Near(const SPixel& p, int r, int g, int b)
 // A level class that draws its custom objects as depth masks.
 class CMaskingBack : public CRecordingBack
 {
-public:
+  public:
     void DrawObject(SBackObject& object) override
     {
         if (auto* model = dynamic_cast<dvkgame::CStaticObject3D*>(object.mVisual))
@@ -25,7 +25,7 @@ public:
 
 class SceneDraw : public SceneRenderFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         SceneRenderFixture::SetUp();

@@ -49,7 +49,7 @@ inline dvkmath::Vec3f ScreenToWorld(float x, float y)
 // custom-drawn objects through recordable hooks.
 class CRecordingBack : public CBaseBack
 {
-public:
+  public:
     struct SMouse
     {
         int index;
@@ -125,14 +125,14 @@ public:
     std::vector<std::wstring> mCustomDrawn;
     int mLogicResult = 1;
 
-private:
+  private:
     void Step(const wchar_t* name) { mSteps.push_back(name); }
 };
 
 // An effect object that loads or fails on demand and can list used models.
 class CEffectDouble : public dvkgame::CBaseGeometryObject
 {
-public:
+  public:
     explicit CEffectDouble(dvkgame::CGameCore* core) : CBaseGeometryObject(core) { ++sAlive; }
     ~CEffectDouble() override { --sAlive; }
 
@@ -191,7 +191,7 @@ inline std::string SceneXml(const std::vector<SObj>& objects, const std::string&
 
 class SceneFixture : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         mCwd = std::make_unique<dvktest::ScopedCwd>(mDir.Path());

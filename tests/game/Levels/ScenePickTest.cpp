@@ -12,7 +12,7 @@ namespace
 
 class ScenePick : public SceneFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
@@ -167,7 +167,7 @@ TEST_F(ScenePick, PropertyOperationsByName)
 // Counts the draws of each object.
 class CDrawCounter : public dvkgame::CBaseGeometryObject
 {
-public:
+  public:
     explicit CDrawCounter(std::vector<std::wstring>& log, std::wstring name) : mLog(log), mId(std::move(name))
     {
     }

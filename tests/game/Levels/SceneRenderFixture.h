@@ -26,7 +26,7 @@ inline std::ostream& operator<<(std::ostream& os, const SPixel& p)
 
 class SceneRenderFixture : public SceneFixture
 {
-protected:
+  protected:
     // 16 virtual units per pixel.
     static constexpr int kWidth = 64;
     static constexpr int kHeight = 48;

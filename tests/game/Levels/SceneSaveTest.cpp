@@ -9,7 +9,7 @@ namespace
 
 class SceneSave : public SceneFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
@@ -217,7 +217,7 @@ TEST_F(SceneSave, AVisibilityModeListsACameraRevealOrStartsAFade)
 {
     class CModeBack : public CRecordingBack
     {
-    public:
+      public:
         void AddCameraReveal(const std::wstring& type, const std::wstring& kind,
                              const std::wstring& name) override
         {
@@ -278,7 +278,7 @@ TEST_F(SceneSave, RoutedOperationsGoToTheParentAndWithoutOneDoNothing)
     // A level class turns the routed form into its direct one; the region forwards to it.
     class CRoutingLevel : public CRecordingBack
     {
-    public:
+      public:
         using CBaseBack::IsObjectVisible;
         using CBaseBack::SetObjectVisible;
         void SetObjectVisible(const std::wstring& scene, const std::wstring& name, int flag,

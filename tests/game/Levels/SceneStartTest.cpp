@@ -9,7 +9,7 @@ namespace
 
 class SceneStart : public SceneFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
@@ -176,7 +176,7 @@ TEST_F(SceneStart, FlagFourMovesNormalObjectsToTheTopLayer)
 // A panel lending models.
 class CPanelDouble : public CGamePanel
 {
-public:
+  public:
     dvkgame::CStaticObject3D* GetLevelDimModel() override { return &mLevelDim; }
     dvkgame::CStaticObject3D* GetRegionDimModel() override { return &mRegionDim; }
     dvkgame::CStaticObject3D* GetSceneFadeModel() override { return &mFade; }
@@ -189,7 +189,7 @@ public:
 // Exposes the overlay members.
 class COverlayBack : public CRecordingBack
 {
-public:
+  public:
     dvkgame::CStaticObject3D* Dim() const { return mDimModel; }
     dvkgame::CStaticObject3D* Fade() const { return mFadeModel; }
     dvkgame::CStaticObject3D* Frame() const { return mZoomFrame; }

@@ -25,7 +25,7 @@ const char* kEpisode = R"(<Episode Name='E'><End Value='1'/>
 
 class ActionMarksTest : public LogicTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         LogicTest::SetUp();

@@ -14,9 +14,9 @@
 #include "dvkcore/RenderSystem.h"
 #include "dvkgame/GameCore.h"
 
-#include <typeinfo>
 #include "RepoPaths.h"
 #include <filesystem>
+#include <typeinfo>
 
 namespace
 {

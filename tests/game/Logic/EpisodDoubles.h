@@ -52,12 +52,12 @@ inline std::string Narrow(const std::wstring& text)
 class FakeBack : public CBaseLevel
 {
   public:
-    using CBaseLevel::IsObjectVisible;
     using CBaseLevel::IsObjectPickable;
     using CBaseLevel::IsObjectUpdated;
-    using CBaseLevel::SetObjectVisible;
-    using CBaseLevel::MarkVisited;
+    using CBaseLevel::IsObjectVisible;
     using CBaseLevel::MarkEndStep;
+    using CBaseLevel::MarkVisited;
+    using CBaseLevel::SetObjectVisible;
     explicit FakeBack(const std::wstring& name) { SetName(name); }
     using CBaseLevel::Load;
 

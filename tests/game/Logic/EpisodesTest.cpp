@@ -12,7 +12,7 @@ using logictest::LogicTest;
 
 class EpisodesTest : public LogicTest
 {
-protected:
+  protected:
     void WriteList(const std::vector<std::string>& files)
     {
         std::string list;

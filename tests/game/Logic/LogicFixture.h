@@ -6,6 +6,8 @@
 #include <TempDir.h>
 #include <gtest/gtest.h>
 
+#include "AppGlobals.h"
+#include "GameState.h"
 #include "Levels/BaseLevel.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/Factories.h"
@@ -16,8 +18,6 @@
 #include "Regions/BaseRegion.h"
 #include "Roliki/Rolik.h"
 #include "Roliki/RolikInterface.h"
-#include "AppGlobals.h"
-#include "GameState.h"
 #include "dvkcore/DebugLog.h"
 
 #include <functional>
@@ -44,13 +44,13 @@ struct SEpisodScript
     bool init = true;
     bool initFromSave = true;
     bool start = true;
-    std::vector<int> updates; // results of Update, in order; 0 once used up
+    std::vector<int> updates;     // results of Update, in order; 0 once used up
     std::function<void()> onInit; // runs inside Init
 };
 
 class FakeEpisod : public CBaseEpisod
 {
-public:
+  public:
     explicit FakeEpisod(SEpisodScript script) : mScript(std::move(script)) {}
     ~FakeEpisod() override { gCalls.push_back("episod.delete"); }
     bool Init() override
@@ -77,7 +77,7 @@ public:
     void PauseEpisodeSounds() override { gCalls.push_back("episod.PauseEpisodeSounds"); }
     void ResumeEpisodeSounds() override { gCalls.push_back("episod.ResumeEpisodeSounds"); }
 
-private:
+  private:
     static bool Call(const char* name, bool result)
     {
         gCalls.push_back(name);
@@ -89,7 +89,7 @@ private:
 
 class FakeRolik : public CRolik
 {
-public:
+  public:
     using CRolik::Load;
     FakeRolik(const std::wstring& name, const std::wstring& file) : CRolik(nullptr, file) { mName = name; }
     int LoadFromOwnXML(int) override
@@ -111,7 +111,7 @@ public:
     bool IsFinished() const override { return mSkipped || mDone; }
     bool mDone = false;
 
-private:
+  private:
     static int Record(const char* name, int result)
     {
         gCalls.push_back(name);
@@ -121,7 +121,7 @@ private:
 
 class FakeMiniGame : public CBaseMiniGame
 {
-public:
+  public:
     using CBaseMiniGame::Load;
     explicit FakeMiniGame(const std::wstring& name) : CBaseMiniGame(nullptr, name) {}
     int Init(unsigned long) override { return mName == L"MiniGame13" ? -1 : 0; }
@@ -141,7 +141,7 @@ public:
     }
     bool mFinished = false;
 
-private:
+  private:
     static int Record(const char* name, int result)
     {
         gCalls.push_back(name);
@@ -151,7 +151,7 @@ private:
 
 class FakeLevel : public CBaseLevel
 {
-public:
+  public:
     int LoadScene(const std::wstring& path) override
     {
         mPath = path;
@@ -164,21 +164,24 @@ public:
 
 class FakeRegion : public CBaseRegion
 {
-public:
-    int LoadScene(const std::wstring& path) override { return path.find(L"Broken") == std::wstring::npos ? 1 : 0; }
+  public:
+    int LoadScene(const std::wstring& path) override
+    {
+        return path.find(L"Broken") == std::wstring::npos ? 1 : 0;
+    }
 };
 
 // The cut-scene overlay without its form file.
 class FakeRolikInterface : public CRolikInterface
 {
-public:
+  public:
     FakeRolikInterface() : CRolikInterface(nullptr) {}
     int LoadInterface(const std::wstring&) override { return 0; }
 };
 
 class FakeDialogPersonag : public CDialogPersonag
 {
-public:
+  public:
     explicit FakeDialogPersonag(int result) : CDialogPersonag(nullptr), mResult(result) {}
     int LoadDialogLogic(const std::wstring&) override { return mResult; }
     int mResult;
@@ -186,7 +189,7 @@ public:
 
 class LogicTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         gCalls.clear();
@@ -199,12 +202,10 @@ protected:
         mLogic = std::make_unique<CLogic>();
         SLogicFactories& f = mLogic->mFactories;
         f.episod = [this](const std::wstring&) -> CBaseEpisod* { return new FakeEpisod(mEpisodScript); };
-        f.rolik = [](const std::wstring& name, const std::wstring& file) -> CRolik* {
-            return new FakeRolik(name, file);
-        };
-        f.miniGame = [](const std::wstring& name) -> CBaseMiniGame* {
-            return MiniGameClassName(name) != nullptr ? new FakeMiniGame(name) : nullptr;
-        };
+        f.rolik = [](const std::wstring& name, const std::wstring& file) -> CRolik*
+        { return new FakeRolik(name, file); };
+        f.miniGame = [](const std::wstring& name) -> CBaseMiniGame*
+        { return MiniGameClassName(name) != nullptr ? new FakeMiniGame(name) : nullptr; };
         f.level = [](const std::wstring&) -> CBaseLevel* { return new FakeLevel(); };
         f.region = [](const std::wstring&) -> CBaseRegion* { return new FakeRegion(); };
         f.dialogPersonag = [] { return new FakeDialogPersonag(0); };
@@ -260,9 +261,9 @@ protected:
         std::string list;
         for (const auto& name : names)
         {
-            Write("Data/Episodes/" + name + ".xml",
-                  "<Episode Name='" + name + "'><End Value='1'/><Back Name='Back_" + name +
-                      "'><End Value='1'/></Back></Episode>");
+            Write("Data/Episodes/" + name + ".xml", "<Episode Name='" + name +
+                                                        "'><End Value='1'/><Back Name='Back_" + name +
+                                                        "'><End Value='1'/></Back></Episode>");
             list += "<Episode XML='" + name + ".xml'/>";
         }
         Write("Data/Logic/logic.xml", "<Logic><Episodes>" + list + "</Episodes></Logic>");

@@ -19,7 +19,7 @@ const char* kStory = "<Rolik NameStep='s0' Value='R0'/>"
 
 class NavigationTest : public LogicTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         LogicTest::SetUp();
@@ -27,7 +27,8 @@ protected:
         Write("Data/Episodes/e1.xml", R"(<Episode Name="E1"><Actions><Action Name="a_init">
                 <Open Type="TabBook" par1="tab_e1"/><Run Type="Rolik" par1="R_inner"/></Action></Actions>
             <Back Name="Back_E1"><End Value="1"/></Back></Episode>)");
-        Write("Data/Episodes/e2.xml", "<Episode Name='E2'><Back Name='Back_E2'><End Value='1'/></Back></Episode>");
+        Write("Data/Episodes/e2.xml",
+              "<Episode Name='E2'><Back Name='Back_E2'><End Value='1'/></Back></Episode>");
         Write("Data/Logic/logic.xml",
               "<Logic><Episodes><Episode XML='e1.xml'/><Episode XML='e2.xml'/></Episodes></Logic>");
         ASSERT_TRUE(mLogic->LoadLogicXml(L"Data\\Logic\\logic.xml"));

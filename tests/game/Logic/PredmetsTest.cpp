@@ -16,7 +16,7 @@ using logictest::ModelFile;
 
 class PredmetsTest : public LogicTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         LogicTest::SetUp();
@@ -30,13 +30,16 @@ protected:
 
     int Load(const std::string& entries)
     {
-        Write("Data/Logic/predmets.xml",
-              "<Panel><Predmets Def_Key_Text='Panel' Def_Key_Text_Hint='Hints'>" + entries + "</Predmets></Panel>");
+        Write("Data/Logic/predmets.xml", "<Panel><Predmets Def_Key_Text='Panel' Def_Key_Text_Hint='Hints'>" +
+                                             entries + "</Predmets></Panel>");
         Errors();
         return mLogic->LoadPredmets(L"Data\\Logic\\predmets.xml");
     }
 
-    void Model(const std::string& file, const std::vector<std::string>& names) { Write(file, ModelFile(names)); }
+    void Model(const std::string& file, const std::vector<std::string>& names)
+    {
+        Write(file, ModelFile(names));
+    }
 
     dvkcore::CRenderSystem mRender;
 };
@@ -125,8 +128,9 @@ TEST_F(PredmetsTest, ANegativeCountIsReportedAndTheItemKeepsItsDefault)
 TEST_F(PredmetsTest, TextsAreResolvedInTheirSections)
 {
     dvkgame::CGameCore core;
-    Write("texts.xml", "<Texts><Section Name='Panel'><Text Key='key' Value='A key'/><Text Key='vase' Value='A vase'/>"
-                       "</Section><Section Name='Hints'><Text Key='key' Value='Use the key'/></Section></Texts>");
+    Write("texts.xml",
+          "<Texts><Section Name='Panel'><Text Key='key' Value='A key'/><Text Key='vase' Value='A vase'/>"
+          "</Section><Section Name='Hints'><Text Key='key' Value='Use the key'/></Section></Texts>");
     ASSERT_EQ(core.GetTextManager()->Load(L"texts.xml"), 1);
     gGameCore = &core;
     Model("key.gltf", {"key_model"});

@@ -57,9 +57,9 @@ TEST(FactoryTables, MiniGameNamesAreExactAndOnlyTheListedNumbersExist)
         EXPECT_EQ(std::wstring(cls), L"C" + name);
     }
     EXPECT_EQ(existing, 40);
-    for (const wchar_t* missing : {L"MiniGame16", L"MiniGame23", L"MiniGame27", L"MiniGame28", L"MiniGame29",
-                                   L"MiniGame31", L"MiniGame32", L"MiniGame46", L"MiniGame48", L"minigame05",
-                                   L"MiniGame5", L"MiniGame05 "})
+    for (const wchar_t* missing :
+         {L"MiniGame16", L"MiniGame23", L"MiniGame27", L"MiniGame28", L"MiniGame29", L"MiniGame31",
+          L"MiniGame32", L"MiniGame46", L"MiniGame48", L"minigame05", L"MiniGame5", L"MiniGame05 "})
         EXPECT_EQ(CreateMiniGame(missing), nullptr) << plat::WideToUtf8(missing);
 
     std::unique_ptr<CBaseMiniGame> game(CreateMiniGame(L"MiniGame05"));
@@ -69,7 +69,7 @@ TEST(FactoryTables, MiniGameNamesAreExactAndOnlyTheListedNumbersExist)
 
 class RegistriesTest : public LogicTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         LogicTest::SetUp();
@@ -117,10 +117,12 @@ TEST_F(RegistriesTest, ListFailuresAreReported)
         {"Data/Level/Levels.xml", "<Other/>", &CLogic::LoadLevels, L"No find teg levels."},
         {"Data/Level/Levels.xml", "<Levels><Level Xml='A.xml'/><Level Xml='Broken.xml'/></Levels>",
          &CLogic::LoadLevels, L"Load level Broken.xml"},
-        {"Data/MiniGame/MiniGames.xml", nullptr, &CLogic::LoadMiniGames, L"No load file for info mini games."},
+        {"Data/MiniGame/MiniGames.xml", nullptr, &CLogic::LoadMiniGames,
+         L"No load file for info mini games."},
         {"Data/MiniGame/MiniGames.xml", "<Games/>", &CLogic::LoadMiniGames, L"No find teg MiniGame."},
-        {"Data/MiniGame/MiniGames.xml", "<MiniGame><Game Name='MiniGame01'/><Game Name='MiniGame13'/></MiniGame>",
-         &CLogic::LoadMiniGames, L"Init mini game MiniGame13"},
+        {"Data/MiniGame/MiniGames.xml",
+         "<MiniGame><Game Name='MiniGame01'/><Game Name='MiniGame13'/></MiniGame>", &CLogic::LoadMiniGames,
+         L"Init mini game MiniGame13"},
         {"Data/Roliki/Roliki.xml", nullptr, &CLogic::LoadRoliki, L"No load file for info roliki."},
         {"Data/Roliki/Roliki.xml", "<Rolik/>", &CLogic::LoadRoliki, L"No find teg Roliki."},
     };
@@ -162,7 +164,8 @@ TEST_F(RegistriesTest, RegionListFailuresAreReported)
     const std::pair<const char*, const wchar_t*> cases[] = {
         {nullptr, L"No load file for info regions."},
         {"<Other/>", L"No find teg Regions."},
-        {"<Regions><Region Xml='A_reg.xml'/><Region Xml='Broken_reg.xml'/></Regions>", L"Load region Broken_reg.xml"},
+        {"<Regions><Region Xml='A_reg.xml'/><Region Xml='Broken_reg.xml'/></Regions>",
+         L"Load region Broken_reg.xml"},
     };
     for (const auto& [text, message] : cases)
     {

@@ -19,7 +19,7 @@ const char* kStory = "<Level NameStep='s0' NameState='InitEpisod' Value='E1'/>"
 
 class StepsTest : public LogicTest
 {
-protected:
+  protected:
     void LoadStory()
     {
         LoadSteps(kStory);
@@ -270,8 +270,9 @@ TEST_F(StepsTest, EndedEpisodFinishesItsStepAndStartsTheNext)
     EXPECT_EQ(mLogic->GetCurStep(), 1);
     mLogic->Update(0.1f, nullptr);
     // Deleted, then the step is finished (its levels' saves cleared), then the next one starts.
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"episod.Update", "episod.Update", "episod.delete",
-                                                "level.Clear Back_E1", "rolik.LoadFromOwnXML", "rolik.Start"}));
+    EXPECT_EQ(gCalls,
+              (std::vector<std::string>{"episod.Update", "episod.Update", "episod.delete",
+                                        "level.Clear Back_E1", "rolik.LoadFromOwnXML", "rolik.Start"}));
     EXPECT_EQ(mLogic->GetEpisod(), nullptr);
     EXPECT_EQ(mLogic->GetCurStep(), 2);
     EXPECT_EQ(mLogic->GetMode(), ELogicMode::Rolik);

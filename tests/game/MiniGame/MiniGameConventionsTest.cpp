@@ -10,6 +10,7 @@
 #include "MiniGame/MiniGame20.h"
 #include "MiniGame/MiniGame21.h"
 #include "MiniGame/MiniGame22.h"
+#include "MiniGame/MiniGame24.h"
 #include "MiniGame/MiniGame25.h"
 #include "MiniGame/MiniGame33.h"
 #include "MiniGame/MiniGame34.h"
@@ -17,10 +18,9 @@
 #include "MiniGame/MiniGame36.h"
 #include "MiniGame/MiniGame37.h"
 #include "MiniGame/MiniGame39.h"
+#include "MiniGame/MiniGame41.h"
 #include "MiniGame/MiniGame42.h"
 #include "MiniGame/MiniGame43.h"
-#include "MiniGame/MiniGame24.h"
-#include "MiniGame/MiniGame41.h"
 #include "MiniGame/MiniGame44.h"
 #include "MiniGame/MiniGame45.h"
 #include "MiniGame/MiniGame49.h"
@@ -622,7 +622,8 @@ SGameRow Row24()
         for (int i = 0; i < CMiniGame24::kCells; ++i)
             out.push_back(float(g.GetCell(i / 4, i % 4)));
         for (int k = 0; k < CMiniGame24::kLoads; ++k)
-            out.insert(out.end(), {g.GetLoad(k).mPosition.x, g.GetLoad(k).mPosition.z, float(g.GetLoad(k).mInLine)});
+            out.insert(out.end(),
+                       {g.GetLoad(k).mPosition.x, g.GetLoad(k).mPosition.z, float(g.GetLoad(k).mInLine)});
         return out;
     };
     return row;
@@ -652,7 +653,8 @@ SGameRow Row41()
         for (int i = 0; i < CMiniGame41::kCells; ++i)
             out.push_back(float(g.GetCell(i / 6, i % 6)));
         for (int k = 0; k < CMiniGame41::kCarts; ++k)
-            out.insert(out.end(), {g.GetCart(k).mPosition.x, g.GetCart(k).mPosition.z, float(g.GetCart(k).mInLine)});
+            out.insert(out.end(),
+                       {g.GetCart(k).mPosition.x, g.GetCart(k).mPosition.z, float(g.GetCart(k).mInLine)});
         return out;
     };
     return row;
@@ -675,7 +677,8 @@ SGameRow Row45()
         for (int k = 0; k < CMiniGame45::kPlates; ++k)
         {
             const CMiniGame45::SPlate& p = g.GetPlate(k);
-            out.insert(out.end(), {p.mPosition.x, p.mPosition.z, float(p.mState), float(g.GetDrawOrder(k)), p.mAngle});
+            out.insert(out.end(),
+                       {p.mPosition.x, p.mPosition.z, float(p.mState), float(g.GetDrawOrder(k)), p.mAngle});
         }
         return out;
     };
@@ -684,8 +687,9 @@ SGameRow Row45()
 
 std::vector<SGameRow> Rows()
 {
-    std::vector<SGameRow> rows{Row12(), Row18(), Row19(), Row20(), Row21(), Row22(), Row25(), Row42(), Row43(), Row44(), Row49(),
-            Row33(), Row34(), Row35(), Row36(), Row37(), Row39()};
+    std::vector<SGameRow> rows{Row12(), Row18(), Row19(), Row20(), Row21(), Row22(),
+                               Row25(), Row42(), Row43(), Row44(), Row49(), Row33(),
+                               Row34(), Row35(), Row36(), Row37(), Row39()};
     for (SGameRow row : {Row24(), Row41(), Row45(), Row06(), Row17()})
         rows.push_back(row);
     return rows;

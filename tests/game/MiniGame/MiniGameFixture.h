@@ -20,7 +20,6 @@
 #include <dvkgame/MouseCursor.h>
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -262,10 +261,7 @@ class MiniGameFixture : public ::testing::Test
         gInputSystem->Update();
     }
     // A left-button edge, seen from the next input update on.
-    void Inject(bool down)
-    {
-        gInputSystem->InjectButton(0, down, 0, 0);
-    }
+    void Inject(bool down) { gInputSystem->InjectButton(0, down, 0, 0); }
 
     dvkgame::CGameCore mCore;
     CSoundRecorder mSound;

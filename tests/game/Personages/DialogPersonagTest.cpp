@@ -14,7 +14,6 @@
 #include <plat/fs.h>
 #include <plat/wstr.h>
 
-
 #include <string>
 
 namespace

@@ -1,8 +1,8 @@
 // The scene save record: region forms create their region, level forms never touch regions, file form.
 #include "Profiles/BackSaveInfo.h"
 
-#include "Profiles/BinaryStream.h"
 #include "ProfileBytes.h"
+#include "Profiles/BinaryStream.h"
 
 #include <gtest/gtest.h>
 
@@ -77,8 +77,8 @@ TEST(BackSaveInfo, RegionNamedTwiceKeepsTheFirstSet)
     BinaryWriter w1(firstRecord), w2(secondRecord);
     ASSERT_TRUE(first.Write(w1));
     ASSERT_TRUE(second.Write(w2));
-    const std::string bytes = I32(0) + I32(2) + Text("r", 30) + I32(1) + firstRecord + Text("r", 30) + I32(1) +
-                              secondRecord;
+    const std::string bytes =
+        I32(0) + I32(2) + Text("r", 30) + I32(1) + firstRecord + Text("r", 30) + I32(1) + secondRecord;
     SBackSaveInfo back;
     BinaryReader in(bytes);
     ASSERT_TRUE(back.Read(in));

@@ -1,8 +1,8 @@
 // The save set: finding records by either name, per-property access, dropping empty records, file form.
 #include "Profiles/BaseSaveInfo.h"
 
-#include "Profiles/BinaryStream.h"
 #include "ProfileBytes.h"
+#include "Profiles/BinaryStream.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,8 @@ TEST(BaseSaveInfo, FindCreatesUnderTheFirstNonEmptyName)
         const wchar_t* name;
     };
     const Case cases[] = {
-        {L"", L"b", true, L"b"},     {nullptr, L"b", true, L"b"}, {L"m", L"b", true, L"m"},
-        {L"", L"", false, nullptr},  {nullptr, nullptr, false, nullptr},
+        {L"", L"b", true, L"b"},    {nullptr, L"b", true, L"b"},        {L"m", L"b", true, L"m"},
+        {L"", L"", false, nullptr}, {nullptr, nullptr, false, nullptr},
     };
     for (const Case& c : cases)
     {
@@ -70,7 +70,7 @@ TEST(BaseSaveInfo, UnsavedPropertyReadsTrueButLeavesOutputUntouched)
     ASSERT_TRUE(set.SetVisible(L"door", nullptr, 0));
     int32_t kind = 42;
     EXPECT_TRUE(set.GetKind(L"door", nullptr, &kind)); // the record exists
-    EXPECT_EQ(kind, 42);                                 // but the kind was never saved
+    EXPECT_EQ(kind, 42);                               // but the kind was never saved
     int32_t visible = 42;
     EXPECT_TRUE(set.GetVisible(nullptr, L"door", &visible));
     EXPECT_EQ(visible, 0);

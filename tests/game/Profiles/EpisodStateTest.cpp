@@ -1,8 +1,8 @@
 // The episode state: life cycle, file form, counter and task queries, and the action-name searches.
 #include "Profiles/EpisodState.h"
 
-#include "Profiles/BinaryStream.h"
 #include "ProfileBytes.h"
+#include "Profiles/BinaryStream.h"
 
 #include <gtest/gtest.h>
 
@@ -87,14 +87,12 @@ TEST(EpisodState, FileFormIsByteExact)
     AddEntry(state.mActions.mBacks[L"B1"].mRegions[L"r"], L"mc_x", 2);
 
     const std::string expected =
-        Text("ep", 50) + Text("", 50) + I32(0) + F32(0.0f) + I32(1) +
-        I32(1) + Text("B1", 50) + I32(2) + I32(1) + I32(1) + Text("r", 50) + I32(3) + I32(0) +
-        I32(1) + Text("find", 50) + I32(1) + Text("key", 50) + I32(1) + Text("tip", 50) +
-        I32(1) + Text("find", 50) + I32(1) + Text("vase", 50) + I32(1) + I32(1) + I32(2) + I32(2) + I32(5) +
-        Text("", 50) +
-        I32(1) + Text("a_init", 50) + Text("a_init", 50) + I32(3) +
-        I32(1) + Text("B1", 50) + I32(0) + I32(1) + Text("r", 50) + I32(1) + Text("mc_x", 50) + Text("mc_x", 50) +
-        I32(2);
+        Text("ep", 50) + Text("", 50) + I32(0) + F32(0.0f) + I32(1) + I32(1) + Text("B1", 50) + I32(2) +
+        I32(1) + I32(1) + Text("r", 50) + I32(3) + I32(0) + I32(1) + Text("find", 50) + I32(1) +
+        Text("key", 50) + I32(1) + Text("tip", 50) + I32(1) + Text("find", 50) + I32(1) + Text("vase", 50) +
+        I32(1) + I32(1) + I32(2) + I32(2) + I32(5) + Text("", 50) + I32(1) + Text("a_init", 50) +
+        Text("a_init", 50) + I32(3) + I32(1) + Text("B1", 50) + I32(0) + I32(1) + Text("r", 50) + I32(1) +
+        Text("mc_x", 50) + Text("mc_x", 50) + I32(2);
     const std::string bytes = Bytes(state);
     EXPECT_EQ(bytes, expected);
 
@@ -113,8 +111,8 @@ TEST(EpisodState, ReadKeepsTheFirstOfARepeatedLevelAndFailsWhenCut)
 {
     const std::string level1 = Text("B", 50) + I32(7) + I32(0) + I32(0) + I32(0);
     const std::string level2 = Text("B", 50) + I32(9) + I32(0) + I32(0) + I32(0);
-    const std::string bytes = Text("ep", 50) + Text("", 50) + I32(0) + F32(0) + I32(0) + I32(2) + level1 + level2 +
-                              I32(0) + I32(0) + I32(0) + I32(0);
+    const std::string bytes = Text("ep", 50) + Text("", 50) + I32(0) + F32(0) + I32(0) + I32(2) + level1 +
+                              level2 + I32(0) + I32(0) + I32(0) + I32(0);
     SEpisodState state;
     BinaryReader in(bytes);
     ASSERT_TRUE(state.Read(in));

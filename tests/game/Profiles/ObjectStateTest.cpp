@@ -1,8 +1,8 @@
 // The object-state record: saved marks, flag bits, the kind nibble and the 128-byte form.
 #include "Profiles/ObjectState.h"
 
-#include "Profiles/BinaryStream.h"
 #include "ProfileBytes.h"
+#include "Profiles/BinaryStream.h"
 
 #include <gtest/gtest.h>
 

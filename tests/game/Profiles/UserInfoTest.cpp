@@ -1,9 +1,9 @@
 // The profile record and its file: defaults, reset, list operations and the exact byte layout.
 #include "Profiles/UserInfo.h"
 
-#include "Profiles/BinaryStream.h"
 #include "ProfileBytes.h"
 #include "ProfileFixture.h"
+#include "Profiles/BinaryStream.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,8 @@ TEST(UserInfo, CopiesAreDeep)
     copy.mEpisodState.mActions.mActions.at(L"a_init").Ref = 9;
     copy.mItems.clear();
     int32_t visible = -1;
-    EXPECT_TRUE(const_cast<SUserInfo&>(original).mBackSaves[L"Back_004"].GetVisible(L"door", nullptr, &visible));
+    EXPECT_TRUE(
+        const_cast<SUserInfo&>(original).mBackSaves[L"Back_004"].GetVisible(L"door", nullptr, &visible));
     EXPECT_EQ(visible, 0);
     EXPECT_EQ(original.mEpisodState.mActions.mActions.at(L"a_init").Ref, 2);
     EXPECT_EQ(original.mItems.size(), 2u);
@@ -134,8 +135,9 @@ TEST(UserInfo, FixedPartLayout)
     user.mWide = 1;
     user.mFullScreen = 0;
     const std::string bytes = Bytes(user);
-    const std::string expected = I32(5) + Text("Bob", 30) + Text("s1", 50) + Text("e1", 50) + I32(0) + I32(1) +
-                                 F32(0.25f) + F32(0.5f) + F32(0.75f) + I32(1280) + I32(720) + I32(1) + I32(0);
+    const std::string expected = I32(5) + Text("Bob", 30) + Text("s1", 50) + Text("e1", 50) + I32(0) +
+                                 I32(1) + F32(0.25f) + F32(0.5f) + F32(0.75f) + I32(1280) + I32(720) +
+                                 I32(1) + I32(0);
     ASSERT_EQ(expected.size(), 300u);
     EXPECT_EQ(bytes.substr(0, 4), std::string("\x05\0\0\0", 4));
     EXPECT_EQ(bytes.substr(0, 300), expected);
@@ -178,7 +180,8 @@ TEST(UserInfo, TextFieldsCutAtTheirWidth)
         user.mStepName = std::wstring(c.length + 20, L's');
         user.SetItemCount(std::wstring(c.length + 10, L'i').c_str(), 1);
         const std::string bytes = Bytes(user);
-        EXPECT_EQ(bytes.substr(4 + 2 * c.expected, 60 - 2 * c.expected), std::string(60 - 2 * c.expected, '\0'));
+        EXPECT_EQ(bytes.substr(4 + 2 * c.expected, 60 - 2 * c.expected),
+                  std::string(60 - 2 * c.expected, '\0'));
         SUserInfo back;
         ASSERT_TRUE(back.Read(bytes));
         EXPECT_EQ(back.mName, std::wstring(c.expected, L'n'));
@@ -202,7 +205,9 @@ TEST(UserInfo, FullRoundTripIsByteExact)
     EXPECT_EQ(back.mEpisodState.mBacks.at(L"Back_004").mBeg, -1);
     EXPECT_EQ(back.mEpisodState.mSimpleTasks.count(L"push"), 1u);
     EXPECT_EQ(back.mEpisodState.mComplexTasks.at(L"find").at(0).mPieces, (std::vector<int32_t>{2, 5}));
-    EXPECT_EQ(back.mEpisodState.mActions.mBacks.at(L"Back_004").mRegions.at(L"Back_004_reg_01").at(L"mc_box").Ref, 4);
+    EXPECT_EQ(
+        back.mEpisodState.mActions.mBacks.at(L"Back_004").mRegions.at(L"Back_004_reg_01").at(L"mc_box").Ref,
+        4);
     SBackSaveInfo& save = back.mBackSaves.at(L"Back_004");
     int32_t value = 0;
     EXPECT_TRUE(save.GetKind(L"door", nullptr, &value));
@@ -261,8 +266,16 @@ TEST(UserInfo, AbsurdCountsFail)
     // A new profile: the five counts of the lists follow the episode state, whose own counts sit at
     // offsets 512 (levels), 516 (simple groups), 520 (complex groups), 524 (actions), 528 (action levels).
     const std::string base = Bytes(NewProfile(L"Bob"));
-    const size_t offsets[] = {512, 516, 520, 524, 528, kEpisodEnd, kEpisodEnd + 4, kEpisodEnd + 8,
-                              kEpisodEnd + 12, kEpisodEnd + 16};
+    const size_t offsets[] = {512,
+                              516,
+                              520,
+                              524,
+                              528,
+                              kEpisodEnd,
+                              kEpisodEnd + 4,
+                              kEpisodEnd + 8,
+                              kEpisodEnd + 12,
+                              kEpisodEnd + 16};
     for (size_t offset : offsets)
         for (int32_t count : {0x7FFFFFFF, 0x10000000, 1})
         {
@@ -278,7 +291,8 @@ TEST(UserInfo, RepeatedKeysKeepTheFirst)
     const SUserInfo user = NewProfile(L"Bob");
     const std::string head = Bytes(user).substr(0, kEpisodEnd);
     const std::string emptySave = I32(0) + I32(0);
-    const std::string oneRegion = [] {
+    const std::string oneRegion = []
+    {
         SBackSaveInfo save;
         save.SetRegionVisible(L"shared", L"x", nullptr, 1);
         std::string bytes;

@@ -14,7 +14,7 @@ using namespace scenetest;
 
 class RegionDraw : public SceneRenderFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         SceneRenderFixture::SetUp();

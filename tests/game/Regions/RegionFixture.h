@@ -40,7 +40,7 @@ inline bool LogContains(const std::wstring& text, int line)
 // A close button whose event bits the test sets.
 class CButtonDouble : public dvkgame::CGUIButton
 {
-public:
+  public:
     CButtonDouble() : CGUIButton(dvkgame::SGuiSystems{}, nullptr) { SetName(L"B_Close"); }
     int Update(float, dvkgame::CMouseCursor*) override
     {
@@ -61,7 +61,7 @@ public:
 
 class CRegionHintBox : public CHintMenu
 {
-public:
+  public:
     int UpdateHint(float, dvkgame::CMouseCursor*) override
     {
         ++mUpdates;
@@ -77,7 +77,7 @@ public:
 
 class CCustomMiniGame : public CBaseMiniGame
 {
-public:
+  public:
     CCustomMiniGame() : CBaseMiniGame(nullptr, L"MiniGame07") {}
     bool IsCustomMenu() const override { return true; }
     int Update(float, dvkgame::CMouseCursor*) override
@@ -104,7 +104,7 @@ public:
 // tip, pick and drawing hooks recorded.
 class CTestRegion : public CBaseRegion
 {
-public:
+  public:
     CTestRegion() { SetName(L"Back_001_reg_01.xml"); }
 
     int AddObject(const std::wstring& triangle, int kind = 1)
@@ -194,13 +194,13 @@ public:
 // The parent level: a plain scene with the level's name.
 class CParentLevel : public CBaseBack
 {
-public:
+  public:
     CParentLevel() { SetName(L"Back_001.xml"); }
 };
 
 class RegionFixture : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         gCurrentUser = SUserInfo{};

@@ -5,9 +5,9 @@
 #include <TempDir.h>
 #include <dvkgame/ParticleSystem.h>
 
+#include "RepoPaths.h"
 #include <cmath>
 #include <filesystem>
-#include "RepoPaths.h"
 
 namespace
 {
@@ -72,7 +72,7 @@ TEST_F(RegionFrameTest, EnteringPutsTheFrameAtHalfSizeAndDropsQueuedHints)
 // The panel lends its two region particle systems.
 class CParticlePanel : public CGamePanel
 {
-public:
+  public:
     dvkgame::CParticleSystem* GetRegionParticles() override { return &mEffects; }
     dvkgame::CParticleSystem* GetRegionGlintParticles() override { return &mGlints; }
     dvkgame::CParticleSystem mEffects;

@@ -6,8 +6,8 @@
 #include "../Logic/ModelFileText.h"
 
 #include <TempDir.h>
-#include <plat/crt.h>
 #include <dvkcore/RenderSystem.h>
+#include <plat/crt.h>
 
 namespace
 {
@@ -18,7 +18,7 @@ constexpr const wchar_t* kSection = L"k_gp_tips_predmets";
 
 class RegionHintTest : public RegionFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         RegionFixture::SetUp();
@@ -94,7 +94,8 @@ TEST_F(RegionHintTest, FindObjectsComeFirstAndOnlyThoseTheHintTestAccepts)
         ASSERT_EQ(shown.size(), 1u);
         zoomed.insert(shown[0]);
     }
-    EXPECT_EQ(zoomed, (std::set<std::wstring>{L"zoom " + std::to_wstring(piece2), L"zoom " + std::to_wstring(free)}));
+    EXPECT_EQ(zoomed,
+              (std::set<std::wstring>{L"zoom " + std::to_wstring(piece2), L"zoom " + std::to_wstring(free)}));
     EXPECT_TRUE(mRegion.Called(L"target? " + std::to_wstring(piece2) + L" complex find vase"));
     EXPECT_FALSE(mRegion.Called(L"target? " + std::to_wstring(piece1) + L" complex find vase"));
 }
@@ -138,8 +139,8 @@ TEST_F(RegionHintTest, APushHotSpotOfAnOwnedItemGetsItsTipWithoutAZoom)
 TEST_F(RegionHintTest, ItemsWithoutATipOrUnknownToTheLogicAreNeverHinted)
 {
     LoadPushItems();
-    AddOpen(L"push", L"rope", L"t_tie");      // no KeyTextTips in predmets.xml
-    AddOpen(L"push", L"ladder", L"t_climb");  // not a push item at all
+    AddOpen(L"push", L"rope", L"t_tie");     // no KeyTextTips in predmets.xml
+    AddOpen(L"push", L"ladder", L"t_climb"); // not a push item at all
     Own(L"rope");
     Own(L"ladder");
     EXPECT_FALSE(mRegion.HasHintTarget(L"push"));

@@ -12,7 +12,7 @@ namespace
 
 class AppConfigTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         gAppConfig = SAppConfig{};

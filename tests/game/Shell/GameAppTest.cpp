@@ -39,7 +39,7 @@ dvkcore::SDisplayModeI Modes(std::initializer_list<dvkcore::SDisplayModeEntry> e
 // game.ini lives in a fresh save root for every test.
 class IniFixture : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         gSaveRoot = plat::Utf8ToWide(dir.Path().string());
@@ -156,7 +156,7 @@ TEST_F(VideoConfigTest, WrittenKeysReadBack)
 // A game object that records what the application asks of it.
 class CRecordingGame : public CGame
 {
-public:
+  public:
     int Update(float dt) override
     {
         updates.push_back(dt);
@@ -183,7 +183,7 @@ public:
 // lets time pass, and a render re-init that can be refused.
 class CScriptedApp : public CGameApp
 {
-public:
+  public:
     explicit CScriptedApp(std::unique_ptr<CGame> game) : CGameApp(std::move(game)) {}
 
     float clock = 0.0f;
@@ -191,7 +191,7 @@ public:
     bool refuseRenderReInit = false;
     std::vector<dvkcore::SDevInitParams> renderReInits;
 
-protected:
+  protected:
     float TakeFrameTime() override
     {
         const float t = clock;
@@ -209,7 +209,7 @@ protected:
 
 class MainLoopTest : public IniFixture
 {
-protected:
+  protected:
     static void SetUpTestSuite()
     {
         sRender = new dvkcore::CRenderSystem;

@@ -27,13 +27,10 @@ struct SProgressCase
 TEST(LoadProgressTest, BarMovesForwardOnlyAndStaysWithinZeroAndHundred)
 {
     const SProgressCase cases[] = {
-        {60, true, 50, 60},      // never back
-        {60, true, 150, 100},    // at most 100
-        {30, true, 45, 45},
-        {100, true, 50, 100},
-        {99.8f, false, 0.6f, 100}, // clamped
-        {10, false, -20, 0},
-        {10, false, 2.5f, 12.5f},
+        {60, true, 50, 60},                                                        // never back
+        {60, true, 150, 100},                                                      // at most 100
+        {30, true, 45, 45},   {100, true, 50, 100},     {99.8f, false, 0.6f, 100}, // clamped
+        {10, false, -20, 0},  {10, false, 2.5f, 12.5f},
     };
     for (const SProgressCase& c : cases)
     {
@@ -104,9 +101,8 @@ TEST(LoadProgressTest, HalfwayTheMaskHidesTheRightHalfOfTheBar)
     ASSERT_TRUE(render.ReadPixels(rgba, w, h));
     ASSERT_EQ(w, 256);
     // The bar spans x 362 .. 662 of the screen at y 606 .. 630; a quarter of that in pixels.
-    auto red = [&](float screenX, float screenY) {
-        return int(rgba[(size_t(screenY / 4) * w + size_t(screenX / 4)) * 4]);
-    };
+    auto red = [&](float screenX, float screenY)
+    { return int(rgba[(size_t(screenY / 4) * w + size_t(screenX / 4)) * 4]); };
     EXPECT_GT(red(420, 618), 150); // loaded part: the orange bar
     EXPECT_LT(red(600, 618), 60);  // still to load: the dark groove of the frame shows
     progress.Release();

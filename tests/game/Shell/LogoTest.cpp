@@ -58,7 +58,7 @@ TEST(LogoFitTest, QuadIsCentredOnTheVirtualScreenAndScaledToTheRenderArea)
 // One renderer for the whole suite (on its own hidden window); each test gets a fresh folder.
 class LogoTest : public ::testing::Test
 {
-protected:
+  protected:
     static constexpr int kAreaW = 256;
     static constexpr int kAreaH = 192;
 
@@ -155,8 +155,8 @@ TEST_F(LogoTest, EachPictureStaysSixtyUpdatesAtATenthOfASecond)
         ASSERT_LT(updates, 100);
     }
     EXPECT_EQ(updates, 60);
-    EXPECT_EQ(phaseAt[18], 1);  // update 19: still fading in
-    EXPECT_EQ(phaseAt[19], 0);  // update 20: holding
+    EXPECT_EQ(phaseAt[18], 1); // update 19: still fading in
+    EXPECT_EQ(phaseAt[19], 0); // update 20: holding
     EXPECT_EQ(phaseAt[38], 0);
     EXPECT_EQ(phaseAt[39], -1); // update 40: fading out
     EXPECT_EQ(logo.GetPhase(), 1);
@@ -189,7 +189,7 @@ TEST_F(LogoTest, ClickSkipsToTheNextPictureAndOnTheLastEndsTheSlideshow)
     EXPECT_EQ(logo.GetIndex(), 1);
     EXPECT_EQ(logo.GetPhase(), 1);
     EXPECT_FLOAT_EQ(logo.GetAlpha(), 0.05f * 0.05f); // restarted, then advanced by this update
-    EXPECT_FALSE(logo.Step(0.1f, true));              // a click during the last fade-in
+    EXPECT_FALSE(logo.Step(0.1f, true));             // a click during the last fade-in
     EXPECT_FALSE(logo.Render());
 }
 

@@ -10,7 +10,10 @@ namespace
 
 struct SFakeObject
 {
-    explicit SFakeObject(int loadResult, int* deletions = nullptr) : mLoadResult(loadResult), mDeletions(deletions) {}
+    explicit SFakeObject(int loadResult, int* deletions = nullptr)
+        : mLoadResult(loadResult), mDeletions(deletions)
+    {
+    }
     virtual ~SFakeObject()
     {
         if (mDeletions)
@@ -43,7 +46,8 @@ int CountReports(const std::wstring& message)
 {
     int n = 0;
     for (const dvkcore::SLogReport& r : dvkcore::GetLogReports())
-        if (r.message == message && r.level == dvkcore::ELogLevel::Error && r.source == L".\\Source\\MemControlDe")
+        if (r.message == message && r.level == dvkcore::ELogLevel::Error &&
+            r.source == L".\\Source\\MemControlDe")
             ++n;
     return n;
 }

@@ -44,7 +44,7 @@ TEST(StartupTest, StartedFromTheGameFolderTheWorkingFolderStays)
 
 class SaveRootTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         fs::create_directories(xdg);

@@ -32,7 +32,7 @@ bool ToFloats(const std::string& text, size_t count, float* out)
 
 struct SLine
 {
-    std::vector<std::string> words;              // positional words
+    std::vector<std::string> words;             // positional words
     std::map<std::string, std::string> options; // key=value words
 };
 
@@ -54,14 +54,15 @@ SLine Split(const std::string& text)
 
 class CScriptRunner
 {
-public:
+  public:
     explicit CScriptRunner(std::filesystem::path base) : mBase(std::move(base)) {}
 
     bool Run(const SLine& l, std::string& problem)
     {
         const std::string& verb = l.words[0];
         if (verb == "file")
-            return l.words.size() == 2 ? StartFile(l.words[1], problem) : Fail(problem, "file needs one path");
+            return l.words.size() == 2 ? StartFile(l.words[1], problem)
+                                       : Fail(problem, "file needs one path");
         if (verb == "png")
             return Png(l, problem);
         if (!mBuilder)
@@ -86,7 +87,8 @@ public:
             if (l.options.count("seting"))
                 style.renderSeting = l.options.at("seting");
             if (l.options.count("colour"))
-                style.colour = static_cast<uint32_t>(std::strtoul(l.options.at("colour").c_str(), nullptr, 16));
+                style.colour =
+                    static_cast<uint32_t>(std::strtoul(l.options.at("colour").c_str(), nullptr, 16));
             if (l.options.count("pivot") && l.options.at("pivot") == "left")
                 style.pivot = EPivot::LeftEdge;
             mBuilder->AddQuad(l.words[1], r, height, style);
@@ -132,7 +134,7 @@ public:
         return true;
     }
 
-private:
+  private:
     static bool Fail(std::string& problem, const std::string& text)
     {
         problem = text;

@@ -192,7 +192,8 @@ CModelFileBuilder& CModelFileBuilder::SetMatrix(const std::array<float, 16>& mat
 }
 
 CModelFileBuilder& CModelFileBuilder::AddMesh(const std::string& name, const SPoint3& origin,
-                                              const std::vector<SPoint3>& positions, const std::vector<float>& uvs,
+                                              const std::vector<SPoint3>& positions,
+                                              const std::vector<float>& uvs,
                                               const std::vector<uint32_t>& indices, const SQuadStyle& style)
 {
     SModel m;

@@ -10,7 +10,7 @@ namespace dvkcore
 
 class CBaseMesh
 {
-public:
+  public:
     CBaseMesh() = default;
     virtual ~CBaseMesh() = default;
     CBaseMesh(const CBaseMesh&) = default;
@@ -28,7 +28,7 @@ public:
     const std::wstring& GetFileName() const { return mFileName; }
     void SetFileName(const std::wstring& file) { mFileName = file; }
 
-protected:
+  protected:
     void ResetBase();
 
     std::wstring mNameModel;

@@ -51,7 +51,7 @@ void ClearLogReports();
 // An HTML log file: used by the debug log and by the sound log.
 class CHtmlLogFile
 {
-public:
+  public:
     CHtmlLogFile() = default;
     ~CHtmlLogFile();
     CHtmlLogFile(const CHtmlLogFile&) = delete;
@@ -64,7 +64,7 @@ public:
     void Close();
     const std::wstring& GetPath() const { return mPath; }
 
-private:
+  private:
     struct FileCloser;
     void* mFile = nullptr;
     std::wstring mPath;

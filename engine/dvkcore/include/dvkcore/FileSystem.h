@@ -13,7 +13,7 @@ namespace dvkcore
 
 class CFileSystem
 {
-public:
+  public:
     enum : int
     {
         kPathTextures = 2,
@@ -33,7 +33,7 @@ public:
     const std::vector<std::wstring>& GetPaths(int kind) const;
     const std::vector<std::wstring>& GetPacks() const { return mPacks; }
 
-private:
+  private:
     std::vector<std::wstring> mTexturePaths;
     std::vector<std::wstring> mModelPaths;
     std::vector<std::wstring> mPacks;

@@ -55,7 +55,7 @@ struct SSubMesh
 
 class CMesh : public CBaseMesh
 {
-public:
+  public:
     CMesh() = default;
 
     bool IsEmpty() const { return mSubMeshes.empty(); }
@@ -92,7 +92,7 @@ public:
     // Every triangle of the mesh in model space, three corners each (lists, strips and fans).
     std::vector<dvkmath::Vec3f> GetTriangles() const;
 
-private:
+  private:
     std::vector<SSubMesh> mSubMeshes;
     float mAlpha = 1.0f;
 };

@@ -13,10 +13,10 @@ class CRenderSystem;
 
 enum class EMeshDraw
 {
-    Normal,        // the sub-meshes' own settings
-    Overlay,       // additive (source alpha, one), alpha x strength, no depth test, no depth writes
-    OverlayZ,      // the same with the depth test on
-    Shadow,        // the texture's silhouette filled with a colour, alpha x strength, alpha-blended
+    Normal,         // the sub-meshes' own settings
+    Overlay,        // additive (source alpha, one), alpha x strength, no depth test, no depth writes
+    OverlayZ,       // the same with the depth test on
+    Shadow,         // the texture's silhouette filled with a colour, alpha x strength, alpha-blended
     TruncateTexture // texture coordinates scaled by (scaleU, scaleV) from (0, 0); alpha test, depth writes
 };
 
@@ -38,7 +38,8 @@ struct SMeshDrawOptions
 };
 
 // Negative when nothing could be drawn (no device, empty mesh).
-int DrawMesh(CRenderSystem& render, CMesh& mesh, const dvkmath::Mat4f& world, const SMeshDrawOptions& options);
+int DrawMesh(CRenderSystem& render, CMesh& mesh, const dvkmath::Mat4f& world,
+             const SMeshDrawOptions& options);
 
 // Outlines every triangle of a list (three corners each) with lines of an ARGB colour, under the 2D
 // set-up; used to show pick meshes.

@@ -11,7 +11,7 @@ namespace dvkcore
 
 class CMeshPoint : public CBaseMesh
 {
-public:
+  public:
     CMeshPoint() = default;
 
     int GetCountPoint() const { return static_cast<int>(mPoints.size()); }
@@ -32,7 +32,7 @@ public:
 
     void Release();
 
-private:
+  private:
     std::vector<dvkmath::Vec3f> mPoints;
     dvkmath::Mat4f mPlacement = dvkmath::Mat4f::Identity();
 };

@@ -7,7 +7,7 @@ namespace dvkcore
 
 class CTimer
 {
-public:
+  public:
     CTimer();
     virtual ~CTimer() = default;
 
@@ -18,7 +18,7 @@ public:
     static void SetFixedStep(float seconds);
     static float GetFixedStep();
 
-private:
+  private:
     unsigned long long mLast = 0;
 };
 

@@ -19,7 +19,7 @@ struct SWindowRecord;
 
 class CWindowSystem
 {
-public:
+  public:
     // Answers of PeekMessageWindow.
     static constexpr int kActive = 0;
     static constexpr int kNoFrame = 1; // not produced: there is no modal resize loop here
@@ -33,8 +33,8 @@ public:
 
     // Creates the window and its GL context. The full-screen flag is cleared when only a window could be
     // made. The icon resource becomes "Data\icon.png" when present. Negative on failure.
-    int Init(const wchar_t* className, const wchar_t* title, int icon, int width, int height, bool& fullScreen,
-             WNDPROC proc, HWND parent);
+    int Init(const wchar_t* className, const wchar_t* title, int icon, int width, int height,
+             bool& fullScreen, WNDPROC proc, HWND parent);
     // Resizes or switches full screen, keeping the window and its GL context.
     int ReInit(int width, int height, bool& fullScreen, HWND parent);
 
@@ -65,7 +65,7 @@ public:
     void SetWaitHook(std::function<void()> hook) { mWaitHook = std::move(hook); }
     bool IsHeadless() const { return mHeadless; }
 
-private:
+  private:
     void HandleEvent(const void* event);
     void UpdateDrawable();
     void ApplyFullScreen(bool& fullScreen);

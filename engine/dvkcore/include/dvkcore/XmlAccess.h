@@ -26,7 +26,7 @@ bool ParseXmlBytes(TiXmlDocument& doc, std::string bytes, const std::wstring& pa
 // A TinyXML document made from a wide path, loaded through the game's path resolver.
 class CXmlDocument : public TiXmlDocument
 {
-public:
+  public:
     CXmlDocument() = default;
     explicit CXmlDocument(std::wstring path) : mWidePath(std::move(path)) {}
 
@@ -37,7 +37,7 @@ public:
 
     const std::wstring& GetWidePath() const { return mWidePath; }
 
-private:
+  private:
     std::wstring mWidePath;
 };
 

@@ -14,10 +14,10 @@ constexpr int kScriptedEventMark = 0x44564B53;
 
 enum class EScriptAction
 {
-    Move,     // cursor to (x, y)
-    Down,     // mouse button down, at (x, y) when given
-    Up,       // mouse button up
-    Click,    // down and up in the same frame
+    Move,  // cursor to (x, y)
+    Down,  // mouse button down, at (x, y) when given
+    Up,    // mouse button up
+    Click, // down and up in the same frame
     KeyDown,
     KeyUp,
     KeyPress, // key down and up in the same frame
@@ -26,8 +26,8 @@ enum class EScriptAction
     FocusIn,
     Minimize,
     Restore,
-    Expose,   // the window needs a repaint
-    Close     // the window's close button
+    Expose, // the window needs a repaint
+    Close   // the window's close button
 };
 
 struct SScriptEvent

@@ -183,8 +183,7 @@ constexpr SCodeEntry kDirectInputKeys[] = {
     {0xDD, SDL_SCANCODE_APPLICATION, kNone},
 };
 
-template <size_t N>
-ScancodePair Find(const SCodeEntry (&table)[N], int code)
+template <size_t N> ScancodePair Find(const SCodeEntry (&table)[N], int code)
 {
     for (const SCodeEntry& entry : table)
         if (entry.code == code)
@@ -192,7 +191,10 @@ ScancodePair Find(const SCodeEntry (&table)[N], int code)
     return {kNone, kNone};
 }
 
-ScancodePair One(int scancode) { return {scancode, kNone}; }
+ScancodePair One(int scancode)
+{
+    return {scancode, kNone};
+}
 
 } // namespace
 
@@ -209,7 +211,10 @@ ScancodePair ScancodesFromVirtualKey(int vk)
     return Find(kVirtualKeys, vk);
 }
 
-ScancodePair ScancodesFromDirectInputKey(int dik) { return Find(kDirectInputKeys, dik); }
+ScancodePair ScancodesFromDirectInputKey(int dik)
+{
+    return Find(kDirectInputKeys, dik);
+}
 
 int DirectInputKeyFromScancode(int scancode)
 {

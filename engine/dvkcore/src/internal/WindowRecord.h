@@ -9,7 +9,7 @@ namespace dvkcore
 {
 class CWindowSystem;
 class CInputSystem;
-}
+} // namespace dvkcore
 
 namespace dvkcore::internal
 {
@@ -29,12 +29,12 @@ struct SWindowRecord
     void* glContext = nullptr; // SDL_GLContext (OpenGL 3.3 core), made with the window
     int backBufferWidth = 0;   // the picture the game draws, in pixels
     int backBufferHeight = 0;
-    int drawableWidth = 0;     // the window's drawable size, in pixels
+    int drawableWidth = 0; // the window's drawable size, in pixels
     int drawableHeight = 0;
-    SLetterbox letterbox;      // back buffer scaled to fit, centred, aspect kept
-    bool fullScreen = false;   // desktop-sized borderless window
-    bool headless = false;     // counts as active, cursor counts as inside
-    int windowWidth = 0;       // the window's size in window coordinates (mouse events use these)
+    SLetterbox letterbox;    // back buffer scaled to fit, centred, aspect kept
+    bool fullScreen = false; // desktop-sized borderless window
+    bool headless = false;   // counts as active, cursor counts as inside
+    int windowWidth = 0;     // the window's size in window coordinates (mouse events use these)
     int windowHeight = 0;
     CWindowSystem* owner = nullptr; // the window system that made the window
     CInputSystem* input = nullptr;  // receives the input events the window pumps
@@ -42,8 +42,14 @@ struct SWindowRecord
 };
 
 // An HWND is the address of the window record; the handle is opaque everywhere else.
-inline SWindowRecord* RecordOf(HWND hwnd) { return reinterpret_cast<SWindowRecord*>(hwnd); }
-inline HWND HandleOf(SWindowRecord* record) { return reinterpret_cast<HWND>(record); }
+inline SWindowRecord* RecordOf(HWND hwnd)
+{
+    return reinterpret_cast<SWindowRecord*>(hwnd);
+}
+inline HWND HandleOf(SWindowRecord* record)
+{
+    return reinterpret_cast<HWND>(record);
+}
 
 // The letterbox of a back buffer inside a drawable: the largest centred rectangle of the same aspect.
 inline SLetterbox FitLetterbox(int backWidth, int backHeight, int drawWidth, int drawHeight)

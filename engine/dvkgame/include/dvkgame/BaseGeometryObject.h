@@ -11,7 +11,7 @@ namespace dvkgame
 
 class CBaseGeometryObject : public CBaseObject
 {
-public:
+  public:
     explicit CBaseGeometryObject(CGameCore* core = nullptr, CBaseObject* parent = nullptr);
 
     // Runs after any change of the location or world matrix; the temp matrix is up to date then.
@@ -65,7 +65,7 @@ public:
     virtual void SetRender2D(int render2D);
     int GetRender2D() const { return mRender2D; }
 
-protected:
+  protected:
     // Recomputes L from position, axes and scale, then the temp matrix.
     void RebuildLocation();
 

@@ -19,7 +19,7 @@ class CMouseCursor;
 
 class CBaseObject
 {
-public:
+  public:
     explicit CBaseObject(CGameCore* core = nullptr, CBaseObject* parent = nullptr);
     virtual ~CBaseObject();
     CBaseObject(const CBaseObject&) = default;
@@ -55,7 +55,7 @@ public:
     void SetRenderSystem(dvkcore::CRenderSystem* render) { mRender = render; }
     dvkcore::CRenderSystem* GetRenderSystem() const;
 
-protected:
+  protected:
     // The renderer for loading `what`; logs an error naming it when there is none.
     dvkcore::CRenderSystem* RenderSystemToLoad(const std::wstring& what) const;
 

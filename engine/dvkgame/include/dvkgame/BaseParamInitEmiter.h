@@ -15,10 +15,10 @@ namespace dvkgame
 
 class CBaseParamInitEmiter
 {
-public:
+  public:
     static constexpr int kNameSlots = 10;
-    static constexpr int kNameRender = 0;  // render-setting name
-    static constexpr int kNameTexture = 9; // texture file name
+    static constexpr int kNameRender = 0;      // render-setting name
+    static constexpr int kNameTexture = 9;     // texture file name
     static constexpr int kSpawnFromRegion = 8; // mSpawnFlags bit: spawn over mRegion
 
     CBaseParamInitEmiter();

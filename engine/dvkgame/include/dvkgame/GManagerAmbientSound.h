@@ -15,7 +15,7 @@ class CGameCore;
 
 class CGManagerAmbientSound
 {
-public:
+  public:
     // Bit 0 of Play's flags: clear, a loop; set, a one-shot repeated after a random pause.
     enum : int
     {
@@ -55,7 +55,7 @@ public:
     int GetActiveCount() const { return int(mEntries.size()); }
     int GetSavedCount() const { return int(mSaved.size()); }
 
-private:
+  private:
     struct SEntry
     {
         std::wstring name;

@@ -15,7 +15,7 @@ class CGameCore;
 
 class CGManagerSound
 {
-public:
+  public:
     // Plays through the core's sound system (none: every call does nothing).
     explicit CGManagerSound(CGameCore* core);
     explicit CGManagerSound(CGameSoundSystem* sound);
@@ -41,7 +41,7 @@ public:
     int GetPlayingCount() const;
     int GetPendingCount() const { return int(mPending.size()); }
 
-private:
+  private:
     struct SPending
     {
         std::wstring name;

@@ -9,7 +9,7 @@ class CWindowSystem;
 class CInputSystem;
 class CRenderSystem;
 class CFileSystem;
-}
+} // namespace dvkcore
 
 namespace dvkgame
 {
@@ -22,7 +22,7 @@ class CScriptFunctions;
 
 class CGameCore
 {
-public:
+  public:
     // Constructs every system without starting it (each has its own Init).
     CGameCore();
     // Deletes the systems in the reverse order of their making.
@@ -41,7 +41,7 @@ public:
     // Created when available; null until then (callers skip what needs them).
     CScriptFunctions* GetScript() const { return mScript.get(); }
 
-private:
+  private:
     std::unique_ptr<dvkcore::CWindowSystem> mWindow;
     std::unique_ptr<dvkcore::CInputSystem> mInput;
     std::unique_ptr<dvkcore::CFileSystem> mFileSystem;

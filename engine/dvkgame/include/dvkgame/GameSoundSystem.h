@@ -22,7 +22,7 @@ namespace dvkgame
 
 class CGameSoundSystem
 {
-public:
+  public:
     // Called once per sound of the list while LoadSounds runs (on the caller's thread).
     using ProgressCallback = std::function<void()>;
     // A playing instance started through Play; 0 is "none". Stale handles read as stopped.
@@ -31,9 +31,9 @@ public:
     struct SPlayParams
     {
         bool loop = false;
-        float fadeIn = 0.0f;  // seconds
-        bool restart = true;  // a sound already playing starts again; else it keeps playing
-        float gain = 1.0f;    // the owner's volume for this play
+        float fadeIn = 0.0f; // seconds
+        bool restart = true; // a sound already playing starts again; else it keeps playing
+        float gain = 1.0f;   // the owner's volume for this play
     };
 
     CGameSoundSystem();
@@ -90,16 +90,16 @@ public:
     void SetClock(std::function<double()> clock);
     double GetTime() const;
 
-private:
+  private:
     struct SSound
     {
         std::wstring name;
         int group = 0;
         float baseVolume = 1.0f;
         float soundVolume = 1.0f;
-        int sample = -1;      // back-end sample, negative when the file could not be loaded
-        int voice = 0;        // back-end voice of the current play
-        uint32_t serial = 0;  // counts the plays, for stale handles
+        int sample = -1;     // back-end sample, negative when the file could not be loaded
+        int voice = 0;       // back-end voice of the current play
+        uint32_t serial = 0; // counts the plays, for stale handles
         float gain = 1.0f;
         bool voicePaused = false;
     };
@@ -119,7 +119,7 @@ private:
 
     std::unique_ptr<dvksound::CSoundBackend> mBackend;
     std::vector<SSound> mSounds;
-    std::map<std::wstring, size_t> mIndex;   // upper-case name -> mSounds index
+    std::map<std::wstring, size_t> mIndex; // upper-case name -> mSounds index
     std::vector<float> mGroupVolumes;
     std::vector<std::wstring> mPaths;
     std::set<std::wstring> mReportedUnknown;

@@ -15,11 +15,12 @@ namespace dvkgame
 
 class CGeometryRegion3D
 {
-public:
+  public:
     // True until a region has been built.
     bool IsEmpty() const { return mTriangles.empty(); }
     // Over the triangles of a mesh under a transform.
-    void CreateRegion(const dvkcore::CMesh& mesh, const dvkmath::Mat4f& transform = dvkmath::Mat4f::Identity());
+    void CreateRegion(const dvkcore::CMesh& mesh,
+                      const dvkmath::Mat4f& transform = dvkmath::Mat4f::Identity());
     // Over a list of triangles, three corners each.
     void CreateRegion(const std::vector<dvkmath::Vec3f>& triangles);
     // A uniformly distributed point of the region (crt::rand); zero for an empty region.
@@ -33,7 +34,7 @@ public:
     float GetPloshad() const { return mArea; }
     int GetCountTriangles() const { return static_cast<int>(mTriangles.size() / 3); }
 
-private:
+  private:
     std::vector<dvkmath::Vec3f> mTriangles;
     std::vector<float> mCumulative; // running sum of the areas
     float mArea = 0.0f;

@@ -19,7 +19,7 @@ class CBaseGeometryObject;
 
 class CGroupPathObject
 {
-public:
+  public:
     struct SKey
     {
         float time = 0.0f;
@@ -67,7 +67,7 @@ public:
     const std::vector<STrack>& GetTracks() const { return mTracks; }
     CGameCore* GetCore() const { return mCore; }
 
-private:
+  private:
     struct SBinding
     {
         std::wstring slot;

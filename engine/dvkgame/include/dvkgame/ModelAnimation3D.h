@@ -18,7 +18,7 @@ namespace dvkgame
 
 class CModelAnimation3D : public CBaseGeometryObject
 {
-public:
+  public:
     // Called when a play starts and when a play once reaches its end.
     using Callback = void (*)(CModelAnimation3D* model, const std::wstring& animation);
 
@@ -41,7 +41,8 @@ public:
     // between frames; a blended play starts from the pose shown at the moment. `restart` false leaves
     // a play of the same animation running; `reverse` plays backwards; `start` is the start time in
     // seconds. An empty name is accepted and does nothing; an animation not loaded is ignored.
-    void Play(const std::wstring& name, bool restart, bool reverse, float start, Callback onStart, Callback onEnd);
+    void Play(const std::wstring& name, bool restart, bool reverse, float start, Callback onStart,
+              Callback onEnd);
     void PlayLoop(const std::wstring& name, bool restart, bool reverse, float start, Callback onStart,
                   Callback onEnd);
     void PlayBlend(const std::wstring& name, bool restart, bool reverse, float start, Callback onStart,
@@ -88,7 +89,7 @@ public:
     // The mesh of one frame of a loaded animation; null when there is none.
     const dvkcore::CMesh* GetFrameMesh(const std::wstring& name, int frame) const;
 
-private:
+  private:
     struct SLoaded
     {
         SAnimationDesc desc;

@@ -31,16 +31,16 @@ struct SAnimationDesc
 {
     std::wstring name;
     std::wstring fileModel;
-    bool loop = false;  // how a play request that leaves it open plays
+    bool loop = false; // how a play request that leaves it open plays
     bool blend = false;
     std::vector<SAnimationFrame> frames;
-    float length = 0.0f;     // time of the last Cadr: a play once ends here
+    float length = 0.0f;      // time of the last Cadr: a play once ends here
     float loopLength = 0.01f; // a loop's period: the length plus the MinTime in force after the last Cadr
 };
 
 class CModelAnimationManager
 {
-public:
+  public:
     // Takes the renderer from the core (tests without a core use SetRenderSystem).
     explicit CModelAnimationManager(CGameCore* core = nullptr);
     virtual ~CModelAnimationManager();
@@ -61,7 +61,7 @@ public:
     void SetRenderSystem(dvkcore::CRenderSystem* render) { mRender = render; }
     dvkcore::CRenderSystem* GetRenderSystem() const;
 
-private:
+  private:
     CGameCore* mCore = nullptr;
     dvkcore::CRenderSystem* mRender = nullptr;
     std::map<std::wstring, SAnimationDesc> mAnimations;

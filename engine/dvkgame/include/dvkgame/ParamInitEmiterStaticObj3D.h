@@ -13,7 +13,7 @@ class CStaticObject3D;
 
 class CParamInitEmiterStaticObj3D : public CBaseParamInitEmiter
 {
-public:
+  public:
     CParamInitEmiterStaticObj3D();
     CParamInitEmiterStaticObj3D(const CParamInitEmiterStaticObj3D&) = default;
     CParamInitEmiterStaticObj3D& operator=(const CParamInitEmiterStaticObj3D&) = default;
@@ -26,8 +26,8 @@ public:
     virtual void ClearStaticObjects();
 
     std::vector<CStaticObject3D*> mStaticObjects; // not owned; entries may be null
-    int mStaticFlag1 = 1; // 1: the pieces start where their models stand
-    int mStaticFlag2 = 0; // 1: every piece gets a random spin
+    int mStaticFlag1 = 1;                         // 1: the pieces start where their models stand
+    int mStaticFlag2 = 0;                         // 1: every piece gets a random spin
 };
 
 } // namespace dvkgame

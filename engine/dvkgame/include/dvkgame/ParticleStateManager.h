@@ -33,19 +33,19 @@ struct SEmiterDesc
     std::wstring type = L"TBaseEmiter"; // "TBaseEmiter" sprites, "TEmiterStaticObj3D" mesh fragments
     std::wstring texture;
     std::wstring render = L"MT_PARTICLE";
-    float rate = 20.0f;    // particles per second of a continuous emitter
-    int burst = 20;        // particles of one burst
+    float rate = 20.0f;     // particles per second of a continuous emitter
+    int burst = 20;         // particles of one burst
     int maxParticles = 256; // live particles of one emitter
     float lifeMin = 1.0f, lifeMax = 1.0f;
     float speedMin = 50.0f, speedMax = 100.0f;
     dvkmath::Vec3f direction{0.0f, 0.0f, 1.0f};
     float spread = 360.0f; // degrees around the direction, turned about the vertical axis
     dvkmath::Vec3f gravity;
-    float drag = 0.0f;     // share of the speed lost per second
+    float drag = 0.0f;                    // share of the speed lost per second
     float spinMin = 0.0f, spinMax = 0.0f; // radians per second
-    int frames = 1;        // frames of a horizontal texture strip
-    float frameTime = 0.0f; // seconds per frame; 0 = the strip is spread over the life
-    float fadeOut = 0.0f;  // fragments: seconds of fading before death
+    int frames = 1;                       // frames of a horizontal texture strip
+    float frameTime = 0.0f;               // seconds per frame; 0 = the strip is spread over the life
+    float fadeOut = 0.0f;                 // fragments: seconds of fading before death
     std::vector<SEmiterKey> size{{0.0f, 8.0f}};
     std::vector<SEmiterColorKey> color{{0.0f, 0xFFFFFFFF}};
 
@@ -56,7 +56,7 @@ struct SEmiterDesc
 
 class CParticleStateManager
 {
-public:
+  public:
     CParticleStateManager() = default;
     virtual ~CParticleStateManager() = default;
     CParticleStateManager(const CParticleStateManager&) = delete;
@@ -76,7 +76,7 @@ public:
     const SEmiterDesc* Get(int index) const;
     int GetCount() const { return int(mOrder.size()); }
 
-private:
+  private:
     std::map<std::wstring, SEmiterDesc> mDescs;
     std::vector<std::wstring> mOrder;
 };

@@ -19,7 +19,7 @@ namespace dvkgame
 
 class CParticleSystem : public CBaseGeometryObject
 {
-public:
+  public:
     // Emitter states of SetEmiterState.
     static constexpr int kStateOff = 0;
     static constexpr int kStateOn = 1;
@@ -85,7 +85,7 @@ public:
     // Positions of an emitter's live particles (sprites and fragments), in the system's space.
     std::vector<dvkmath::Vec3f> GetParticlePositions(int index) const;
 
-private:
+  private:
     struct SEmiter;
     struct SParticle;
     struct SFragment;

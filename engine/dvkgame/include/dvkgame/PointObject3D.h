@@ -11,7 +11,7 @@ namespace dvkgame
 
 class CPointObject3D : public CBaseGeometryObject
 {
-public:
+  public:
     explicit CPointObject3D(CGameCore* core = nullptr, CBaseObject* parent = nullptr);
     ~CPointObject3D() override;
 
@@ -25,7 +25,7 @@ public:
     void LoadTransformForMesh() override;
     int Release(int flags = 0) override;
 
-private:
+  private:
     dvkcore::CMeshPoint mPoints;
 };
 

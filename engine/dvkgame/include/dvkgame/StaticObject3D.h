@@ -13,7 +13,7 @@ namespace dvkgame
 
 class CStaticObject3D : public CBaseGeometryObject
 {
-public:
+  public:
     explicit CStaticObject3D(CGameCore* core = nullptr, CBaseObject* parent = nullptr);
     ~CStaticObject3D() override;
 
@@ -50,7 +50,7 @@ public:
     const std::wstring& GetFileModel() const { return mFileModel; }
     bool IsLoaded() const { return !mMesh.IsEmpty(); }
 
-private:
+  private:
     // World transform of this object's draws (the 2D or the camera set-up).
     void ApplyTransform(const dvkmath::Mat4f& world);
     void DrawWithStates(int setup, float strength, const dvkmath::Mat4f& world, const D3DXCOLOR* colour);

@@ -12,7 +12,7 @@ namespace dvkgame
 
 class CTextManager
 {
-public:
+  public:
     // Merges a text table (later files override earlier keys); 1 on success, 0 on failure (logged; the
     // texts loaded before stay as they were).
     int Load(const wchar_t* file);
@@ -28,7 +28,7 @@ public:
     // Forgets every loaded text.
     void Release();
 
-private:
+  private:
     struct SSection
     {
         std::wstring name;

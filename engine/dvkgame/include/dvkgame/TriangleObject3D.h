@@ -14,7 +14,7 @@ namespace dvkgame
 
 class CTriangleObject3D : public CBaseGeometryObject
 {
-public:
+  public:
     explicit CTriangleObject3D(CGameCore* core = nullptr, CBaseObject* parent = nullptr);
     ~CTriangleObject3D() override;
 
@@ -42,7 +42,7 @@ public:
     // The triangles as placed now (temp matrix applied), three corners each.
     const std::vector<dvkmath::Vec3f>& GetPlacedTriangles() const;
 
-private:
+  private:
     void PlaceTriangles() const;
 
     dvkcore::CMesh mMesh;

@@ -25,21 +25,33 @@ template <class T> struct Vec3
     constexpr bool operator==(const Vec3& o) const { return x == o.x && y == o.y && z == o.z; }
 };
 
-template <class T> constexpr Vec3<T> operator*(T s, const Vec3<T>& v) { return v * s; }
+template <class T> constexpr Vec3<T> operator*(T s, const Vec3<T>& v)
+{
+    return v * s;
+}
 
-template <class T> constexpr T Dot(const Vec3<T>& a, const Vec3<T>& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+template <class T> constexpr T Dot(const Vec3<T>& a, const Vec3<T>& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 template <class T> constexpr Vec3<T> Cross(const Vec3<T>& a, const Vec3<T>& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-template <class T> T Length(const Vec3<T>& v) { return std::sqrt(Dot(v, v)); }
+template <class T> T Length(const Vec3<T>& v)
+{
+    return std::sqrt(Dot(v, v));
+}
 // The unit vector along `v`; `fallback` for a zero vector.
 template <class T> Vec3<T> Normalized(const Vec3<T>& v, const Vec3<T>& fallback)
 {
     const T len = Length(v);
     return len > T(0) ? v / len : fallback;
 }
-template <class T> Vec3<T> Normalized(const Vec3<T>& v) { return Normalized(v, v); }
+template <class T> Vec3<T> Normalized(const Vec3<T>& v)
+{
+    return Normalized(v, v);
+}
 
 // 4x4 matrix, zero after construction. p' = p * M; a * b applies a first, then b.
 template <class T> struct Mat4

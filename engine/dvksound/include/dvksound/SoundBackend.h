@@ -13,7 +13,7 @@ namespace dvksound
 // never reused, so a stale id simply reads as "not playing".
 class CSoundBackend
 {
-public:
+  public:
     virtual ~CSoundBackend() = default;
 
     virtual const char* GetName() const = 0;

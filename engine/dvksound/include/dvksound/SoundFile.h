@@ -15,13 +15,13 @@ struct SToneDesc
 {
     float frequency = 440.0f; // Hz; 0 gives silence
     float seconds = 0.25f;
-    float amplitude = 0.5f;   // 0..1 of full scale
+    float amplitude = 0.5f; // 0..1 of full scale
     int sampleRate = 22050;
     int channels = 1;
-    float attack = 0.005f;    // seconds of linear fade in and out at the ends (no clicks)
+    float attack = 0.005f; // seconds of linear fade in and out at the ends (no clicks)
     float release = 0.02f;
-    float sweep = 0.0f;       // Hz per second added to the frequency (chirps)
-    float tremolo = 0.0f;     // Hz of amplitude modulation, 0 for none
+    float sweep = 0.0f;   // Hz per second added to the frequency (chirps)
+    float tremolo = 0.0f; // Hz of amplitude modulation, 0 for none
 };
 
 // Writes a 16-bit PCM WAV file; false when it cannot be written.

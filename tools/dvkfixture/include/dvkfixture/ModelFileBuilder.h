@@ -62,9 +62,9 @@ class CModelFileBuilder
                                const SQuadStyle& style, int columns, int rows);
     // A surface of free vertices (world units about `origin`) with their texture coordinates (u, v pairs)
     // and triangles: curved pieces seen by a perspective camera (a pipe, a flange ring, a bolt).
-    CModelFileBuilder& AddMesh(const std::string& name, const SPoint3& origin, const std::vector<SPoint3>& positions,
-                               const std::vector<float>& uvs, const std::vector<uint32_t>& indices,
-                               const SQuadStyle& style);
+    CModelFileBuilder& AddMesh(const std::string& name, const SPoint3& origin,
+                               const std::vector<SPoint3>& positions, const std::vector<float>& uvs,
+                               const std::vector<uint32_t>& indices, const SQuadStyle& style);
     // A pick rectangle (two triangles) at a height.
     CModelFileBuilder& AddPickRect(const std::string& name, const SScreenRect& rect, float height = 0.0f);
     // A pick polygon (simple, in order around its edge; triangulated by ear clipping) at a height.
