@@ -1,267 +1,42 @@
-// A whole episode of the demo data played headless through real input. Each start runs in a child process
-// (a fresh copy of the game's globals) and goes through the same start-up as the program entry: the
-// configuration, the save root and the logs, then CGameApp's Init, InitGame and CGame::Start behind the
-// loading screen, on a copy of Data/. From there on the game plays itself: scripted mouse clicks (the
-// engine's --input scripts through dvkcore::TestAids, fed to the window as SDL events) press the main
-// menu's Play button once the intro has ended, take the objects, open the door to the second level
-// and end the episode, and the window is closed the way --frames closes it (SDL_QUIT), which saves the
-// profile and writes game.ini. The driver waits between the scripts until the episode stands in the level
-// the next script is for.
-#include "AppConfig.h"
-#include "AppGlobals.h"
-#include "EngineGlobals.h"
-#include "Game.h"
-#include "GameApp.h"
-#include "GameState.h"
+// A whole episode of the demo data played headless through real input, one start after the other in child
+// processes (see EpisodePlay.h): objects taken in two rooms, a close-up opened and closed, the hint button,
+// the mini-games run by a room, the hall's puzzle rooms, and a data author's new room.
+#include "EpisodePlay.h"
+
 #include "Interface/GamePanel.h"
 #include "Levels/BaseLevel.h"
 #include "Levels/Level24.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/Logic.h"
 #include "MiniGame/BaseMiniGame.h"
-#include "Profiles/UserInfo.h"
-#include "Profiles/UserManager.h"
 #include "Regions/BaseRegion.h"
-#include "Regions/Level12Region2.h"
-#include "RepoPaths.h"
-#include "TempDir.h"
 
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/TestAids.h"
-#include "dvkcore/WindowSystem.h"
-#include "dvksound/SoundLog.h"
-#include "plat/fs.h"
 #include "plat/wstr.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
+
+// The phase lists name only the fields a phase uses; the rest keep their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace
 {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kErrorRow = "<tr class=\"Error\"";
-constexpr int kFrameLimit = 2000; // a phase that never reaches its end is closed after this many frames
+using namespace dvktest;
 
 // Screen positions (1024 x 768) of the demo objects, the centres of their pick rectangles.
 constexpr const char* kVase = "280 385";
 constexpr const char* kDoor = "100 300";
 constexpr const char* kLamp = "680 205";
 constexpr const char* kChest = "400 560";
-// The main menu's Play button.
-constexpr const char* kPlay = "905 489";
-
-std::string FileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// One scripted stretch of play: it starts once `ready` holds and the script before it is through, its
-// script's frame numbers counting from then; with `quitAfter` the run ends that many frames after its
-// start, the way --frames ends it. Each phase's aids become the ones the main loop reports to.
-// The phase lists below name only the fields a phase uses; the rest keep their defaults.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-struct SPhase
-{
-    std::function<bool()> ready;
-    std::string script;
-    int quitAfter = 0;
-    // A screenshot of this phase's frame `screenshotAt` into the scripts' folder under this name.
-    std::string screenshot;
-    int screenshotAt = 0;
-    // The script ends the game as a player does (window close, then Yes in the quit dialog).
-    bool playerQuits = false;
-};
-
-bool InLevel(const wchar_t* level)
-{
-    CBaseEpisod* episode = gLogic ? gLogic->GetEpisod() : nullptr;
-    return gGameState == EGameState::Game && episode && episode->GetState() == EEpisodState::Level &&
-           episode->GetCurrentBack() && episode->GetCurrentBack()->GetName() == level;
-}
-
-bool InMiniGame()
-{
-    return gLogic && gLogic->GetMode() == ELogicMode::MiniGame;
-}
-
-// The story's mini-game step is playing the named game.
-std::function<bool()> InMiniGameNamed(const wchar_t* name)
-{
-    return [name]
-    { return InMiniGame() && gLogic->GetMiniGame() && gLogic->GetMiniGame()->GetName() == name; };
-}
-
-// The shipped mini-game's solving clicks, as the generator wrote them.
-std::string SolveScript(const char* game)
-{
-    return FileText(dvktest::DemoData() / "MiniGame" / "Scripts" / (std::string(game) + "_solve.txt"));
-}
-
-bool EpisodeOver()
-{
-    CBaseEpisod* episode = gLogic ? gLogic->GetEpisod() : nullptr;
-    return !episode || episode->GetState() == EEpisodState::Idle;
-}
-
-// The main menu is up, with the player's profile current.
-bool InMainMenu()
-{
-    return gGameState == EGameState::MainMenu && !gCurrentUser.mName.empty();
-}
-
-// The program entry's start-up and main loop, with a click on Play and then the phases; the exit code is
-// 0 when the game started and every phase ran.
-int PlayGame(const fs::path& scripts, const std::vector<SPhase>& playPhases, const std::string& fixedDt)
-{
-    std::vector<SPhase> phases = {{InMainMenu, std::string("5 click left ") + kPlay + "\n"}};
-    phases.insert(phases.end(), playPhases.begin(), playPhases.end());
-    gWindowTitle = L"VELKCindermoth";
-    gInitializing = 1;
-    FixWorkingFolder();
-    if (!LoadConfig(L"Data\\config.xml") || !BuildSaveRoot())
-        return 10;
-    dvkcore::InitDebugSystem(gSaveRoot.c_str(), L"log.html");
-    dvksound::InitDebugSystemSound(gSaveRoot.c_str(), L"soundlog.html");
-
-    dvkcore::TestAids aids;
-    aids.Parse({"--fixed-dt", fixedDt, "--frames", std::to_string(kFrameLimit)});
-    std::vector<std::unique_ptr<dvkcore::TestAids>> scriptAids; // kept until the loop ends
-    int result = 11;
-    gApp = new CGameApp;
-    gApp->SetTestAids(&aids);
-    if (gApp->Init(L"game.ini") && gApp->InitGame())
-    {
-        gInitializing = 0;
-        dvkcore::CWindowSystem* window = gApp->GetWindowSystem();
-        if (gApp->GetGame()->Start())
-        {
-            aids.Start(window);
-            size_t next = 0;
-            dvkcore::TestAids* current = &aids; // the aids the main loop reports its frames to
-            while (gApp->RunPass(window->PeekMessageWindow()))
-            {
-                const bool scriptDone = current == &aids || current->GetPendingEventCount() == 0;
-                if (scriptDone && next < phases.size() && phases[next].ready())
-                {
-                    const fs::path file = scripts / ("phase" + std::to_string(next) + ".txt");
-                    std::ofstream(file) << phases[next].script;
-                    const int frames = phases[next].quitAfter > 0 ? phases[next].quitAfter : kFrameLimit;
-                    auto phaseAids = std::make_unique<dvkcore::TestAids>();
-                    std::vector<std::string> args = {"--input", file.string(), "--frames",
-                                                     std::to_string(frames)};
-                    if (!phases[next].screenshot.empty())
-                        args.insert(args.end(),
-                                    {"--screenshot", (scripts / phases[next].screenshot).string(),
-                                     "--screenshot-at", std::to_string(phases[next].screenshotAt)});
-                    phaseAids->Parse(args);
-                    phaseAids->Start(window);
-                    gApp->SetTestAids(phaseAids.get());
-                    current = phaseAids.get();
-                    scriptAids.push_back(std::move(phaseAids));
-                    ++next;
-                }
-            }
-            // Every phase ran and the last one closed the window when it was due to.
-            const bool closedOnTime = next == phases.size() && phases.back().quitAfter > 0 &&
-                                      current->GetFrame() == phases.back().quitAfter;
-            const bool quitByPlayer =
-                next == phases.size() && phases.back().playerQuits && current->GetFrame() < kFrameLimit;
-            result = closedOnTime || quitByPlayer ? 0 : 12;
-            // The start-up aids take the window back for the release; the others let go of it now.
-            gApp->SetTestAids(&aids);
-            scriptAids.clear();
-        }
-    }
-    gApp->ReleaseGame();
-    delete gApp;
-    gApp = nullptr;
-    dvkcore::ReleaseDebugSystem();
-    return result;
-}
-
-class EpisodeRun : public ::testing::Test
-{
-  protected:
-    EpisodeRun()
-    {
-        const fs::path data = dvktest::DemoData();
-        fs::create_directories(mGame);
-        fs::copy(data, mGame / "Data", fs::copy_options::recursive);
-        fs::create_directories(SaveRoot());
-    }
-
-    fs::path SaveRoot() const { return mTemp.Path() / "xdg" / "Cindermoth"; }
-
-    // Plays one start of the game in a child process; its exit code.
-    int Play(const std::vector<SPhase>& phases, const std::string& fixedDt = "0.05")
-    {
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            dvktest::ScopedCwd cwd(mGame);
-            dvktest::ScopedEnv xdg("XDG_DATA_HOME", (mTemp.Path() / "xdg").string().c_str());
-            _exit(PlayGame(mTemp.Path(), phases, fixedDt));
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        plat::fs::InvalidateCache();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    // A new player; with `step`, one whose story resumes at that step.
-    void AddProfile(const std::wstring& name, const std::wstring& step = {})
-    {
-        gSaveRoot = plat::Utf8ToWide(SaveRoot().string());
-        CUserManager users;
-        users.Load();
-        SUserInfo user;
-        user.mName = name;
-        user.mStepName = step;
-        users.SaveUser(user);
-        gSaveRoot.clear();
-    }
-
-    SUserInfo Profile(const std::wstring& name)
-    {
-        gSaveRoot = plat::Utf8ToWide(SaveRoot().string());
-        CUserManager users;
-        users.Load();
-        SUserInfo found;
-        EXPECT_GE(users.FindUser(name, found), 0);
-        gSaveRoot.clear();
-        return found;
-    }
-
-    std::string Log() const { return FileText(SaveRoot() / "log.html"); }
-    std::string Ini() const { return FileText(SaveRoot() / "game.ini"); }
-
-    dvktest::TempDir mTemp;
-    fs::path mGame = mTemp.Path() / "game";
-};
-
-int32_t SavedKind(SUserInfo& user, const wchar_t* level, const wchar_t* model, const wchar_t* pick)
-{
-    int32_t kind = -1;
-    user.GetObjectKind(level, model, pick, &kind);
-    return kind;
-}
 
 TEST_F(EpisodeRun, TakesObjectsInTwoLevelsQuitsAndResumesInTheSecondLevelToTheEpisodesEnd)
 {
@@ -293,7 +68,7 @@ TEST_F(EpisodeRun, TakesObjectsInTwoLevelsQuitsAndResumesInTheSecondLevelToTheEp
     EXPECT_EQ(SavedKind(saved, L"Back_002.xml", L"Lamp", L"T_Lamp"), 3);
     const std::vector<std::wstring>& tabs = saved.mBookTabs;
     EXPECT_NE(std::find(tabs.begin(), tabs.end(), L"Tab_E01"), tabs.end());
-    std::string ini = Ini();
+    std::string ini = GameIni();
     for (const char* key : {"[Game]", "PlayerName=Tester", "SoundVolume="})
         EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
 
@@ -317,17 +92,7 @@ TEST_F(EpisodeRun, TakesObjectsInTwoLevelsQuitsAndResumesInTheSecondLevelToTheEp
     EXPECT_NE(std::find(seen.begin(), seen.end(), L"Final"), seen.end());
     EXPECT_EQ(saved.mStepName, L"");
     EXPECT_EQ(saved.mEpisodName, L"");
-    EXPECT_NE(Ini().find("PlayerName=Tester"), std::string::npos) << Ini();
-}
-
-// Inserts `text` before the first `before` in the file (the way an author edits it by hand).
-void InsertBefore(const fs::path& file, const std::string& before, const std::string& text)
-{
-    std::string content = FileText(file);
-    const size_t at = content.find(before);
-    ASSERT_NE(at, std::string::npos) << before << " in " << file;
-    content.insert(at, text);
-    std::ofstream(file, std::ios::binary) << content;
+    EXPECT_NE(GameIni().find("PlayerName=Tester"), std::string::npos) << GameIni();
 }
 
 // The walk of docs/formats-logic.md, "Adding a level with one hidden object", step by step on a copy of
@@ -403,34 +168,13 @@ TEST_F(EpisodeRun, ADataAuthorAddsAThirdLevelWithOneHiddenObject)
 
 namespace
 {
+using namespace dvktest;
 
 // The demo's shelf close-up, opened from the box on the first room's shelf.
 constexpr const char* kShelfSpot = "530 200";
 // Inside the open close-up (its scene rests 50 units above its file place): the key and the box.
 constexpr const char* kKey = "460 395";
 constexpr const char* kBox = "640 330";
-// Ending the game as a player does: the window's close button, then Yes once the dialog has dropped in.
-constexpr const char* kQuitAsPlayer = "5 close\n150 click left 456 421\n";
-
-// The log's error rows but the one that ends the main loop when the player quits ("Update game.").
-std::string ErrorRowsBeyondTheQuit(const std::string& log)
-{
-    std::string rows;
-    for (size_t at = log.find(kErrorRow); at != std::string::npos; at = log.find(kErrorRow, at + 1))
-    {
-        const std::string row = log.substr(at, log.find("</tr>", at) - at);
-        if (row.find("<td>Update game.</td>") == std::string::npos)
-            rows += row + "\n";
-    }
-    return rows;
-}
-
-CBaseRegion* OpenRegion()
-{
-    CBaseEpisod* episode = gLogic ? gLogic->GetEpisod() : nullptr;
-    CBaseLevel* level = episode ? episode->GetCurrentBack() : nullptr;
-    return level ? level->GetActiveRegion() : nullptr;
-}
 
 // Watched each frame until the close-up stands open: it must have zoomed through a half-open frame.
 bool ShelfOpenedWithItsZoom()
@@ -448,7 +192,7 @@ bool ShelfOpenedWithItsZoom()
 
 bool BackInTheFirstRoom()
 {
-    return InLevel(L"Back_001.xml") && !OpenRegion() && gLogic->GetEpisod()->GetCurrentBack()->IsIdle();
+    return IdleIn(L"Back_001.xml");
 }
 
 TEST_F(EpisodeRun, TheShelfHotSpotZoomsItsCloseUpOpenAndItsDoneTasksCloseItForGood)
@@ -591,6 +335,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, SceneMiniGame,
 
 namespace
 {
+using namespace dvktest;
 
 // The hall of the puzzle rooms (Back_012), entered through the second room's arch.
 constexpr const char* kArchToHall = "95 365";
@@ -603,11 +348,6 @@ constexpr const char* kCrackedWall = "512 370";
 // The code lock's wheels and button inside the open close-up (50 units above their file places).
 constexpr const char* kWheels[] = {"332 280", "432 280", "592 280", "692 280"};
 constexpr const char* kLockButton = "512 420";
-
-bool IdleIn(const wchar_t* level)
-{
-    return InLevel(level) && !OpenRegion() && gLogic->GetEpisod()->GetCurrentBack()->IsIdle();
-}
 
 bool LockOpen()
 {
