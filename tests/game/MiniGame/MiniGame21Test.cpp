@@ -13,36 +13,8 @@ namespace
 
 constexpr std::array<int, CMiniGame21::kBolts> kSolved{1, 0, 6, 2, 8, 9, 11, 15, 14, 5, 10};
 
-class MiniGame21Test : public CPlay
+class MiniGame21Test : public CBoltBoardPlay<CMiniGame21>
 {
-  protected:
-    void SetUp() override
-    {
-        CPlay::SetUp();
-        ASSERT_EQ(mGame.Init(8), 0);
-        ASSERT_EQ(mGame.Start(), 0);
-    }
-    dvkmath::Vec3f Hole(int i) const
-    {
-        const SGridPoint& p = mGame.GetGrid().mPoints[size_t(i)];
-        return {p.x, 0.0f, p.z};
-    }
-    // Takes the bolt at a point (the cursor there a frame before the press).
-    void Take(const dvkmath::Vec3f& at)
-    {
-        MoveTo(ScreenOf(at).x, ScreenOf(at).y);
-        Frames(mGame, 1);
-        PressOn(mGame, at);
-    }
-    // Carries the held bolt to a point and presses there.
-    void Put(const dvkmath::Vec3f& at)
-    {
-        MoveTo(ScreenOf(at).x, ScreenOf(at).y);
-        Frames(mGame, 2);
-        PressOn(mGame, at);
-    }
-
-    CMiniGame21 mGame{&mCore};
 };
 
 TEST_F(MiniGame21Test, TheStartHasFourteenBadWiresTenCrossingsAndAWireOverABolt)

@@ -23,34 +23,8 @@ std::array<int, CMiniGame42::kBolts> Goal()
     return holes;
 }
 
-class MiniGame42Test : public CPlay
+class MiniGame42Test : public CBoltBoardPlay<CMiniGame42>
 {
-  protected:
-    void SetUp() override
-    {
-        CPlay::SetUp();
-        ASSERT_EQ(mGame.Init(8), 0);
-        ASSERT_EQ(mGame.Start(), 0);
-    }
-    dvkmath::Vec3f Hole(int i) const
-    {
-        const SGridPoint& p = mGame.GetGrid().mPoints[size_t(i)];
-        return {p.x, 0.0f, p.z};
-    }
-    void Take(const dvkmath::Vec3f& at)
-    {
-        MoveTo(ScreenOf(at).x, ScreenOf(at).y);
-        Frames(mGame, 1);
-        PressOn(mGame, at);
-    }
-    void Put(const dvkmath::Vec3f& at)
-    {
-        MoveTo(ScreenOf(at).x, ScreenOf(at).y);
-        Frames(mGame, 2);
-        PressOn(mGame, at);
-    }
-
-    CMiniGame42 mGame{&mCore};
 };
 
 TEST_F(MiniGame42Test, TheGoalWinsButNotWithHoleZeroTakenNorBeforeTheFirstClick)

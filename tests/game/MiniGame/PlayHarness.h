@@ -3,6 +3,7 @@
 // a condition, and the row record each game fills in MiniGameConventionsTest.cpp.
 #pragma once
 
+#include "MiniGame/PointGrid.h"
 #include "MiniGameFixture.h"
 
 #include <functional>
@@ -65,6 +66,40 @@ class CPlay : public MiniGameFixture
     CSoundRecorder& Sounds() { return mSound; }
     CHintDouble& Hint() { return mHint; }
     dvkgame::CGameCore& Core() { return mCore; }
+};
+
+// The started bolt board of games 21 and 42: the holes of its grid, and a bolt taken and put down the
+// way a player moves it (the cursor over the point a frame before the press).
+template <class TGame> class CBoltBoardPlay : public CPlay
+{
+  protected:
+    void SetUp() override
+    {
+        CPlay::SetUp();
+        ASSERT_EQ(mGame.Init(8), 0);
+        ASSERT_EQ(mGame.Start(), 0);
+    }
+    dvkmath::Vec3f Hole(int i) const
+    {
+        const SGridPoint& p = mGame.GetGrid().mPoints[size_t(i)];
+        return {p.x, 0.0f, p.z};
+    }
+    // Takes the bolt at a point.
+    void Take(const dvkmath::Vec3f& at)
+    {
+        MoveTo(ScreenOf(at).x, ScreenOf(at).y);
+        Frames(mGame, 1);
+        PressOn(mGame, at);
+    }
+    // Carries the held bolt to a point and presses there.
+    void Put(const dvkmath::Vec3f& at)
+    {
+        MoveTo(ScreenOf(at).x, ScreenOf(at).y);
+        Frames(mGame, 2);
+        PressOn(mGame, at);
+    }
+
+    TGame mGame{&mCore};
 };
 
 // One game's row of the convention table: how to bring the started game to its win, how to leave it in
