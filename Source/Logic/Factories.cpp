@@ -61,10 +61,20 @@
 #include "MiniGame/MiniGame49.h"
 #include "Regions/BaseRegion.h"
 #include "Regions/Level12Region2.h"
+#include "Regions/Level16Region2.h"
 #include "Regions/Level16Region3.h"
+#include "Regions/Level18Region3.h"
 #include "Regions/Level24Region5.h"
+#include "Regions/Level26Region3.h"
+#include "Regions/Level30Region2.h"
+#include "Regions/Level34Region2.h"
+#include "Regions/Level37Region2.h"
+#include "Regions/Level39Region1.h"
 #include "Regions/Level3Region2.h"
+#include "Regions/Level44Region3.h"
 #include "Regions/Level44Region4.h"
+#include "Regions/Level47Region1.h"
+#include "Regions/Level47Region2.h"
 #include "Regions/Level7Region4.h"
 #include "Regions/Level8Region3.h"
 #include "Roliki/Rolik.h"
@@ -241,6 +251,16 @@ constexpr std::pair<const wchar_t*, RegionMaker> kBuiltRegions[] = {
     {L"CLevel16Region3", MakeRegion<CLevel16Region3>},
     {L"CLevel24Region5", MakeRegion<CLevel24Region5>},
     {L"CLevel44Region4", MakeRegion<CLevel44Region4>},
+    {L"CLevel16Region2", MakeRegion<CLevel16Region2>},
+    {L"CLevel18Region3", MakeRegion<CLevel18Region3>},
+    {L"CLevel26Region3", MakeRegion<CLevel26Region3>},
+    {L"CLevel30Region2", MakeRegion<CLevel30Region2>},
+    {L"CLevel34Region2", MakeRegion<CLevel34Region2>},
+    {L"CLevel37Region2", MakeRegion<CLevel37Region2>},
+    {L"CLevel39Region1", MakeRegion<CLevel39Region1>},
+    {L"CLevel44Region3", MakeRegion<CLevel44Region3>},
+    {L"CLevel47Region1", MakeRegion<CLevel47Region1>},
+    {L"CLevel47Region2", MakeRegion<CLevel47Region2>},
 };
 // clang-format on
 

@@ -3,6 +3,7 @@
 #include "Regions/Level12Region2.h"
 
 #include "EngineGlobals.h"
+#include "Regions/TextureScroll.h"
 
 #include <dvkcore/RenderSystem.h>
 #include <dvkgame/BaseGeometryObject.h>
@@ -18,10 +19,6 @@ constexpr const wchar_t* kWheelObjects[CLevel12Region2::kWheels] = {L"S_Kod01", 
 constexpr const wchar_t* kWheelEvents[CLevel12Region2::kWheels] = {L"del_mouse_Kod01", L"del_mouse_Kod02",
                                                                    L"del_mouse_Kod03", L"del_mouse_Kod04"};
 constexpr int kCode[CLevel12Region2::kWheels] = {7, 2, 5, 1};
-
-// Direct3D 9 values: the texture matrix of stage 0 and its transform flags (2: two coordinates, 0: off).
-constexpr int kTextureMatrix0 = 16;
-constexpr int kTextureTransformFlags = 24;
 
 float TargetOf(int value)
 {
@@ -122,11 +119,7 @@ void CLevel12Region2::DrawObject(SBackObject& object)
         CBaseRegion::DrawObject(object);
         return;
     }
-    dvkmath::Mat4f texture = dvkmath::Mat4f::Identity();
-    texture.m[2][1] = mWheelOffset[wheel];
-    gRenderSystem->SetTransform(kTextureMatrix0, texture);
-    gRenderSystem->SetTextureStageState(0, kTextureTransformFlags, 2);
+    SetTextureScroll(0.0f, mWheelOffset[wheel]);
     CBaseRegion::DrawObject(object);
-    gRenderSystem->SetTransform(kTextureMatrix0, dvkmath::Mat4f::Identity());
-    gRenderSystem->SetTextureStageState(0, kTextureTransformFlags, 0);
+    ClearTextureScroll();
 }

@@ -21,7 +21,17 @@
 #include "Levels/Level9.h"
 #include "Logic/Factories.h"
 #include "Regions/Level12Region2.h"
+#include "Regions/Level16Region2.h"
+#include "Regions/Level18Region3.h"
+#include "Regions/Level26Region3.h"
+#include "Regions/Level30Region2.h"
+#include "Regions/Level34Region2.h"
+#include "Regions/Level37Region2.h"
+#include "Regions/Level39Region1.h"
+#include "Regions/Level44Region3.h"
 #include "Regions/Level44Region4.h"
+#include "Regions/Level47Region1.h"
+#include "Regions/Level47Region2.h"
 
 #include <plat/wstr.h>
 
@@ -79,7 +89,17 @@ TEST(SceneFactory, ARegisteredRegionNameYieldsItsClass)
         {L"Back_012_reg_02.xml", Is<CLevel12Region2, CBaseRegion>},
         {L"back_012_REG_02.xml", Is<CLevel12Region2, CBaseRegion>},
         {L"Back_044_reg_04.xml", Is<CLevel44Region4, CBaseRegion>},
-        {L"Back_047_reg_02.xml", Is<CBaseRegion, CBaseRegion>},
+        {L"Back_016_reg_02.xml", Is<CLevel16Region2, CBaseRegion>},
+        {L"Back_018_reg_03.xml", Is<CLevel18Region3, CBaseRegion>},
+        {L"Back_026_reg_03.xml", Is<CLevel26Region3, CBaseRegion>},
+        {L"Back_030_reg_02.xml", Is<CLevel30Region2, CBaseRegion>},
+        {L"Back_034_reg_02.xml", Is<CLevel34Region2, CBaseRegion>},
+        {L"Back_037_reg_02.xml", Is<CLevel37Region2, CBaseRegion>},
+        {L"Back_039_reg_01.xml", Is<CLevel39Region1, CBaseRegion>},
+        {L"Back_044_reg_03.xml", Is<CLevel44Region3, CBaseRegion>},
+        {L"Back_047_reg_01.xml", Is<CLevel47Region1, CBaseRegion>},
+        {L"Back_047_reg_02.xml", Is<CLevel47Region2, CBaseRegion>},
+        {L"Back_022_reg_02.xml", Is<CBaseRegion, CBaseRegion>},
         {L"Back_012_reg_03.xml", Is<CBaseRegion, CBaseRegion>},
     };
     for (const auto& [file, check] : regions)

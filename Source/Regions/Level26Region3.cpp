@@ -1,0 +1,3 @@
+#include "Regions/Level26Region3.h"
+
+CLevel26Region3::CLevel26Region3() : CRaysRegion(0.3f, kRaysStyleB) {}

@@ -1,0 +1,3 @@
+#include "Regions/Level34Region2.h"
+
+CLevel34Region2::CLevel34Region2() : CRaysRegion(0.2f, kRaysStyleC) {}
