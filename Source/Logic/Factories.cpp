@@ -60,22 +60,31 @@
 #include "MiniGame/MiniGame45.h"
 #include "MiniGame/MiniGame49.h"
 #include "Regions/BaseRegion.h"
+#include "Regions/Level12Region1.h"
 #include "Regions/Level12Region2.h"
 #include "Regions/Level16Region2.h"
 #include "Regions/Level16Region3.h"
+#include "Regions/Level17Region2.h"
+#include "Regions/Level17Region5.h"
 #include "Regions/Level18Region3.h"
+#include "Regions/Level1Region2.h"
+#include "Regions/Level22Region2.h"
 #include "Regions/Level24Region5.h"
 #include "Regions/Level26Region3.h"
+#include "Regions/Level2Region1.h"
 #include "Regions/Level30Region2.h"
 #include "Regions/Level34Region2.h"
 #include "Regions/Level37Region2.h"
 #include "Regions/Level39Region1.h"
 #include "Regions/Level3Region2.h"
+#include "Regions/Level3Region3.h"
 #include "Regions/Level44Region3.h"
 #include "Regions/Level44Region4.h"
 #include "Regions/Level47Region1.h"
 #include "Regions/Level47Region2.h"
+#include "Regions/Level5Region2.h"
 #include "Regions/Level7Region4.h"
+#include "Regions/Level8Region2.h"
 #include "Regions/Level8Region3.h"
 #include "Roliki/Rolik.h"
 #include "plat/wstr.h"
@@ -149,7 +158,6 @@ constexpr std::array kRegionClasses{
     NamePair{L"Back_034_reg_02.xml", L"CLevel34Region2"},
     NamePair{L"Back_037_reg_02.xml", L"CLevel37Region2"},
     NamePair{L"Back_039_reg_01.xml", L"CLevel39Region1"},
-    NamePair{L"Back_040_reg_01.xml", L"CLevel40Region1"},
     NamePair{L"Back_044_reg_03.xml", L"CLevel44Region3"},
     NamePair{L"Back_044_reg_04.xml", L"CLevel44Region4"},
     NamePair{L"Back_047_reg_01.xml", L"CLevel47Region1"},
@@ -261,6 +269,15 @@ constexpr std::pair<const wchar_t*, RegionMaker> kBuiltRegions[] = {
     {L"CLevel44Region3", MakeRegion<CLevel44Region3>},
     {L"CLevel47Region1", MakeRegion<CLevel47Region1>},
     {L"CLevel47Region2", MakeRegion<CLevel47Region2>},
+    {L"CLevel1Region2", MakeRegion<CLevel1Region2>},
+    {L"CLevel2Region1", MakeRegion<CLevel2Region1>},
+    {L"CLevel3Region3", MakeRegion<CLevel3Region3>},
+    {L"CLevel5Region2", MakeRegion<CLevel5Region2>},
+    {L"CLevel8Region2", MakeRegion<CLevel8Region2>},
+    {L"CLevel12Region1", MakeRegion<CLevel12Region1>},
+    {L"CLevel17Region2", MakeRegion<CLevel17Region2>},
+    {L"CLevel17Region5", MakeRegion<CLevel17Region5>},
+    {L"CLevel22Region2", MakeRegion<CLevel22Region2>},
 };
 // clang-format on
 

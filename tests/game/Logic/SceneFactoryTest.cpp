@@ -20,18 +20,27 @@
 #include "Levels/Level7.h"
 #include "Levels/Level9.h"
 #include "Logic/Factories.h"
+#include "Regions/Level12Region1.h"
 #include "Regions/Level12Region2.h"
 #include "Regions/Level16Region2.h"
+#include "Regions/Level17Region2.h"
+#include "Regions/Level17Region5.h"
 #include "Regions/Level18Region3.h"
+#include "Regions/Level1Region2.h"
+#include "Regions/Level22Region2.h"
 #include "Regions/Level26Region3.h"
+#include "Regions/Level2Region1.h"
 #include "Regions/Level30Region2.h"
 #include "Regions/Level34Region2.h"
 #include "Regions/Level37Region2.h"
 #include "Regions/Level39Region1.h"
+#include "Regions/Level3Region3.h"
 #include "Regions/Level44Region3.h"
 #include "Regions/Level44Region4.h"
 #include "Regions/Level47Region1.h"
 #include "Regions/Level47Region2.h"
+#include "Regions/Level5Region2.h"
+#include "Regions/Level8Region2.h"
 
 #include <plat/wstr.h>
 
@@ -99,7 +108,16 @@ TEST(SceneFactory, ARegisteredRegionNameYieldsItsClass)
         {L"Back_044_reg_03.xml", Is<CLevel44Region3, CBaseRegion>},
         {L"Back_047_reg_01.xml", Is<CLevel47Region1, CBaseRegion>},
         {L"Back_047_reg_02.xml", Is<CLevel47Region2, CBaseRegion>},
-        {L"Back_022_reg_02.xml", Is<CBaseRegion, CBaseRegion>},
+        {L"Back_001_reg_02.xml", Is<CLevel1Region2, CBaseRegion>},
+        {L"Back_002_reg_01.xml", Is<CLevel2Region1, CBaseRegion>},
+        {L"Back_003_reg_03.xml", Is<CLevel3Region3, CBaseRegion>},
+        {L"Back_005_reg_02.xml", Is<CLevel5Region2, CBaseRegion>},
+        {L"Back_008_reg_02.xml", Is<CLevel8Region2, CBaseRegion>},
+        {L"Back_012_reg_01.xml", Is<CLevel12Region1, CBaseRegion>},
+        {L"Back_017_reg_02.xml", Is<CLevel17Region2, CBaseRegion>},
+        {L"Back_017_reg_05.xml", Is<CLevel17Region5, CBaseRegion>},
+        {L"Back_022_reg_02.xml", Is<CLevel22Region2, CBaseRegion>},
+        {L"Back_006_reg_04.xml", Is<CLevel3Region3, CBaseRegion>},
         {L"Back_012_reg_03.xml", Is<CBaseRegion, CBaseRegion>},
     };
     for (const auto& [file, check] : regions)
