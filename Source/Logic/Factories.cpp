@@ -78,6 +78,7 @@
 #include "Regions/Level39Region1.h"
 #include "Regions/Level3Region2.h"
 #include "Regions/Level3Region3.h"
+#include "Regions/Level40Region1.h"
 #include "Regions/Level44Region3.h"
 #include "Regions/Level44Region4.h"
 #include "Regions/Level47Region1.h"
@@ -158,6 +159,7 @@ constexpr std::array kRegionClasses{
     NamePair{L"Back_034_reg_02.xml", L"CLevel34Region2"},
     NamePair{L"Back_037_reg_02.xml", L"CLevel37Region2"},
     NamePair{L"Back_039_reg_01.xml", L"CLevel39Region1"},
+    NamePair{L"Back_040_reg_01.xml", L"CLevel40Region1"},
     NamePair{L"Back_044_reg_03.xml", L"CLevel44Region3"},
     NamePair{L"Back_044_reg_04.xml", L"CLevel44Region4"},
     NamePair{L"Back_047_reg_01.xml", L"CLevel47Region1"},
@@ -278,6 +280,7 @@ constexpr std::pair<const wchar_t*, RegionMaker> kBuiltRegions[] = {
     {L"CLevel17Region2", MakeRegion<CLevel17Region2>},
     {L"CLevel17Region5", MakeRegion<CLevel17Region5>},
     {L"CLevel22Region2", MakeRegion<CLevel22Region2>},
+    {L"CLevel40Region1", MakeRegion<CLevel40Region1>},
 };
 // clang-format on
 

@@ -35,6 +35,7 @@
 #include "Regions/Level37Region2.h"
 #include "Regions/Level39Region1.h"
 #include "Regions/Level3Region3.h"
+#include "Regions/Level40Region1.h"
 #include "Regions/Level44Region3.h"
 #include "Regions/Level44Region4.h"
 #include "Regions/Level47Region1.h"
@@ -118,6 +119,7 @@ TEST(SceneFactory, ARegisteredRegionNameYieldsItsClass)
         {L"Back_017_reg_05.xml", Is<CLevel17Region5, CBaseRegion>},
         {L"Back_022_reg_02.xml", Is<CLevel22Region2, CBaseRegion>},
         {L"Back_006_reg_04.xml", Is<CLevel3Region3, CBaseRegion>},
+        {L"Back_040_reg_01.xml", Is<CLevel40Region1, CBaseRegion>},
         {L"Back_012_reg_03.xml", Is<CBaseRegion, CBaseRegion>},
     };
     for (const auto& [file, check] : regions)
