@@ -213,6 +213,16 @@ constexpr const char* kHintMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
   </MessageBox>
   <DefaultProperty ButtonOk="BOk" MaxLenghtText="360" MaxLenghtTitle="300" PerenosText="1"
                    CheckText="Do not show tips again"/>
+  <Text Name="HintShashki" Title="Hidden things" Value="Click the checker to pick it up."/>
+  <Text Name="HintShashki2" Value="Find the five other checkers."/>
+  <Text Name="HintSunduk" Title="The chest" Value="Click the chest to see its lock."/>
+  <Text Name="HintLom" Value="Find the three crowbar pieces."/>
+  <Text Name="HintLom2" Value="The crowbar is whole. Try again."/>
+  <Text Name="HintDetonator" Title="The way out" Value="The stairs lead back up."/>
+  <Text Name="HintVkladki" Title="The panel" Value="Switch the panel to your items."/>
+  <Text Name="HintLomPanel" Value="Click the crowbar to take it."/>
+  <Text Name="HintLomZamok" Value="Now click the lock with it."/>
+  <Text Name="HintLomMouse" Value="Pull the crowbar to prise it."/>
   <Text Name="HintRegion" Title="A closer look" Value="Click the glittering box on the shelf to look at it closely."/>
   <Text Name="HintPortal" Title="A way out" Value="The arch leads to the next room. Its rim lights up under the cursor."/>
   <Text Name="HintPanel" Value="Everything you find goes to the panel at the bottom of the screen."

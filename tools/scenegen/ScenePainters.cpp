@@ -731,6 +731,444 @@ void PaintArchRim(SPaint& p)
         WithAlpha(dvkfixture::Mix(rim, SColour{1, 1, 1, 1}, 0.5f), std::min(1.0f, p.base.a * 1.4f)));
 }
 
+// --- The tutorial cellar and the switch room -----------------------------------------------------------
+
+// The cellar: rough stone walls down to the floor line, trodden earth in front, the light falling in from
+// the opening at the top of the stairs on the right.
+void PaintCellar(SPaint& p)
+{
+    const float floorY = p.Y(362.0f / 768.0f);
+    const SColour stone = dvkfixture::Shaded(p.base, 1.3f);
+    const SColour earth = dvkfixture::Mix(p.base, kFloorWood, 0.5f);
+    p.canvas.FillAll(
+        [&](float x, float y)
+        {
+            SColour c;
+            if (y < floorY)
+                c = dvkfixture::Shaded(dvkfixture::Stone(x, y, stone, p.W() * 0.09f, p.H() * 0.06f, p.seed),
+                                       0.75f + 0.25f * y / floorY);
+            else
+            {
+                const float grit = dvkfixture::Fbm(x, y * 2.0f, p.W() * 0.02f, 3, p.seed + 3);
+                c = dvkfixture::Shaded(earth, 0.7f + 0.3f * grit + 0.25f * (y - floorY) / (p.H() - floorY));
+            }
+            const float beam = dvkfixture::Beam(x, y, {p.X(0.95f), 0}, {-0.6f, 1.0f}, p.W() * 0.22f);
+            c = dvkfixture::Mix(c, dvkfixture::Shaded(kWarmLight, 0.4f + 0.6f * c.g), beam * 0.35f);
+            const float r = std::hypot(x / p.W() - 0.6f, y / p.H() - 0.45f) * 1.3f;
+            return dvkfixture::Shaded(c, 1.0f - 0.55f * dvkfixture::SmoothStep(0.4f, 1.0f, r));
+        });
+    p.canvas.Fill(CShape::RoundedRect(-10, floorY - 2, p.W() + 10, floorY + p.Y(0.04f), 0),
+                  [&](float, float y) {
+                      return SColour{0, 0, 0, 0.45f * (1.0f - (y - floorY) / p.Y(0.04f))};
+                  });
+    // Two wooden posts holding the ceiling beam.
+    const CShape beamShape = CShape::RoundedRect(-10, -10, p.W() + 10, p.Y(0.06f), 2);
+    p.canvas.Shadow(beamShape, 0, p.L(0.01f), p.L(0.02f), 0.5f);
+    FillWood(p, beamShape, Darker(kFloorWood, 0.8f), 5.0f, false);
+    for (float x : {0.19f, 0.5f})
+    {
+        const CShape post = CShape::RoundedRect(p.X(x), p.Y(0.05f), p.X(x + 0.025f), floorY + 4, 2);
+        p.canvas.Shadow(post, p.L(0.01f), 0, p.L(0.015f), 0.5f);
+        FillWood(p, post, Darker(kFloorWood, 0.75f), 3.0f, true);
+    }
+}
+
+// Wooden stairs climbing from the floor at the bottom left of the picture to the lit opening at its top
+// right, with a rail along them.
+void PaintStairs(SPaint& p)
+{
+    const int steps = 9;
+    const SColour wood = p.base;
+    p.canvas.Glow(CShape::RoundedRect(p.X(0.45f), 0, p.W(), p.Y(0.08f), 2), p.L(0.25f),
+                  WithAlpha(kWarmLight, 0.6f));
+    p.canvas.Fill(CShape::RoundedRect(p.X(0.45f), 0, p.W(), p.Y(0.06f), 2),
+                  dvkfixture::Shaded(kWarmLight, 1.0f));
+    for (int i = 0; i < steps; ++i)
+    {
+        const float t = float(i) / float(steps);
+        const float y1 = p.H() * (1.0f - t) - 2, y0 = y1 - p.H() / float(steps) * 0.95f;
+        const float x0 = p.X(0.5f * t), x1 = p.W() - p.X(0.02f);
+        const CShape tread = CShape::RoundedRect(x0, y0, x1, y0 + (y1 - y0) * 0.35f, 2);
+        const CShape riser = CShape::RoundedRect(x0 + 2, y0 + (y1 - y0) * 0.35f, x1, y1, 1);
+        p.canvas.Shadow(tread, 0, p.L(0.02f), p.L(0.02f), 0.5f);
+        FillWood(p, riser, Darker(wood, 0.6f + 0.3f * t), 3.0f, false);
+        FillWood(p, tread, dvkfixture::Shaded(wood, 1.1f + 0.2f * t), 3.0f, false);
+        p.canvas.Outline(tread.Union(riser), 1.0f, SColour{0, 0, 0, 0.5f});
+    }
+    const CShape rail = CShape::Line({p.X(0.06f), p.Y(0.84f)}, {p.X(0.56f), p.Y(0.06f)}, p.L(0.05f));
+    p.canvas.Shadow(rail, p.L(0.02f), p.L(0.02f), p.L(0.02f), 0.5f);
+    FillWood(p, rail, Darker(wood, 0.8f), 2.0f, false);
+    p.canvas.Outline(rail, 1.0f, SColour{0, 0, 0, 0.5f});
+    for (float t : {0.15f, 0.45f, 0.75f})
+    {
+        const SPoint2 top{p.X(0.06f + 0.5f * t), p.Y(0.84f - 0.78f * t)};
+        const CShape post = CShape::Line(top, {top.x, top.y + p.Y(0.14f)}, p.L(0.035f));
+        FillWood(p, post, Darker(wood, 0.7f), 2.0f, true);
+    }
+}
+
+// A draughts piece lying flat: a thick disc with its grooved rim and a ring on its face.
+void PaintChecker(SPaint& p)
+{
+    const float cx = p.X(0.5f), rx = p.X(0.46f), ry = p.Y(0.3f);
+    const CShape side = CShape::RoundedRect(cx - rx, p.Y(0.4f), cx + rx, p.Y(0.68f), 0)
+                            .Union(CShape::Ellipse(cx, p.Y(0.68f), rx, ry));
+    const CShape face = CShape::Ellipse(cx, p.Y(0.4f), rx, ry);
+    p.canvas.Shadow(side, p.L(0.04f), p.L(0.06f), p.L(0.05f), 0.55f);
+    p.canvas.Fill(side,
+                  [&](float x, float) { return Darker(p.base, 0.8f * CylinderLight(x, cx - rx, cx + rx)); });
+    p.canvas.Fill(face,
+                  [&](float x, float y) {
+                      return dvkfixture::Shaded(p.base, BoxLight(p, x, y) * (1.0f + 0.08f * (y < p.Y(0.3f))));
+                  });
+    p.canvas.Outline(CShape::Ellipse(cx, p.Y(0.4f), rx * 0.66f, ry * 0.66f), std::max(p.L(0.05f), 1.0f),
+                     Darker(p.base, 0.55f));
+    dvkfixture::GlassHighlight(p.canvas, cx - rx * 0.4f, p.Y(0.3f), rx * 0.22f, ry * 0.18f, 0.6f);
+    p.canvas.Outline(side.Union(face), 1.0f, WithAlpha(Darker(p.base, 0.3f), 0.9f));
+}
+
+// An iron bar along the picture; `hooked` bends its left end into a claw, `flat` flattens its right end.
+void PaintBar(SPaint& p, bool hooked, bool flat)
+{
+    const float cy = p.Y(0.5f), half = std::max(p.Y(0.26f), 2.0f);
+    CShape bar = CShape::RoundedRect(hooked ? p.X(0.12f) : 0, cy - half, flat ? p.X(0.92f) : p.W(), cy + half,
+                                     half * 0.5f);
+    if (hooked)
+        bar = bar.Union(CShape::Line({p.X(0.14f), cy}, {p.X(0.03f), p.Y(0.08f)}, half * 1.6f));
+    if (flat)
+        bar = bar.Union(CShape::Polygon({{p.X(0.9f), cy - half},
+                                         {p.W(), cy - half * 0.4f},
+                                         {p.W(), cy + half * 0.4f},
+                                         {p.X(0.9f), cy + half}}));
+    p.canvas.Shadow(bar, p.L(0.15f), p.L(0.2f), p.L(0.15f), 0.55f);
+    p.canvas.Fill(bar, [&](float x, float y) { return dvkfixture::Metal(x, y, p.base, p.H(), p.seed); });
+    p.canvas.Bevel(bar, std::max(p.L(0.15f), 1.0f), 0.6f);
+    p.canvas.Outline(bar, 1.0f, WithAlpha(Darker(p.base, 0.3f), 0.9f));
+}
+
+void PaintCrowbar(SPaint& p)
+{
+    PaintBar(p, true, true);
+}
+
+// The crowbar's three pieces: the claw, the shaft, the flat end.
+void PaintCrowbarPiece(SPaint& p, int piece)
+{
+    PaintBar(p, piece == 1, piece == 3);
+}
+
+// A lump of rock: an uneven outline, stone grain, lit from the top left.
+void PaintRock(SPaint& p)
+{
+    std::vector<SPoint2> outline;
+    for (int i = 0; i < 9; ++i)
+    {
+        const float a = float(i) * 2.0f * 3.14159f / 9.0f;
+        const float r = 0.38f + 0.1f * dvkfixture::ValueNoise(float(i) * 3.1f, 0.5f, p.seed);
+        outline.push_back({p.X(0.5f + r * std::cos(a)), p.Y(0.5f + r * std::sin(a))});
+    }
+    const CShape rock = CShape::Polygon(outline);
+    p.canvas.Fill(rock,
+                  [&](float x, float y)
+                  {
+                      const float grain = dvkfixture::Fbm(x, y, std::max(p.L(0.3f), 3.0f), 3, p.seed);
+                      return dvkfixture::Shaded(p.base, (0.8f + 0.4f * grain) * BoxLight(p, x, y));
+                  });
+    p.canvas.Bevel(rock, std::max(p.L(0.12f), 1.5f), 0.5f);
+    p.canvas.Outline(rock, 1.0f, SColour{0, 0, 0, 0.6f});
+}
+
+// A barrel standing upright: staves, two iron hoops, the lid seen a little from above.
+void PaintBarrel(SPaint& p)
+{
+    const float x0 = p.X(0.04f), x1 = p.X(0.96f);
+    const CShape body = CShape::RoundedRect(x0, p.Y(0.08f), x1, p.Y(0.98f), p.L(0.12f));
+    p.canvas.Shadow(body, p.L(0.05f), p.L(0.03f), p.L(0.06f), 0.5f);
+    p.canvas.Fill(body,
+                  [&](float x, float y)
+                  {
+                      const float stave = std::fmod(x - x0, (x1 - x0) / 7.0f);
+                      SColour c = dvkfixture::WoodGrain(x, y, p.base, 4.0f, true, p.seed + int((x - x0) / 9));
+                      c = dvkfixture::Shaded(c, CylinderLight(x, x0, x1));
+                      return dvkfixture::Shaded(
+                          c, 1.0f - 0.4f * (1.0f - dvkfixture::SmoothStep(0.0f, 2.0f, stave)));
+                  });
+    for (float y : {0.25f, 0.8f})
+        p.canvas.Fill(CShape::RoundedRect(x0, p.Y(y), x1, p.Y(y + 0.04f), 1),
+                      [&](float x, float hy) {
+                          return dvkfixture::Shaded(dvkfixture::Metal(x, hy, kIron, p.H(), p.seed),
+                                                    CylinderLight(x, x0, x1));
+                      });
+    const CShape lid = CShape::Ellipse(p.X(0.5f), p.Y(0.1f), p.X(0.45f), p.Y(0.06f));
+    FillWood(p, lid, dvkfixture::Shaded(p.base, 1.2f), 4.0f, false);
+    p.canvas.Outline(lid, 1.0f, SColour{0, 0, 0, 0.5f});
+    p.canvas.Outline(body, 1.2f, SColour{0, 0, 0, 0.6f});
+}
+
+// The chest's front seen close: boards, two iron bands and the hasp's plate in the middle.
+void PaintChestCloseUp(SPaint& p)
+{
+    p.canvas.FillAll(
+        [&](float x, float y)
+        {
+            const float board = std::fmod(y, p.H() / 5.0f);
+            const SColour c =
+                dvkfixture::WoodGrain(x, y, p.base, 9.0f, false, p.seed + int(y / (p.H() / 5.0f)));
+            return dvkfixture::Shaded(
+                c, BoxLight(p, x, y) * (1.0f - 0.4f * (1.0f - dvkfixture::SmoothStep(0.0f, 3.0f, board))));
+        });
+    // The lid's edge across the top quarter, darker below it.
+    p.canvas.Fill(CShape::RoundedRect(-4, p.Y(0.42f), p.W() + 4, p.Y(0.46f), 0), SColour{0, 0, 0, 0.5f});
+    for (float x : {0.12f, 0.82f})
+    {
+        const CShape band = CShape::RoundedRect(p.X(x), -4, p.X(x + 0.07f), p.H() + 4, 1);
+        p.canvas.Shadow(band, 2.0f, 0, 3.0f, 0.5f);
+        p.canvas.Fill(band, [&](float bx, float by)
+                      { return dvkfixture::Metal(by, bx, kIron, p.X(0.07f), p.seed); });
+        p.canvas.Bevel(band, 2.0f, 0.5f);
+        for (float y : {0.15f, 0.5f, 0.85f})
+            p.canvas.Fill(CShape::Ellipse(p.X(x + 0.035f), p.Y(y), 3.0f, 3.0f),
+                          dvkfixture::Shaded(kIron, 1.8f));
+    }
+    const CShape plate = CShape::RoundedRect(p.X(0.38f), p.Y(0.4f), p.X(0.62f), p.Y(0.75f), 6);
+    p.canvas.Shadow(plate, 3.0f, 4.0f, 4.0f, 0.55f);
+    p.canvas.Fill(plate, [&](float x, float y)
+                  { return dvkfixture::Metal(x, y, Darker(kIron, 1.3f), p.H(), p.seed); });
+    p.canvas.Bevel(plate, 3.0f, 0.5f);
+}
+
+// A brass padlock through the hasp: its shackle above, its body with a keyhole.
+void PaintPadlock(SPaint& p)
+{
+    const float cx = p.X(0.5f);
+    const CShape shackle = CShape::Ellipse(cx, p.Y(0.36f), p.X(0.3f), p.Y(0.32f))
+                               .Minus(CShape::Ellipse(cx, p.Y(0.36f), p.X(0.2f), p.Y(0.22f)))
+                               .Intersect(CShape::RoundedRect(0, 0, p.W(), p.Y(0.45f), 0));
+    p.canvas.Shadow(shackle, 2.0f, 3.0f, 2.0f, 0.5f);
+    p.canvas.Fill(shackle, [&](float x, float y) { return dvkfixture::Metal(x, y, kIron, p.H(), p.seed); });
+    p.canvas.Bevel(shackle, 2.0f, 0.6f);
+    const CShape body = CShape::RoundedRect(p.X(0.12f), p.Y(0.4f), p.X(0.88f), p.Y(0.96f), p.L(0.12f));
+    p.canvas.Shadow(body, 3.0f, 4.0f, 4.0f, 0.55f);
+    p.canvas.Fill(body, [&](float x, float y)
+                  { return dvkfixture::Metal(x, y - p.Y(0.4f), p.base, p.Y(0.56f), p.seed); });
+    p.canvas.Bevel(body, 3.0f, 0.6f);
+    p.canvas.Fill(
+        CShape::Ellipse(cx, p.Y(0.62f), p.L(0.06f), p.L(0.06f))
+            .Union(CShape::RoundedRect(cx - p.L(0.025f), p.Y(0.62f), cx + p.L(0.025f), p.Y(0.8f), 1)),
+        SColour{0.06f, 0.04f, 0.02f, 1.0f});
+    p.canvas.Outline(body.Union(shackle), 1.0f, WithAlpha(Darker(p.base, 0.3f), 0.9f));
+}
+
+// A lamp hanging from the ceiling on its cord: a metal shade with a bulb under it.
+void PaintHangingLamp(SPaint& p)
+{
+    const float cx = p.X(0.5f);
+    p.canvas.Fill(CShape::Line({cx, 0}, {cx, p.Y(0.45f)}, std::max(p.L(0.03f), 1.5f)),
+                  SColour{0.1f, 0.08f, 0.06f, 1});
+    const CShape shade = CShape::Polygon({{p.X(0.38f), p.Y(0.42f)},
+                                          {p.X(0.62f), p.Y(0.42f)},
+                                          {p.X(0.96f), p.Y(0.82f)},
+                                          {p.X(0.04f), p.Y(0.82f)}});
+    const CShape bulb = CShape::Ellipse(cx, p.Y(0.86f), p.X(0.12f), p.Y(0.11f));
+    p.canvas.Fill(bulb, dvkfixture::FromArgb(0xFFE8E0C8));
+    dvkfixture::GlassHighlight(p.canvas, cx - p.X(0.04f), p.Y(0.84f), p.X(0.03f), p.Y(0.03f), 0.7f);
+    p.canvas.Shadow(shade, 0, p.L(0.03f), p.L(0.03f), 0.5f);
+    p.canvas.Fill(shade,
+                  [&](float x, float y)
+                  {
+                      return dvkfixture::Shaded(dvkfixture::Metal(x, y, p.base, p.H(), p.seed),
+                                                CylinderLight(x, p.X(0.04f), p.X(0.96f)));
+                  });
+    p.canvas.Outline(shade.Union(bulb), 1.0f, SColour{0, 0, 0, 0.6f});
+}
+
+// The lamp's light: a warm cone from the shade at the top, fading out downwards and to the sides.
+void PaintLampLight(SPaint& p)
+{
+    p.canvas.FillAll(
+        [&](float x, float y)
+        {
+            const float beam = dvkfixture::Beam(x, y, {p.X(0.5f), p.Y(0.15f)}, {0.0f, 1.0f}, p.W() * 0.5f);
+            const float fall = 1.0f - dvkfixture::SmoothStep(0.3f, 1.0f, y / p.H());
+            const float r = std::hypot(x / p.W() - 0.5f, (y / p.H() - 0.2f) * 1.2f);
+            const float halo = 1.0f - dvkfixture::SmoothStep(0.0f, 0.5f, r);
+            // Clear at the picture's edges, so the quad's outline never shows.
+            const float edge = dvkfixture::SmoothStep(0.0f, 0.2f, std::min(x / p.W(), 1.0f - x / p.W())) *
+                               dvkfixture::SmoothStep(0.0f, 0.15f, std::min(y / p.H(), 1.0f - y / p.H()));
+            return WithAlpha(p.base,
+                             std::clamp(p.base.a * edge * (beam * fall * 0.7f + halo * 0.6f), 0.0f, 1.0f));
+        });
+}
+
+// A light switch: a round porcelain base with a small black toggle.
+void PaintSwitch(SPaint& p)
+{
+    const float c = p.W() / 2;
+    const CShape base = CShape::Ellipse(c, c, p.L(0.44f), p.L(0.44f));
+    p.canvas.Shadow(base, p.L(0.05f), p.L(0.07f), p.L(0.06f), 0.55f);
+    p.canvas.Fill(base,
+                  [&](float x, float y) {
+                      return dvkfixture::Shaded(
+                          p.base, dvkfixture::SphereLight((x - c) / p.L(0.44f), (y - c) / p.L(0.44f)));
+                  });
+    const CShape toggle =
+        CShape::RoundedRect(c - p.L(0.08f), c - p.L(0.3f), c + p.L(0.08f), c + p.L(0.05f), p.L(0.06f));
+    p.canvas.Shadow(toggle, p.L(0.04f), p.L(0.05f), p.L(0.04f), 0.6f);
+    p.canvas.Fill(toggle, SColour{0.12f, 0.1f, 0.09f, 1});
+    p.canvas.Outline(base, 1.0f, WithAlpha(Darker(p.base, 0.4f), 0.9f));
+}
+
+// A soft round glow in the colour, brightest in the middle.
+void PaintRoundGlow(SPaint& p)
+{
+    p.canvas.FillAll(
+        [&](float x, float y)
+        {
+            const float r = std::hypot(x / p.W() - 0.5f, y / p.H() - 0.5f) * 2.0f;
+            return WithAlpha(p.base, p.base.a * (1.0f - dvkfixture::SmoothStep(0.0f, 1.0f, r)));
+        });
+}
+
+// One match standing upright, its red head at the top.
+void PaintMatchStick(SPaint& p)
+{
+    const CShape stick = CShape::RoundedRect(p.X(0.25f), p.Y(0.12f), p.X(0.75f), p.H(), 1);
+    p.canvas.Fill(stick, [&](float x, float)
+                  { return dvkfixture::Shaded(p.base, CylinderLight(x, p.X(0.25f), p.X(0.75f))); });
+    p.canvas.Fill(CShape::Ellipse(p.X(0.5f), p.Y(0.1f), p.X(0.48f), p.Y(0.1f)),
+                  dvkfixture::FromArgb(0xFF2A1410));
+    p.canvas.Outline(stick, 0.8f, SColour{0.3f, 0.2f, 0.1f, 0.7f});
+}
+
+// A flame: a white-yellow core in an orange tongue, with a glow round it.
+void PaintFlame(SPaint& p)
+{
+    const CShape tongue =
+        CShape::Ellipse(p.X(0.5f), p.Y(0.6f), p.X(0.3f), p.Y(0.36f))
+            .Union(CShape::Polygon(
+                {{p.X(0.22f), p.Y(0.55f)}, {p.X(0.5f), p.Y(0.02f)}, {p.X(0.78f), p.Y(0.55f)}}));
+    p.canvas.Glow(tongue, p.L(0.2f), WithAlpha(p.base, 0.6f));
+    p.canvas.Fill(tongue,
+                  [&](float, float y) {
+                      return dvkfixture::Mix(SColour{1.0f, 0.98f, 0.8f, 1}, p.base,
+                                             std::clamp(1.0f - y / p.H(), 0.0f, 1.0f));
+                  });
+    p.canvas.Fill(CShape::Ellipse(p.X(0.5f), p.Y(0.8f), p.X(0.12f), p.Y(0.12f)),
+                  SColour{0.4f, 0.5f, 1.0f, 0.7f});
+}
+
+// Dark stains soaked into a surface: blotches of uneven strength with soft edges.
+void PaintStains(SPaint& p)
+{
+    p.canvas.FillAll(
+        [&](float x, float y)
+        {
+            const float r = std::hypot(x / p.W() - 0.5f, y / p.H() - 0.5f) * 2.0f;
+            const float blot = dvkfixture::Fbm(x, y, p.L(0.35f), 3, p.seed);
+            const float a =
+                dvkfixture::SmoothStep(0.45f, 0.6f, blot) * (1.0f - dvkfixture::SmoothStep(0.6f, 1.0f, r));
+            return WithAlpha(dvkfixture::Shaded(p.base, 0.8f + 0.4f * blot), p.base.a * a);
+        });
+}
+
+// A yellow bath sponge: a rounded block full of pores.
+void PaintSponge(SPaint& p)
+{
+    const CShape body = CShape::RoundedRect(p.X(0.05f), p.Y(0.1f), p.X(0.95f), p.Y(0.9f), p.L(0.25f));
+    p.canvas.Shadow(body, p.L(0.04f), p.L(0.06f), p.L(0.06f), 0.5f);
+    p.canvas.Fill(body,
+                  [&](float x, float y)
+                  {
+                      const float pores = dvkfixture::ValueNoise(x / std::max(p.L(0.06f), 1.0f),
+                                                                 y / std::max(p.L(0.06f), 1.0f), p.seed);
+                      return dvkfixture::Shaded(p.base, BoxLight(p, x, y) * (pores < 0.25f ? 0.6f : 1.0f));
+                  });
+    p.canvas.Bevel(body, std::max(p.L(0.1f), 1.5f), 0.4f);
+    p.canvas.Outline(body, 1.0f, WithAlpha(Darker(p.base, 0.4f), 0.8f));
+}
+
+// A linen cloth laid on the table: a woven light surface with a red border stripe.
+void PaintCloth(SPaint& p)
+{
+    const CShape cloth = CShape::RoundedRect(0, 0, p.W(), p.H(), 4);
+    p.canvas.Shadow(cloth, p.L(0.01f), p.L(0.015f), p.L(0.02f), 0.45f);
+    p.canvas.Fill(cloth,
+                  [&](float x, float y)
+                  {
+                      const float weave = 0.95f + 0.05f * std::sin(x * 1.7f) * std::sin(y * 1.7f);
+                      SColour c = dvkfixture::Shaded(p.base, weave * BoxLight(p, x, y));
+                      const float edge = std::min({x, y, p.W() - x, p.H() - y});
+                      if (edge > p.L(0.05f) && edge < p.L(0.08f))
+                          c = dvkfixture::Mix(c, dvkfixture::FromArgb(0xFF9A2A24), 0.8f);
+                      return c;
+                  });
+}
+
+// The table's top seen from above: broad boards running across.
+void PaintTableTop(SPaint& p)
+{
+    p.canvas.FillAll(
+        [&](float x, float y)
+        {
+            const float board = std::fmod(y, p.H() / 4.0f);
+            const SColour c =
+                dvkfixture::WoodGrain(x, y, p.base, 8.0f, false, p.seed + int(y / (p.H() / 4.0f)));
+            return dvkfixture::Shaded(
+                c, BoxLight(p, x, y) * (1.0f - 0.45f * (1.0f - dvkfixture::SmoothStep(0.0f, 2.5f, board))));
+        });
+}
+
+// An open trapdoor in the floor: the dark hole in its frame, the lid raised behind it, a ladder's top.
+void PaintTrapdoor(SPaint& p)
+{
+    const CShape frame = CShape::RoundedRect(0, p.Y(0.35f), p.W(), p.H(), 3);
+    const CShape hole = CShape::RoundedRect(p.X(0.08f), p.Y(0.45f), p.X(0.92f), p.Y(0.92f), 2);
+    const CShape lid =
+        CShape::Polygon({{p.X(0.04f), p.Y(0.4f)}, {p.X(0.96f), p.Y(0.4f)}, {p.X(0.9f), 0}, {p.X(0.1f), 0}});
+    p.canvas.Shadow(lid, 0, p.L(0.05f), p.L(0.05f), 0.5f);
+    FillWood(p, lid, dvkfixture::Shaded(p.base, 1.1f), 3.0f, true);
+    p.canvas.Outline(lid, 1.0f, SColour{0, 0, 0, 0.5f});
+    p.canvas.Fill(CShape::Ellipse(p.X(0.5f), p.Y(0.16f), p.L(0.09f), p.L(0.06f))
+                      .Minus(CShape::Ellipse(p.X(0.5f), p.Y(0.16f), p.L(0.06f), p.L(0.035f))),
+                  kIron);
+    FillWood(p, frame, p.base, 3.0f, false);
+    p.canvas.Fill(hole,
+                  [&](float, float y)
+                  {
+                      return dvkfixture::Mix(SColour{0.02f, 0.02f, 0.02f, 1}, SColour{0.12f, 0.09f, 0.06f, 1},
+                                             (y - p.Y(0.45f)) / p.Y(0.47f));
+                  });
+    for (float x : {0.3f, 0.7f})
+        p.canvas.Fill(CShape::RoundedRect(p.X(x - 0.03f), p.Y(0.45f), p.X(x + 0.03f), p.Y(0.92f), 1),
+                      Darker(p.base, 0.6f));
+    for (float y : {0.55f, 0.72f, 0.88f})
+        p.canvas.Fill(CShape::RoundedRect(p.X(0.27f), p.Y(y), p.X(0.73f), p.Y(y + 0.04f), 1),
+                      Darker(p.base, 0.5f));
+    p.canvas.Shadow(hole, 0, 0, p.L(0.06f), 0.7f);
+    p.canvas.Outline(frame, 1.0f, SColour{0, 0, 0, 0.6f});
+}
+
+// A wooden ladder leaning up to a dark hole in the ceiling.
+void PaintLadder(SPaint& p)
+{
+    p.canvas.Fill(CShape::RoundedRect(-2, -2, p.W() + 2, p.Y(0.07f), 4), SColour{0.03f, 0.03f, 0.03f, 1});
+    const float rail = p.X(0.14f);
+    for (float x : {0.04f, 0.82f})
+    {
+        const CShape side = CShape::RoundedRect(p.X(x), 0, p.X(x) + rail, p.H(), 2);
+        p.canvas.Shadow(side, p.L(0.08f), 0, p.L(0.1f), 0.5f);
+        FillWood(p, side, p.base, 3.0f, true);
+        p.canvas.Outline(side, 1.0f, SColour{0, 0, 0, 0.5f});
+    }
+    for (float y = 0.1f; y < 0.98f; y += 0.09f)
+    {
+        const CShape rung = CShape::RoundedRect(p.X(0.1f), p.Y(y), p.X(0.9f), p.Y(y) + p.L(0.12f), 2);
+        p.canvas.Shadow(rung, 0, p.L(0.06f), p.L(0.06f), 0.5f);
+        FillWood(p, rung, dvkfixture::Shaded(p.base, 1.1f), 2.0f, false);
+        p.canvas.Outline(rung, 1.0f, SColour{0, 0, 0, 0.5f});
+    }
+}
+
 // --- Names without a painter --------------------------------------------------------------------------
 
 // A rounded body in the object's colour, lit from the top left, with a little noise, a bevel, a soft
@@ -815,6 +1253,50 @@ const std::map<std::string, Painter>& Painters()
         {"Coin3", PaintCoin},
         {"Candlestick", PaintCandlestick},
         {"Candle_lit", PaintCandleLit},
+        // The tutorial cellar, its chest's close-up, the switch room and its table's close-up.
+        {"Back_003_fon", PaintCellar},
+        {"Prohod", PaintArchFrame},
+        {"Back_003/Sunduk", PaintChest},
+        {"Dver_B3", PaintStairs},
+        {"Shashka_01", PaintChecker},
+        {"Shashka_02", PaintChecker},
+        {"Shashka_03", PaintChecker},
+        {"Shashka_04", PaintChecker},
+        {"Shashka_05", PaintChecker},
+        {"Shashka_06", PaintChecker},
+        {"Lom_01", [](SPaint& p) { PaintCrowbarPiece(p, 1); }},
+        {"Lom_02", [](SPaint& p) { PaintCrowbarPiece(p, 2); }},
+        {"Lom_03", [](SPaint& p) { PaintCrowbarPiece(p, 3); }},
+        {"Lom01", PaintCrowbar},
+        {"S_Kamnepad_01", PaintRock},
+        {"S_Kamnepad_02", PaintRock},
+        {"S_Kamnepad_03", PaintRock},
+        {"S_Kamnepad_04", PaintRock},
+        {"Bochka", PaintBarrel},
+        {"Polka", PaintPlank},
+        {"Back_003_reg_02_fon", PaintChestCloseUp},
+        {"Zamok", PaintPadlock},
+        {"Back_040_fon",
+         [](SPaint& p) {
+             PaintRoom(p, {470.0f / 768.0f, false, true});
+         }},
+        {"Lampa", PaintHangingLamp},
+        {"S_SvetLampy", PaintLampLight},
+        {"Dver_Zal", PaintDoor},
+        {"S_Vikluchatel", PaintSwitch},
+        {"A_SpichkaOverlay", PaintRoundGlow},
+        {"S_SpichkaNaKursor", PaintMatchStick},
+        {"O_ogon_01", PaintFlame},
+        {"Back_040/Stol", PaintTable},
+        {"S_PyatnaStol", PaintStains},
+        {"Dver_40", PaintTrapdoor},
+        {"Back_008_reg_03_fon", PaintTableTop},
+        {"Salfetka", PaintCloth},
+        {"S_Pyatno_01", PaintStains},
+        {"S_Pyatno_02", PaintStains},
+        {"S_Mochalka", PaintSponge},
+        {"Hatch_frame", PaintTrapdoor},
+        {"Lestnica_frame", PaintLadder},
         // The items' pictures on the panel (tools/logicdata/predmets.fixture).
         {"Predmets/vase", PaintVase},
         {"Predmets/cup", PaintCup},
@@ -825,6 +1307,13 @@ const std::map<std::string, Painter>& Painters()
         {"Predmets/candle", PaintCandle},
         {"Predmets/candle_lit", PaintCandleLit},
         {"Predmets/matches", PaintMatches},
+        {"Predmets/checker", PaintChecker},
+        {"Predmets/crowbar", PaintCrowbar},
+        {"Predmets/crowbar_1", [](SPaint& p) { PaintCrowbarPiece(p, 1); }},
+        {"Predmets/crowbar_2", [](SPaint& p) { PaintCrowbarPiece(p, 2); }},
+        {"Predmets/crowbar_3", [](SPaint& p) { PaintCrowbarPiece(p, 3); }},
+        {"Predmets/matchbox", PaintMatches},
+        {"Predmets/sponge", PaintSponge},
     };
     return painters;
 }

@@ -1,6 +1,7 @@
 // Writes the demo scenes of the Data folder: each level Level/Back_NNN.xml and region
 // Regions/Back_NNN_reg_MM.xml with its _anim companion (and _path companion when it has path objects), the
 // scene's model and pick-mesh files and its pictures. Usage: scenegen [Data folder].
+#include "DemoScene.h"
 #include "ScenePainters.h"
 
 #include <dvkfixture/ModelFileBuilder.h>
@@ -16,26 +17,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-struct SDemoObject
-{
-    const char* name; // NameModel (and picture name)
-    const char* pick; // TriangleModel, empty for none
-    dvkfixture::SScreenRect rect;
-    float height;
-    uint32_t colour; // ARGB of its picture
-    int stripes = 0; // above 0: a number wheel of that many digit bands, one band in view
-};
-
-struct SDemoScene
-{
-    const char* folder;               // "Level" or "Regions"
-    const char* name;                 // Back_NNN: the scene file, model files and picture folder
-    std::vector<SDemoObject> objects; // background first; drawn in file order, picked by height
-    const char* info;                 // the logic groups, as written inside Info
-    const char* anim;                 // the _anim companion's objects
-    const char* path;                 // the _path companion's content inside Level; empty: no file
-};
 
 const std::vector<SDemoScene> kScenes = {
     {"Level",
@@ -62,6 +43,14 @@ const std::vector<SDemoScene> kScenes = {
          {"POO_Arch", "", {905, 268, 1005, 470}, 6.0f, 0x90FFE8A0},
          // The ring that lights up round the axle while the cursor is over it and its task is open.
          {"Wheel_sel", "", {750, 110, 910, 270}, 6.0f, 0xFFFFF2C0},
+         // A trapdoor in the floor down to the tutorial cellar (Back_003) and a ladder up to the switch
+         // room (Back_040); as the arch, each portal is invisible with a lit rim.
+         {"Hatch_frame", "", {12, 536, 138, 624}, 1.0f, 0xFF5C4030},
+         {"Hatch", "T_Hatch", {20, 542, 130, 618}, 2.0f, 0xFF202028},
+         {"POO_Hatch", "", {14, 538, 136, 622}, 6.0f, 0x90FFE8A0},
+         {"Lestnica_frame", "", {684, 0, 752, 472}, 1.0f, 0xFF7A5A3A},
+         {"Lestnica", "T_Lestnica", {690, 20, 746, 470}, 2.0f, 0xFF202028},
+         {"POO_Lestnica", "", {680, 0, 756, 474}, 6.0f, 0x90FFE8A0},
      },
      // The vase is a plain hidden object, the two cups the pieces of the find item "Cups".
      "    <find>\n"
@@ -82,6 +71,8 @@ const std::vector<SDemoScene> kScenes = {
      "    </region>\n"
      "    <portal>\n"
      "      <Object Name=\"Arch\" ind=\"11\"/>\n"
+     "      <Object Name=\"Hatch\" ind=\"15\"/>\n"
+     "      <Object Name=\"Lestnica\" ind=\"18\"/>\n"
      "    </portal>\n",
      "  <Object Type=\"ROTATE\" NameObj=\"Wheel\">\n"
      "    <Properties Speed=\"0.8\"/>\n"
@@ -459,7 +450,7 @@ bool WriteScene(const fs::path& data, const SDemoScene& scene)
     bool ok = true;
     dvkfixture::CModelFileBuilder models;
     dvkfixture::CModelFileBuilder picks;
-    for (const SDemoObject& o : scene.objects)
+    const auto addModel = [&](const SDemoObject& o)
     {
         const std::string picture = name + "/" + o.name + ".png";
         const dvkfixture::CCanvas painting = o.stripes > 0 ? PaintNumberWheel(o.stripes, o.colour)
@@ -470,9 +461,15 @@ bool WriteScene(const fs::path& data, const SDemoScene& scene)
         if (o.stripes > 0) // a window onto one band of the wheel
             style.vSpan = 1.0f / float(o.stripes);
         models.AddQuad(o.name, o.rect, o.height, style);
+    };
+    for (const SDemoObject& o : scene.objects)
+    {
+        addModel(o);
         if (*o.pick)
             picks.AddPickRect(o.pick, o.rect, o.height);
     }
+    for (const SDemoObject& o : scene.models)
+        addModel(o);
     ok = models.Write(data / "Models" / (name + ".DVKM")) && ok;
     ok = picks.Write(data / "Models" / (name + ".DVKT")) && ok;
     const fs::path folder = data / scene.folder;
@@ -494,9 +491,12 @@ bool WriteItemPictures(const fs::path& data)
         uint32_t colour;
     };
     const SItemPicture pictures[] = {
-        {"vase", 0xFF3C8DBC},   {"cup", 0xFFD9C27E},        {"wheel", 0xFFA0A0A0},
-        {"lamp", 0xFFE0C040},   {"key", 0xFFD0B040},        {"coin", 0xFFE0B840},
-        {"candle", 0xFFF0E0C0}, {"candle_lit", 0xFFF0E0C0}, {"matches", 0xFF4A6A9A},
+        {"vase", 0xFF3C8DBC},      {"cup", 0xFFD9C27E},        {"wheel", 0xFFA0A0A0},
+        {"lamp", 0xFFE0C040},      {"key", 0xFFD0B040},        {"coin", 0xFFE0B840},
+        {"candle", 0xFFF0E0C0},    {"candle_lit", 0xFFF0E0C0}, {"matches", 0xFF4A6A9A},
+        {"checker", 0xFFB02424},   {"crowbar", 0xFF5A6068},    {"crowbar_1", 0xFF5A6068},
+        {"crowbar_2", 0xFF5A6068}, {"crowbar_3", 0xFF5A6068},  {"matchbox", 0xFFB04A2A},
+        {"sponge", 0xFFE0C850},
     };
     bool ok = true;
     for (const SItemPicture& picture : pictures)
@@ -544,6 +544,8 @@ int main(int argc, char** argv)
     const fs::path data = argc > 1 ? fs::path(argv[1]) : fs::path("Data");
     bool ok = true;
     for (const SDemoScene& scene : kScenes)
+        ok = WriteScene(data, scene) && ok;
+    for (const SDemoScene& scene : TutorialScenes())
         ok = WriteScene(data, scene) && ok;
     ok = WriteItemPictures(data) && ok;
     ok = WriteWeightFiles(data) && WriteBubble(data) && ok;

@@ -1,0 +1,33 @@
+// The demo scenes as scenegen writes them: each scene's objects with their screen rectangles, pick meshes
+// and picture colours, and its logic groups and companions as XML text.
+#pragma once
+
+#include <dvkfixture/ModelFileBuilder.h>
+
+#include <cstdint>
+#include <vector>
+
+struct SDemoObject
+{
+    const char* name; // NameModel (and picture name)
+    const char* pick; // TriangleModel, empty for none
+    dvkfixture::SScreenRect rect;
+    float height;
+    uint32_t colour; // ARGB of its picture
+    int stripes = 0; // above 0: a number wheel of that many digit bands, one band in view
+};
+
+struct SDemoScene
+{
+    const char* folder;                   // "Level" or "Regions"
+    const char* name;                     // Back_NNN: the scene file, model files and picture folder
+    std::vector<SDemoObject> objects;     // background first; drawn in file order, picked by height
+    const char* info;                     // the logic groups, as written inside Info
+    const char* anim;                     // the _anim companion's objects
+    const char* path;                     // the _path companion's content inside Level; empty: no file
+    std::vector<SDemoObject> models = {}; // further models of the model file that are no scene objects
+};
+
+// The tutorial cellar below the first room (Back_003 with its chest's close-up Back_003_reg_02) and the
+// switch room above it (Back_040 with its table's close-up Back_008_reg_03).
+const std::vector<SDemoScene>& TutorialScenes();
