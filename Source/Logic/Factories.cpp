@@ -52,6 +52,7 @@
 #include "MiniGame/MiniGame35.h"
 #include "MiniGame/MiniGame36.h"
 #include "MiniGame/MiniGame37.h"
+#include "MiniGame/MiniGame38.h"
 #include "MiniGame/MiniGame39.h"
 #include "MiniGame/MiniGame41.h"
 #include "MiniGame/MiniGame42.h"
@@ -214,7 +215,7 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame35", MakeMiniGame<CMiniGame35>}, {L"CMiniGame34", MakeMiniGame<CMiniGame34>},
     {L"CMiniGame37", MakeMiniGame<CMiniGame37>}, {L"CMiniGame12", MakeMiniGame<CMiniGame12>},
     {L"CMiniGame18", MakeMiniGame<CMiniGame18>}, {L"CMiniGame17", MakeMiniGame<CMiniGame17>},
-    {L"CMiniGame06", MakeMiniGame<CMiniGame06>},
+    {L"CMiniGame06", MakeMiniGame<CMiniGame06>}, {L"CMiniGame38", MakeMiniGame<CMiniGame38>},
 };
 
 // The level and region classes built so far; the other names of the tables get the base class.

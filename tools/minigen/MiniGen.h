@@ -111,6 +111,7 @@ void WriteGame41();
 void WriteGame44();
 void WriteGame45();
 void WriteGame49();
+void WriteGame38();
 void WriteGame36();
 void WriteGame37();
 void WriteGame33();

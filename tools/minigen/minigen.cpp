@@ -100,6 +100,7 @@ const std::vector<SGame>& Games()
         {"MiniGame44", "Slide the lenses until the stars come into focus"},
         {"MiniGame45", "Bolt the glass plates over every leak"},
         {"MiniGame49", "Put every coin on the scale so that it hangs level"},
+        {"MiniGame38", "Fill the hole in the wall with the loose bricks"},
         {"MiniGame36", "Dial the chest's combination"},
         {"MiniGame37", "Type the code on the keypad"},
         {"MiniGame33", "Turn the stones to match the pattern"},
@@ -705,6 +706,7 @@ int main(int argc, char** argv)
     WriteGame44();
     WriteGame45();
     WriteGame49();
+    WriteGame38();
     WriteGame36();
     WriteGame37();
     WriteGame33();

@@ -17,6 +17,7 @@
 #include "MiniGame/MiniGame35.h"
 #include "MiniGame/MiniGame36.h"
 #include "MiniGame/MiniGame37.h"
+#include "MiniGame/MiniGame38.h"
 #include "MiniGame/MiniGame39.h"
 #include "MiniGame/MiniGame41.h"
 #include "MiniGame/MiniGame42.h"
@@ -685,12 +686,43 @@ SGameRow Row45()
     return row;
 }
 
+SGameRow Row38()
+{
+    SGameRow row{"MiniGame38", L"s_back", ScriptWin("MiniGame38"), {}, {}};
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame38>(game);
+        play.PressOn(game, g.GetBrick(9).pile->GetPosition3D()); // the single brick set high: it sinks
+        play.PressOn(game, CMiniGame38::CellCorner(4, 5) + dvkmath::Vec3f{40.0f, 0.0f, 31.6f});
+        play.Frames(game, 2);
+        play.PressOn(game, g.GetBrick(0).pile->GetPosition3D()); // and brick 0 in the hand
+        play.MoveTo(500, 300);
+        play.Frames(game, 2);
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame38>(game);
+        std::vector<float> out{float(g.GetSelected()), g.GetFallBack()};
+        for (int i = 0; i < CMiniGame38::kBricks; ++i)
+        {
+            const CMiniGame38::SBrick& b = g.GetBrick(i);
+            const dvkmath::Vec3f at = b.model->GetPosition3D();
+            out.insert(out.end(), {at.x, at.z, float(b.placed), b.fallOffset, b.fallSpeed});
+        }
+        for (int c = 0; c < CMiniGame38::kColumns; ++c)
+            for (int r = 0; r < CMiniGame38::kRows; ++r)
+                out.push_back(float(g.GetCell(c, r).owner));
+        return out;
+    };
+    return row;
+}
+
 std::vector<SGameRow> Rows()
 {
     std::vector<SGameRow> rows{Row12(), Row18(), Row19(), Row20(), Row21(), Row22(),
                                Row25(), Row42(), Row43(), Row44(), Row49(), Row33(),
                                Row34(), Row35(), Row36(), Row37(), Row39()};
-    for (SGameRow row : {Row24(), Row41(), Row45(), Row06(), Row17()})
+    for (SGameRow row : {Row24(), Row41(), Row45(), Row06(), Row17(), Row38()})
         rows.push_back(row);
     return rows;
 }

@@ -57,6 +57,10 @@ bool Bluish(SRgb c)
 {
     return c.b > c.r + 20;
 }
+bool Warm(SRgb c)
+{
+    return c.r > c.b + 40 && c.r > 120;
+}
 bool Bright(SRgb c)
 {
     return c.r + c.g + c.b > 500;
@@ -65,6 +69,12 @@ bool Bright(SRgb c)
 std::vector<SDrawCase> Cases()
 {
     return {
+        // The wall: a loose brick in the pile and the hole dark at the start; solved, a brick in the
+        // hole's top row.
+        {"MiniGame38",
+         {{{100, 585}, Warm, "brick 0 in the pile"}, {{359, 176}, Dark, "the empty hole"}},
+         {{{359, 176}, Warm, "a brick in the hole"},
+          {{100, 585}, [](SRgb c) { return !Warm(c); }, "no pile"}}},
         // The telescope: lens 1 at its start place, the bore dark where the beam is lost, the stars
         // blurred; solved, the beam runs through the bore and the brightest star shows sharp.
         {"MiniGame44",

@@ -24,6 +24,7 @@
 #include "MiniGame/MiniGame35.h"
 #include "MiniGame/MiniGame36.h"
 #include "MiniGame/MiniGame37.h"
+#include "MiniGame/MiniGame38.h"
 #include "MiniGame/MiniGame39.h"
 #include "MiniGame/MiniGame41.h"
 #include "MiniGame/MiniGame42.h"
@@ -78,10 +79,11 @@ TEST(MiniGameFactory, ARegisteredNameYieldsItsClass)
     EXPECT_TRUE(Makes<CMiniGame36>(L"MiniGame36"));
     EXPECT_TRUE(Makes<CMiniGame37>(L"MiniGame37"));
     EXPECT_TRUE(Makes<CMiniGame39>(L"MiniGame39"));
+    EXPECT_TRUE(Makes<CMiniGame38>(L"MiniGame38"));
     // A name whose class is not built yet still gives the base under that name.
-    std::unique_ptr<CBaseMiniGame> other(CreateMiniGame(L"MiniGame38"));
+    std::unique_ptr<CBaseMiniGame> other(CreateMiniGame(L"MiniGame47"));
     ASSERT_NE(other, nullptr);
-    EXPECT_EQ(other->GetName(), L"MiniGame38");
+    EXPECT_EQ(other->GetName(), L"MiniGame47");
     EXPECT_EQ(dynamic_cast<CMiniGame01*>(other.get()), nullptr);
 }
 
