@@ -59,6 +59,7 @@ function(dvk_test name dir)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE dvk_test_main dvk_test_support ${ARGN} GTest::gtest GTest::gmock)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    # Listing a large test binary under a sanitizer on a busy machine can take longer than the 5 s default.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endfunction()
