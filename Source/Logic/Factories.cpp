@@ -54,6 +54,7 @@
 #include "MiniGame/MiniGame37.h"
 #include "MiniGame/MiniGame38.h"
 #include "MiniGame/MiniGame39.h"
+#include "MiniGame/MiniGame40.h"
 #include "MiniGame/MiniGame41.h"
 #include "MiniGame/MiniGame42.h"
 #include "MiniGame/MiniGame43.h"
@@ -216,6 +217,7 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame37", MakeMiniGame<CMiniGame37>}, {L"CMiniGame12", MakeMiniGame<CMiniGame12>},
     {L"CMiniGame18", MakeMiniGame<CMiniGame18>}, {L"CMiniGame17", MakeMiniGame<CMiniGame17>},
     {L"CMiniGame06", MakeMiniGame<CMiniGame06>}, {L"CMiniGame38", MakeMiniGame<CMiniGame38>},
+    {L"CMiniGame40", MakeMiniGame<CMiniGame40>},
 };
 
 // The level and region classes built so far; the other names of the tables get the base class.

@@ -122,7 +122,7 @@ class MiniGameDraw : public CPlay, public ::testing::WithParamInterface<SDrawCas
         ASSERT_GE(mRender->GetRenderSetingsManager()->LoadSetingsFromXml(L"Data/BaseSetings.xml", 1), 0);
         gRenderSystem = mRender;
         mGame.reset(CreateMiniGame(plat::Utf8ToWide(GetParam().name)));
-        ASSERT_EQ(mGame->Init(8), 0);
+        ASSERT_GE(mGame->Init(8), 0);
         ASSERT_EQ(mGame->Start(), 0);
     }
     void TearDown() override

@@ -26,6 +26,7 @@
 #include "MiniGame/MiniGame37.h"
 #include "MiniGame/MiniGame38.h"
 #include "MiniGame/MiniGame39.h"
+#include "MiniGame/MiniGame40.h"
 #include "MiniGame/MiniGame41.h"
 #include "MiniGame/MiniGame42.h"
 #include "MiniGame/MiniGame43.h"
@@ -80,6 +81,7 @@ TEST(MiniGameFactory, ARegisteredNameYieldsItsClass)
     EXPECT_TRUE(Makes<CMiniGame37>(L"MiniGame37"));
     EXPECT_TRUE(Makes<CMiniGame39>(L"MiniGame39"));
     EXPECT_TRUE(Makes<CMiniGame38>(L"MiniGame38"));
+    EXPECT_TRUE(Makes<CMiniGame40>(L"MiniGame40"));
     // A name whose class is not built yet still gives the base under that name.
     std::unique_ptr<CBaseMiniGame> other(CreateMiniGame(L"MiniGame47"));
     ASSERT_NE(other, nullptr);

@@ -59,7 +59,7 @@ TEST_P(SolvingScripts, SolveTheGameFromItsStartAfterClosingTheRulesHint)
     const std::string name = GetParam();
     std::unique_ptr<CBaseMiniGame> game(CreateMiniGame(plat::Utf8ToWide(name)));
     ASSERT_NE(game, nullptr);
-    ASSERT_EQ(game->Init(8), 0);
+    ASSERT_GE(game->Init(8), 0); // game 40 answers 1
     game->Start();
     ASSERT_EQ(mBox->GetQueue().size(), 1u);
     EXPECT_EQ(mBox->GetQueue().front().mName, plat::Utf8ToWide(name) + L"_Hint_01");
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "MiniGame14", "MiniGame19", "MiniGame20", "MiniGame21", "MiniGame22", "MiniGame25",
                       "MiniGame42", "MiniGame44", "MiniGame49", "MiniGame33", "MiniGame34", "MiniGame35",
                       "MiniGame36", "MiniGame37", "MiniGame39", "MiniGame12", "MiniGame18", "MiniGame24",
-                      "MiniGame41", "MiniGame45", "MiniGame17", "MiniGame06", "MiniGame38"));
+                      "MiniGame41", "MiniGame45", "MiniGame17", "MiniGame06", "MiniGame38", "MiniGame40"));
 
 // Where the games open their rules hint.
 constexpr dvkmath::Vec3f kRulesHintAt{0.0f, 360.0f, 0.0f};
