@@ -1,10 +1,11 @@
-// Sounds and fragment bursts of the scripted level and region classes.
+// Sounds, fragment bursts and draw states of the scripted level and region classes.
 #include "Levels/LevelEffects.h"
 
 #include "EngineGlobals.h"
 #include "Levels/BaseBack.h"
 #include "Objects/ROModelAnimatoinList.h"
 
+#include <dvkcore/RenderSystem.h>
 #include <dvkgame/GameSoundSystem.h>
 #include <dvkgame/ParticleSystem.h>
 #include <dvkgame/StaticObject3D.h>
@@ -63,4 +64,93 @@ void PlayClickAnimation(CBaseBack& scene, const std::wstring& object)
 {
     if (auto* animated = dynamic_cast<CROModelAnimatoinList*>(scene.GetObjectModel(object)))
         animated->PlayClickAnim();
+}
+
+void ShiftTexture(int stage, float u, float v)
+{
+    if (!gRenderSystem)
+        return;
+    dvkmath::Mat4f shift = dvkmath::Mat4f::Identity();
+    shift.m[2][0] = u; // (u, v, 1, 0) x matrix: the shift stands in row 2
+    shift.m[2][1] = v;
+    gRenderSystem->SetTransform(D3DTS_TEXTURE0 + stage, shift);
+    gRenderSystem->SetTextureStageState(stage, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+}
+
+void ResetTextureShift(int stage)
+{
+    if (!gRenderSystem)
+        return;
+    gRenderSystem->SetTransform(D3DTS_TEXTURE0 + stage, dvkmath::Mat4f::Identity());
+    gRenderSystem->SetTextureStageState(stage, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
+}
+
+void SetTextureAddress(int stage, uint32_t mode)
+{
+    if (!gRenderSystem)
+        return;
+    gRenderSystem->SetSamplerState(stage, D3DSAMP_ADDRESSU, mode);
+    gRenderSystem->SetSamplerState(stage, D3DSAMP_ADDRESSV, mode);
+}
+
+void SetModelSeting(dvkgame::CStaticObject3D& model, const wchar_t* name)
+{
+    dvkcore::CRenderSetingsManager* setings =
+        gRenderSystem ? gRenderSystem->GetRenderSetingsManager() : nullptr;
+    const int id = setings ? setings->GetID(name) : -1;
+    if (id < 0)
+        return;
+    for (int i = 0; i < model.GetMesh().GetCountSubMesh(); ++i)
+        model.GetMesh().SetRenderSeting(i, id);
+}
+
+CBlendedTexturing::CBlendedTexturing(uint32_t srcBlend, uint32_t destBlend, bool alphaTest)
+{
+    if (!gRenderSystem)
+        return;
+    Set(-1, D3DRS_LIGHTING, 1);
+    Set(-1, D3DRS_SHADEMODE, 2); // Gouraud
+    Set(-1, D3DRS_FOGENABLE, 0);
+    Set(-1, D3DRS_FILLMODE, 3); // solid
+    Set(-1, D3DRS_ALPHABLENDENABLE, 1);
+    Set(-1, D3DRS_SRCBLEND, srcBlend);
+    Set(-1, D3DRS_DESTBLEND, destBlend);
+    Set(-1, D3DRS_ALPHATESTENABLE, alphaTest ? 1 : 0);
+    Set(-1, D3DRS_ALPHAREF, 1);
+    Set(-1, D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+    Set(-1, D3DRS_COLORVERTEX, 0);
+    Set(-1, D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL);
+    for (const int type : {D3DTSS_COLOROP, D3DTSS_ALPHAOP})
+        Set(0, type, D3DTOP_MODULATE);
+    for (const int type : {D3DTSS_COLORARG1, D3DTSS_ALPHAARG1})
+        Set(0, type, D3DTA_TEXTURE);
+    for (const int type : {D3DTSS_COLORARG2, D3DTSS_ALPHAARG2})
+        Set(0, type, D3DTA_DIFFUSE);
+    Set(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    Set(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+}
+
+CBlendedTexturing::~CBlendedTexturing()
+{
+    if (!gRenderSystem)
+        return;
+    for (auto it = mSaved.rbegin(); it != mSaved.rend(); ++it)
+        if (it->stage < 0)
+            gRenderSystem->SetRenderState(it->type, it->value);
+        else
+            gRenderSystem->SetTextureStageState(it->stage, it->type, it->value);
+}
+
+void CBlendedTexturing::Set(int stage, int type, uint32_t value)
+{
+    if (stage < 0)
+    {
+        mSaved.push_back({stage, type, gRenderSystem->GetRenderState(type)});
+        gRenderSystem->SetRenderState(type, value);
+    }
+    else
+    {
+        mSaved.push_back({stage, type, gRenderSystem->GetTextureStageState(stage, type)});
+        gRenderSystem->SetTextureStageState(stage, type, value);
+    }
 }

@@ -1,9 +1,11 @@
-// Small steps the scripted level and region classes share: a sound of the game core's sound system and
-// the fragment bursts that throw scene models through the level's effect particle system.
+// Small steps the scripted level and region classes share: a sound of the game core's sound system, the
+// fragment bursts that throw scene models through the level's effect particle system, and the texture
+// and blend states of their own draws.
 #pragma once
 
 #include <dvkgame/ParamInitEmiterStaticObj3D.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,3 +39,36 @@ dvkgame::CParamInitEmiterStaticObj3D FragmentBurstRecord(const FragmentList& lis
 // without a particle system. Null entries count.
 void StartFragmentBurst(dvkgame::CParticleSystem* particles, const FragmentList& list,
                         const std::wstring& emitter);
+
+// The texture coordinates of the stage moved by (u, v) in the next draws (a two-coordinate transform).
+void ShiftTexture(int stage, float u, float v);
+// The stage's texture transform back to identity and off.
+void ResetTextureShift(int stage);
+// Texture addressing of the stage in u and v (D3DTADDRESS_WRAP, _CLAMP).
+void SetTextureAddress(int stage, uint32_t mode);
+// Every sub-mesh of the model drawn with the named render setting; a renderer without it keeps the mesh's.
+void SetModelSeting(dvkgame::CStaticObject3D& model, const wchar_t* name);
+
+// Textured, alpha-blended drawing under the caller's states (RenderEx without the mesh's setting):
+// lighting on, Gouraud, no fog, solid fill, the given blend factors, optionally the alpha test (>= 1),
+// vertex colour off with the diffuse colour from the material, stage 0 texture x diffuse, stage 1 off.
+// Every state it changes is put back when it goes out of scope, so later draws see the scene's states.
+class CBlendedTexturing
+{
+  public:
+    CBlendedTexturing(uint32_t srcBlend, uint32_t destBlend, bool alphaTest);
+    ~CBlendedTexturing();
+    CBlendedTexturing(const CBlendedTexturing&) = delete;
+    CBlendedTexturing& operator=(const CBlendedTexturing&) = delete;
+
+  private:
+    struct SSaved
+    {
+        int stage; // -1 for a render state
+        int type;
+        uint32_t value;
+    };
+    void Set(int stage, int type, uint32_t value);
+
+    std::vector<SSaved> mSaved;
+};

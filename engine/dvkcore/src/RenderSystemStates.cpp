@@ -193,10 +193,24 @@ void CRenderSystem::SetTextureStageState(int stage, int type, uint32_t value)
         mDevice->states.stage[stage][type] = value;
 }
 
+uint32_t CRenderSystem::GetTextureStageState(int stage, int type) const
+{
+    if (stage >= 0 && stage < internal::kStageCount && type >= 0 && type < internal::kStageStateCount)
+        return mDevice->states.stage[stage][type];
+    return 0;
+}
+
 void CRenderSystem::SetSamplerState(int stage, int type, uint32_t value)
 {
     if (stage >= 0 && stage < internal::kStageCount && type >= 0 && type < internal::kSamplerStateCount)
         mDevice->states.sampler[stage][type] = value;
+}
+
+uint32_t CRenderSystem::GetSamplerState(int stage, int type) const
+{
+    if (stage >= 0 && stage < internal::kStageCount && type >= 0 && type < internal::kSamplerStateCount)
+        return mDevice->states.sampler[stage][type];
+    return 0;
 }
 
 void CRenderSystem::SetTransform(int type, const dvkmath::Mat4f& matrix)
@@ -277,6 +291,12 @@ int CRenderSystem::LightEnable(int index, bool enable)
     mDevice->lights[index].used = true;
     mDevice->lights[index].enabled = enable;
     return 0;
+}
+
+bool CRenderSystem::IsLightEnabled(int index) const
+{
+    return index >= 0 && index < internal::kMaxLightSlots && mDevice->lights[index].used &&
+           mDevice->lights[index].enabled;
 }
 
 int CRenderSystem::AllocateLight()

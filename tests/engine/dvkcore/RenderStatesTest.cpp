@@ -202,4 +202,25 @@ TEST_F(RenderStatesTest, CullingDropsCounterClockwiseTrianglesOnlyWhenEnabled)
     }
 }
 
+TEST_F(RenderStatesTest, StageSamplerAndLightStatesReadBackWhatWasSet)
+{
+    render.SetTextureStageState(1, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+    render.SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+    EXPECT_EQ(render.GetTextureStageState(1, D3DTSS_TEXTURETRANSFORMFLAGS), uint32_t(D3DTTFF_COUNT2));
+    EXPECT_EQ(render.GetTextureStageState(0, D3DTSS_TEXCOORDINDEX), 0u);
+    EXPECT_EQ(render.GetSamplerState(0, D3DSAMP_ADDRESSV), uint32_t(D3DTADDRESS_CLAMP));
+    EXPECT_EQ(render.GetSamplerState(1, D3DSAMP_ADDRESSU), uint32_t(D3DTADDRESS_WRAP));
+    EXPECT_EQ(render.GetTextureStageState(2, D3DTSS_COLOROP), 0u);
+    EXPECT_EQ(render.GetSamplerState(0, 99), 0u);
+
+    const int light = render.AllocateLight();
+    ASSERT_GE(light, 0);
+    EXPECT_FALSE(render.IsLightEnabled(light));
+    render.LightEnable(light, true);
+    EXPECT_TRUE(render.IsLightEnabled(light));
+    render.FreeLight(light);
+    EXPECT_FALSE(render.IsLightEnabled(light));
+    EXPECT_FALSE(render.IsLightEnabled(-1));
+}
+
 } // namespace

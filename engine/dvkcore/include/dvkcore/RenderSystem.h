@@ -155,7 +155,9 @@ class CRenderSystem
     void SetRenderState(int state, uint32_t value);
     uint32_t GetRenderState(int state) const;
     void SetTextureStageState(int stage, int type, uint32_t value);
+    uint32_t GetTextureStageState(int stage, int type) const;
     void SetSamplerState(int stage, int type, uint32_t value);
+    uint32_t GetSamplerState(int stage, int type) const;
     // 2 view, 3 projection, 256 world, 16/17 texture matrices of stages 0 and 1.
     void SetTransform(int type, const dvkmath::Mat4f& matrix);
     dvkmath::Mat4f GetTransform(int type) const;
@@ -164,6 +166,7 @@ class CRenderSystem
     const D3DMATERIAL9& GetMaterial() const;
     int SetLight(int index, const D3DLIGHT9& light);
     int LightEnable(int index, bool enable);
+    bool IsLightEnabled(int index) const;
     // A free light slot for a light object, or -1.
     int AllocateLight();
     void FreeLight(int index);
