@@ -7,17 +7,22 @@
 #include "Levels/Level21.h"
 #include "Levels/Level24.h"
 #include "Levels/Level26.h"
+#include "Levels/Level27.h"
 #include "Levels/Level28.h"
 #include "Levels/Level29.h"
 #include "Levels/Level29PodVodoj.h"
 #include "Levels/Level3.h"
 #include "Levels/Level30.h"
+#include "Levels/Level35.h"
 #include "Levels/Level36.h"
+#include "Levels/Level37.h"
 #include "Levels/Level38.h"
 #include "Levels/Level39.h"
 #include "Levels/Level4.h"
 #include "Levels/Level40.h"
 #include "Levels/Level44.h"
+#include "Levels/Level45.h"
+#include "Levels/Level47.h"
 #include "Levels/Level5.h"
 #include "Levels/Level6.h"
 #include "Levels/Level7.h"
@@ -238,15 +243,20 @@ constexpr std::pair<const wchar_t*, LevelMaker> kBuiltLevels[] = {
     {L"CLevel21", MakeLevel<CLevel21>},
     {L"CLevel24", MakeLevel<CLevel24>},
     {L"CLevel26", MakeLevel<CLevel26>},
+    {L"CLevel27", MakeLevel<CLevel27>},
     {L"CLevel28", MakeLevel<CLevel28>},
     {L"CLevel29", MakeLevel<CLevel29>},
     {L"CLevel30", MakeLevel<CLevel30>},
     {L"CLevel29PodVodoj", MakeLevel<CLevel29PodVodoj>},
+    {L"CLevel35", MakeLevel<CLevel35>},
     {L"CLevel36", MakeLevel<CLevel36>},
+    {L"CLevel37", MakeLevel<CLevel37>},
     {L"CLevel38", MakeLevel<CLevel38>},
     {L"CLevel39", MakeLevel<CLevel39>},
     {L"CLevel40", MakeLevel<CLevel40>},
     {L"CLevel44", MakeLevel<CLevel44>},
+    {L"CLevel45", MakeLevel<CLevel45>},
+    {L"CLevel47", MakeLevel<CLevel47>},
 };
 // clang-format on
 

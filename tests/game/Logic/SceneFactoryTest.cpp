@@ -4,17 +4,22 @@
 #include "Levels/Level21.h"
 #include "Levels/Level24.h"
 #include "Levels/Level26.h"
+#include "Levels/Level27.h"
 #include "Levels/Level28.h"
 #include "Levels/Level29.h"
 #include "Levels/Level29PodVodoj.h"
 #include "Levels/Level3.h"
 #include "Levels/Level30.h"
+#include "Levels/Level35.h"
 #include "Levels/Level36.h"
+#include "Levels/Level37.h"
 #include "Levels/Level38.h"
 #include "Levels/Level39.h"
 #include "Levels/Level4.h"
 #include "Levels/Level40.h"
 #include "Levels/Level44.h"
+#include "Levels/Level45.h"
+#include "Levels/Level47.h"
 #include "Levels/Level5.h"
 #include "Levels/Level6.h"
 #include "Levels/Level7.h"
@@ -82,8 +87,12 @@ TEST(SceneFactory, ARegisteredLevelNameYieldsItsClass)
         {L"Back_030.xml", Is<CLevel30, CBaseLevel>},
         {L"back_040.xml", Is<CLevel40, CBaseLevel>},
         {L"Back_044.xml", Is<CLevel44, CBaseLevel>},
-        // Listed, not built yet: the base class; not listed: the base class.
-        {L"Back_047.xml", Is<CBaseLevel, CBaseLevel>},
+        {L"Back_027.xml", Is<CLevel27, CBaseLevel>},
+        {L"BACK_035.xml", Is<CLevel35, CBaseLevel>},
+        {L"Back_045.xml", Is<CLevel45, CBaseLevel>},
+        {L"Back_037.xml", Is<CLevel37, CBaseLevel>},
+        {L"back_047.XML", Is<CLevel47, CBaseLevel>},
+        // Not listed: the base class.
         {L"Back_008.xml", Is<CBaseLevel, CBaseLevel>},
     };
     for (const auto& [file, check] : levels)
