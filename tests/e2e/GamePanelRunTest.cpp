@@ -45,6 +45,13 @@ constexpr const char* kWindowOk = "512 358";
 constexpr const char* kSwitch = "839 708";
 constexpr const char* kCell1 = "280 708";
 constexpr const char* kCell2 = "376 708";
+// The second room's door to the effects scene and that scene's way back; the panel's menu button and the
+// pause menu's Continue, and the pause menu's rectangle.
+constexpr const char* kDoorFx = "930 470";
+constexpr const char* kExitFx = "770 450";
+constexpr const char* kMenuButton = "941 724";
+constexpr const char* kContinue = "516 341";
+constexpr int kPauseL = 400, kPauseT = 280, kPauseR = 620, kPauseB = 480;
 
 // The rectangle of the first cell of a strip.
 constexpr int kCellL = 232, kCellT = 660, kCellR = 328, kCellB = 756;
@@ -156,6 +163,75 @@ TEST_F(GamePanelRun, TheCupsBringTheWheelWhichTheStripsSwitchToAndWhichGoesOnIts
     EXPECT_FALSE(HasItem(saved, L"Wheel"));
     EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"push", L"Wheel"), 3);
     EXPECT_EQ(SavedKind(saved, L"Back_001.xml", L"Wheel", L"T_Wheel"), 3);
+}
+
+// The second room's three coins count down on the find strip and bring the candle and the matches, each
+// through the item-found window. The matches used on the candle make the burning candle, given through
+// the window too, which goes into the candlestick: all three leave the profile.
+TEST_F(GamePanelRun, TheCoinsBringTheCandleAndMatchesWhichMakeTheBurningCandleForTheCandlestick)
+{
+    Play(kFirstStart +
+             Clicks({{420, kDoor},
+                     {560, kCoins[0]},
+                     {600, kCoins[1]},
+                     {640, kCoins[2]},
+                     {700, kWindowOk},
+                     {800, kWindowOk},
+                     {900, kCell2},
+                     {930, kCell1},
+                     {1010, kWindowOk},
+                     {1100, kCell1},
+                     {1140, kCandlestick}}) +
+             QuitAt(1220),
+         {{550, "coins.png"}, {890, "both.png"}, {1000, "lit.png"}, {1095, "ready.png"}, {1200, "set.png"}});
+    const CShot coins = Shot("coins.png"), both = Shot("both.png"), lit = Shot("lit.png"),
+                ready = Shot("ready.png"), set = Shot("set.png");
+    ASSERT_TRUE(coins.IsLoaded() && both.IsLoaded() && lit.IsLoaded() && ready.IsLoaded() && set.IsLoaded());
+    // The candle and the matches in the first two cells; the burning candle in its window, then alone in
+    // the first cell; in the candlestick at the end.
+    EXPECT_GT(both.DifferenceIn(coins, kCellL + 96, kCellT, kCellR + 96, kCellB), 10.0);
+    EXPECT_GT(lit.DifferenceIn(both, 400, 250, 620, 420), 10.0);
+    EXPECT_GT(ready.DifferenceIn(both, kCellL + 96, kCellT, kCellR + 96, kCellB), 10.0);
+    EXPECT_GT(set.DifferenceIn(ready, 589, 150, 621, 232), 10.0);
+
+    SUserInfo saved = Profile();
+    EXPECT_EQ(saved.mEpisodState.GetComplexState(L"find", L"Coins"), 3);
+    for (const wchar_t* item : {L"Candle", L"Matches", L"Candle_lit"})
+        EXPECT_FALSE(HasItem(saved, item)) << plat::WideToUtf8(item);
+    EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"push", L"Candle_lit"), 3);
+    EXPECT_EQ(SavedKind(saved, L"Back_002.xml", L"Candle_lit", L"T_Candle_lit"), 3);
+}
+
+// The second room's door fades the room out through the panel's fade overlay into the effects scene; the
+// panel's menu button opens the pause menu over it and Continue closes it; the scene's door fades back
+// into the second room, where the player quits.
+TEST_F(GamePanelRun, TheDoorToTheEffectsSceneFadesThereAndBackAndTheMenuButtonPausesThere)
+{
+    Play(kFirstStart +
+             Clicks({{420, kDoor}, {600, kDoorFx}, {700, kMenuButton}, {760, kContinue}, {800, kExitFx}}) +
+             QuitAt(900),
+         {{598, "room.png"},
+          {612, "fading.png"},
+          {690, "fx.png"},
+          {740, "pause.png"},
+          {790, "continued.png"},
+          {880, "back.png"}});
+    const CShot room = Shot("room.png"), fading = Shot("fading.png"), fx = Shot("fx.png"),
+                pause = Shot("pause.png"), continued = Shot("continued.png"), back = Shot("back.png");
+    ASSERT_TRUE(room.IsLoaded() && fading.IsLoaded() && fx.IsLoaded() && pause.IsLoaded() &&
+                continued.IsLoaded() && back.IsLoaded());
+    // Above the panel the fade has taken part of the light away; then the effects scene, lit and other.
+    const double light = room.Brightness(0, 0, 1024, 630);
+    EXPECT_LT(fading.Brightness(0, 0, 1024, 630), light * 0.8);
+    EXPECT_GT(fading.Brightness(0, 0, 1024, 630), light * 0.1);
+    EXPECT_GT(fx.LitShare(), 0.9);
+    EXPECT_GT(fx.DifferenceIn(room, 0, 0, 1024, 630), 20.0);
+    // The pause menu stands over the scene until Continue.
+    EXPECT_GT(pause.DifferenceIn(continued, kPauseL, kPauseT, kPauseR, kPauseB), 10.0);
+    EXPECT_GT(pause.DifferenceIn(fx, kPauseL, kPauseT, kPauseR, kPauseB), 10.0);
+    // Back in the second room.
+    EXPECT_LT(back.DifferenceIn(room, 0, 0, 1024, 630), 5.0);
+    EXPECT_EQ(Profile().mEpisodState.mBackName, L"Back_002.xml");
 }
 
 } // namespace
