@@ -306,7 +306,7 @@ TEST(DemoLevel, LoadsInFullWithItsGroupsAndItsTurningWheel)
         CRecordingBack back;
         ASSERT_EQ(back.LoadScene(L"Data\\Level\\Back_001.xml"), 1);
         EXPECT_TRUE(dvkcore::GetLogReports().empty());
-        EXPECT_EQ(back.GetObjects().size(), 14u);
+        EXPECT_EQ(back.GetObjects().size(), 20u);
         for (const SBackObject& object : back.GetObjects())
         {
             EXPECT_NE(object.mVisual, nullptr);

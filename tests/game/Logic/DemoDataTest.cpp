@@ -8,6 +8,8 @@
 #include "Levels/Level26.h"
 #include "Levels/Level29.h"
 #include "Levels/Level29PodVodoj.h"
+#include "Levels/Level3.h"
+#include "Levels/Level40.h"
 #include "Levels/Level9.h"
 #include "Regions/Level12Region2.h"
 #include "dvkcore/FileSystem.h"
@@ -16,12 +18,26 @@
 
 #include "RepoPaths.h"
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <typeinfo>
 
 namespace
 {
 
 using logictest::LogicTest;
+
+// The rooms the registry lists: one "<Level " entry each.
+size_t ListedLevels()
+{
+    std::ifstream in(dvktest::DemoData() / "Level" / "Levels.xml");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    size_t count = 0;
+    for (size_t at = text.find("<Level "); at != std::string::npos; at = text.find("<Level ", at + 1))
+        ++count;
+    return count;
+}
 
 class DemoDataTest : public LogicTest
 {
@@ -66,9 +82,11 @@ TEST_F(DemoDataTest, EveryFileLoadsAndTheStoryStarts)
 
     EXPECT_FALSE(mLogic->GetSteps().empty());
     EXPECT_EQ(mLogic->GetEpisodes().count(L"E01"), 1u);
-    ASSERT_EQ(gLevels.size(), 10u);
+    ASSERT_GE(ListedLevels(), 12u);
+    ASSERT_EQ(gLevels.size(), ListedLevels());
     // The scripted rooms are made as their own classes.
     const std::pair<const wchar_t*, const std::type_info*> scripted[] = {
+        {L"Back_003.xml", &typeid(CLevel3)},  {L"Back_040.xml", &typeid(CLevel40)},
         {L"Back_009.xml", &typeid(CLevel9)},  {L"Back_017.xml", &typeid(CLevel17)},
         {L"Back_024.xml", &typeid(CLevel24)}, {L"Back_026.xml", &typeid(CLevel26)},
         {L"Back_029.xml", &typeid(CLevel29)}, {L"Back_029_PodVodoj.xml", &typeid(CLevel29PodVodoj)},
