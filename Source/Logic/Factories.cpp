@@ -52,6 +52,8 @@
 #include "MiniGame/MiniGame22.h"
 #include "MiniGame/MiniGame24.h"
 #include "MiniGame/MiniGame25.h"
+#include "MiniGame/MiniGame26.h"
+#include "MiniGame/MiniGame30.h"
 #include "MiniGame/MiniGame33.h"
 #include "MiniGame/MiniGame34.h"
 #include "MiniGame/MiniGame35.h"
@@ -222,7 +224,8 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame37", MakeMiniGame<CMiniGame37>}, {L"CMiniGame12", MakeMiniGame<CMiniGame12>},
     {L"CMiniGame18", MakeMiniGame<CMiniGame18>}, {L"CMiniGame17", MakeMiniGame<CMiniGame17>},
     {L"CMiniGame06", MakeMiniGame<CMiniGame06>}, {L"CMiniGame38", MakeMiniGame<CMiniGame38>},
-    {L"CMiniGame40", MakeMiniGame<CMiniGame40>},
+    {L"CMiniGame40", MakeMiniGame<CMiniGame40>}, {L"CMiniGame30", MakeMiniGame<CMiniGame30>},
+    {L"CMiniGame26", MakeMiniGame<CMiniGame26>},
 };
 
 // The level and region classes built so far; the other names of the tables get the base class.

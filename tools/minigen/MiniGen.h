@@ -119,5 +119,7 @@ void WriteGame33();
 void WriteGame39();
 void WriteGame35();
 void WriteGame34();
+void WriteGame30();
+void WriteGame26();
 
 } // namespace minigen

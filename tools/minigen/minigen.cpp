@@ -108,6 +108,8 @@ const std::vector<SGame>& Games()
         {"MiniGame39", "Glue the fragments into the cardboard"},
         {"MiniGame35", "Draw the hidden silhouette"},
         {"MiniGame34", "Set each candle into a hole of its size"},
+        {"MiniGame30", "Turn the fittings until water runs through every pipe"},
+        {"MiniGame26", "Set the valves and magnets that bring the ball into the cup"},
     };
     return games;
 }
@@ -715,6 +717,8 @@ int main(int argc, char** argv)
     WriteGame39();
     WriteGame35();
     WriteGame34();
+    WriteGame30();
+    WriteGame26();
     WriteGame11();
     WriteGame13();
     WriteGame14();

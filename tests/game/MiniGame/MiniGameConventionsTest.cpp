@@ -12,6 +12,8 @@
 #include "MiniGame/MiniGame22.h"
 #include "MiniGame/MiniGame24.h"
 #include "MiniGame/MiniGame25.h"
+#include "MiniGame/MiniGame26.h"
+#include "MiniGame/MiniGame30.h"
 #include "MiniGame/MiniGame33.h"
 #include "MiniGame/MiniGame34.h"
 #include "MiniGame/MiniGame35.h"
@@ -532,6 +534,58 @@ SGameRow Row33()
     return row;
 }
 
+SGameRow Row26()
+{
+    SGameRow row{"MiniGame26", L"points_01", ScriptWin("MiniGame26"), {}, {}};
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame26>(game);
+        play.PressOn(game, g.GetDevice(2).mHome); // valve 2 in the hand, carried off
+        play.MoveTo(400, 300);
+        play.Frames(game, 2);
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame26>(game);
+        std::vector<float> out{g.GetBall().x,        g.GetBall().z,       g.GetVelocity().x,
+                               g.GetVelocity().z,    g.GetExitProgress(), float(g.IsRunning()),
+                               float(g.IsCarrying())};
+        for (int i = 0; i < mg26::kDevices; ++i)
+        {
+            const CMiniGame26::SDevice& d = g.GetDevice(i);
+            out.insert(out.end(), {d.mPosition.x, d.mPosition.z, float(d.mActive), float(d.mCarried),
+                                   float(d.mSocket), d.mFlight});
+        }
+        for (int s = 0; s < mg26::kSockets; ++s)
+            out.push_back(float(g.IsSocketTaken(s)));
+        return out;
+    };
+    return row;
+}
+
+SGameRow Row30()
+{
+    SGameRow row{"MiniGame30", L"Back", ScriptWin("MiniGame30"), {}, {}};
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        play.PressOn(game, As<CMiniGame30>(game).GetNode(0, 4).mHome); // a fitting turning
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame30>(game);
+        std::vector<float> out{float(g.GetBoard()), float(g.IsBusy()), g.GetChangeProgress(),
+                               g.GetOverlayAlpha()};
+        for (int b = 0; b < CMiniGame30::kBoards; ++b)
+            for (int j = 0; j < CMiniGame30::kNodeCounts[size_t(b)]; ++j)
+            {
+                const CMiniGame30::CNode& n = g.GetNode(b, j);
+                out.insert(out.end(), {n.mAngle, n.mMoveProgress, float(n.mFilling)});
+            }
+        return out;
+    };
+    return row;
+}
+
 SGameRow Row39()
 {
     SGameRow row{"MiniGame39", L"S_back", ScriptWin("MiniGame39"), {}, {}};
@@ -749,7 +803,7 @@ std::vector<SGameRow> Rows()
     std::vector<SGameRow> rows{Row12(), Row18(), Row19(), Row20(), Row21(), Row22(),
                                Row25(), Row42(), Row43(), Row44(), Row49(), Row33(),
                                Row34(), Row35(), Row36(), Row37(), Row39()};
-    for (SGameRow row : {Row24(), Row41(), Row45(), Row06(), Row17(), Row38(), Row40()})
+    for (SGameRow row : {Row24(), Row41(), Row45(), Row06(), Row17(), Row38(), Row40(), Row30(), Row26()})
         rows.push_back(row);
     return rows;
 }

@@ -101,6 +101,17 @@ std::vector<SDrawCase> Cases()
           {{744, 436}, [](SRgb c) { return !Silver(c); }, "an empty pan"}},
          {{{744, 436}, Silver, "threes on the right pan"},
           {{560, 648}, [](SRgb c) { return !Silver(c); }, "no pile"}}},
+        // The ball: at its start under the tray, the reward digit over the cup still clear; solved, the
+        // digit shows.
+        {"MiniGame26",
+         {{{273, 169}, Silver, "the ball at its start"},
+          {{777, 440}, [](SRgb c) { return !Gold(c); }, "no reward yet"}},
+         {{{777, 440}, Gold, "the reward digit"}}},
+        // The pipes: at the start only node 1 holds water (its ring swollen over the hub), node 2 is dry;
+        // solved, the third board's node 1 is full.
+        {"MiniGame30",
+         {{{303, 175}, Bluish, "node 1 full"}, {{303, 285}, [](SRgb c) { return !Bluish(c); }, "node 2 dry"}},
+         {{{413, 175}, Bluish, "board 3's node 1 full"}}},
     };
 }
 

@@ -19,6 +19,8 @@
 #include "MiniGame/MiniGame22.h"
 #include "MiniGame/MiniGame24.h"
 #include "MiniGame/MiniGame25.h"
+#include "MiniGame/MiniGame26.h"
+#include "MiniGame/MiniGame30.h"
 #include "MiniGame/MiniGame33.h"
 #include "MiniGame/MiniGame34.h"
 #include "MiniGame/MiniGame35.h"
@@ -82,6 +84,8 @@ TEST(MiniGameFactory, ARegisteredNameYieldsItsClass)
     EXPECT_TRUE(Makes<CMiniGame39>(L"MiniGame39"));
     EXPECT_TRUE(Makes<CMiniGame38>(L"MiniGame38"));
     EXPECT_TRUE(Makes<CMiniGame40>(L"MiniGame40"));
+    EXPECT_TRUE(Makes<CMiniGame30>(L"MiniGame30"));
+    EXPECT_TRUE(Makes<CMiniGame26>(L"MiniGame26"));
     // A name whose class is not built yet still gives the base under that name.
     std::unique_ptr<CBaseMiniGame> other(CreateMiniGame(L"MiniGame47"));
     ASSERT_NE(other, nullptr);
