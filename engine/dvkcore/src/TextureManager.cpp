@@ -48,7 +48,8 @@ int CTextureManager::LoadTexture(const wchar_t* name, CTexture& texture, bool cr
         if (auto shared = it->second.lock())
         {
             texture = CTexture(shared);
-            return create ? texture.Load() : 0;
+            // As for a first load: without a current context the decoding waits for the first use.
+            return create && CurrentContextReady() ? texture.Load() : 0;
         }
 
     int w = 0, h = 0, channels = 0;

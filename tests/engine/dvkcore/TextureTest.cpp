@@ -116,9 +116,12 @@ TEST(TextureLateTest, LoadedBeforeTheDeviceIsDecodedOnFirstUse)
     const auto png = WritePng(tmp, "late.png", 4, 4, 0xFF0000FFu);
     dvkcore::CRenderSystem render;
     CTexture texture;
-    // No device yet: only the header is read.
+    // No device yet: only the header is read, also by a second handle of the same file.
     ASSERT_EQ(render.LoadTexture(png.wstring().c_str(), texture, true, false), 0);
     EXPECT_EQ(texture.GetWidth(), 4);
+    CTexture second;
+    EXPECT_EQ(render.LoadTexture(png.wstring().c_str(), second, true, false), 0);
+    EXPECT_TRUE(second == texture);
 
     dvkcore::SDevInitParams params;
     params.Width = 16;
