@@ -100,7 +100,7 @@ void WriteGame06()
                        Textured(Picture("mg06_mebel_" + n, 90, 110,
                                         [i](int x, int y) {
                                             return Furniture(i, float(x) / 90.0f, float(y) / 110.0f)
-                                                       ? 0x70604830u
+                                                       ? 0xC0503820u
                                                        : 0x00000000u;
                                         })));
         const SClick home = ScreenOf(HomeX(i), HomeZ(i));

@@ -42,6 +42,41 @@ bool OnWall(int x, int z)
     return false;
 }
 
+// A wall's picture: grey stones laid in courses with mortar between them, lit from the top left (a light
+// rim on the top and left, a dark one on the bottom and right), so that it reads as a raised block.
+uint32_t WallStone(const SWall& w, float wx, float wz)
+{
+    const float left = wx - (w.x0 - 5), top = (w.z1 + 5) - wz;
+    const float right = (w.x1 + 5) - wx, bottom = wz - (w.z0 - 5);
+    if (left < 4 || top < 4)
+        return 0xFFA8A298u;
+    if (right < 4 || bottom < 4)
+        return 0xFF3A3632u;
+    const int course = int(top) / 26;
+    const float along = left + (course % 2 ? 22.0f : 0.0f);
+    if (int(top) % 26 < 3 || int(along) % 44 < 3)
+        return 0xFF4A4540u;
+    // Each stone its own shade.
+    const uint32_t shade = uint32_t((course * 7 + int(along) / 44 * 13) % 5) * 6;
+    const uint32_t grey = 0x70 + shade;
+    return 0xFF000000u | (grey << 16) | ((grey - 4) << 8) | (grey - 10);
+}
+
+// The walls cast a shadow on the wood to the bottom right.
+bool InWallShadow(float wx, float wz)
+{
+    for (const SWall& w : kWalls)
+        if (wx > w.x0 - 5 && wx <= w.x1 + 13 && wz >= w.z0 - 13 && wz < w.z1 + 5)
+            return true;
+    return false;
+}
+
+uint32_t Darker(uint32_t argb)
+{
+    const uint32_t r = (argb >> 16 & 0xFF) * 3 / 5, g = (argb >> 8 & 0xFF) * 3 / 5, b = (argb & 0xFF) * 3 / 5;
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
 using Point = std::pair<int, int>;
 
 std::vector<Point> Pegs()
@@ -173,13 +208,14 @@ void WriteGame17()
                     const float wx = float(2 * x) - 512.0f, wz = 384.0f - float(2 * y);
                     for (const SWall& w : kWalls)
                         if (wx >= w.x0 - 5 && wx <= w.x1 + 5 && wz >= w.z0 - 5 && wz <= w.z1 + 5)
-                            return (int(wx) / 24 + int(wz) / 16) % 2 ? 0xFF6A6460u : 0xFF5A5450u;
+                            return WallStone(w, wx, wz);
                     for (const Point& p : pegList)
                         if (std::hypot(wx - float(p.first), wz - float(p.second)) < 6.0f)
                             return 0xFF2A1A10u;
                     const bool tray = wz > 270 && wz < 330 && wx > -360 && wx < 360;
                     const uint32_t grain = uint32_t(int(wz * 0.7f + 3.0f * std::sin(wx * 0.05f)) & 7);
-                    return tray ? 0xFF4A3020u : 0xFF8A6440u + 0x00020201u * grain;
+                    const uint32_t wood = tray ? 0xFF4A3020u : 0xFF8A6440u + 0x00020201u * grain;
+                    return InWallShadow(wx, wz) ? Darker(wood) : wood;
                 });
     models.AddQuad("S_Back", {0, 0, 1024, 768}, 0, Textured(back));
     const SClick start = ScreenOf(kStartX, kStartZ), goal = ScreenOf(kGoalX, kGoalZ);

@@ -61,6 +61,15 @@ bool Warm(SRgb c)
 {
     return c.r > c.b + 40 && c.r > 120;
 }
+// Lighter than the night sky behind an empty window.
+bool Lit(SRgb c)
+{
+    return c.r > 90 || c.g > 90;
+}
+bool Stone(SRgb c)
+{
+    return c.r > 100 && std::abs(c.r - c.b) < 25;
+}
 bool Bright(SRgb c)
 {
     return c.r + c.g + c.b > 500;
@@ -94,6 +103,21 @@ std::vector<SDrawCase> Cases()
          {{{389, 332}, [](SRgb c) { return !Bluish(c); }, "bare stone"},
           {{893, 661}, Bluish, "a plate in the tray"}},
          {{{389, 332}, Bluish, "the glass bolted at 27"}}},
+        // The album: the chair's sheet in the tray at the start; solved, every sheet is in the album.
+        {"MiniGame06",
+         {{{762, 140}, Bright, "the chair's sheet"}},
+         {{{762, 140}, [](SRgb c) { return c.r + c.g + c.b < 300; }, "the table under the tray"}}},
+        // The spark: the square's top wire whole at the start; solved, the pentagram's wires burnt.
+        {"MiniGame12", {{{512, 234}, Bright, "a whole wire"}}, {{{512, 296}, Dark, "a burnt wire"}}},
+        // The rope: the walls are stone (grey) and the last wheel waits in the tray; solved, the tray is
+        // empty.
+        {"MiniGame17",
+         {{{338, 300}, Stone, "a wall"}, {{842, 84}, [](SRgb c) { return c.r > 100; }, "wheel 12"}},
+         {{{338, 300}, Stone, "a wall"}, {{842, 84}, [](SRgb c) { return c.r < 90; }, "the empty tray"}}},
+        // The stained glass: the windows dark blue at the start; solved, coloured glass in both.
+        {"MiniGame18",
+         {{{410, 450}, Bluish, "the left window's night"}},
+         {{{410, 450}, Lit, "glass in the left window"}, {{640, 450}, Lit, "glass in the right window"}}},
         // The balance: the piles on the table; solved, the right pan carries the threes at the bottom of
         // its stack.
         {"MiniGame49",

@@ -1,0 +1,309 @@
+// The demo story played as a new player plays it, through the built game and one input script per start:
+// the name entry of the first start, the opening cut-scene skipped, the first room (the vase, the two
+// cups, the wheel carried from the panel onto its axle, the shelf's close-up with its key and box, the
+// diary), the second room (the lamp, a hint, the chest), the two mini-games that follow, solved by the
+// generator's clicks, and the story's end back in the main menu, whose gallery replays the opening.
+// Frame numbers are those of the main loop at a fixed step; each wait is longer than the scene needs, so
+// that a slower transition does not move a click off its target. The screenshots stay in the build
+// folder (story-shots/) for a reader to look at.
+#include "AppGlobals.h"
+#include "GameRunTest.h"
+#include "Profiles/UserInfo.h"
+#include "Profiles/UserManager.h"
+#include "Shot.h"
+
+#include "plat/wstr.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+using dvktest::CShot;
+
+constexpr const char* kErrorRow = "<tr class=\"Error\"";
+
+// An input script in frame order, with the screenshots to take on the way.
+class CScript
+{
+  public:
+    CScript& At(int frame, const std::string& action)
+    {
+        mText << frame << ' ' << action << '\n';
+        return *this;
+    }
+
+    // The generator's solving clicks of a mini-game, its frames counted from `start`.
+    CScript& Solve(const std::string& game, int start)
+    {
+        std::istringstream lines(
+            dvktest::FileText(dvktest::DemoData() / "MiniGame" / "Scripts" / (game + "_solve.txt")));
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (line.empty() || line[0] == '#')
+                continue;
+            const size_t space = line.find(' ');
+            At(start + std::stoi(line.substr(0, space)), line.substr(space + 1));
+        }
+        return *this;
+    }
+
+    CScript& Shot(int frame, const std::string& name)
+    {
+        mShots[name] = frame;
+        return *this;
+    }
+
+    std::string Text() const { return mText.str(); }
+    const std::map<std::string, int>& Shots() const { return mShots; }
+
+  private:
+    std::ostringstream mText;
+    std::map<std::string, int> mShots;
+};
+
+// The first start: a name typed and confirmed, Play once the menu's intro is over, the opening skipped.
+void FirstStart(CScript& script)
+{
+    script.At(100, "text Newbie").At(110, "click left 576 441").At(220, "click left 905 489");
+    script.Shot(150, "name_entry.png").At(270, "click left 940 734");
+}
+
+// The first room from frame `t` on (it stands ready about 30 frames after the opening's skip): the vase,
+// the cups and the wheel they give, carried onto its axle, then the shelf's close-up. It ends idle in the
+// room, 340 frames later.
+int FirstRoom(CScript& script, int t)
+{
+    script.Shot(t, "room1.png").At(t + 20, "click left 280 385");             // the vase
+    script.At(t + 60, "click left 520 440").At(t + 80, "click left 640 440"); // the cups
+    script.At(t + 140, "click left 512 358");                                 // OK under the wheel
+    script.At(t + 200, "click left 280 708").At(t + 205, "move 700 300");     // the wheel on the cursor
+    script.Shot(t + 208, "wheel_on_cursor.png").At(t + 210, "move 830 190").At(t + 220, "click left 830 190");
+    script.Shot(t + 250, "wheel_on_axle.png");
+    script.At(t + 260, "move 530 200").At(t + 261, "click left 530 200"); // the box on the shelf
+    script.Shot(t + 300, "close_up.png").At(t + 320, "click left 460 395").At(t + 340, "click left 640 330");
+    return t + 400;
+}
+
+// The diary opened and closed.
+int Diary(CScript& script, int t)
+{
+    script.At(t, "click left 940 676").Shot(t + 20, "diary.png").At(t + 40, "click left 910 609");
+    return t + 80;
+}
+
+// Through the door into the second room: the lamp, the hint button (charged 25 s after the first room
+// began), then the chest, which ends the episode. Returns the frame the first mini-game's script starts.
+int SecondRoom(CScript& script, int t)
+{
+    script.At(t, "click left 100 300").Shot(t + 40, "room2.png").At(t + 60, "click left 680 205");
+    script.At(t + 90, "click left 95 704").Shot(t + 120, "hint.png").At(t + 160, "click left 400 560");
+    return t + 190;
+}
+
+// The story's two mini-games, the close of the story and the main menu; then the gallery replays the
+// opening and the game is left by Exit and Yes. Returns the last frame of the script.
+int MiniGamesToTheEnd(CScript& script, int t)
+{
+    script.Solve("MiniGame01", t).Shot(t + 50, "minigame01.png");
+    const int note = t + 200;
+    script.Solve("MiniGame43", note).Shot(note + 40, "minigame43.png").Shot(note + 265, "note_solved.png");
+    const int menu = note + 370;
+    script.Shot(menu, "menu_after_story.png").At(menu + 10, "click left 905 665");
+    script.Shot(menu + 38, "gallery.png").At(menu + 40, "click left 607 295");
+    script.Shot(menu + 80, "replay.png").At(menu + 90, "click left 940 734");
+    script.At(menu + 150, "move 100 700").At(menu + 160, "click left 512 579");
+    script.At(menu + 200, "click left 905 709").At(menu + 250, "click left 456 421");
+    return menu + 250;
+}
+
+class StoryRun : public dvktest::GameRunTest
+{
+  protected:
+    StoryRun() { gSaveRoot = plat::Utf8ToWide(SaveRoot().string()); }
+    ~StoryRun() override
+    {
+        gSaveRoot.clear();
+        KeepShots();
+    }
+
+    // Plays one start on the script until the player quits; it must end through the quit dialog
+    // ("Update game." its only error row) before the frame limit.
+    void Play(const CScript& script, int lastFrame)
+    {
+        std::string aids = "--fixed-dt 0.05 --frames " + std::to_string(lastFrame + 300) + " --input '" +
+                           WriteInput(script.Text()).string() + "'";
+        for (const auto& [name, frame] : script.Shots())
+            aids += " --screenshot-at " + std::to_string(frame) + " " + name;
+        ASSERT_EQ(Run(aids), 0) << Output();
+        const std::string log = Log();
+        ExpectInOrder(log, {"Start game [OK].", "Update game.", "Game Release OK.", "WinApp. OK."});
+        const size_t error = log.find(kErrorRow);
+        ASSERT_NE(error, std::string::npos) << "the game did not end through the quit dialog";
+        EXPECT_NE(log.find("Update game.", error), std::string::npos);
+        EXPECT_EQ(log.find(kErrorRow, error + 1), std::string::npos) << log;
+    }
+
+    CShot Shot(const std::string& name) const
+    {
+        CShot shot(Game() / name);
+        EXPECT_TRUE(shot.IsLoaded()) << name;
+        return shot;
+    }
+
+    static SUserInfo Profile(const std::wstring& name)
+    {
+        CUserManager users;
+        users.Load();
+        SUserInfo found;
+        EXPECT_GE(users.FindUser(name, found), 0) << plat::WideToUtf8(name);
+        return found;
+    }
+
+    // Copies the screenshots beside the game binary's build folder, one folder per test.
+    void KeepShots() const
+    {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const fs::path keep = fs::path(ADVENTURE_EXE).parent_path().parent_path() / "story-shots" /
+                              (std::string(test->test_suite_name()) + "." + test->name());
+        std::error_code error;
+        fs::create_directories(keep, error);
+        for (const fs::directory_entry& entry : fs::directory_iterator(Game(), error))
+            if (entry.path().extension() == ".png")
+                fs::copy_file(entry.path(), keep / entry.path().filename(),
+                              fs::copy_options::overwrite_existing, error);
+    }
+};
+
+// What the first room leaves in the profile: everything found stays found.
+void ExpectFirstRoomDone(SUserInfo& saved)
+{
+    SEpisodState& state = saved.mEpisodState;
+    for (const auto& [group, name] :
+         std::vector<std::pair<const wchar_t*, const wchar_t*>>{{L"find", L"Vase"},
+                                                                {L"push", L"Wheel"},
+                                                                {L"region", L"Shelf"},
+                                                                {L"find", L"Key"},
+                                                                {L"mouse", L"Box"}})
+        EXPECT_EQ(state.GetSimpleState(group, name), 3) << plat::WideToUtf8(name);
+    EXPECT_TRUE(state.IsComplexCollected(L"find", L"Cups"));
+    EXPECT_TRUE(state.IsRegionDone(L"Back_001.xml", L"Back_001_reg_01.xml"));
+    // The wheel went onto its axle: nothing is left in the inventory.
+    EXPECT_TRUE(std::none_of(saved.mItems.begin(), saved.mItems.end(),
+                             [](const SUserInfo::SItem& item)
+                             { return item.mName == L"Wheel" && item.mCount > 0; }));
+}
+
+// What the whole story leaves: the episode played to its end, the story over (the next Play starts
+// anew), the opening and the close seen.
+void ExpectStoryOver(SUserInfo& saved)
+{
+    EXPECT_EQ(saved.mStepName, L"");
+    EXPECT_EQ(saved.mEpisodName, L"");
+    EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"find", L"Lamp"), 3);
+    EXPECT_TRUE(saved.mEpisodState.IsBackDone(L"Back_001.xml"));
+    EXPECT_TRUE(saved.mEpisodState.IsBackDone(L"Back_002.xml"));
+    const std::vector<std::wstring>& seen = saved.mSeenRoliki;
+    for (const wchar_t* rolik : {L"Intro", L"Final"})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), rolik), seen.end()) << plat::WideToUtf8(rolik);
+}
+
+TEST_F(StoryRun, ANewPlayerPlaysTheWholeStoryInOneRunBackToTheMainMenu)
+{
+    CScript script;
+    FirstStart(script);
+    const int t = SecondRoom(script, Diary(script, FirstRoom(script, 300)));
+    const int last = MiniGamesToTheEnd(script, t);
+    Play(script, last);
+
+    SUserInfo saved = Profile(L"Newbie");
+    ExpectFirstRoomDone(saved);
+    ExpectStoryOver(saved);
+    EXPECT_NE(GameIni().find("PlayerName=Newbie"), std::string::npos) << GameIni();
+
+    // The name entry stands over the menu: its box darker than the cave's torchlit middle.
+    const CShot names = Shot("name_entry.png");
+    EXPECT_LT(names.Brightness(376, 352, 656, 388), 40.0);
+    // The vase (glazed blue) is in the first room, then gone; the wheel hangs below the cursor, then on
+    // its axle.
+    const CShot room = Shot("room1.png"), carried = Shot("wheel_on_cursor.png"),
+                axle = Shot("wheel_on_axle.png");
+    const dvktest::SRgb vase = room.At(280, 400);
+    EXPECT_GT(vase.b, vase.r + 40);
+    EXPECT_GT(room.DifferenceIn(carried, 250, 320, 310, 450), 20.0);
+    EXPECT_GT(carried.DifferenceIn(room, 715, 325, 785, 395), 15.0);
+    EXPECT_GT(axle.DifferenceIn(room, 770, 130, 890, 250), 15.0);
+    // The close-up darkens the room round its frame.
+    const CShot closeUp = Shot("close_up.png");
+    EXPECT_LT(closeUp.Brightness(30, 120, 160, 460), room.Brightness(30, 120, 160, 460) * 0.6);
+    // The diary's pages are light paper.
+    EXPECT_GT(Shot("diary.png").Brightness(100, 400, 460, 600), 150.0);
+    // The hint darkens the room but for the clear hole round its target, a coin on the shelf.
+    const CShot room2 = Shot("room2.png"), hint = Shot("hint.png");
+    EXPECT_LT(hint.Brightness(280, 480, 520, 620), room2.Brightness(280, 480, 520, 620) * 0.7);
+    EXPECT_GT(hint.Brightness(790, 200, 880, 290), room2.Brightness(790, 200, 880, 290) * 0.8);
+    // The mini-games' boards: the fuse cord's grid, the torn note's scraps, then the note made whole.
+    const CShot cord = Shot("minigame01.png"), note = Shot("minigame43.png"),
+                solved = Shot("note_solved.png");
+    EXPECT_GT(cord.DifferenceIn(room2, 100, 200, 500, 600), 20.0);
+    EXPECT_GT(note.Brightness(178, 200, 846, 530), 130.0);
+    EXPECT_GT(solved.DifferenceIn(note, 178, 200, 846, 530), 5.0);
+    EXPECT_GT(solved.Brightness(300, 210, 314, 350), 130.0); // paper where the scraps had a gap
+    // Back in the menu after the story; the gallery's first row shows the opening's night picture, and
+    // its replay fills the screen.
+    const CShot menu = Shot("menu_after_story.png"), gallery = Shot("gallery.png"),
+                replay = Shot("replay.png");
+    EXPECT_GT(gallery.DifferenceIn(menu, 302, 192, 722, 492), 10.0);
+    const dvktest::SRgb opening = gallery.At(330, 250);
+    EXPECT_GT(opening.b, opening.r + 20);
+    EXPECT_GT(replay.DifferenceIn(gallery, 302, 192, 722, 492), 10.0);
+}
+
+// Quitting in the middle of the first room, through the window's close and the quit dialog, and starting
+// again: the game comes back in that room with everything found still gone from it, and the story goes on
+// to its end from there.
+TEST_F(StoryRun, QuittingInTheFirstRoomAndStartingAgainResumesThereWithEverythingFoundStillFound)
+{
+    CScript first;
+    FirstStart(first);
+    const int left = FirstRoom(first, 300);
+    first.At(left, "close").Shot(left + 30, "quit_dialog.png").At(left + 50, "click left 456 421");
+    Play(first, left + 50);
+    SUserInfo saved = Profile(L"Newbie");
+    EXPECT_EQ(saved.mStepName, L"Play_E01");
+    EXPECT_EQ(saved.mEpisodName, L"E01");
+    EXPECT_EQ(saved.mEpisodState.mBackName, L"Back_001.xml");
+    ExpectFirstRoomDone(saved);
+    const CShot before = Shot("room1.png");
+    fs::rename(Game() / "room1.png", Game() / "room1_first_start.png");
+
+    // The second start: Play in the menu leads straight back into the first room.
+    CScript second;
+    second.At(160, "click left 905 489").Shot(240, "room1.png");
+    const int last = MiniGamesToTheEnd(second, SecondRoom(second, 260));
+    Play(second, last);
+    saved = Profile(L"Newbie");
+    ExpectFirstRoomDone(saved);
+    ExpectStoryOver(saved);
+
+    // The vase, the cups and the box on the shelf stay gone, the wheel stays on its axle.
+    const CShot after = Shot("room1.png");
+    const dvktest::SRgb wall = after.At(280, 400);
+    EXPECT_LT(wall.b, wall.r + 40);
+    for (const auto& [l, t, r, b] :
+         std::vector<std::array<int, 4>>{{480, 410, 680, 470}, {485, 175, 575, 230}})
+        EXPECT_GT(after.DifferenceIn(before, l, t, r, b), 10.0) << l << " " << t;
+    EXPECT_GT(after.DifferenceIn(before, 770, 130, 890, 250), 15.0);
+}
+
+} // namespace
