@@ -6,10 +6,8 @@
 // Frame numbers are those of the main loop at a fixed step; each wait is longer than the scene needs, so
 // that a slower transition does not move a click off its target. The screenshots stay in the build
 // folder (story-shots/) for a reader to look at.
-#include "AppGlobals.h"
-#include "GameRunTest.h"
+#include "EpisodePlay.h"
 #include "Profiles/UserInfo.h"
-#include "Profiles/UserManager.h"
 #include "Shot.h"
 
 #include "plat/wstr.h"
@@ -31,8 +29,6 @@ namespace fs = std::filesystem;
 
 using dvktest::CShot;
 
-constexpr const char* kErrorRow = "<tr class=\"Error\"";
-
 // An input script in frame order, with the screenshots to take on the way.
 class CScript
 {
@@ -44,10 +40,9 @@ class CScript
     }
 
     // The generator's solving clicks of a mini-game, its frames counted from `start`.
-    CScript& Solve(const std::string& game, int start)
+    CScript& Solve(const char* game, int start)
     {
-        std::istringstream lines(
-            dvktest::FileText(dvktest::DemoData() / "MiniGame" / "Scripts" / (game + "_solve.txt")));
+        std::istringstream lines(dvktest::SolveScript(game));
         for (std::string line; std::getline(lines, line);)
         {
             if (line.empty() || line[0] == '#')
@@ -127,19 +122,14 @@ int MiniGamesToTheEnd(CScript& script, int t)
     return menu + 250;
 }
 
-class StoryRun : public dvktest::GameRunTest
+class StoryRun : public dvktest::EpisodeRun
 {
   protected:
-    StoryRun() { gSaveRoot = plat::Utf8ToWide(SaveRoot().string()); }
-    ~StoryRun() override
-    {
-        gSaveRoot.clear();
-        KeepShots();
-    }
+    ~StoryRun() override { KeepShots(); }
 
     // Plays one start on the script until the player quits; it must end through the quit dialog
     // ("Update game." its only error row) before the frame limit.
-    void Play(const CScript& script, int lastFrame)
+    void PlayScript(const CScript& script, int lastFrame)
     {
         std::string aids = "--fixed-dt 0.05 --frames " + std::to_string(lastFrame + 300) + " --input '" +
                            WriteInput(script.Text()).string() + "'";
@@ -148,10 +138,9 @@ class StoryRun : public dvktest::GameRunTest
         ASSERT_EQ(Run(aids), 0) << Output();
         const std::string log = Log();
         ExpectInOrder(log, {"Start game [OK].", "Update game.", "Game Release OK.", "WinApp. OK."});
-        const size_t error = log.find(kErrorRow);
-        ASSERT_NE(error, std::string::npos) << "the game did not end through the quit dialog";
-        EXPECT_NE(log.find("Update game.", error), std::string::npos);
-        EXPECT_EQ(log.find(kErrorRow, error + 1), std::string::npos) << log;
+        ASSERT_NE(log.find(dvktest::kErrorRow), std::string::npos)
+            << "the game did not end through the quit dialog";
+        EXPECT_EQ(dvktest::ErrorRowsBeyondTheQuit(log), "");
     }
 
     CShot Shot(const std::string& name) const
@@ -159,15 +148,6 @@ class StoryRun : public dvktest::GameRunTest
         CShot shot(Game() / name);
         EXPECT_TRUE(shot.IsLoaded()) << name;
         return shot;
-    }
-
-    static SUserInfo Profile(const std::wstring& name)
-    {
-        CUserManager users;
-        users.Load();
-        SUserInfo found;
-        EXPECT_GE(users.FindUser(name, found), 0) << plat::WideToUtf8(name);
-        return found;
     }
 
     // Copies the screenshots beside the game binary's build folder, one folder per test.
@@ -224,7 +204,7 @@ TEST_F(StoryRun, ANewPlayerPlaysTheWholeStoryInOneRunBackToTheMainMenu)
     FirstStart(script);
     const int t = SecondRoom(script, Diary(script, FirstRoom(script, 300)));
     const int last = MiniGamesToTheEnd(script, t);
-    Play(script, last);
+    PlayScript(script, last);
 
     SUserInfo saved = Profile(L"Newbie");
     ExpectFirstRoomDone(saved);
@@ -248,10 +228,14 @@ TEST_F(StoryRun, ANewPlayerPlaysTheWholeStoryInOneRunBackToTheMainMenu)
     EXPECT_LT(closeUp.Brightness(30, 120, 160, 460), room.Brightness(30, 120, 160, 460) * 0.6);
     // The diary's pages are light paper.
     EXPECT_GT(Shot("diary.png").Brightness(100, 400, 460, 600), 150.0);
-    // The hint darkens the room but for the clear hole round its target, a coin on the shelf.
+    // The hint darkens the room but for the clear hole round its target, one of the three coins.
     const CShot room2 = Shot("room2.png"), hint = Shot("hint.png");
-    EXPECT_LT(hint.Brightness(280, 480, 520, 620), room2.Brightness(280, 480, 520, 620) * 0.7);
-    EXPECT_GT(hint.Brightness(790, 200, 880, 290), room2.Brightness(790, 200, 880, 290) * 0.8);
+    EXPECT_LT(hint.Brightness(100, 90, 250, 290), room2.Brightness(100, 90, 250, 290) * 0.7);
+    double clearest = 0.0;
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{835, 247}, {446, 467}, {658, 601}})
+        clearest = std::max(clearest, hint.Brightness(x - 40, y - 40, x + 40, y + 40) /
+                                          room2.Brightness(x - 40, y - 40, x + 40, y + 40));
+    EXPECT_GT(clearest, 0.8);
     // The mini-games' boards: the fuse cord's grid, the torn note's scraps, then the note made whole.
     const CShot cord = Shot("minigame01.png"), note = Shot("minigame43.png"),
                 solved = Shot("note_solved.png");
@@ -278,7 +262,7 @@ TEST_F(StoryRun, QuittingInTheFirstRoomAndStartingAgainResumesThereWithEverythin
     FirstStart(first);
     const int left = FirstRoom(first, 300);
     first.At(left, "close").Shot(left + 30, "quit_dialog.png").At(left + 50, "click left 456 421");
-    Play(first, left + 50);
+    PlayScript(first, left + 50);
     SUserInfo saved = Profile(L"Newbie");
     EXPECT_EQ(saved.mStepName, L"Play_E01");
     EXPECT_EQ(saved.mEpisodName, L"E01");
@@ -291,7 +275,7 @@ TEST_F(StoryRun, QuittingInTheFirstRoomAndStartingAgainResumesThereWithEverythin
     CScript second;
     second.At(160, "click left 905 489").Shot(240, "room1.png");
     const int last = MiniGamesToTheEnd(second, SecondRoom(second, 260));
-    Play(second, last);
+    PlayScript(second, last);
     saved = Profile(L"Newbie");
     ExpectFirstRoomDone(saved);
     ExpectStoryOver(saved);
