@@ -3,9 +3,14 @@
 
 #include "EngineGlobals.h"
 #include "Levels/BaseLevel.h"
+#include "Levels/Level0.h"
+#include "Levels/Level11.h"
+#include "Levels/Level13.h"
 #include "Levels/Level17.h"
+#include "Levels/Level2.h"
 #include "Levels/Level21.h"
 #include "Levels/Level24.h"
+#include "Levels/Level25.h"
 #include "Levels/Level26.h"
 #include "Levels/Level27.h"
 #include "Levels/Level28.h"
@@ -236,15 +241,20 @@ template <class Level> CBaseLevel* MakeLevel()
 using LevelMaker = CBaseLevel* (*)();
 // clang-format off
 constexpr std::pair<const wchar_t*, LevelMaker> kBuiltLevels[] = {
+    {L"CLevel0", MakeLevel<CLevel0>},
+    {L"CLevel2", MakeLevel<CLevel2>},
     {L"CLevel3", MakeLevel<CLevel3>},
     {L"CLevel4", MakeLevel<CLevel4>},
     {L"CLevel5", MakeLevel<CLevel5>},
     {L"CLevel6", MakeLevel<CLevel6>},
     {L"CLevel7", MakeLevel<CLevel7>},
     {L"CLevel9", MakeLevel<CLevel9>},
+    {L"CLevel11", MakeLevel<CLevel11>},
+    {L"CLevel13", MakeLevel<CLevel13>},
     {L"CLevel17", MakeLevel<CLevel17>},
     {L"CLevel21", MakeLevel<CLevel21>},
     {L"CLevel24", MakeLevel<CLevel24>},
+    {L"CLevel25", MakeLevel<CLevel25>},
     {L"CLevel26", MakeLevel<CLevel26>},
     {L"CLevel27", MakeLevel<CLevel27>},
     {L"CLevel28", MakeLevel<CLevel28>},

@@ -1,8 +1,13 @@
 // The level and region factories make each built scripted class for its scene file (any case), and the
 // base class for a name whose class is not built or not listed.
+#include "Levels/Level0.h"
+#include "Levels/Level11.h"
+#include "Levels/Level13.h"
 #include "Levels/Level17.h"
+#include "Levels/Level2.h"
 #include "Levels/Level21.h"
 #include "Levels/Level24.h"
+#include "Levels/Level25.h"
 #include "Levels/Level26.h"
 #include "Levels/Level27.h"
 #include "Levels/Level28.h"
@@ -68,6 +73,11 @@ template <class T, class Base> bool Is(Base* scene)
 TEST(SceneFactory, ARegisteredLevelNameYieldsItsClass)
 {
     const std::pair<const wchar_t*, LevelCheck> levels[] = {
+        {L"Back_000.xml", Is<CLevel0, CBaseLevel>},
+        {L"back_002.XML", Is<CLevel2, CBaseLevel>},
+        {L"Back_011.xml", Is<CLevel11, CBaseLevel>},
+        {L"Back_013.xml", Is<CLevel13, CBaseLevel>},
+        {L"Back_025.xml", Is<CLevel25, CBaseLevel>},
         {L"Back_003.xml", Is<CLevel3, CBaseLevel>},
         {L"Back_004.xml", Is<CLevel4, CBaseLevel>},
         {L"Back_005.xml", Is<CLevel5, CBaseLevel>},
