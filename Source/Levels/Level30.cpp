@@ -28,7 +28,6 @@ constexpr const wchar_t* kDoor = L"S_Dver_01";
 constexpr const wchar_t* kNames[] = {L"",     L"Korona",  L"Podsvechnik", L"Kubok",
                                      L"Vaza", L"Tarelka", L"Derjava"};
 constexpr float kSinkSpeed = 100.0f; // units per second
-constexpr float kJolt = 49.0f;
 
 bool Is(const std::wstring& event, const wchar_t* name)
 {
@@ -48,11 +47,6 @@ std::wstring OnObelisk(const std::wstring& name, int k)
 std::wstring OnCursor(const std::wstring& name)
 {
     return L"S_" + name + L"Kursor";
-}
-
-dvkgame::CStaticObject3D* Shaped(dvkgame::CBaseGeometryObject* model)
-{
-    return dynamic_cast<dvkgame::CStaticObject3D*>(model);
 }
 
 bool Holds(const dvkgame::CTriangleObject3D* pick, const dvkmath::Vec3f& point)
@@ -236,8 +230,7 @@ void CLevel30::StartVisit()
             SetCustomDraw(OnObelisk(name, on), 1);
         SetCustomDraw(OnCursor(name), 1);
     }
-    mGarumOn = mFlashOn = 0;
-    mGarumTime = mFlashTime = 0.0f;
+    mGarum.Reset();
     SetCustomDraw(L"S_Garum_01", 1);
     SetCustomDraw(L"S_DiskSveta", 1);
 }
@@ -255,12 +248,7 @@ int CLevel30::OnLogicEvent(const std::wstring& event, ELogicPhase phase)
     else if (Is(event, L"a_CursorEmptyFALSE"))
         mCursorFree = 0;
     else if (Is(event, L"a_start_garum"))
-    {
-        mGarumOn = 1;
-        mGarumTime = 0.0f;
-        mFlashOn = 0;
-        mFlashTime = 0.0f;
-    }
+        mGarum.Start();
     else if (Is(event, L"a_back_start"))
         StartVisit();
     else
@@ -338,19 +326,6 @@ void CLevel30::LiftTest(bool withCursor)
     }
 }
 
-void CLevel30::StepFlash(float dt)
-{
-    const float r = mFlashTime / 0.2f;
-    mSceneMatrix.m[3][2] = r < 1.0f ? -kJolt * 4.0f * r * (1.0f - r) : 0.0f;
-    ApplyZoomMatrix();
-    mFlashTime += dt;
-    if (mFlashTime > 4.0f)
-    {
-        mFlashOn = mGarumOn = 0;
-        RunLogicEvent(L"a_close_dver", ELogicPhase::Run);
-    }
-}
-
 void CLevel30::UpdateLevelEffects(float dt, dvkgame::CMouseCursor* cursor)
 {
     if (cursor)
@@ -358,10 +333,8 @@ void CLevel30::UpdateLevelEffects(float dt, dvkgame::CMouseCursor* cursor)
         mCursorPos = cursor->GetPosition3D();
         mCursorPos.y = 0.0f;
     }
-    if (mGarumOn)
-        mGarumTime += dt;
-    if (mFlashOn)
-        StepFlash(dt);
+    if (mGarum.Step(dt, *this, mSceneMatrix))
+        RunLogicEvent(L"a_close_dver", ELogicPhase::Run);
     Settle(dt);
     ReportAndRise(dt);
     if (Carried() == 0)
@@ -435,91 +408,6 @@ void CLevel30::DrawLowered(SBackObject& object, float sink, dvkgame::CTriangleOb
     object.mVisual->SetPosition3D(was);
 }
 
-void CLevel30::DrawGarum()
-{
-    if (!mGarumOn || mFlashTime > 2.0f)
-        return;
-    const float a = std::min(mGarumTime / 2.0f, 1.0f);
-    for (int i = 0; i < 13; ++i)
-        if (dvkgame::CStaticObject3D* ray =
-                Shaped(GetObjectModel(plat::WFormat(L"S_LuchGaruma_%.2d", i + 1))))
-        {
-            ray->GetMesh().SetAlphaAll(a / 2.0f);
-            ray->Render();
-            ray->GetMesh().SetAlphaAll(1.0f);
-            ray->RenderAsOverlay(a * (0.6f + 0.3f * std::sin(float(i * i) + 5.0f * mGarumTime)));
-        }
-    // The creature opens, stays open, then closes; once closed the flash starts.
-    const float v = mGarumTime - 4.0f;
-    int n = 0;
-    if (v > 0.0f && v < 0.48f)
-        n = int(v / 0.48f * 7.99f);
-    else if (v >= 0.48f && v <= 1.0f)
-        n = 7;
-    else if (v > 1.0f)
-    {
-        const float closing = (1.0f - (v - 1.0f) / 0.2f) * 7.99f;
-        n = std::max(int(closing), 0);
-        if (closing < 0.0f && !mFlashOn)
-        {
-            mFlashOn = 1;
-            mFlashTime = 0.0f;
-        }
-    }
-    if (dvkgame::CStaticObject3D* picture = Shaped(GetObjectModel(plat::WFormat(L"S_Garum_0%i", n + 1))))
-    {
-        picture->GetMesh().SetAlphaAll(a * a * a);
-        picture->Render();
-    }
-    if (dvkgame::CStaticObject3D* glow = Shaped(GetObjectModel(L"S_GarumOverlay")))
-        glow->RenderAsOverlay(a * (0.1f + 0.1f * std::sin(2.0f * mGarumTime)));
-}
-
-void CLevel30::DrawLightRings()
-{
-    if (!mGarumOn)
-        return;
-    if (dvkgame::CStaticObject3D* disk = Shaped(GetObjectModel(L"S_DiskSveta")))
-        for (int j = 0; j < 4; ++j)
-        {
-            const float p = 2.0f * (mFlashTime - 0.2f * float(j));
-            if (p <= 0.0f || p >= 1.0f)
-                continue;
-            disk->SetScale(15.0f * p, 1.0f, 15.0f * p);
-            disk->GetMesh().SetAllSmooth(1);
-            disk->RenderAsOverlay(1.0f - p);
-        }
-    dvkgame::CStaticObject3D* flash = Shaped(GetObjectModel(L"S_Vspishka"));
-    if (!flash)
-        return;
-    flash->SetRender2D(0);
-    flash->GetMesh().SetAllSmooth(0);
-    const float f = mFlashTime / 2.0f;
-    const dvkmath::Vec3f was = flash->GetPosition3D();
-    float alpha = 0.0f;
-    if (f <= 1.0f)
-    {
-        // It flies in from its place towards the centre, turning and growing.
-        flash->SetPosition3D(was * (1.0f - f));
-        const float g = 1.0f - 10.0f * std::pow(f, 1.0f / 8.0f);
-        flash->SetDirection3D({std::sin(g), 0.0f, std::cos(g)});
-        flash->SetScale(30.0f * f, 1.0f, 30.0f * f);
-        alpha = f * f;
-    }
-    else if (f <= 2.0f)
-    {
-        flash->SetPosition3D({});
-        flash->SetScale(30.0f, 1.0f, 30.0f);
-        alpha = 2.0f - f;
-    }
-    else
-        return;
-    flash->GetMesh().SetAlphaAll(alpha);
-    flash->Render();
-    flash->RenderAsOverlay(alpha);
-    flash->SetPosition3D(was);
-}
-
 void CLevel30::DrawObject(SBackObject& object)
 {
     const std::wstring& name = object.mNameModel;
@@ -540,9 +428,9 @@ void CLevel30::DrawObject(SBackObject& object)
             }
     }
     if (name == L"S_Garum_01")
-        DrawGarum();
+        mGarum.DrawCreature(*this);
     else if (name == L"S_DiskSveta")
-        DrawLightRings();
+        mGarum.DrawDisc(*this);
     else
         CBaseLevel::DrawObject(object);
 }

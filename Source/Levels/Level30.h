@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Levels/BaseLevel.h"
+#include "Levels/GarumShow.h"
 
 #include <array>
 #include <memory>
@@ -47,7 +48,7 @@ class CLevel30 : public CBaseLevel
     int GetPlace(int k) const { return mValuables[size_t(k)].mPlace; }
     float GetSink(int k) const { return mSink[size_t(k)]; }
     int GetStandState() const { return mStandState; }
-    bool IsFlashOn() const { return mFlashOn != 0; }
+    bool IsFlashOn() const { return mGarum.IsDiscActive(); }
     const dvkgame::CTriangleObject3D* GetObeliskPick(int k) const { return mObeliskPicks[size_t(k)].get(); }
 
   protected:
@@ -72,11 +73,8 @@ class CLevel30 : public CBaseLevel
     void LiftTest(bool withCursor);
     void Settle(float dt);
     void ReportAndRise(float dt);
-    void StepFlash(float dt);
     bool Shown(const wchar_t* name) { return IsObjectVisible(name); }
     void DrawLowered(SBackObject& object, float sink, dvkgame::CTriangleObject3D* pick);
-    void DrawGarum();
-    void DrawLightRings();
 
     std::array<SValuableSlot, kObelisks + 1> mValuables;
     PickArray mObeliskPicks;
@@ -89,8 +87,5 @@ class CLevel30 : public CBaseLevel
     int mStandState = 0;
     float mRise = 0.0f;
     int mJustPlaced = 0;
-    float mGarumTime = 0.0f;
-    int mGarumOn = 0;
-    int mFlashOn = 0;
-    float mFlashTime = 0.0f;
+    CGarumShow mGarum;
 };

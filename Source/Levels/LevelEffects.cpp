@@ -1,4 +1,4 @@
-// Sounds, fragment bursts and draw states of the scripted level and region classes.
+// Sounds, fragment bursts, draw states, the jolt and the stone light of the scripted levels and regions.
 #include "Levels/LevelEffects.h"
 
 #include "EngineGlobals.h"
@@ -6,6 +6,8 @@
 #include "Objects/ROModelAnimatoinList.h"
 
 #include <dvkcore/RenderSystem.h>
+#include <dvkcore/d3dtypes.h>
+#include <dvkgame/GameLight.h>
 #include <dvkgame/GameSoundSystem.h>
 #include <dvkgame/ParticleSystem.h>
 #include <dvkgame/StaticObject3D.h>
@@ -153,4 +155,51 @@ void CBlendedTexturing::Set(int stage, int type, uint32_t value)
         mSaved.push_back({stage, type, gRenderSystem->GetTextureStageState(stage, type)});
         gRenderSystem->SetTextureStageState(stage, type, value);
     }
+}
+
+float SceneJolt(float q)
+{
+    return q < 1.0f ? -49.0f * 4.0f * q * (1.0f - q) : 0.0f;
+}
+
+std::unique_ptr<dvkgame::CGameLight> MakeFallLight()
+{
+    auto light = std::make_unique<dvkgame::CGameLight>(gGameCore);
+    light->Init(L"LightObval");
+    light->SetType(1);
+    light->SetDiffuse(1.0f, 233.0f / 255.0f, 186.0f / 255.0f, 1.0f);
+    light->SetAmbient(0.3f, 0.3f, 0.3f, 1.0f);
+    light->SetSpecular(1.0f, 1.0f, 1.0f, 1.0f);
+    light->SetPosition({400.0f, 1000.0f, 1000.0f});
+    light->SetRange(10000.0f);
+    light->SetAttenuation(1.0f, 0.0f, 0.0f);
+    light->Enable(false);
+    return light;
+}
+
+void UseOwnLight(dvkgame::CGameLight* own, uint32_t ambient, bool cull)
+{
+    if (gLight)
+        gLight->Enable(false);
+    if (own)
+        own->Enable(true);
+    if (!gRenderSystem)
+        return;
+    gRenderSystem->SetRenderState(D3DRS_AMBIENT, ambient);
+    gRenderSystem->SetZEnable(1);
+    if (cull)
+        gRenderSystem->SetCullModeEnable(1);
+}
+
+void UseSceneLight(dvkgame::CGameLight* own)
+{
+    if (gLight)
+        gLight->Enable(true);
+    if (own)
+        own->Enable(false);
+    if (!gRenderSystem)
+        return;
+    gRenderSystem->SetRenderState(D3DRS_AMBIENT, 0xFFFFFFFF);
+    gRenderSystem->SetZEnable(0);
+    gRenderSystem->SetCullModeEnable(0);
 }

@@ -1,11 +1,12 @@
 // Small steps the scripted level and region classes share: a sound of the game core's sound system, the
-// fragment bursts that throw scene models through the level's effect particle system, and the texture
-// and blend states of their own draws.
+// fragment bursts that throw scene models through the level's effect particle system, the texture and
+// blend states of their own draws, the view's jolt and the light of falling stones.
 #pragma once
 
 #include <dvkgame/ParamInitEmiterStaticObj3D.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ class CBaseBack;
 namespace dvkgame
 {
 class CBaseGeometryObject;
+class CGameLight;
 class CParticleSystem;
 } // namespace dvkgame
 
@@ -72,3 +74,15 @@ class CBlendedTexturing
 
     std::vector<SSaved> mSaved;
 };
+
+// The view's jolt, the Z offset of the scene matrix at progress q of the jolt: 0 at both ends, -49 in
+// the middle, 0 from 1 on.
+float SceneJolt(float q);
+
+// The warm point light "LightObval" that lights falling rocks and stones, switched off.
+std::unique_ptr<dvkgame::CGameLight> MakeFallLight();
+// Models drawn under a light of their own: the scene light off, `own` on, the ambient colour (ARGB), the
+// depth test on, culling on when asked.
+void UseOwnLight(dvkgame::CGameLight* own, uint32_t ambient, bool cull);
+// Back to the scene's lighting: the scene light on, `own` off, white ambient, depth test and culling off.
+void UseSceneLight(dvkgame::CGameLight* own);
