@@ -4,11 +4,10 @@
 
 #include "EngineGlobals.h"
 #include "Interface/HintMenu.h"
+#include "Levels/LevelEffects.h"
 #include "Profiles/UserInfo.h"
 #include "Utilities.h"
 
-#include <dvkcore/RenderSystem.h>
-#include <dvkcore/d3dtypes.h>
 #include <dvkgame/GameLight.h>
 #include <dvkgame/StaticObject3D.h>
 #include <plat/wstr.h>
@@ -133,16 +132,7 @@ void CLevel3::FreeRocks()
 void CLevel3::BuildRocks()
 {
     FreeRocks(); // InitBack runs at every episode start and resume
-    mFallLight = std::make_unique<dvkgame::CGameLight>(gGameCore);
-    mFallLight->Init(L"LightObval");
-    mFallLight->SetType(1);
-    mFallLight->SetDiffuse(1.0f, 233.0f / 255.0f, 186.0f / 255.0f, 1.0f);
-    mFallLight->SetAmbient(0.3f, 0.3f, 0.3f, 1.0f);
-    mFallLight->SetSpecular(1.0f, 1.0f, 1.0f, 1.0f);
-    mFallLight->SetPosition({400.0f, 1000.0f, 1000.0f});
-    mFallLight->SetRange(10000.0f);
-    mFallLight->SetAttenuation(1.0f, 0.0f, 0.0f);
-    mFallLight->Enable(false);
+    mFallLight = MakeFallLight();
     for (int i = 0; i < kRocks; ++i)
     {
         auto rock = std::make_unique<dvkgame::CStaticObject3D>(gGameCore);
@@ -370,28 +360,12 @@ void CLevel3::RenderRock(dvkgame::CStaticObject3D& rock)
 
 void CLevel3::DrawRocks()
 {
-    if (gLight)
-        gLight->Enable(false);
-    if (mFallLight)
-        mFallLight->Enable(true);
-    if (gRenderSystem)
-    {
-        gRenderSystem->SetRenderState(D3DRS_AMBIENT, kRockAmbient);
-        gRenderSystem->SetZEnable(1);
-    }
+    UseOwnLight(mFallLight.get(), kRockAmbient, false);
     // After the blast only every third rock is drawn; all of them still move.
     for (int i = 0; i < kRocks; ++i)
         if (mRocks[size_t(i)] && (!mRubbleBlown || i % 3 == 1))
             RenderRock(*mRocks[size_t(i)]);
-    if (gLight)
-        gLight->Enable(true);
-    if (mFallLight)
-        mFallLight->Enable(false);
-    if (gRenderSystem)
-    {
-        gRenderSystem->SetRenderState(D3DRS_AMBIENT, 0xFFFFFFFF);
-        gRenderSystem->SetZEnable(0);
-    }
+    UseSceneLight(mFallLight.get());
 }
 
 void CLevel3::DrawObject(SBackObject& object)
