@@ -4,9 +4,13 @@
 #include "EngineGlobals.h"
 #include "Levels/BaseLevel.h"
 #include "Levels/Level0.h"
+#include "Levels/Level1.h"
 #include "Levels/Level11.h"
 #include "Levels/Level13.h"
+#include "Levels/Level14.h"
+#include "Levels/Level15.h"
 #include "Levels/Level17.h"
+#include "Levels/Level19.h"
 #include "Levels/Level2.h"
 #include "Levels/Level21.h"
 #include "Levels/Level24.h"
@@ -242,6 +246,7 @@ using LevelMaker = CBaseLevel* (*)();
 // clang-format off
 constexpr std::pair<const wchar_t*, LevelMaker> kBuiltLevels[] = {
     {L"CLevel0", MakeLevel<CLevel0>},
+    {L"CLevel1", MakeLevel<CLevel1>},
     {L"CLevel2", MakeLevel<CLevel2>},
     {L"CLevel3", MakeLevel<CLevel3>},
     {L"CLevel4", MakeLevel<CLevel4>},
@@ -251,7 +256,10 @@ constexpr std::pair<const wchar_t*, LevelMaker> kBuiltLevels[] = {
     {L"CLevel9", MakeLevel<CLevel9>},
     {L"CLevel11", MakeLevel<CLevel11>},
     {L"CLevel13", MakeLevel<CLevel13>},
+    {L"CLevel14", MakeLevel<CLevel14>},
+    {L"CLevel15", MakeLevel<CLevel15>},
     {L"CLevel17", MakeLevel<CLevel17>},
+    {L"CLevel19", MakeLevel<CLevel19>},
     {L"CLevel21", MakeLevel<CLevel21>},
     {L"CLevel24", MakeLevel<CLevel24>},
     {L"CLevel25", MakeLevel<CLevel25>},

@@ -1,9 +1,13 @@
 // The level and region factories make each built scripted class for its scene file (any case), and the
 // base class for a name whose class is not built or not listed.
 #include "Levels/Level0.h"
+#include "Levels/Level1.h"
 #include "Levels/Level11.h"
 #include "Levels/Level13.h"
+#include "Levels/Level14.h"
+#include "Levels/Level15.h"
 #include "Levels/Level17.h"
+#include "Levels/Level19.h"
 #include "Levels/Level2.h"
 #include "Levels/Level21.h"
 #include "Levels/Level24.h"
@@ -74,6 +78,10 @@ TEST(SceneFactory, ARegisteredLevelNameYieldsItsClass)
 {
     const std::pair<const wchar_t*, LevelCheck> levels[] = {
         {L"Back_000.xml", Is<CLevel0, CBaseLevel>},
+        {L"Back_001.xml", Is<CLevel1, CBaseLevel>},
+        {L"Back_014.xml", Is<CLevel14, CBaseLevel>},
+        {L"BACK_015.xml", Is<CLevel15, CBaseLevel>},
+        {L"Back_019.xml", Is<CLevel19, CBaseLevel>},
         {L"back_002.XML", Is<CLevel2, CBaseLevel>},
         {L"Back_011.xml", Is<CLevel11, CBaseLevel>},
         {L"Back_013.xml", Is<CLevel13, CBaseLevel>},
