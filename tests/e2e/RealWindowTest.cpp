@@ -190,15 +190,17 @@ class RealWindow : public dvktest::GameRunTest
     }
 
     // Xvfb picks a free display and writes its number to the pipe; "" once it runs, else why not.
+    // -noreset: by default the server resets when its last client leaves, and a client connecting
+    // during that reset (openbox right after the readiness probe) is refused.
     std::string StartXvfb()
     {
         int pipeFds[2];
         if (pipe(pipeFds) != 0)
             return "no pipe";
         const std::string size = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
-        mXvfb.pid = Spawn(
-            {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", size, "-nolisten", "tcp"},
-            mTemp.Path() / "xvfb.txt");
+        mXvfb.pid = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", size,
+                           "-nolisten", "tcp", "-noreset"},
+                          mTemp.Path() / "xvfb.txt");
         close(pipeFds[1]);
         std::string number;
         pollfd wait{pipeFds[0], POLLIN, 0};
