@@ -60,6 +60,7 @@ function(dvk_test name dir)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE dvk_test_main dvk_test_support ${ARGN} GTest::gtest GTest::gmock)
     # Listing a large test binary under a sanitizer on a busy machine can take longer than the 5 s default.
+    # Each test carries its program's name as a label: `ctest -L test_game`, `ctest -LE test_e2e`.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+                         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES LABELS ${name})
 endfunction()
