@@ -500,6 +500,26 @@ void CBaseMiniGame::RunEndTimer(int& end, float& endTime, float dt, float closeA
         CloseAnim(dt);
 }
 
+bool CBaseMiniGame::BeginUpdate(float dt, dvkgame::CMouseCursor* cursor, dvkmath::Vec3f& point, int& end,
+                                float& endTime)
+{
+    if (mObjects.HasEmptySlot())
+        return false;
+    CursorPoint(cursor, point);
+    RunEndTimer(end, endTime, dt);
+    return true;
+}
+
+bool CBaseMiniGame::UpdateFrame(float dt, dvkgame::CMouseCursor* cursor)
+{
+    // Asked before the base frame, which may close the hint in this very frame.
+    const bool input = InputAllowed();
+    UpdateBase(dt, cursor);
+    if (input)
+        HandleButtons();
+    return input;
+}
+
 bool CBaseMiniGame::IsFinishedAfter(int end, float endTime) const
 {
     return end && endTime > 3.0f && mCloseProgress > 1.0f;

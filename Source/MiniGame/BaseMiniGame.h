@@ -102,6 +102,13 @@ class CBaseMiniGame : public dvkgame::CBaseObject
     static void PlayGameSound(const wchar_t* name);
     // A click on BCancel calls Cancel, one on BOK calls Skip.
     void HandleButtons();
+    // The opening of a game's Update: false while a slot of the board is empty (the game then fails
+    // the frame); else the cursor's board point and, once `end` is set, the end timer.
+    bool BeginUpdate(float dt, dvkgame::CMouseCursor* cursor, dvkmath::Vec3f& point, int& end,
+                     float& endTime);
+    // The base frame (rules hint, skip delay) and, unless the rules hint covers the board, the window's
+    // buttons; whether the player's input reaches the board in this frame.
+    bool UpdateFrame(float dt, dvkgame::CMouseCursor* cursor);
     // The end sequence of a game: the end timer runs and, past `closeAfter`, the closing fade.
     void RunEndTimer(int& end, float& endTime, float dt, float closeAfter = 2.0f);
     // The common finished test: the end latch, more than 3 s on the end timer and the fade closed.

@@ -276,15 +276,11 @@ void CMiniGame19::UpdateHighlight()
 
 int CMiniGame19::Update(float dt, dvkgame::CMouseCursor* cursor)
 {
-    if (mObjects.HasEmptySlot())
+    if (!BeginUpdate(dt, cursor, mCursor, mEnded, mEndTimer))
         return E_FAIL;
-    CursorPoint(cursor, mCursor);
-    RunEndTimer(mEnded, mEndTimer, dt);
-    const bool input = InputAllowed();
-    UpdateBase(dt, cursor);
+    const bool input = UpdateFrame(dt, cursor);
     if (input)
     {
-        HandleButtons();
         if (!mEnded && mLightAlpha < 1.0f)
             mLightAlpha += dt;
         else if (mEnded && mLightAlpha > 0.0f)

@@ -361,19 +361,13 @@ void CMiniGame20::PlaceBolts()
 
 int CMiniGame20::Update(float dt, dvkgame::CMouseCursor* cursor)
 {
-    if (mObjects.HasEmptySlot())
+    if (!BeginUpdate(dt, cursor, mCursor, mEnded, mEndTimer))
         return E_FAIL;
-    CursorPoint(cursor, mCursor);
     if (mEnded)
-    {
-        RunEndTimer(mEnded, mEndTimer, dt); // nothing else runs once the game has ended
-        return 0;
-    }
-    const bool input = InputAllowed();
-    UpdateBase(dt, cursor);
+        return 0; // nothing else runs once the game has ended
+    const bool input = UpdateFrame(dt, cursor);
     if (input)
     {
-        HandleButtons();
         mButtons->Update(dt, cursor);
         HandleRotateButtons();
         for (SBolt& bolt : mBolts)

@@ -194,14 +194,9 @@ void CMiniGame21::PlaceBolts(const std::array<int, kBolts>& holes)
 
 int CMiniGame21::Update(float dt, dvkgame::CMouseCursor* cursor)
 {
-    if (mObjects.HasEmptySlot())
+    if (!BeginUpdate(dt, cursor, mCursor, mEnded, mEndTimer))
         return E_FAIL;
-    CursorPoint(cursor, mCursor);
-    RunEndTimer(mEnded, mEndTimer, dt);
-    const bool input = InputAllowed();
-    UpdateBase(dt, cursor);
-    if (input)
-        HandleButtons();
+    const bool input = UpdateFrame(dt, cursor);
     UpdateSparks(dt);
     mResetForm->Update(dt, cursor);
     if (mResetButton)

@@ -233,15 +233,11 @@ int CMiniGame22::Start()
 
 int CMiniGame22::Update(float dt, dvkgame::CMouseCursor* cursor)
 {
-    if (mObjects.HasEmptySlot())
+    if (!BeginUpdate(dt, cursor, mCursor, mEnded, mEndTimer))
         return E_FAIL;
-    CursorPoint(cursor, mCursor);
-    RunEndTimer(mEnded, mEndTimer, dt);
-    const bool input = InputAllowed();
-    UpdateBase(dt, cursor);
+    const bool input = UpdateFrame(dt, cursor);
     if (input)
     {
-        HandleButtons();
         UpdateTap(dt);
         WaterTick(dt);
         HandleInput();

@@ -454,15 +454,12 @@ void CMiniGame24::RunBumps(float dt)
 
 int CMiniGame24::Update(float dt, dvkgame::CMouseCursor* cursor)
 {
-    if (mObjects.HasEmptySlot())
+    if (!BeginUpdate(dt, cursor, mCursor, mEnded, mEndTimer))
         return E_FAIL;
-    CursorPoint(cursor, mCursor);
-    RunEndTimer(mEnded, mEndTimer, dt); // the rack goes on while the game closes
-    const bool input = InputAllowed();
-    UpdateBase(dt, cursor);
+    // The rack goes on while the game closes.
+    const bool input = UpdateFrame(dt, cursor);
     if (input)
     {
-        HandleButtons();
         HandlePress();
         HandleDragStart();
         HandleRelease();

@@ -389,15 +389,9 @@ void CMiniGame26::PhysicsStep()
 
 int CMiniGame26::Update(float dt, dvkgame::CMouseCursor* cursor)
 {
-    if (mObjects.HasEmptySlot())
+    if (!BeginUpdate(dt, cursor, mCursor, mEnded, mEndTimer))
         return E_FAIL;
-    CursorPoint(cursor, mCursor);
-    if (mEnded)
-        RunEndTimer(mEnded, mEndTimer, dt);
-    const bool input = InputAllowed();
-    UpdateBase(dt, cursor);
-    if (input)
-        HandleButtons();
+    const bool input = UpdateFrame(dt, cursor);
     mButtons->Update(dt, cursor);
     for (SDevice& device : mDevices)
         if (device.mAnim && device.mActive)

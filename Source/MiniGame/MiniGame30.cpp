@@ -527,16 +527,11 @@ void CMiniGame30::UpdateBoardChange(float dt)
 
 int CMiniGame30::Update(float dt, dvkgame::CMouseCursor* cursor)
 {
-    if (mObjects.HasEmptySlot())
+    if (!BeginUpdate(dt, cursor, mCursor, mEnded, mEndTimer))
         return E_FAIL;
-    CursorPoint(cursor, mCursor);
-    if (mEnded)
-        RunEndTimer(mEnded, mEndTimer, dt);
-    const bool input = InputAllowed();
-    UpdateBase(dt, cursor);
+    const bool input = UpdateFrame(dt, cursor);
     if (input)
     {
-        HandleButtons();
         CNode* nodes = Nodes();
         for (int j = 0; j < NodeCount(); ++j)
             nodes[j].mFlowing = {};

@@ -341,16 +341,11 @@ void CMiniGame33::UpdateStageFade(float dt)
 
 int CMiniGame33::Update(float dt, dvkgame::CMouseCursor* cursor)
 {
-    if (mObjects.HasEmptySlot())
+    if (!BeginUpdate(dt, cursor, mCursor, mEnded, mEndTimer))
         return E_FAIL;
-    CursorPoint(cursor, mCursor);
-    if (mEnded)
-        RunEndTimer(mEnded, mEndTimer, dt);
-    const bool input = InputAllowed();
-    UpdateBase(dt, cursor);
+    const bool input = UpdateFrame(dt, cursor);
     if (input)
     {
-        HandleButtons();
         TurnGroup();
         UpdatePivots(dt);
         UpdateStones(dt);

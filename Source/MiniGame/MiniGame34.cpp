@@ -312,19 +312,13 @@ void CMiniGame34::UpdateCandles(float dt)
 
 int CMiniGame34::Update(float dt, dvkgame::CMouseCursor* cursor)
 {
-    if (mObjects.HasEmptySlot())
+    if (!BeginUpdate(dt, cursor, mCursor, mEnded, mEndTimer))
         return E_FAIL;
-    CursorPoint(cursor, mCursor);
     if (mEnded)
-    {
-        RunEndTimer(mEnded, mEndTimer, dt);
         return 0;
-    }
-    const bool input = InputAllowed();
-    UpdateBase(dt, cursor);
+    const bool input = UpdateFrame(dt, cursor);
     if (input)
     {
-        HandleButtons();
         if (CountFitting() == kCandles && !mEnded)
         {
             mHolding = 1;

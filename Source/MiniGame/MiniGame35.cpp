@@ -336,16 +336,12 @@ void CMiniGame35::AnimateSegments(float dt)
 
 int CMiniGame35::Update(float dt, dvkgame::CMouseCursor* cursor)
 {
-    if (mObjects.HasEmptySlot())
+    if (!BeginUpdate(dt, cursor, mCursor, mEnded, mEndTimer))
         return E_FAIL;
-    CursorPoint(cursor, mCursor);
-    if (mEnded)
-        RunEndTimer(mEnded, mEndTimer, dt); // the drawing goes on while the game closes
-    const bool input = InputAllowed();
-    UpdateBase(dt, cursor);
+    // The drawing goes on while the game closes.
+    const bool input = UpdateFrame(dt, cursor);
     if (input)
     {
-        HandleButtons();
         mButtonsForm->Update(dt, cursor);
         if (mEraseButton && (mEraseButton->GetEvent() & dvkgame::kGuiClicked))
         {

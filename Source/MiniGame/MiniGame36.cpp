@@ -315,16 +315,11 @@ void CMiniGame36::UpdateLid(float dt)
 
 int CMiniGame36::Update(float dt, dvkgame::CMouseCursor* cursor)
 {
-    if (mObjects.HasEmptySlot())
+    if (!BeginUpdate(dt, cursor, mCursor, mEnded, mEndTimer))
         return E_FAIL;
-    CursorPoint(cursor, mCursor);
-    if (mEnded)
-        RunEndTimer(mEnded, mEndTimer, dt);
-    const bool input = InputAllowed();
-    UpdateBase(dt, cursor);
+    const bool input = UpdateFrame(dt, cursor);
     if (input)
     {
-        HandleButtons();
         HandleInput(cursor);
         UpdateRings(dt);
         UpdateSliderAndDrums(dt);

@@ -212,16 +212,11 @@ void CMiniGame37::UpdateFlashes(float dt)
 
 int CMiniGame37::Update(float dt, dvkgame::CMouseCursor* cursor)
 {
-    if (mObjects.HasEmptySlot())
+    if (!BeginUpdate(dt, cursor, mCursor, mEnded, mEndTimer))
         return E_FAIL;
-    CursorPoint(cursor, mCursor);
-    if (mEnded)
-        RunEndTimer(mEnded, mEndTimer, dt);
-    const bool input = InputAllowed();
-    UpdateBase(dt, cursor);
+    const bool input = UpdateFrame(dt, cursor);
     if (input)
     {
-        HandleButtons();
         mKeypad->Update(dt, cursor);
         if (!mEnded)
             HandleKeys();

@@ -253,19 +253,13 @@ void CMiniGame39::UpdateFlights(float dt)
 
 int CMiniGame39::Update(float dt, dvkgame::CMouseCursor* cursor)
 {
-    if (mObjects.HasEmptySlot())
+    if (!BeginUpdate(dt, cursor, mCursor, mEnded, mEndTimer))
         return E_FAIL;
-    CursorPoint(cursor, mCursor);
     if (mEnded)
-    {
-        RunEndTimer(mEnded, mEndTimer, dt);
         return 0;
-    }
-    const bool input = InputAllowed();
-    UpdateBase(dt, cursor);
+    const bool input = UpdateFrame(dt, cursor);
     if (input)
     {
-        HandleButtons();
         for (SPiece& piece : mPieces)
         {
             float height = 0.0f;

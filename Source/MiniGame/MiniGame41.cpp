@@ -559,19 +559,13 @@ void CMiniGame41::NextStage()
 
 int CMiniGame41::Update(float dt, dvkgame::CMouseCursor* cursor)
 {
-    if (mObjects.HasEmptySlot())
+    if (!BeginUpdate(dt, cursor, mCursor, mEnded, mEndTimer))
         return E_FAIL;
-    CursorPoint(cursor, mCursor);
     if (mEnded)
-    {
-        RunEndTimer(mEnded, mEndTimer, dt); // the board, train and fade stand still while it closes
-        return 0;
-    }
-    const bool input = InputAllowed();
-    UpdateBase(dt, cursor);
+        return 0; // the board, train and fade stand still while it closes
+    const bool input = UpdateFrame(dt, cursor);
     if (input)
     {
-        HandleButtons();
         if (!mEnded)
         {
             if (mLoco.mState == 0)

@@ -201,15 +201,11 @@ void CMiniGame42::PlaceBolts(const std::array<int, kBolts>& holes)
 
 int CMiniGame42::Update(float dt, dvkgame::CMouseCursor* cursor)
 {
-    if (mObjects.HasEmptySlot())
+    if (!BeginUpdate(dt, cursor, mCursor, mEnded, mEndTimer))
         return E_FAIL;
-    CursorPoint(cursor, mCursor);
-    RunEndTimer(mEnded, mEndTimer, dt);
-    const bool input = InputAllowed();
-    UpdateBase(dt, cursor);
+    const bool input = UpdateFrame(dt, cursor);
     if (input)
     {
-        HandleButtons();
         mResetForm->Update(dt, cursor);
         if (mResetButton && (mResetButton->GetEvent() & dvkgame::kGuiClicked))
             ResetBoard();

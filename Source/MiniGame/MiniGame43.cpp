@@ -174,19 +174,13 @@ void CMiniGame43::UpdateScraps(float dt)
 
 int CMiniGame43::Update(float dt, dvkgame::CMouseCursor* cursor)
 {
-    if (mObjects.HasEmptySlot())
+    if (!BeginUpdate(dt, cursor, mCursor, mEnded, mEndTimer))
         return E_FAIL;
-    CursorPoint(cursor, mCursor);
     if (mEnded)
-    {
-        RunEndTimer(mEnded, mEndTimer, dt); // the scraps freeze while the game closes
-        return 0;
-    }
-    const bool input = InputAllowed();
-    UpdateBase(dt, cursor);
+        return 0; // the scraps freeze while the game closes
+    const bool input = UpdateFrame(dt, cursor);
     if (input)
     {
-        HandleButtons();
         HandleInput();
         UpdateScraps(dt);
         if (IsAssembled())

@@ -209,14 +209,10 @@ void CMiniGame44::UpdatePhases(float dt)
 
 int CMiniGame44::Update(float dt, dvkgame::CMouseCursor* cursor)
 {
-    if (mObjects.HasEmptySlot())
+    if (!BeginUpdate(dt, cursor, mCursor, mEnded, mEndTimer))
         return E_FAIL;
-    CursorPoint(cursor, mCursor);
-    RunEndTimer(mEnded, mEndTimer, dt); // the lenses and the view go on while the game closes
-    const bool input = InputAllowed();
-    UpdateBase(dt, cursor);
-    if (input)
-        HandleButtons();
+    // The lenses and the view go on while the game closes.
+    const bool input = UpdateFrame(dt, cursor);
     mMatchCount = 0;
     if (input)
         HandleInput(dt);

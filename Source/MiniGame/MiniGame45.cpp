@@ -299,15 +299,12 @@ void CMiniGame45::UpdateHover()
 
 int CMiniGame45::Update(float dt, dvkgame::CMouseCursor* cursor)
 {
-    if (mObjects.HasEmptySlot())
+    if (!BeginUpdate(dt, cursor, mCursor, mEnded, mEndTimer))
         return E_FAIL;
-    CursorPoint(cursor, mCursor);
-    RunEndTimer(mEnded, mEndTimer, dt); // the plates go on while the game closes
-    const bool input = InputAllowed();
-    UpdateBase(dt, cursor);
+    // The plates go on while the game closes.
+    const bool input = UpdateFrame(dt, cursor);
     if (input)
     {
-        HandleButtons();
         UpdateSizes(dt);
         if (!HandleInput())
             UpdateBlocked();

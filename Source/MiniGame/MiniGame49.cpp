@@ -360,14 +360,10 @@ void CMiniGame49::PlacePieces()
 
 int CMiniGame49::Update(float dt, dvkgame::CMouseCursor* cursor)
 {
-    if (mObjects.HasEmptySlot())
+    if (!BeginUpdate(dt, cursor, mCursor, mEnded, mEndTimer))
         return E_FAIL;
-    CursorPoint(cursor, mCursor);
-    RunEndTimer(mEnded, mEndTimer, dt); // the balance goes on while the game closes
-    const bool input = InputAllowed();
-    UpdateBase(dt, cursor);
-    if (input)
-        HandleButtons();
+    // The balance goes on while the game closes.
+    const bool input = UpdateFrame(dt, cursor);
     for (CModel& leaf : mLeaves)
         leaf.Update((RandomFloat() + 1.5f) * dt, 0, 0.1f);
     if (input)
