@@ -108,6 +108,17 @@ std::function<bool()> InMiniGameNamed(const wchar_t* name)
     { return InMiniGame() && gLogic->GetMiniGame() && gLogic->GetMiniGame()->GetName() == name; };
 }
 
+std::function<bool()> InSceneMiniGame(const std::wstring& name)
+{
+    return [name]
+    {
+        CBaseEpisod* episode = Episode();
+        CBaseLevel* level = episode ? episode->GetCurrentBack() : nullptr;
+        CBaseMiniGame* game = level ? level->GetPlayingMiniGame() : nullptr;
+        return game && game->GetName() == name;
+    };
+}
+
 bool EpisodeOver()
 {
     CBaseEpisod* episode = Episode();

@@ -43,6 +43,8 @@ struct SPhase
 bool InLevel(const wchar_t* level);
 bool InMiniGame();
 std::function<bool()> InMiniGameNamed(const wchar_t* name);
+// The current level plays the named mini-game (one a hot spot started, not a story step).
+std::function<bool()> InSceneMiniGame(const std::wstring& name);
 bool EpisodeOver();
 bool InMainMenu();
 CBaseRegion* OpenRegion();

@@ -37,6 +37,9 @@ constexpr const char* kVase = "280 385";
 constexpr const char* kDoor = "100 300";
 constexpr const char* kLamp = "680 205";
 constexpr const char* kChest = "400 560";
+// The second room's mini-game hot spots: the powder keg (game 01) and the torn note (game 43).
+constexpr const char* kKeg = "205 565";
+constexpr const char* kNote = "350 185";
 
 TEST_F(EpisodeRun, TakesObjectsInTwoLevelsQuitsAndResumesInTheSecondLevelToTheEpisodesEnd)
 {
@@ -72,14 +75,17 @@ TEST_F(EpisodeRun, TakesObjectsInTwoLevelsQuitsAndResumesInTheSecondLevelToTheEp
     for (const char* key : {"[Game]", "PlayerName=Tester", "SoundVolume="})
         EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
 
-    // Second start: the game comes back in the second room, where the chest ends the episode at once
-    // because the lamp stays taken; the story's two mini-games that follow are solved by their clicks, and
-    // the close comes 20 frames after the game has ended.
+    // Second start: the game comes back in the second room with the lamp still taken; the keg and the
+    // note start the room's two mini-games, solved by their clicks; then the chest ends the episode, and
+    // the close comes 20 frames after.
+    const auto idleInRoom2 = [] { return IdleIn(L"Back_002.xml"); };
     const std::vector<SPhase> second = {
-        {[] { return InLevel(L"Back_002.xml"); }, std::string("5 click left ") + kChest + "\n"},
-        {InMiniGame, SolveScript("MiniGame01")},
-        {InMiniGameNamed(L"MiniGame43"), SolveScript("MiniGame43")},
-        {[] { return EpisodeOver() && !InMiniGame(); }, "", 20},
+        {idleInRoom2, std::string("5 move ") + kKeg + "\n6 click left " + kKeg + "\n"},
+        {InSceneMiniGame(L"MiniGame01"), SolveScript("MiniGame01")},
+        {idleInRoom2, std::string("5 move ") + kNote + "\n6 click left " + kNote + "\n"},
+        {InSceneMiniGame(L"MiniGame43"), SolveScript("MiniGame43")},
+        {idleInRoom2, std::string("5 click left ") + kChest + "\n"},
+        {[] { return EpisodeOver(); }, "", 20},
     };
     ASSERT_EQ(Play(second), 0) << Log();
     log = Log();
@@ -87,6 +93,8 @@ TEST_F(EpisodeRun, TakesObjectsInTwoLevelsQuitsAndResumesInTheSecondLevelToTheEp
     saved = Profile(L"Tester");
     EXPECT_EQ(saved.mEpisodState.mEnd, 0);
     EXPECT_TRUE(saved.mEpisodState.IsBackDone(L"Back_002.xml"));
+    for (const wchar_t* spot : {L"Keg", L"Note"})
+        EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"mouse", spot), 3) << plat::WideToUtf8(spot);
     // The story went on past the episode to its last cut-scene and ended: the next start begins anew.
     const std::vector<std::wstring>& seen = saved.mSeenRoliki;
     EXPECT_NE(std::find(seen.begin(), seen.end(), L"Final"), seen.end());
@@ -282,13 +290,7 @@ TEST_F(EpisodeRun, TheHintButtonZoomsOntoTheNextObjectAndItsRechargeSurvivesAQui
 // The first room's queue is playing the named mini-game (its fade-in over, its Start run).
 std::function<bool()> RoomPlaysMiniGame(const std::wstring& name)
 {
-    return [name]
-    {
-        CBaseEpisod* episode = gLogic ? gLogic->GetEpisod() : nullptr;
-        CBaseLevel* level = episode ? episode->GetCurrentBack() : nullptr;
-        CBaseMiniGame* game = level && InLevel(L"Back_001.xml") ? level->GetPlayingMiniGame() : nullptr;
-        return game && game->GetName() == name;
-    };
+    return [playing = InSceneMiniGame(name)] { return InLevel(L"Back_001.xml") && playing(); };
 }
 
 class SceneMiniGame : public EpisodeRun, public ::testing::WithParamInterface<const char*>

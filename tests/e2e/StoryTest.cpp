@@ -97,29 +97,51 @@ int Diary(CScript& script, int t)
     return t + 80;
 }
 
-// Through the door into the second room: the lamp, the hint button (charged 25 s after the first room
-// began), then the chest, which ends the episode. Returns the frame the first mini-game's script starts.
+// Through the door into the second room: the lamp and two of the three coins, the hint button (charged
+// 25 s after the first room began), which points at the last coin on the shelf, near the right edge.
+// Returns the frame the room stands idle again, the hint over.
 int SecondRoom(CScript& script, int t)
 {
     script.At(t, "click left 100 300").Shot(t + 40, "room2.png").At(t + 60, "click left 680 205");
-    script.At(t + 90, "click left 95 704").Shot(t + 120, "hint.png").At(t + 160, "click left 400 560");
-    return t + 190;
+    script.At(t + 75, "click left 446 467").At(t + 90, "click left 658 601");
+    script.At(t + 110, "click left 95 704").Shot(t + 140, "hint.png");
+    return t + 240;
 }
 
-// The story's two mini-games, the close of the story and the main menu; then the gallery replays the
-// opening and the game is left by Exit and Yes. Returns the last frame of the script.
-int MiniGamesToTheEnd(CScript& script, int t)
+// The room's two mini-games, each started from its hot spot and solved by the generator's clicks: the
+// powder keg's fuse cord, then the torn note on the wall. Then the chest ends the episode. Returns the
+// frame of the chest's click.
+int SecondRoomGames(CScript& script, int t)
 {
-    script.Solve("MiniGame01", t).Shot(t + 50, "minigame01.png");
-    const int note = t + 200;
+    script.At(t, "move 205 565").At(t + 1, "click left 205 565");
+    const int cord = t + 5;
+    script.Solve("MiniGame01", cord).Shot(cord + 50, "minigame01.png").Shot(cord + 190, "keg_done.png");
+    const int noteSpot = cord + 200;
+    script.At(noteSpot, "move 350 185").At(noteSpot + 1, "click left 350 185");
+    const int note = noteSpot + 5;
     script.Solve("MiniGame43", note).Shot(note + 40, "minigame43.png").Shot(note + 265, "note_solved.png");
-    const int menu = note + 370;
+    const int chest = note + 340;
+    script.Shot(chest - 5, "games_done.png").At(chest, "click left 400 560");
+    return chest;
+}
+
+// The close of the story and the main menu; then the gallery replays the opening and the game is left by
+// Exit and Yes. Returns the last frame of the script.
+int StoryEnd(CScript& script, int chest)
+{
+    const int menu = chest + 150;
     script.Shot(menu, "menu_after_story.png").At(menu + 10, "click left 905 665");
     script.Shot(menu + 38, "gallery.png").At(menu + 40, "click left 607 295");
     script.Shot(menu + 80, "replay.png").At(menu + 90, "click left 940 734");
     script.At(menu + 150, "move 100 700").At(menu + 160, "click left 512 579");
     script.At(menu + 200, "click left 905 709").At(menu + 250, "click left 456 421");
     return menu + 250;
+}
+
+// The second room from the door to the story's end.
+int SecondRoomToTheEnd(CScript& script, int t)
+{
+    return StoryEnd(script, SecondRoomGames(script, SecondRoom(script, t)));
 }
 
 class StoryRun : public dvktest::EpisodeRun
@@ -190,7 +212,9 @@ void ExpectStoryOver(SUserInfo& saved)
 {
     EXPECT_EQ(saved.mStepName, L"");
     EXPECT_EQ(saved.mEpisodName, L"");
-    EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"find", L"Lamp"), 3);
+    for (const auto& [group, name] : std::vector<std::pair<const wchar_t*, const wchar_t*>>{
+             {L"find", L"Lamp"}, {L"mouse", L"Keg"}, {L"mouse", L"Note"}})
+        EXPECT_EQ(saved.mEpisodState.GetSimpleState(group, name), 3) << plat::WideToUtf8(name);
     EXPECT_TRUE(saved.mEpisodState.IsBackDone(L"Back_001.xml"));
     EXPECT_TRUE(saved.mEpisodState.IsBackDone(L"Back_002.xml"));
     const std::vector<std::wstring>& seen = saved.mSeenRoliki;
@@ -202,8 +226,7 @@ TEST_F(StoryRun, ANewPlayerPlaysTheWholeStoryInOneRunBackToTheMainMenu)
 {
     CScript script;
     FirstStart(script);
-    const int t = SecondRoom(script, Diary(script, FirstRoom(script, 300)));
-    const int last = MiniGamesToTheEnd(script, t);
+    const int last = SecondRoomToTheEnd(script, Diary(script, FirstRoom(script, 300)));
     PlayScript(script, last);
 
     SUserInfo saved = Profile(L"Newbie");
@@ -228,18 +251,22 @@ TEST_F(StoryRun, ANewPlayerPlaysTheWholeStoryInOneRunBackToTheMainMenu)
     EXPECT_LT(closeUp.Brightness(30, 120, 160, 460), room.Brightness(30, 120, 160, 460) * 0.6);
     // The diary's pages are light paper.
     EXPECT_GT(Shot("diary.png").Brightness(100, 400, 460, 600), 150.0);
-    // The hint darkens the room but for the clear hole round its target, one of the three coins.
+    // The hint darkens the whole room, to its left edge, but for the clear hole round its target, the
+    // last coin on the shelf near the right edge.
     const CShot room2 = Shot("room2.png"), hint = Shot("hint.png");
-    EXPECT_LT(hint.Brightness(100, 90, 250, 290), room2.Brightness(100, 90, 250, 290) * 0.7);
-    double clearest = 0.0;
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{835, 247}, {446, 467}, {658, 601}})
-        clearest = std::max(clearest, hint.Brightness(x - 40, y - 40, x + 40, y + 40) /
-                                          room2.Brightness(x - 40, y - 40, x + 40, y + 40));
-    EXPECT_GT(clearest, 0.8);
+    for (const auto& [l, t, r, b] : std::vector<std::array<int, 4>>{{100, 90, 250, 290}, {0, 60, 60, 620}})
+        EXPECT_LT(hint.Brightness(l, t, r, b), room2.Brightness(l, t, r, b) * 0.7) << l << " " << t;
+    EXPECT_GT(hint.Brightness(795, 207, 875, 287), room2.Brightness(795, 207, 875, 287) * 0.8);
     // The mini-games' boards: the fuse cord's grid, the torn note's scraps, then the note made whole.
     const CShot cord = Shot("minigame01.png"), note = Shot("minigame43.png"),
                 solved = Shot("note_solved.png");
     EXPECT_GT(cord.DifferenceIn(room2, 100, 200, 500, 600), 20.0);
+    // Each game was started from its hot spot in the room, and its win took the hot spot away: the keg
+    // on the floor and the note on the wall are gone after the games.
+    const CShot games = Shot("games_done.png");
+    for (const auto& [l, t, r, b] :
+         std::vector<std::array<int, 4>>{{160, 510, 250, 620}, {310, 140, 390, 230}})
+        EXPECT_GT(games.DifferenceIn(room2, l, t, r, b), 15.0) << l << " " << t;
     EXPECT_GT(note.Brightness(178, 200, 846, 530), 130.0);
     EXPECT_GT(solved.DifferenceIn(note, 178, 200, 846, 530), 5.0);
     EXPECT_GT(solved.Brightness(300, 210, 314, 350), 130.0); // paper where the scraps had a gap
@@ -274,7 +301,7 @@ TEST_F(StoryRun, QuittingInTheFirstRoomAndStartingAgainResumesThereWithEverythin
     // The second start: Play in the menu leads straight back into the first room.
     CScript second;
     second.At(160, "click left 905 489").Shot(240, "room1.png");
-    const int last = MiniGamesToTheEnd(second, SecondRoom(second, 260));
+    const int last = SecondRoomToTheEnd(second, 260);
     PlayScript(second, last);
     saved = Profile(L"Newbie");
     ExpectFirstRoomDone(saved);

@@ -428,7 +428,9 @@ bool WritePanelModels(const std::filesystem::path& data)
         {"rect_red.png", 24, 24, Framed(24, 24, 0x60401818, 0xFFC04040, 2)},
         {"rect_green.png", 24, 24, Framed(24, 24, 0x60183018, 0xFF40C040, 2)},
         {"rect_glow.png", 24, 24, Framed(24, 24, 0xA0FFE080, 0xFFFFF0A0, 3)},
-        {"dirka.png", 256, 192, Hole(256, 192, 0xB0100C08, 0.13f, 0.24f)},
+        // The zoom frame is three screens wide and high, the hole in its middle: the hint moves it
+        // onto its target anywhere in the scene and it must still cover the whole screen there.
+        {"dirka.png", 768, 576, Hole(768, 576, 0xB0100C08, 0.13f / 3.0f, 0.24f / 3.0f)},
         {"window_shadow.png", 8, 8, Framed(8, 8, 0x80000000, 0x40000000, 1)},
         {"diary_tip_back.png", 200, 30, Parchment(200, 30, 3)},
         {"diary_tip_new.png", 200, 30, Framed(200, 30, 0, gold, 2, true)},
@@ -450,7 +452,7 @@ bool WritePanelModels(const std::filesystem::path& data)
         .AddQuad("B_hint_dis", {40, 660, 150, 748}, 0.0f, TextureStyle("hint_dis.png"))
         .AddQuad("Shkala", {154, 660, 166, 748}, 0.0f, TextureStyle("hint_bar.png"))
         .AddQuad("Alpha_Shkala", {156, 662, 164, 746}, 0.0f, TextureStyle("hint_bar_fill.png"))
-        .AddQuad("Dirka", {0, 0, 1024, 768}, 0.0f, TextureStyle("dirka.png"))
+        .AddQuad("Dirka", {-1024, -768, 2048, 1536}, 0.0f, TextureStyle("dirka.png"))
         .AddQuad("Rect_red", {466, 336, 558, 432}, 0.0f, TextureStyle("rect_red.png"))
         .AddQuad("Rect_green", {466, 336, 558, 432}, 0.0f, TextureStyle("rect_green.png"))
         .AddQuad("Rect_red_overlay", {466, 336, 558, 432}, 0.0f, TextureStyle("rect_glow.png"))

@@ -905,6 +905,90 @@ void PaintBarrel(SPaint& p)
     p.canvas.Outline(body, 1.2f, SColour{0, 0, 0, 0.6f});
 }
 
+// A powder keg on the floor, its fuse cord coiled on the lid and trailing down its side: the barrel
+// drawn in the lower part of the picture, the cord a chain of short strokes above and beside it.
+void PaintPowderKeg(SPaint& p)
+{
+    CCanvas barrel(int(p.W() * 0.74f), int(p.H() * 0.78f));
+    SPaint keg{barrel, p.base, p.seed};
+    PaintBarrel(keg);
+    const float left = p.X(0.04f), top = p.Y(0.2f);
+    for (int y = 0; y < barrel.Height(); ++y)
+        for (int x = 0; x < barrel.Width(); ++x)
+            p.canvas.Blend(int(left) + x, int(top) + y, barrel.At(x, y));
+    // The cord: a curl on the lid, then down the right side to the floor.
+    const SColour cord = dvkfixture::FromArgb(0xFFD8C088);
+    std::vector<SPoint2> path;
+    for (int i = 0; i <= 24; ++i)
+    {
+        const float a = float(i) / 24.0f * 5.5f;
+        path.push_back({p.X(0.41f) + p.L(0.16f) * std::cos(a) * (1.0f - 0.12f * a / 5.5f),
+                        p.Y(0.25f) + p.L(0.05f) * std::sin(a)});
+    }
+    for (const SPoint2 pt :
+         {SPoint2{p.X(0.72f), p.Y(0.2f)}, SPoint2{p.X(0.86f), p.Y(0.36f)}, SPoint2{p.X(0.9f), p.Y(0.62f)},
+          SPoint2{p.X(0.84f), p.Y(0.86f)}, SPoint2{p.X(0.96f), p.Y(0.97f)}})
+        path.push_back(pt);
+    for (size_t i = 1; i < path.size(); ++i)
+    {
+        const CShape piece = CShape::Line(path[i - 1], path[i], std::max(p.L(0.035f), 2.0f));
+        p.canvas.Shadow(piece, 1.0f, 1.5f, 1.5f, 0.35f);
+        p.canvas.Fill(piece, [&](float x, float y) { return dvkfixture::Shaded(cord, BoxLight(p, x, y)); });
+    }
+    // The cord's frayed end sparks faintly: the thing to light.
+    p.canvas.Glow(CShape::Ellipse(path.back().x, path.back().y, p.L(0.03f), p.L(0.03f)), p.L(0.06f),
+                  SColour{1.0f, 0.7f, 0.3f, 0.7f});
+}
+
+// A torn note pinned to the wall: four scraps of paper with jagged edges and gaps between them, faint
+// lines of writing and a nail at the top.
+void PaintTornNote(SPaint& p)
+{
+    const SColour paper = p.base;
+    const SColour ink = dvkfixture::FromArgb(0xFF4A3A2A);
+    const float gap = p.L(0.05f);
+    const float cx = p.X(0.5f), cy = p.Y(0.52f);
+    const float quarters[4][4] = {
+        {p.X(0.06f), p.Y(0.1f), cx - gap, cy - gap},
+        {cx + gap, p.Y(0.12f), p.X(0.94f), cy - gap * 0.6f},
+        {p.X(0.08f), cy + gap * 0.6f, cx - gap * 0.7f, p.Y(0.94f)},
+        {cx + gap * 0.8f, cy + gap, p.X(0.92f), p.Y(0.92f)},
+    };
+    for (int q = 0; q < 4; ++q)
+    {
+        const float l = quarters[q][0], t = quarters[q][1], r = quarters[q][2], b = quarters[q][3];
+        // A jagged outline: the straight sides broken by small teeth.
+        std::vector<SPoint2> edge;
+        const int teeth = 7;
+        auto jag = [&](int i)
+        { return p.L(0.025f) * (dvkfixture::ValueNoise(float(i) * 1.7f, float(q), p.seed) - 0.5f); };
+        for (int i = 0; i < teeth; ++i)
+            edge.push_back({l + (r - l) * float(i) / teeth, t + jag(i)});
+        for (int i = 0; i < teeth; ++i)
+            edge.push_back({r + jag(i + 10), t + (b - t) * float(i) / teeth});
+        for (int i = 0; i < teeth; ++i)
+            edge.push_back({r - (r - l) * float(i) / teeth, b + jag(i + 20)});
+        for (int i = 0; i < teeth; ++i)
+            edge.push_back({l + jag(i + 30), b - (b - t) * float(i) / teeth});
+        const CShape scrap = CShape::Polygon(edge);
+        p.canvas.Shadow(scrap, p.L(0.02f), p.L(0.03f), p.L(0.03f), 0.45f);
+        p.canvas.Fill(scrap,
+                      [&](float x, float y)
+                      {
+                          const float grain = dvkfixture::ValueNoise(x * 0.4f, y * 0.4f, p.seed + 7);
+                          return dvkfixture::Shaded(paper, (0.92f + 0.1f * grain) * BoxLight(p, x, y));
+                      });
+        for (float ly = t + p.L(0.08f); ly < b - p.L(0.05f); ly += p.L(0.09f))
+            p.canvas.Fill(
+                CShape::RoundedRect(l + p.L(0.05f), ly, r - p.L(0.05f), ly + std::max(p.L(0.012f), 1.0f), 0),
+                WithAlpha(ink, 0.55f));
+        p.canvas.Outline(scrap, 0.8f, SColour{0.35f, 0.28f, 0.2f, 0.6f});
+    }
+    const CShape nail = CShape::Ellipse(cx, p.Y(0.07f), p.L(0.035f), p.L(0.035f));
+    p.canvas.Shadow(nail, 1.0f, 1.5f, 1.5f, 0.5f);
+    p.canvas.Fill(nail, [&](float x, float y) { return dvkfixture::Metal(x, y, kIron, p.L(0.07f), p.seed); });
+}
+
 // The chest's front seen close: boards, two iron bands and the hasp's plate in the middle.
 void PaintChestCloseUp(SPaint& p)
 {
@@ -1253,6 +1337,8 @@ const std::map<std::string, Painter>& Painters()
         {"Coin3", PaintCoin},
         {"Candlestick", PaintCandlestick},
         {"Candle_lit", PaintCandleLit},
+        {"Keg", PaintPowderKeg},
+        {"Note", PaintTornNote},
         // The tutorial cellar, its chest's close-up, the switch room and its table's close-up.
         {"Back_003_fon", PaintCellar},
         {"Prohod", PaintArchFrame},

@@ -113,6 +113,10 @@ const std::vector<SDemoScene> kScenes = {
          {"POO_Portal_FX", "", {862, 310, 998, 620}, 6.0f, 0x90FFE8A0},
          // The arch to the hall of the puzzle rooms.
          {"Arch12", "T_Arch12", {40, 260, 150, 470}, 2.0f, 0xFF262638},
+         // The two mini-games of the episode: a powder keg whose fuse cord is to be laid (mini-game 01)
+         // and a torn note pinned to the wall (mini-game 43); each is gone once its game is won.
+         {"Keg", "T_Keg", {150, 500, 260, 630}, 3.0f, 0xFF5A3A22},
+         {"Note", "T_Note", {300, 130, 400, 240}, 3.0f, 0xFFEDE3C8},
      },
      "    <find>\n"
      "      <Object Name=\"Lamp\" ind=\"2\"/>\n"
@@ -127,6 +131,8 @@ const std::vector<SDemoScene> kScenes = {
      "    </push>\n"
      "    <mouse>\n"
      "      <Object Name=\"Chest\" ind=\"3\"/>\n"
+     "      <Object Name=\"Keg\" ind=\"13\"/>\n"
+     "      <Object Name=\"Note\" ind=\"14\"/>\n"
      "    </mouse>\n"
      "    <portal>\n"
      "      <Object Name=\"Portal_FX\" ind=\"10\"/>\n"
