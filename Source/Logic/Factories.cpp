@@ -76,6 +76,7 @@
 #include "MiniGame/MiniGame43.h"
 #include "MiniGame/MiniGame44.h"
 #include "MiniGame/MiniGame45.h"
+#include "MiniGame/MiniGame47.h"
 #include "MiniGame/MiniGame49.h"
 #include "Regions/BaseRegion.h"
 #include "Regions/Level12Region1.h"
@@ -234,7 +235,7 @@ constexpr std::pair<const wchar_t*, MiniGameMaker> kBuiltMiniGames[] = {
     {L"CMiniGame18", MakeMiniGame<CMiniGame18>}, {L"CMiniGame17", MakeMiniGame<CMiniGame17>},
     {L"CMiniGame06", MakeMiniGame<CMiniGame06>}, {L"CMiniGame38", MakeMiniGame<CMiniGame38>},
     {L"CMiniGame40", MakeMiniGame<CMiniGame40>}, {L"CMiniGame30", MakeMiniGame<CMiniGame30>},
-    {L"CMiniGame26", MakeMiniGame<CMiniGame26>},
+    {L"CMiniGame26", MakeMiniGame<CMiniGame26>}, {L"CMiniGame47", MakeMiniGame<CMiniGame47>},
 };
 
 // The level and region classes built so far; the other names of the tables get the base class.

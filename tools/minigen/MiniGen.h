@@ -113,6 +113,7 @@ void WriteGame45();
 void WriteGame49();
 void WriteGame38();
 void WriteGame40();
+void WriteGame47();
 void WriteGame36();
 void WriteGame37();
 void WriteGame33();

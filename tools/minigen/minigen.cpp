@@ -102,6 +102,7 @@ const std::vector<SGame>& Games()
         {"MiniGame49", "Put every coin on the scale so that it hangs level"},
         {"MiniGame38", "Fill the hole in the wall with the loose bricks"},
         {"MiniGame40", "Relay the air from fan to fan to the green ring"},
+        {"MiniGame47", "Turn the rings until every colour is one run"},
         {"MiniGame36", "Dial the chest's combination"},
         {"MiniGame37", "Type the code on the keypad"},
         {"MiniGame33", "Turn the stones to match the pattern"},
@@ -711,6 +712,7 @@ int main(int argc, char** argv)
     WriteGame49();
     WriteGame38();
     WriteGame40();
+    WriteGame47();
     WriteGame36();
     WriteGame37();
     WriteGame33();

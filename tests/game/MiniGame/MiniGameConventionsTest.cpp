@@ -27,6 +27,7 @@
 #include "MiniGame/MiniGame43.h"
 #include "MiniGame/MiniGame44.h"
 #include "MiniGame/MiniGame45.h"
+#include "MiniGame/MiniGame47.h"
 #include "MiniGame/MiniGame49.h"
 #include "PlayHarness.h"
 
@@ -798,12 +799,43 @@ SGameRow Row40()
     return row;
 }
 
+SGameRow Row47()
+{
+    SGameRow row{"MiniGame47", L"Fon", {}, {}, {}};
+    row.win = [](CPlay& play, CBaseMiniGame& game)
+    {
+        play.PlayScript(game, "MiniGame47", 0);
+        play.RunUntil(
+            game, [&] { return game.IsWon(); }, 80); // the last colour turns to stone in 2 s
+    };
+    row.midMove = [](CPlay& play, CBaseMiniGame& game)
+    {
+        play.Frames(game, 80);         // the shuffle
+        play.HoldAt(game, {890, 351}); // the right ring in the middle of a turn
+        play.MoveTo(870, 280);
+        play.Frames(game, 2);
+    };
+    row.board = [](CBaseMiniGame& game)
+    {
+        auto& g = As<CMiniGame47>(game);
+        std::vector<float> out{float(g.GetActiveRing()), float(g.GetInputLock()), float(g.GetShuffleCount())};
+        for (int i = 0; i < CMiniGame47::kBalls; ++i)
+        {
+            const CMiniGame47::CBall& b = g.GetBall(i);
+            out.insert(out.end(), {b.mAngle, float(b.mColour), float(b.mStoneFlag), b.mPosition.x});
+        }
+        return out;
+    };
+    return row;
+}
+
 std::vector<SGameRow> Rows()
 {
     std::vector<SGameRow> rows{Row12(), Row18(), Row19(), Row20(), Row21(), Row22(),
                                Row25(), Row42(), Row43(), Row44(), Row49(), Row33(),
                                Row34(), Row35(), Row36(), Row37(), Row39()};
-    for (SGameRow row : {Row24(), Row41(), Row45(), Row06(), Row17(), Row38(), Row40(), Row30(), Row26()})
+    for (SGameRow row :
+         {Row24(), Row41(), Row45(), Row06(), Row17(), Row38(), Row40(), Row30(), Row26(), Row47()})
         rows.push_back(row);
     return rows;
 }

@@ -77,11 +77,16 @@ class CSoundRecorder : public dvkgame::CGameSoundSystem
         return 1;
     }
     void StopSound(const std::wstring& name, float) override { mLooping.erase(name); }
+    void SetSoundVolume(const std::wstring& name, float volume) override
+    {
+        mVolumes.emplace_back(name, volume);
+    }
     int Loops(const std::wstring& name) const { return int(std::count(mLoops.begin(), mLoops.end(), name)); }
     bool IsLooping(const std::wstring& name) const { return mLooping.count(name) > 0; }
     std::vector<std::wstring> mPlayed;
     std::vector<std::wstring> mLoops;
     std::set<std::wstring> mLooping;
+    std::vector<std::pair<std::wstring, float>> mVolumes; // every volume set, in order
 };
 
 inline int LogCount(const std::wstring& text)

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "MiniGame42", "MiniGame44", "MiniGame49", "MiniGame33", "MiniGame34", "MiniGame35",
                       "MiniGame36", "MiniGame37", "MiniGame39", "MiniGame12", "MiniGame18", "MiniGame24",
                       "MiniGame41", "MiniGame45", "MiniGame17", "MiniGame06", "MiniGame38", "MiniGame40",
-                      "MiniGame30", "MiniGame26"));
+                      "MiniGame30", "MiniGame26", "MiniGame47"));
 
 // Where the games open their rules hint.
 constexpr dvkmath::Vec3f kRulesHintAt{0.0f, 360.0f, 0.0f};
