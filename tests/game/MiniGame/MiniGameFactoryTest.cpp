@@ -34,11 +34,14 @@
 #include "MiniGame/MiniGame43.h"
 #include "MiniGame/MiniGame44.h"
 #include "MiniGame/MiniGame45.h"
+#include "MiniGame/MiniGame47.h"
 #include "MiniGame/MiniGame49.h"
 
 #include <gtest/gtest.h>
+#include <plat/wstr.h>
 
 #include <memory>
+#include <typeinfo>
 
 namespace
 {
@@ -84,13 +87,28 @@ TEST(MiniGameFactory, ARegisteredNameYieldsItsClass)
     EXPECT_TRUE(Makes<CMiniGame39>(L"MiniGame39"));
     EXPECT_TRUE(Makes<CMiniGame38>(L"MiniGame38"));
     EXPECT_TRUE(Makes<CMiniGame40>(L"MiniGame40"));
+    EXPECT_TRUE(Makes<CMiniGame47>(L"MiniGame47"));
     EXPECT_TRUE(Makes<CMiniGame30>(L"MiniGame30"));
     EXPECT_TRUE(Makes<CMiniGame26>(L"MiniGame26"));
-    // A name whose class is not built yet still gives the base under that name.
-    std::unique_ptr<CBaseMiniGame> other(CreateMiniGame(L"MiniGame47"));
-    ASSERT_NE(other, nullptr);
-    EXPECT_EQ(other->GetName(), L"MiniGame47");
-    EXPECT_EQ(dynamic_cast<CMiniGame01*>(other.get()), nullptr);
+}
+
+// Every game of the table is built: no name of it falls back to the bare base any more (a name outside
+// the table gives no game at all).
+TEST(MiniGameFactory, NoNameOfTheTableGivesTheBareBase)
+{
+    int games = 0;
+    for (int n = 0; n <= 50; ++n)
+    {
+        const std::wstring name = plat::WFormat(L"MiniGame%02d", n);
+        std::unique_ptr<CBaseMiniGame> game(CreateMiniGame(name));
+        if (!game)
+            continue;
+        ++games;
+        EXPECT_NE(typeid(*game), typeid(CBaseMiniGame)) << plat::WideToUtf8(name);
+        EXPECT_EQ(game->GetName(), name);
+    }
+    EXPECT_EQ(games, 40);
+    EXPECT_EQ(CreateMiniGame(L"MiniGame99"), nullptr);
 }
 
 } // namespace
