@@ -70,6 +70,10 @@ bool Stone(SRgb c)
 {
     return c.r > 100 && std::abs(c.r - c.b) < 25;
 }
+bool Greenish(SRgb c)
+{
+    return c.g > c.r + 40 && c.g > c.b + 40;
+}
 bool Bright(SRgb c)
 {
     return c.r + c.g + c.b > 500;
@@ -136,6 +140,18 @@ std::vector<SDrawCase> Cases()
         {"MiniGame30",
          {{{303, 175}, Bluish, "node 1 full"}, {{303, 285}, [](SRgb c) { return !Bluish(c); }, "node 2 dry"}},
          {{{413, 175}, Bluish, "board 3's node 1 full"}}},
+        // The fans: the goal's green ring empty and no stream along its rail at the start; solved, a fan
+        // covers the ring and the air runs to it.
+        {"MiniGame40",
+         {{{804, 254}, Greenish, "the goal's green ring"},
+          {{690, 254}, [](SRgb c) { return !Bright(c); }, "no stream to the goal"}},
+         {{{804, 254}, [](SRgb c) { return !Greenish(c); }, "a fan over the goal's ring"},
+          {{690, 254}, Bright, "the stream to the goal"}}},
+        // The rings: coloured balls while the start's turns run; solved, every ball is stone.
+        {"MiniGame47",
+         {{{128, 344}, Greenish, "a green ball on the left ring"}},
+         {{{128, 344}, Stone, "a stone ball on the left ring"},
+          {{884, 344}, Stone, "a stone ball on the right ring"}}},
     };
 }
 
