@@ -425,14 +425,11 @@ void CMiniGame47::TestRuns()
 
 int CMiniGame47::Update(float dt, dvkgame::CMouseCursor* cursor)
 {
+    // No empty-slot check (BeginUpdate): the two empty balls' colour slots are null by design.
     CursorPoint(cursor, mCursor);
-    mCursor.y = 0.0f;
     RunEndTimer(mEnded, mEndTimer, dt);
-    const bool input = InputAllowed();
-    UpdateBase(dt, cursor);
-    if (input)
+    if (UpdateFrame(dt, cursor))
     {
-        HandleButtons();
         if (mShuffleCount > 0)
             Shuffle(dt);
         else
