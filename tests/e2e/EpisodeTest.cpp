@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, SceneMiniGame,
                                            "MiniGame06", "MiniGame07", "MiniGame08", "MiniGame09",
                                            "MiniGame10", "MiniGame11", "MiniGame12", "MiniGame13",
                                            "MiniGame14", "MiniGame15", "MiniGame17", "MiniGame18",
-                                           "MiniGame22", "MiniGame42", "MiniGame43"));
+                                           "MiniGame22", "MiniGame42", "MiniGame43", "MiniGame47"));
 
 } // namespace
 

@@ -345,7 +345,7 @@ void WriteGame47()
     WriteModels(models, "minigame_Balls.DVKM");
 
     // The shuffle runs from the frame after the rules hint closes: about 60 frames; then each turn as a
-    // drag of at most 0.12 rad a frame, with 8 frames for the settle and the run test after it.
+    // drag of at most 0.25 rad a frame, with 8 frames for the settle and the run test after it.
     std::vector<SScriptStep> steps;
     int frame = 100;
     for (const SMove& m : moves)
@@ -353,7 +353,7 @@ void WriteGame47()
         const int k = m.k > kPlaces / 2 ? m.k - kPlaces : m.k;
         const float from = m.ring == 0 ? 0.0f : kPi;
         const float to = from + float(k) * kPlaceAngle;
-        const int count = std::max(2, int(std::ceil(std::fabs(to - from) / 0.12f)));
+        const int count = std::max(2, int(std::ceil(std::fabs(to - from) / 0.25f)));
         const SClick press = OnRing(m.ring, from);
         steps.push_back({frame++, "down", press.x, press.y});
         SClick at = press;
