@@ -95,6 +95,8 @@ TEST_F(MiniGame47Test, TheShuffleTurnsTheRingsTenTimesStartingWithTheRightOne)
     EXPECT_EQ(mGame.GetInputLock(), 0);
     ASSERT_TRUE(RunUntil(
         mGame, [&] { return mGame.GetShuffleCount() == 0; }, 100));
+    // The settle sound sounds after the first turn only: nothing clears its latch but a press.
+    EXPECT_EQ(Sounds().Count(L"47_NE_Put_1"), 1);
     EXPECT_EQ(mGame.GetActiveRing(), 0);
     // The right ring owns both crossings.
     for (int i = 0; i < CMiniGame47::kBalls; ++i)
