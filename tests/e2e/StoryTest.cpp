@@ -109,14 +109,18 @@ int SecondRoom(CScript& script, int t)
 }
 
 // The room's two mini-games, each started from its hot spot and solved by the generator's clicks: the
-// powder keg's fuse cord, then the torn note on the wall. Then the chest ends the episode. Returns the
-// frame of the chest's click.
+// powder keg's fuse cord, whose win starts Alex's and Niki's dialog (clicked through, three lines), then
+// the torn note on the wall. Then the chest ends the episode. Returns the frame of the chest's click.
 int SecondRoomGames(CScript& script, int t)
 {
     script.At(t, "move 205 565").At(t + 1, "click left 205 565");
     const int cord = t + 5;
-    script.Solve("MiniGame01", cord).Shot(cord + 50, "minigame01.png").Shot(cord + 190, "keg_done.png");
-    const int noteSpot = cord + 200;
+    script.Solve("MiniGame01", cord).Shot(cord + 50, "minigame01.png");
+    // Each line stays 6 s unless clicked: the first one still shows 200 frames after the game's start.
+    script.Shot(cord + 200, "dialog_alex.png").At(cord + 205, "click left 512 470");
+    script.Shot(cord + 220, "dialog_niki.png").At(cord + 225, "click left 512 470");
+    script.At(cord + 245, "click left 512 470").Shot(cord + 290, "keg_done.png");
+    const int noteSpot = cord + 300;
     script.At(noteSpot, "move 350 185").At(noteSpot + 1, "click left 350 185");
     const int note = noteSpot + 5;
     script.Solve("MiniGame43", note).Shot(note + 40, "minigame43.png").Shot(note + 265, "note_solved.png");
@@ -222,6 +226,32 @@ void ExpectStoryOver(SUserInfo& saved)
         EXPECT_NE(std::find(seen.begin(), seen.end(), rolik), seen.end()) << plat::WideToUtf8(rolik);
 }
 
+// A dialog line on the screen: the speaker's bubble of light parchment with dark writing in it, the
+// speaker's portrait (a lit face on a dark blue ground, in a gilt frame) centred at `face` x, the other
+// bubble's place dimmed room.
+void ExpectDialogLine(const CShot& shot, const CShot& room, int face, int other)
+{
+    const dvktest::SRgb skin = shot.At(face, 523), ground = shot.At(face - 55, 465),
+                        frame = shot.At(face - 73, 540);
+    EXPECT_GT(skin.r, skin.b + 40) << face;
+    EXPECT_GT(skin.r, 150) << face;
+    EXPECT_GT(ground.b, ground.r + 20) << face;
+    EXPECT_GT(frame.r, frame.b + 40) << face;
+    const int textLeft = face > 512 ? 330 : 200;
+    EXPECT_GT(shot.Brightness(textLeft, 446, textLeft + 490, 456), 170.0) << face;
+    int dark = 0, all = 0;
+    for (int y = 456; y < 620; y += 2)
+        for (int x = textLeft; x < textLeft + 490; x += 2, ++all)
+        {
+            const dvktest::SRgb p = shot.At(x, y);
+            dark += p.r + p.g + p.b < 330 ? 1 : 0;
+        }
+    EXPECT_GT(dark, all / 100) << face; // the line's writing
+    EXPECT_LT(shot.Brightness(other - 60, 470, other + 60, 600),
+              room.Brightness(other - 60, 470, other + 60, 600))
+        << face;
+}
+
 TEST_F(StoryRun, ANewPlayerPlaysTheWholeStoryInOneRunBackToTheMainMenu)
 {
     CScript script;
@@ -261,6 +291,11 @@ TEST_F(StoryRun, ANewPlayerPlaysTheWholeStoryInOneRunBackToTheMainMenu)
     const CShot cord = Shot("minigame01.png"), note = Shot("minigame43.png"),
                 solved = Shot("note_solved.png");
     EXPECT_GT(cord.DifferenceIn(room2, 100, 200, 500, 600), 20.0);
+    // The keg's win starts the dialog: Alex speaks first, his portrait at the right end of his bubble,
+    // then Niki, hers at the left end; the room is dimmed behind them.
+    const CShot alex = Shot("dialog_alex.png"), niki = Shot("dialog_niki.png");
+    ExpectDialogLine(alex, room2, 912, 111);
+    ExpectDialogLine(niki, room2, 111, 912);
     // Each game was started from its hot spot in the room, and its win took the hot spot away: the keg
     // on the floor and the note on the wall are gone after the games.
     const CShot games = Shot("games_done.png");

@@ -4,6 +4,8 @@
 // (the hand-scripted shots), their pictures, keyframe files, point sets and pick meshes, the subtitles of
 // Text/Roliki.xml, and the dialog logic Dialogi/GDialogsLogic.xml.
 // Usage: rolikgen [data folder]   (default Data)
+#include "DialogPictures.h"
+
 #include <dvkfixture/ModelFileBuilder.h>
 
 #include <algorithm>
@@ -678,26 +680,52 @@ void WriteCutScenes(SWriter& w)
            "  </Section>\n</Texts>\n");
 }
 
+// The story's dialog "Demo" between Alex (right) and Niki (left), each line in its speaker's bubble with
+// the portrait; a line goes on by a click or after its time. The dialog logic slides both portraits in
+// with it, pauses and slides them out.
 void WriteDialogs(SWriter& w)
 {
+    w.ok = WriteDialogPictures(w.data / "Dialogi") && w.ok;
     w.Text(
-        w.data / "Dialogi" / "GDialogsLogic.xml",
+        w.data / "Dialogi" / "GDialogs.xml",
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-        "<!-- Written by tools/rolikgen: the dialogs' sub-steps. Each child of a Dialog is one sub-step;\n"
-        "     a SubStep runs its portrait and Dialog lines together. -->\n"
-        "<DialogLogic>\n"
+        "<!-- Written by tools/rolikgen: speech bubbles and dialogs; rectangles in 1024 x 768 virtual "
+        "units.\n"
+        "     Each bubble's picture holds its speaker's portrait. -->\n"
+        "<Dialogs KeyText=\"k_dialogs\" Font=\"dialog\" FontHeight=\"18\">\n"
+        "  <Bubble Name=\"Right\" Rect=\"300 436 1000 636\" TextRect=\"326 452 826 620\" "
+        "Texture=\"bubble_alex.png\" TextColor=\"FF302010\"/>\n"
+        "  <Bubble Name=\"Left\"  Rect=\"24 436 724 636\"  TextRect=\"198 452 698 620\" "
+        "Texture=\"bubble_niki.png\" TextColor=\"FF302010\"/>\n"
         "  <Dialog Name=\"Demo\">\n"
-        "    <SubStep><Right Name=\"Alex\" Move=\"Open\" State=\"Def\"/><Dialog Name=\"Demo\"/></SubStep>\n"
-        "    <Time Value=\"0.3\"/>\n"
-        "    <Right Name=\"Alex\" Move=\"Close\"/>\n"
-        "    <Click/>\n"
+        "    <Line Bubble=\"Right\" Text=\"The fuse is laid. Whatever that keg was for, it is ready now.\" "
+        "Time=\"6\"/>\n"
+        "    <Line Bubble=\"Left\"  Text=\"Then read the torn note on the wall, Alex. Piece it together, and "
+        "it may tell us what the chest hides.\" Time=\"6\"/>\n"
+        "    <Line Bubble=\"Right\" Text=\"And the lamp on the shelf will light the lock for us.\" "
+        "Time=\"6\"/>\n"
         "  </Dialog>\n"
-        "  <Dialog Name=\"Standart5\">\n"
-        "    <SubStep><Left Name=\"NikiSmall\" Move=\"Open\" State=\"Def\"/><Dialog "
-        "Name=\"Demo\"/></SubStep>\n"
-        "    <Left Name=\"NikiSmall\" Move=\"Close\"/>\n"
-        "  </Dialog>\n"
-        "</DialogLogic>\n");
+        "</Dialogs>\n");
+    w.Text(w.data / "Dialogi" / "GDialogsLogic.xml",
+           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<!-- Written by tools/rolikgen: the dialogs' sub-steps. Each child of a Dialog is one sub-step;\n"
+           "     a SubStep runs its portrait and Dialog lines together. -->\n"
+           "<DialogLogic>\n"
+           "  <Dialog Name=\"Demo\">\n"
+           "    <SubStep><Right Name=\"Alex\" Move=\"Open\" State=\"Def\"/><Left Name=\"NikiSmall\" "
+           "Move=\"Open\" "
+           "State=\"Def\"/><Dialog Name=\"Demo\"/></SubStep>\n"
+           "    <Time Value=\"0.3\"/>\n"
+           "    <SubStep><Right Name=\"Alex\" Move=\"Close\"/><Left Name=\"NikiSmall\" "
+           "Move=\"Close\"/></SubStep>\n"
+           "    <Click/>\n"
+           "  </Dialog>\n"
+           "  <Dialog Name=\"Standart5\">\n"
+           "    <SubStep><Left Name=\"NikiSmall\" Move=\"Open\" State=\"Def\"/><Dialog "
+           "Name=\"Demo\"/></SubStep>\n"
+           "    <Left Name=\"NikiSmall\" Move=\"Close\"/>\n"
+           "  </Dialog>\n"
+           "</DialogLogic>\n");
 }
 
 } // namespace
