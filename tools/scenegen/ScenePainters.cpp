@@ -1343,6 +1343,7 @@ const std::map<std::string, Painter>& Painters()
         {"Back_003_fon", PaintCellar},
         {"Prohod", PaintArchFrame},
         {"Back_003/Sunduk", PaintChest},
+        {"Back_003/S_Sunduk", PaintChest},
         {"Dver_B3", PaintStairs},
         {"Shashka_01", PaintChecker},
         {"Shashka_02", PaintChecker},
@@ -1361,6 +1362,7 @@ const std::map<std::string, Painter>& Painters()
         {"Bochka", PaintBarrel},
         {"Polka", PaintPlank},
         {"Back_003_reg_02_fon", PaintChestCloseUp},
+        {"S_Zamok", PaintPadlock},
         {"Zamok", PaintPadlock},
         {"Back_040_fon",
          [](SPaint& p) {
@@ -1374,6 +1376,7 @@ const std::map<std::string, Painter>& Painters()
         {"S_SpichkaNaKursor", PaintMatchStick},
         {"O_ogon_01", PaintFlame},
         {"Back_040/Stol", PaintTable},
+        {"Back_040/S_Stol", PaintTable},
         {"S_PyatnaStol", PaintStains},
         {"Dver_40", PaintTrapdoor},
         {"Back_008_reg_03_fon", PaintTableTop},

@@ -35,6 +35,8 @@ const std::vector<SDemoScene>& TutorialScenes()
              // Things standing about: a barrel by the left wall, a shelf on the back wall.
              {"Bochka", "", {40, 226, 160, 404}, 1.0f, 0xFF6A4A2C},
              {"Polka", "", {220, 214, 500, 234}, 1.0f, 0xFF5A3D24},
+             // The chest as seen: the "region" hot spot Sunduk under it is hidden once its close-up is done.
+             {"S_Sunduk", "", {676, 480, 816, 594}, 3.0f, 0xFF7A5230},
          },
          "    <find>\n"
          "      <Object Name=\"Shashki\">\n"
@@ -65,19 +67,21 @@ const std::vector<SDemoScene>& TutorialScenes()
              {"S_Kamnepad_04", "", {600, -94, 636, -66}, 6.0f, 0xFF6E6254},
          }},
         // The chest's lock in the region frame (drawn 50 units above these places once open): the crowbar
-        // from the panel goes into the hasp, then a click on it prises the lid.
+        // from the panel goes into the hasp, then a click on it prises the lid. The padlock seen is
+        // S_Zamok; the "push" object Zamok over it is hidden until the crowbar is used.
         {"Regions",
          "Back_003_reg_02",
          {
              {"Back_003_reg_02_fon", "", {222, 144, 802, 624}, 0.0f, 0xFF7A5230},
+             {"S_Zamok", "", {474, 378, 574, 458}, 2.5f, 0xFFC8A040},
              {"Zamok", "TFP_Lom", {474, 378, 574, 458}, 3.0f, 0xFFC8A040},
              {"Lom01", "TM_Lom01", {430, 402, 610, 430}, 4.0f, 0xFF5A6068},
          },
          "    <push>\n"
-         "      <Object Name=\"Lom\" ind=\"1\"/>\n"
+         "      <Object Name=\"Lom\" ind=\"2\"/>\n"
          "    </push>\n"
          "    <mouse>\n"
-         "      <Object Name=\"Lom01\" ind=\"2\"/>\n"
+         "      <Object Name=\"Lom01\" ind=\"3\"/>\n"
          "    </mouse>\n",
          "",
          ""},
@@ -96,6 +100,7 @@ const std::vector<SDemoScene>& TutorialScenes()
              {"S_SpichkaNaKursor", "", {500, 380, 512, 440}, 8.0f, 0xFFE8C890},
              {"O_ogon_01", "", {494, 346, 518, 384}, 8.5f, 0xFFFFA020},
              {"Stol", "TR_Stol", {300, 420, 660, 600}, 3.0f, 0xFF6B4A2E},
+             {"S_Stol", "", {300, 420, 660, 600}, 3.0f, 0xFF6B4A2E}, // the table seen; the hot spot goes
              {"S_PyatnaStol", "", {360, 424, 600, 456}, 3.5f, 0xB04A3418},
              {"Dver_40", "", {10, 520, 150, 636}, 1.0f, 0xFF5C4030},
              {"Dver40", "TPO_Dver40", {20, 526, 140, 636}, 2.0f, 0xFF202028},
@@ -105,7 +110,7 @@ const std::vector<SDemoScene>& TutorialScenes()
          "      <Object Name=\"Stol\" ind=\"8\"/>\n"
          "    </region>\n"
          "    <portal>\n"
-         "      <Object Name=\"Dver40\" ind=\"11\"/>\n"
+         "      <Object Name=\"Dver40\" ind=\"12\"/>\n"
          "    </portal>\n",
          "",
          ""},
