@@ -12,6 +12,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -533,6 +534,7 @@ bool CGlDevice::SameAsLastDraw(const SVertexLayout& layout)
     key->hasNormal = layout.normal >= 0;
     key->hasTex0 = mBoundTexture[0];
     key->hasTex1 = mBoundTexture[1];
+    key->texelExact = mTexelExact;
     for (int i = 0; i < kMaxLightSlots; ++i)
         if (lights[i].used && lights[i].enabled)
         {
@@ -588,8 +590,15 @@ void CGlDevice::ApplyFixedStates()
         const auto& ss = states.sampler[s];
         glSamplerParameteri(mSamplers[s], GL_TEXTURE_WRAP_S, AddressMode(ss[D3DSAMP_ADDRESSU]));
         glSamplerParameteri(mSamplers[s], GL_TEXTURE_WRAP_T, AddressMode(ss[D3DSAMP_ADDRESSV]));
+        // Texel for pixel, every filter reads just the texel under the pixel: no filter is cheaper.
+        const bool point = s == 0 && mTexelExact;
         glSamplerParameteri(mSamplers[s], GL_TEXTURE_MAG_FILTER,
-                            ss[D3DSAMP_MAGFILTER] == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
+                            point || ss[D3DSAMP_MAGFILTER] == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
+        if (point)
+        {
+            glSamplerParameteri(mSamplers[s], GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            continue;
+        }
         const bool pointMin = ss[D3DSAMP_MINFILTER] == D3DTEXF_POINT;
         GLint minFilter = pointMin ? GL_NEAREST : GL_LINEAR;
         if (ss[D3DSAMP_MIPFILTER] == D3DTEXF_POINT)
@@ -732,6 +741,11 @@ void CGlDevice::BindTextures()
             id = record->Ensure();
             if (id != 0 && states.sampler[s][D3DSAMP_MIPFILTER] != D3DTEXF_NONE)
                 record->EnsureMipmaps();
+            if (s == 0)
+            {
+                mTextureWidth = record->width;
+                mTextureHeight = record->height;
+            }
         }
         mBoundTexture[s] = id != 0;
         if (mUnitTexture[s] != id)
@@ -778,13 +792,85 @@ void CGlDevice::SetupAttributes(const SVertexLayout& layout, unsigned vbo, intpt
         glVertexAttrib2f(kAttrTex1, 0, 0);
 }
 
+bool CGlDevice::IsTexelExact(const SVertexLayout& layout, const uint8_t* memory, int primitiveType,
+                             int vertexCount, const uint32_t* indices, int indexCount) const
+{
+    // Quads only: the full-screen layers and the panels of 2D screens, checked in a few multiplications.
+    constexpr int kMaxVertices = 6;
+    const int count = indices ? indexCount : vertexCount;
+    if (!memory || !mBoundTexture[0] || layout.tex0 < 0 || count < 3 || count > kMaxVertices ||
+        mTextureWidth <= 0 || mTextureHeight <= 0)
+        return false;
+    if (primitiveType != D3DPT_TRIANGLELIST && primitiveType != D3DPT_TRIANGLESTRIP &&
+        primitiveType != D3DPT_TRIANGLEFAN)
+        return false;
+    const auto& stage = states.stage[0];
+    if (stage[D3DTSS_TEXCOORDINDEX] != 0 || (stage[D3DTSS_TEXTURETRANSFORMFLAGS] & 0xFF) != 0)
+        return false;
+    const dvkmath::Mat4f& v = pixelSpace ? dvkmath::Mat4f::Identity() : setup2D ? view2D : view;
+    const dvkmath::Mat4f& p = pixelSpace ? pixelProjection : setup2D ? projection2D : projection;
+    const dvkmath::Mat4f toClip = world * v * p;
+    // Every vertex must sit on one map from pixels to texels of scale +-1 per axis, no turn, whose
+    // offset is whole: then each pixel centre samples a texel centre exactly.
+    constexpr float kTolerance = 1.0f / 512.0f; // well inside the filters' sub-texel steps
+    float firstW = 0.0f;
+    std::array<std::array<bool, 2>, 2> fits{{{true, true}, {true, true}}}; // [axis][sign +, -]
+    std::array<std::array<float, 2>, 2> offset{};
+    for (int i = 0; i < count; ++i)
+    {
+        const int index = indices ? static_cast<int>(indices[i]) : i;
+        const uint8_t* vertex = memory + static_cast<size_t>(index) * static_cast<size_t>(layout.stride);
+        float position[3], uv[2];
+        std::memcpy(position, vertex + layout.position, sizeof position);
+        std::memcpy(uv, vertex + layout.tex0, sizeof uv);
+        const float* r = &toClip.m[0][0];
+        const float clip[4] = {
+            position[0] * r[0] + position[1] * r[4] + position[2] * r[8] + r[12],
+            position[0] * r[1] + position[1] * r[5] + position[2] * r[9] + r[13],
+            0.0f,
+            position[0] * r[3] + position[1] * r[7] + position[2] * r[11] + r[15],
+        };
+        if (i == 0)
+            firstW = clip[3];
+        if (clip[3] <= 0.0f || std::fabs(clip[3] - firstW) > 1e-6f * std::fabs(firstW))
+            return false; // in perspective, or behind the eye
+        const float pixel[2] = {(clip[0] / clip[3] + 1.0f) * 0.5f * static_cast<float>(mWidth),
+                                (clip[1] / clip[3] + 1.0f) * 0.5f * static_cast<float>(mHeight)};
+        const float texel[2] = {uv[0] * static_cast<float>(mTextureWidth),
+                                uv[1] * static_cast<float>(mTextureHeight)};
+        for (int axis = 0; axis < 2; ++axis)
+            for (int sign = 0; sign < 2; ++sign)
+            {
+                const float d = texel[axis] - (sign == 0 ? pixel[axis] : -pixel[axis]);
+                if (i == 0)
+                    offset[axis][sign] = d;
+                else if (std::fabs(d - offset[axis][sign]) > kTolerance)
+                    fits[axis][sign] = false;
+            }
+    }
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        bool any = false;
+        for (int sign = 0; sign < 2; ++sign)
+        {
+            const float o = offset[axis][sign];
+            any = any || (fits[axis][sign] && std::fabs(o - std::round(o)) <= kTolerance);
+        }
+        if (!any)
+            return false;
+    }
+    return true;
+}
+
 int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, int primitiveType,
-                    int firstVertex, int vertexCount, const uint32_t* indices, int indexCount)
+                    int firstVertex, int vertexCount, const uint32_t* indices, int indexCount,
+                    const uint8_t* memory)
 {
     if (!IsReady() || layout.position < 0 || layout.stride <= 0 || vbo == 0)
         return E_FAIL;
     glBindVertexArray(mVao);
     BindTextures();
+    mTexelExact = IsTexelExact(layout, memory, primitiveType, vertexCount, indices, indexCount);
     if (!SameAsLastDraw(layout))
     {
         UseProgramForStates();

@@ -120,7 +120,8 @@ int DrawVertexBuffer(CRenderSystem& render, CVertexBuffer& buffer, uint32_t fvf,
         return E_FAIL;
     const unsigned vbo = buffer.GetRecord()->Ensure();
     render.GetVertexBufferManager()->CountDraw(static_cast<uint32_t>(count * layout.stride));
-    return device->Draw(layout, vbo, 0, primitiveType, firstVertex, count, nullptr, 0);
+    return device->Draw(layout, vbo, 0, primitiveType, firstVertex, count, nullptr, 0,
+                        buffer.GetRecord()->bytes.data() + static_cast<size_t>(firstVertex) * layout.stride);
 }
 
 int DrawVertexBufferIndexed(CRenderSystem& render, CVertexBuffer& buffer, uint32_t fvf, int primitiveType,
@@ -136,7 +137,8 @@ int DrawVertexBufferIndexed(CRenderSystem& render, CVertexBuffer& buffer, uint32
             return E_FAIL;
     const unsigned vbo = buffer.GetRecord()->Ensure();
     render.GetVertexBufferManager()->CountDraw(static_cast<uint32_t>(indexCount * sizeof(uint32_t)));
-    return device->Draw(layout, vbo, 0, primitiveType, 0, 0, indices, indexCount);
+    return device->Draw(layout, vbo, 0, primitiveType, 0, 0, indices, indexCount,
+                        buffer.GetRecord()->bytes.data());
 }
 
 void UseSetup2D(CRenderSystem& render, bool on)
@@ -420,7 +422,8 @@ int CRenderSystem::DrawPrimitiveUP(int type, int primitiveCount, const void* ver
     int first = 0;
     const unsigned vbo = mDevice->Stream(vertices, bytes, layout.stride, first);
     mBuffers->CountDraw(static_cast<uint32_t>(bytes));
-    return mDevice->Draw(layout, vbo, 0, type, first, count, nullptr, 0);
+    return mDevice->Draw(layout, vbo, 0, type, first, count, nullptr, 0,
+                         static_cast<const uint8_t*>(vertices));
 }
 
 int CRenderSystem::AddInfoBuffer(int, uint32_t fvf, int, uint32_t bytes)

@@ -88,9 +88,12 @@ class CGlDevice
     int GetWidth() const { return mWidth; }
     int GetHeight() const { return mHeight; }
 
-    // Draws with every current state. `vbo` holds the vertices (layout `layout`) from byte `base`.
+    // Draws with every current state. `vbo` holds the vertices (layout `layout`) from byte `base`;
+    // `memory`, when given, holds the same vertices in memory (from vertex 0 for an index list, else
+    // from the draw's first vertex): a quad that maps its texture texel for pixel is found from them,
+    // and samples without filtering, which gives the same pixels for less work.
     int Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, int primitiveType, int firstVertex,
-             int vertexCount, const uint32_t* indices, int indexCount);
+             int vertexCount, const uint32_t* indices, int indexCount, const uint8_t* memory = nullptr);
     // Uploads user memory vertices into the stream buffer, starting at a whole vertex of `stride`
     // bytes; the buffer name, and in `firstVertex` the index of the first uploaded vertex.
     unsigned Stream(const void* data, size_t bytes, int stride, int& firstVertex);
@@ -178,12 +181,17 @@ class CGlDevice
         dvkmath::Mat4f world, view, projection, tex0, tex1;
         D3DMATERIAL9 material;
         float alphaFactor;
-        int32_t hasDiffuse, hasNormal, hasTex0, hasTex1;
+        int32_t hasDiffuse, hasNormal, hasTex0, hasTex1, texelExact;
         std::array<SLightSlotKey, kMaxLightSlots> lights;
     };
     std::unique_ptr<SDrawKey> mLastDraw;
     bool SameAsLastDraw(const SVertexLayout& layout);
     bool mBoundTexture[kStageCount] = {};
+    int mTextureWidth = 0, mTextureHeight = 0; // of stage 0
+    // True when the draw's stage-0 texture lands texel for pixel (texel centres on pixel centres).
+    bool mTexelExact = false;
+    bool IsTexelExact(const SVertexLayout& layout, const uint8_t* memory, int primitiveType, int vertexCount,
+                      const uint32_t* indices, int indexCount) const;
     // What the units and the vertex array hold now, so that a draw rebinds only what changed.
     unsigned mUnitTexture[kStageCount] = {};
     uint64_t mUnitEpoch = 0;
