@@ -801,6 +801,12 @@ bool CGlDevice::IsTexelExact(const SVertexLayout& layout, const uint8_t* memory,
     if (!memory || !mBoundTexture[0] || layout.tex0 < 0 || count < 3 || count > kMaxVertices ||
         mTextureWidth <= 0 || mTextureHeight <= 0)
         return false;
+    // Never read past a vertex whose stride cuts the position or coordinates short; a multisampled
+    // back buffer keeps the filter (its pixels are not checked here).
+    const int positionEnd = layout.position + static_cast<int>(3 * sizeof(float));
+    const int tex0End = layout.tex0 + static_cast<int>(2 * sizeof(float));
+    if (positionEnd > layout.stride || tex0End > layout.stride || mSamples > 0)
+        return false;
     if (primitiveType != D3DPT_TRIANGLELIST && primitiveType != D3DPT_TRIANGLESTRIP &&
         primitiveType != D3DPT_TRIANGLEFAN)
         return false;
