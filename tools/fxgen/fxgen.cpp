@@ -5,6 +5,7 @@
 // Usage: fxgen [data folder]   (default Data)
 #include "FxPictures.h"
 #include "FxSceneTwo.h"
+#include "FxYardPictures.h"
 
 #include <dvkfixture/ModelFileBuilder.h>
 
@@ -206,7 +207,7 @@ bool WriteFxPictures(const std::filesystem::path& tex)
                          [](float u, float v) { return Argb(Soft(u, v), 1, 0.8f, 0.5f); });
     ok = ok && WriteArgb(tex / "fx_spark.png", 16, 16,
                          [](float u, float v) { return Argb(Sparkle(u * 2 - 1, v * 2 - 1), 1, 1, 0.9f); });
-    // Eight water frames ("w01.tga" ...) and four screen frames.
+    // Eight water frames ("w01.tga" ...); the screen's frames are painted with the banner's.
     for (int i = 1; i <= 8 && ok; ++i)
     {
         char name[32];
@@ -217,17 +218,6 @@ bool WriteFxPictures(const std::filesystem::path& tex)
                        {
                            const float wave = 0.5f + 0.5f * std::sin(u * 18.0f + v * 6.0f + phase);
                            return Argb(0.9f, 0.1f, 0.25f + 0.2f * wave, 0.45f + 0.25f * wave);
-                       });
-    }
-    for (int i = 1; i <= 4 && ok; ++i)
-    {
-        char name[32];
-        std::snprintf(name, sizeof(name), "fx_scr_%02d.png", i);
-        ok = WriteArgb(tex / name, 32, 32,
-                       [i](float u, float)
-                       {
-                           const bool bar = int(u * 4.0f) == i - 1;
-                           return Argb(1, bar ? 0.3f : 0.05f, bar ? 0.9f : 0.2f, bar ? 0.4f : 0.1f);
                        });
     }
     return ok;
@@ -261,7 +251,7 @@ bool WriteFxDoorPicture(const std::filesystem::path& tex)
 bool WriteFxScene(const std::filesystem::path& data)
 {
     if (!WriteFxPictures(data / "Textures") || !WriteFxTwoPictures(data / "Textures") ||
-        !WriteFxDoorPicture(data / "Textures"))
+        !WriteFxDoorPicture(data / "Textures") || !WriteFxYardPictures(data / "Textures"))
         return false;
     const std::vector<SFxModel> models = {
         {"Back_FX_fon", {0, 0, 1024, 768}, 0.0f, "fx_fon.png", "MT_TEXTURE_ALPHA_SMOOTH"},
@@ -289,6 +279,7 @@ bool WriteFxScene(const std::filesystem::path& data)
         {"Bolt_glow", {260, 400, 380, 580}, 2.2f, "fx_bolt_glow.png", "MT_TEXTURE_ALPHA_SMOOTH_OVERLAY"},
         {"Exit_door", kExitDoor, 1.2f, "fx_door.png", "MT_TEXTURE_ALPHA_SMOOTH"},
         {"Exit_FX", kExitDoor, 1.3f, "fx_door.png", "MT_TEXTURE_ALPHA_SMOOTH"},
+        {"Oskolki", kCrateRect, 2.5f, "fx_crate.png", "MT_TEXTURE_ALPHA_SMOOTH"},
     };
     dvkfixture::CModelFileBuilder scene;
     for (const SFxModel& m : models)
@@ -318,16 +309,17 @@ bool WriteFxScene(const std::filesystem::path& data)
         char name[16];
         std::snprintf(name, sizeof(name), "Flag_%02d", i);
         dvkfixture::SQuadStyle style;
-        style.colour = 0xFF000000u | uint32_t(150 + 15 * i) << 16 | 0x3020u;
-        style.renderSeting = "MT_DIFFUSE_ALPHA";
-        const float lift = 6.0f * std::sin(float(i) * kPi / 3.0f);
-        scene.AddQuad(name, {880, 400 + lift, 980, 450 - lift}, 2.0f, style);
+        char texture[24];
+        std::snprintf(texture, sizeof(texture), "fx_flag_%02d.png", i);
+        style.texture = texture;
+        style.renderSeting = "MT_TEXTURE_ALPHA_SMOOTH";
+        scene.AddQuad(name, kBannerRect, 2.0f, style);
     }
     AddFxTwoModels(scene);
     if (!scene.Write(data / "Models" / "Back_FX.DVKM"))
         return false;
     dvkfixture::CModelFileBuilder picks;
-    picks.AddPickRect("T_Exit_FX", kExitDoor, 1.3f);
+    picks.AddPickRect("T_Exit_FX", kExitDoor, 1.3f).AddPickRect("T_Oskolki", kCrateRect, 2.5f);
     if (!picks.Write(data / "Models" / "Back_FX.DVKT"))
         return false;
 
@@ -368,10 +360,13 @@ bool WriteFxScene(const std::filesystem::path& data)
         level << "    <Object NameModel=\"" << name << "\"/>\n";
     // The door back to the demo story's second room, on the ground on the right: its picture and the
     // portal over it (a portal is not drawn).
+    // Then the crate of glass on the path, found in the second episode (hidden while no task names it).
     level << "    <Object NameModel=\"Exit_door\"/>\n"
           << "    <Object NameModel=\"Exit_FX\" TriangleModel=\"T_Exit_FX\"/>\n"
+          << "    <Object NameModel=\"Oskolki\" TriangleModel=\"T_Oskolki\"/>\n"
           << "  </RenderObject>\n  <Info>\n    <portal>\n      <Object Name=\"Exit_FX\" ind=\""
-          << objects.size() + 1 << "\"/>\n    </portal>\n  </Info>\n</Level>\n";
+          << objects.size() + 1 << "\"/>\n    </portal>\n    <find>\n      <Object Name=\"Oskolki\" ind=\""
+          << objects.size() + 2 << "\"/>\n    </find>\n  </Info>\n</Level>\n";
     if (!level)
         return false;
 

@@ -688,6 +688,9 @@ constexpr const char* kBookMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
     <Sadanie Name="t_rooms" KeyText="t_rooms" KeyTextTips="t_rooms_tip"/>
     <Sadanie Name="t_shelf" KeyText="t_shelf" KeyTextTips="t_shelf_tip"/>
     <Sadanie Name="t_chest" KeyText="t_chest" KeyTextTips="t_chest_tip"/>
+    <Sadanie Name="t_garden" KeyText="t_garden" KeyTextTips="t_garden_tip"/>
+    <Sadanie Name="t_glass" KeyText="t_glass" KeyTextTips="t_glass_tip"/>
+    <Sadanie Name="t_window" KeyText="t_window" KeyTextTips="t_window_tip"/>
   </Sadanies>
   <Pages>
     <Tab Name="Tab_E01" ModelPanel="tab_e01"><Page Model="page_e01_1"/><Page Model="page_e01_2"/></Tab>
@@ -711,6 +714,12 @@ constexpr const char* kBookTexts = R"(<?xml version="1.0" encoding="utf-8"?>
     <Text Key="t_shelf_tip" Value="Look closely at the shelf: the box needs its key."/>
     <Text Key="t_chest" Value="Bring light to the chest in the second room."/>
     <Text Key="t_chest_tip" Value="A lamp lies in the second room; the chest opens once it is found."/>
+    <Text Key="t_garden" Value="Gather the horseshoe, the feather and the goblet in the garden."/>
+    <Text Key="t_garden_tip" Value="Look by the well, on the bench and behind the bush."/>
+    <Text Key="t_glass" Value="Find coloured glass for the chapel window."/>
+    <Text Key="t_glass_tip" Value="The gate leads to the storm yard; a crate stands by its path."/>
+    <Text Key="t_window" Value="Mend the broken chapel window."/>
+    <Text Key="t_window_tip" Value="With the glass found, click the window and set its shards."/>
   </Section>
 </Texts>
 )";

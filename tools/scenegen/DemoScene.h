@@ -31,3 +31,5 @@ struct SDemoScene
 // The tutorial cellar below the first room (Back_003 with its chest's close-up Back_003_reg_02) and the
 // switch room above it (Back_040 with its table's close-up Back_008_reg_03).
 const std::vector<SDemoScene>& TutorialScenes();
+// The second episode's cloister garden (Back_050).
+const std::vector<SDemoScene>& EpisodeTwoScenes();

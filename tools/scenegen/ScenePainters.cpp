@@ -1253,6 +1253,537 @@ void PaintLadder(SPaint& p)
     }
 }
 
+// --- The cloister garden (the second episode) -----------------------------------------------------------
+
+const SColour kDuskStone = dvkfixture::FromArgb(0xFF8A8276);
+
+// A pointed (lancet) arch: straight sides from `bottom` up to the springing line, two arcs meeting at
+// `top`.
+CShape LancetShape(float left, float right, float top, float bottom)
+{
+    const float w = right - left, spring = top + w * 0.9f;
+    const CShape sides = CShape::RoundedRect(left, spring, right, bottom, 0);
+    // Each arc is centred on the opposite side's springing point, radius the opening's width.
+    const CShape arcs = CShape::Ellipse(left, spring, w, w * 0.9f)
+                            .Intersect(CShape::Ellipse(right, spring, w, w * 0.9f))
+                            .Intersect(CShape::RoundedRect(left, top, right, spring + 1, 0));
+    return sides.Union(arcs);
+}
+
+SColour DuskSky(const SPaint& p, float x, float y, float horizon)
+{
+    const float t = std::clamp(y / horizon, 0.0f, 1.0f);
+    SColour sky = t < 0.55f ? dvkfixture::Mix(dvkfixture::FromArgb(0xFF2A2C5A),
+                                              dvkfixture::FromArgb(0xFF7A5A8A), t / 0.55f)
+                            : dvkfixture::Mix(dvkfixture::FromArgb(0xFF7A5A8A),
+                                              dvkfixture::FromArgb(0xFFF0A868), (t - 0.55f) / 0.45f);
+    // A few soft clouds lit from below.
+    const float cloud =
+        dvkfixture::SmoothStep(0.55f, 0.8f, dvkfixture::Fbm(x * 0.6f, y * 1.8f, 90.0f, 4, p.seed));
+    return dvkfixture::Mix(sky, dvkfixture::Mix(dvkfixture::FromArgb(0xFF9A7A9A), kWarmLight, t),
+                           cloud * 0.5f);
+}
+
+// The garden at dusk: the sky over far hills, the cloister's arcade across the back, the flagged court.
+void PaintCourtyard(SPaint& p)
+{
+    const float wallTop = p.Y(0.3f), floorY = p.Y(0.62f);
+    p.canvas.FillAll(
+        [&](float x, float y)
+        {
+            const float hill = p.Y(0.27f) - p.Y(0.05f) * std::sin(x / p.W() * 5.0f + 1.0f) -
+                               p.Y(0.03f) * dvkfixture::Fbm(x, 0, 60.0f, 3, p.seed);
+            if (y < hill)
+                return DuskSky(p, x, y, p.Y(0.3f));
+            if (y < floorY)
+            {
+                // Far hills in the haze above the wall; the wall itself is painted over them.
+                return dvkfixture::Shaded(dvkfixture::FromArgb(0xFF4A4E5E),
+                                          0.85f + 0.2f * dvkfixture::Fbm(x, y, 30.0f, 2, p.seed + 1));
+            }
+            // The court's flagstones, their joints running to a vanishing point above the middle.
+            const float depth = (y - floorY) / (p.H() - floorY);
+            const float u = (x - p.W() / 2) / (0.3f + depth) / p.W() * 6.0f;
+            const float v = std::log(1.0f + depth * 6.0f) * 4.0f;
+            const float ju = std::fabs(u - std::round(u)),
+                        jv = std::fabs(v - std::round(v + 0.5f * (int(std::floor(u)) % 2)));
+            const float joint = 1.0f - dvkfixture::SmoothStep(0.0f, 0.05f, std::min(ju, jv));
+            SColour stone =
+                dvkfixture::Stone(x, y, dvkfixture::FromArgb(0xFF7A7468), p.W(), p.H(), p.seed + 2);
+            stone = dvkfixture::Shaded(stone, 0.7f + 0.4f * depth);
+            const float grass =
+                dvkfixture::SmoothStep(0.35f, 0.7f, dvkfixture::Fbm(x, y, 14.0f, 3, p.seed + 3)) * joint;
+            stone = dvkfixture::Mix(stone, Darker(stone, 0.5f), joint * 0.8f);
+            return dvkfixture::Mix(stone, dvkfixture::FromArgb(0xFF3E5A2E), grass * 0.8f);
+        });
+    // The cloister wall with its row of round arches, dark walks behind them, lit from the sunset.
+    const CShape wall = CShape::RoundedRect(-10, wallTop, p.W() + 10, floorY, 0);
+    p.canvas.Fill(wall,
+                  [&](float x, float y)
+                  {
+                      return dvkfixture::Shaded(
+                          dvkfixture::Stone(x, y, p.base, p.L(0.09f), p.L(0.045f), p.seed),
+                          0.85f + 0.25f * (y - wallTop) / (floorY - wallTop));
+                  });
+    for (float left = 0.02f; left < 1.0f; left += 0.16f)
+    {
+        const CShape arch = ArchShape(p.X(left), p.X(left + 0.11f), p.Y(0.37f), floorY);
+        p.canvas.Fill(arch,
+                      [&](float, float y)
+                      {
+                          return dvkfixture::Mix(dvkfixture::FromArgb(0xFF1E1A22),
+                                                 dvkfixture::FromArgb(0xFF3A3032),
+                                                 (y - p.Y(0.37f)) / (floorY - p.Y(0.37f)));
+                      });
+        p.canvas.Shadow(arch.Minus(arch.Moved(p.L(0.02f), p.L(0.02f))), 0, 0, p.L(0.01f), 0.7f);
+        p.canvas.Outline(arch, 2.0f, WithAlpha(dvkfixture::Shaded(p.base, 1.3f), 0.7f));
+    }
+    const CShape coping = CShape::RoundedRect(-10, wallTop - p.Y(0.02f), p.W() + 10, wallTop + p.Y(0.01f), 2);
+    p.canvas.Fill(coping, dvkfixture::Shaded(p.base, 1.25f));
+    p.canvas.Shadow(coping, 0, p.L(0.01f), p.L(0.01f), 0.4f);
+    p.canvas.Fill(CShape::RoundedRect(-10, floorY - 2, p.W() + 10, floorY + p.Y(0.04f), 0),
+                  [&](float, float y) {
+                      return SColour{0, 0, 0, 0.4f * (1.0f - (y - floorY) / p.Y(0.04f))};
+                  });
+    // The sunset's warm light from the right, the corners in dusk.
+    p.canvas.FillAll(
+        [&](float x, float y)
+        {
+            return SColour{1.0f, 0.7f, 0.4f,
+                           0.16f * dvkfixture::SmoothStep(0.3f, 1.0f, x / p.W()) * (1.0f - y / p.H())};
+        });
+    p.canvas.FillAll(
+        [&](float x, float y)
+        {
+            const float r = std::hypot(x / p.W() - 0.5f, y / p.H() - 0.45f) * 1.414f;
+            return SColour{0.05f, 0.04f, 0.08f, 0.45f * dvkfixture::SmoothStep(0.55f, 1.2f, r)};
+        });
+}
+
+// The chapel's end wall: a stone gable with a deep lancet opening (the window is its own object) and
+// buttresses, standing on two steps.
+void PaintChapel(SPaint& p)
+{
+    const CShape gable = CShape::Polygon({{p.X(0.1f), p.Y(0.32f)},
+                                          {p.X(0.5f), p.Y(0.02f)},
+                                          {p.X(0.9f), p.Y(0.32f)},
+                                          {p.X(0.9f), p.Y(0.96f)},
+                                          {p.X(0.1f), p.Y(0.96f)}});
+    p.canvas.Shadow(gable, p.L(0.03f), p.L(0.02f), p.L(0.04f), 0.55f);
+    p.canvas.Fill(gable,
+                  [&](float x, float y)
+                  {
+                      return dvkfixture::Shaded(
+                          dvkfixture::Stone(x, y, p.base, p.L(0.14f), p.L(0.06f), p.seed),
+                          BoxLight(p, x, y) * (0.9f + 0.15f * x / p.W()));
+                  });
+    p.canvas.Bevel(gable, 3.0f, 0.4f);
+    // The window's deep reveal, a little larger than the glass.
+    const CShape reveal = LancetShape(p.X(0.2f), p.X(0.8f), p.Y(0.13f), p.Y(0.68f));
+    p.canvas.Fill(reveal, dvkfixture::Shaded(p.base, 0.45f));
+    p.canvas.Outline(reveal, 3.0f, dvkfixture::Shaded(p.base, 1.3f));
+    for (float x : {0.02f, 0.86f})
+    {
+        const CShape buttress = CShape::Polygon({{p.X(x + 0.04f), p.Y(0.36f)},
+                                                 {p.X(x + 0.1f), p.Y(0.36f)},
+                                                 {p.X(x + 0.12f), p.Y(0.96f)},
+                                                 {p.X(x), p.Y(0.96f)}});
+        p.canvas.Shadow(buttress, p.L(0.02f), 0, p.L(0.02f), 0.5f);
+        p.canvas.Fill(buttress,
+                      [&](float bx, float by)
+                      {
+                          return dvkfixture::Shaded(
+                              dvkfixture::Stone(bx, by, p.base, p.L(0.1f), p.L(0.06f), p.seed + 7),
+                              0.85f * BoxLight(p, bx, by));
+                      });
+        p.canvas.Outline(buttress, 1.0f, SColour{0, 0, 0, 0.45f});
+    }
+    for (int step = 0; step < 2; ++step)
+    {
+        const float top = p.Y(0.9f + 0.05f * float(step));
+        const CShape slab =
+            CShape::RoundedRect(p.X(0.3f - 0.06f * step), top, p.X(0.7f + 0.06f * step), top + p.Y(0.05f), 2);
+        p.canvas.Fill(slab,
+                      [&](float x, float y) {
+                          return dvkfixture::Shaded(
+                              dvkfixture::Stone(x, y, p.base, p.L(0.2f), p.L(0.1f), p.seed + 3), 1.1f);
+                      });
+        p.canvas.Bevel(slab, 2.0f, 0.5f);
+    }
+}
+
+// A stained-glass lancet: panes of blue, red, gold and green in lead; `broken` leaves panes out, dark
+// holes with cracked edges, `lit` has the evening light through it.
+void PaintStainedGlass(SPaint& p, bool broken)
+{
+    const CShape window = LancetShape(p.X(0.02f), p.X(0.98f), p.Y(0.01f), p.Y(0.99f));
+    const SColour panes[] = {dvkfixture::FromArgb(0xFF2A4AB0), dvkfixture::FromArgb(0xFFB02A30),
+                             dvkfixture::FromArgb(0xFFE0B030), dvkfixture::FromArgb(0xFF2A8A4A),
+                             dvkfixture::FromArgb(0xFF6A3AA0)};
+    const float cell = p.W() / 6.0f;
+    const auto paneAt = [&](float x, float y)
+    {
+        // Diamond quarries: the pane's index from the two diagonal lattices.
+        const int a = int(std::floor((x + y) / cell)), b = int(std::floor((x - y + p.H()) / cell));
+        return std::pair<int, int>{a, b};
+    };
+    p.canvas.Fill(
+        window,
+        [&](float x, float y)
+        {
+            const auto [a, b] = paneAt(x, y);
+            const int hash = (a * 7 + b * 13 + a * b) & 0x7FFF;
+            // The middle figure: a gold ring about the window's centre, blue round it.
+            const float r = std::hypot(x - p.X(0.5f), (y - p.Y(0.45f)) * 0.8f) / p.W();
+            SColour c = r < 0.18f ? panes[2] : r < 0.26f ? panes[1] : panes[hash % 5 == 2 ? 0 : hash % 5];
+            // Smashed: jagged holes through the panes round the middle figure, the dark nave behind.
+            if (broken && r >= 0.2f && dvkfixture::Fbm(x, y, cell * 1.2f, 3, p.seed) > 0.5f)
+                return SColour{0.07f, 0.07f, 0.1f, 1.0f};
+            const float glow = broken ? 0.75f : 1.15f;
+            c = dvkfixture::Shaded(c, glow * (0.85f + 0.3f * dvkfixture::Fbm(x, y, cell * 0.4f, 2, p.seed)) *
+                                          (1.1f - 0.3f * y / p.H()));
+            // The lead between the quarries.
+            const float u = (x + y) / cell, v = (x - y + p.H()) / cell;
+            const float lead = std::min(std::fabs(u - std::round(u)), std::fabs(v - std::round(v))) * cell;
+            const float ring = std::min(std::fabs(r - 0.18f), std::fabs(r - 0.26f)) * p.W();
+            const float line = std::min(lead, ring);
+            return dvkfixture::Mix(c, SColour{0.12f, 0.12f, 0.14f, 1},
+                                   1.0f - dvkfixture::SmoothStep(1.0f, 2.5f, line));
+        });
+    if (broken)
+        for (int i = 0; i < 5; ++i) // cracks across the panes still there
+        {
+            const float x0 = p.X(0.15f + 0.17f * float(i)), y0 = p.Y(0.2f + 0.13f * float(i % 3));
+            p.canvas.Fill(CShape::Line({x0, y0}, {x0 + p.X(0.12f), y0 + p.Y(0.09f)}, 1.2f).Intersect(window),
+                          SColour{0.9f, 0.9f, 1.0f, 0.55f});
+        }
+    else
+        p.canvas.Glow(window, p.L(0.08f), SColour{1.0f, 0.85f, 0.5f, 0.5f});
+    p.canvas.Outline(window, 3.0f, dvkfixture::Shaded(kDuskStone, 0.6f));
+    // The mullion down the middle and the transom at the springing.
+    p.canvas.Fill(CShape::RoundedRect(p.X(0.485f), p.Y(0.05f), p.X(0.515f), p.H(), 1).Intersect(window),
+                  dvkfixture::Shaded(kDuskStone, 0.9f));
+}
+
+// A round stone well with a little wooden roof on two posts, its bucket hanging from the windlass.
+void PaintWell(SPaint& p)
+{
+    const float top = p.Y(0.58f), rx = p.X(0.46f), ry = p.Y(0.08f), cx = p.X(0.5f);
+    const CShape drum = CShape::RoundedRect(cx - rx, top, cx + rx, p.Y(0.93f), 0)
+                            .Union(CShape::Ellipse(cx, p.Y(0.93f), rx, ry));
+    p.canvas.Shadow(drum, p.L(0.04f), p.L(0.03f), p.L(0.05f), 0.55f);
+    p.canvas.Fill(drum,
+                  [&](float x, float y)
+                  {
+                      return dvkfixture::Shaded(
+                          dvkfixture::Stone(x, y, p.base, p.L(0.16f), p.L(0.08f), p.seed),
+                          CylinderLight(x, cx - rx, cx + rx));
+                  });
+    p.canvas.Outline(drum, 1.2f, SColour{0, 0, 0, 0.5f});
+    const CShape rim = CShape::Ellipse(cx, top, rx, ry);
+    p.canvas.Fill(rim, dvkfixture::Shaded(p.base, 1.2f));
+    p.canvas.Fill(CShape::Ellipse(cx, top + 1, rx * 0.82f, ry * 0.7f), SColour{0.04f, 0.05f, 0.07f, 1});
+    const SColour wood = dvkfixture::FromArgb(0xFF5A3E26);
+    for (float x : {0.1f, 0.84f})
+    {
+        const CShape post = CShape::RoundedRect(p.X(x), p.Y(0.14f), p.X(x + 0.06f), top + ry, 1);
+        p.canvas.Shadow(post, p.L(0.015f), 0, p.L(0.02f), 0.5f);
+        FillWood(p, post, wood, 3.0f, true);
+        p.canvas.Outline(post, 1.0f, SColour{0, 0, 0, 0.5f});
+    }
+    const CShape roof = CShape::Polygon({{p.X(0.0f), p.Y(0.2f)},
+                                         {p.X(0.5f), p.Y(0.01f)},
+                                         {p.X(1.0f), p.Y(0.2f)},
+                                         {p.X(0.96f), p.Y(0.24f)},
+                                         {p.X(0.04f), p.Y(0.24f)}});
+    p.canvas.Shadow(roof, 0, p.L(0.03f), p.L(0.03f), 0.5f);
+    p.canvas.Fill(roof,
+                  [&](float x, float y)
+                  {
+                      const float shingle = std::fabs(std::sin(x / p.W() * 40.0f)) * 0.15f;
+                      return dvkfixture::Shaded(
+                          dvkfixture::WoodGrain(x, y, dvkfixture::FromArgb(0xFF6A3A2A), 4.0f, false, p.seed),
+                          1.0f - shingle);
+                  });
+    p.canvas.Outline(roof, 1.2f, SColour{0, 0, 0, 0.55f});
+    // The windlass, the rope and the bucket.
+    p.canvas.Fill(CShape::RoundedRect(p.X(0.13f), p.Y(0.3f), p.X(0.87f), p.Y(0.34f), 2), Darker(wood, 0.8f));
+    p.canvas.Fill(CShape::Line({cx, p.Y(0.33f)}, {cx, p.Y(0.44f)}, 1.6f), dvkfixture::FromArgb(0xFFB09870));
+    const CShape bucket = CShape::Polygon({{cx - p.X(0.09f), p.Y(0.44f)},
+                                           {cx + p.X(0.09f), p.Y(0.44f)},
+                                           {cx + p.X(0.07f), p.Y(0.54f)},
+                                           {cx - p.X(0.07f), p.Y(0.54f)}});
+    FillWood(p, bucket, wood, 2.0f, true);
+    p.canvas.Fill(CShape::RoundedRect(cx - p.X(0.09f), p.Y(0.46f), cx + p.X(0.09f), p.Y(0.475f), 0), kIron);
+    p.canvas.Outline(bucket, 1.0f, SColour{0, 0, 0, 0.6f});
+}
+
+// A stone garden bench: a thick slab on two carved feet, lichen on its top.
+void PaintBench(SPaint& p)
+{
+    p.canvas.Shadow(CShape::RoundedRect(p.X(0.04f), p.Y(0.82f), p.X(0.98f), p.Y(0.98f), p.Y(0.06f)),
+                    p.L(0.05f), 0, p.Y(0.06f), 0.5f);
+    for (float x : {0.1f, 0.74f})
+    {
+        const CShape foot = CShape::Polygon({{p.X(x), p.Y(0.35f)},
+                                             {p.X(x + 0.16f), p.Y(0.35f)},
+                                             {p.X(x + 0.14f), p.Y(0.95f)},
+                                             {p.X(x + 0.02f), p.Y(0.95f)}});
+        p.canvas.Fill(foot,
+                      [&](float fx, float fy)
+                      {
+                          return dvkfixture::Shaded(
+                              dvkfixture::Stone(fx, fy, p.base, p.L(0.5f), p.L(0.3f), p.seed),
+                              0.75f * CylinderLight(fx, p.X(x), p.X(x + 0.16f)));
+                      });
+        p.canvas.Outline(foot, 1.0f, SColour{0, 0, 0, 0.5f});
+    }
+    const CShape seat = CShape::RoundedRect(0, p.Y(0.08f), p.W(), p.Y(0.22f), 3);
+    const CShape edge = CShape::RoundedRect(0, p.Y(0.2f), p.W(), p.Y(0.4f), 3);
+    p.canvas.Shadow(edge, 0, p.L(0.06f), p.L(0.08f), 0.5f);
+    p.canvas.Fill(edge,
+                  [&](float x, float y) {
+                      return dvkfixture::Shaded(
+                          dvkfixture::Stone(x, y, p.base, p.L(0.9f), p.L(0.5f), p.seed + 1), 0.9f);
+                  });
+    p.canvas.Fill(seat,
+                  [&](float x, float y)
+                  {
+                      const SColour stone = dvkfixture::Shaded(
+                          dvkfixture::Stone(x, y, p.base, p.L(0.9f), p.L(0.5f), p.seed + 2), 1.2f);
+                      const float lichen =
+                          dvkfixture::SmoothStep(0.6f, 0.8f, dvkfixture::Fbm(x, y, 10.0f, 3, p.seed));
+                      return dvkfixture::Mix(stone, dvkfixture::FromArgb(0xFF8A9A5A), lichen * 0.6f);
+                  });
+    p.canvas.Bevel(seat.Union(edge), 2.0f, 0.5f);
+    p.canvas.Outline(seat.Union(edge), 1.0f, SColour{0, 0, 0, 0.5f});
+}
+
+// The garden gate: a stone arch in the wall, the iron gate swung half open, and through it the stormy
+// blue light of the yard beyond.
+void PaintGateFrame(SPaint& p)
+{
+    const float inset = p.W() * 28.0f / 160.0f;
+    const CShape outer = ArchShape(0, p.W(), 0, p.H());
+    const CShape opening = ArchShape(inset, p.W() - inset, p.H() * 52.0f / 380.0f, p.H());
+    p.canvas.Shadow(outer, p.L(0.04f), p.L(0.02f), p.L(0.05f), 0.5f);
+    p.canvas.Fill(outer.Minus(opening),
+                  [&](float x, float y)
+                  {
+                      return dvkfixture::Shaded(
+                          dvkfixture::Stone(x, y, p.base, p.L(0.3f), p.L(0.15f), p.seed), BoxLight(p, x, y));
+                  });
+    p.canvas.Bevel(outer.Minus(opening), 3.0f, 0.5f);
+    p.canvas.Fill(opening,
+                  [&](float x, float y)
+                  {
+                      const float t = y / p.H();
+                      SColour c = dvkfixture::Mix(dvkfixture::FromArgb(0xFF8AA0C8),
+                                                  dvkfixture::FromArgb(0xFF2A3048), t);
+                      const float rain =
+                          std::fabs(std::sin((x * 0.8f + y * 0.25f) * 0.7f)) > 0.97f ? 0.25f : 0.0f;
+                      return dvkfixture::Mix(c, SColour{0.9f, 0.95f, 1.0f, 1}, rain);
+                  });
+    // The gate's bars, swung towards the viewer on the left hinge: narrower towards the free edge.
+    const float gateLeft = inset, gateRight = p.X(0.5f);
+    for (int bar = 0; bar <= 5; ++bar)
+    {
+        const float x = gateLeft + (gateRight - gateLeft) * float(bar) / 5.0f;
+        p.canvas.Fill(
+            CShape::Line({x, p.Y(0.2f) + float(bar) * p.Y(0.01f)}, {x, p.H()}, 2.5f).Intersect(opening),
+            kIron);
+    }
+    for (float y : {0.35f, 0.8f})
+        p.canvas.Fill(CShape::Line({gateLeft, p.Y(y)}, {gateRight, p.Y(y + 0.03f)}, 3.0f), kIron);
+    p.canvas.Outline(outer, 1.2f, SColour{0, 0, 0, 0.6f});
+}
+
+void PaintHorseshoe(SPaint& p)
+{
+    const float cx = p.X(0.5f), cy = p.Y(0.55f);
+    const CShape arc = CShape::Ellipse(cx, cy, p.X(0.42f), p.Y(0.42f))
+                           .Minus(CShape::Ellipse(cx, cy, p.X(0.24f), p.Y(0.26f)))
+                           .Minus(CShape::RoundedRect(p.X(0.3f), cy + p.Y(0.12f), p.X(0.7f), p.H() + 2, 0));
+    p.canvas.Shadow(arc, 1.5f, 2.5f, 2.0f, 0.6f);
+    p.canvas.Fill(arc, [&](float x, float y) { return dvkfixture::Metal(x, y, p.base, p.H(), p.seed); });
+    p.canvas.Bevel(arc, 2.0f, 0.7f);
+    for (int i = 0; i < 6; ++i) // the nail holes along the arc
+    {
+        const float a = 3.14159f * (0.1f + 0.8f * float(i) / 5.0f) + 3.14159f;
+        const float ax = cx + std::cos(a) * p.X(0.33f), ay = cy + std::sin(a) * p.Y(0.34f);
+        p.canvas.Fill(CShape::Ellipse(ax, ay + (i == 0 || i == 5 ? p.Y(0.25f) : 0.0f), 1.3f, 1.3f),
+                      Darker(p.base, 0.3f));
+    }
+    p.canvas.Outline(arc, 1.0f, WithAlpha(Darker(p.base, 0.3f), 0.85f));
+}
+
+void PaintFeather(SPaint& p)
+{
+    // A quill lying across the picture, its vane curving up to the tip on the right.
+    const auto spine = [&](float t) { return SPoint2{p.X(0.05f + 0.9f * t), p.Y(0.8f - 0.55f * t * t)}; };
+    std::vector<SPoint2> upper, lower;
+    for (int i = 0; i <= 12; ++i)
+    {
+        const float t = 0.15f + 0.85f * float(i) / 12.0f;
+        const SPoint2 s = spine(t);
+        const float width = p.Y(0.3f) * std::sin(3.14159f * (t - 0.15f) / 0.85f);
+        upper.push_back({s.x - width * 0.3f, s.y - width});
+        lower.push_back({s.x + width * 0.3f, s.y + width * 0.8f});
+    }
+    std::vector<SPoint2> outline = upper;
+    outline.insert(outline.end(), lower.rbegin(), lower.rend());
+    const CShape vane = CShape::Polygon(outline);
+    p.canvas.Shadow(vane, 1.5f, 2.5f, 2.0f, 0.45f);
+    p.canvas.Fill(vane,
+                  [&](float x, float y)
+                  {
+                      const float barb = 0.9f + 0.1f * std::sin((x - y) * 0.9f);
+                      const float tip = dvkfixture::SmoothStep(0.7f, 1.0f, x / p.W());
+                      return dvkfixture::Mix(dvkfixture::Shaded(p.base, barb),
+                                             dvkfixture::FromArgb(0xFF6A5A4A), tip * 0.6f);
+                  });
+    for (int i = 0; i < 12; ++i)
+        p.canvas.Fill(CShape::Line(spine(0.05f + 0.08f * float(i)), spine(0.13f + 0.08f * float(i)), 1.4f),
+                      dvkfixture::FromArgb(0xFFB8A88A));
+    p.canvas.Outline(vane, 0.8f, SColour{0.3f, 0.25f, 0.2f, 0.6f});
+}
+
+void PaintGoblet(SPaint& p)
+{
+    const float cx = p.X(0.5f);
+    const CShape bowl = CShape::Polygon({{p.X(0.08f), p.Y(0.06f)},
+                                         {p.X(0.92f), p.Y(0.06f)},
+                                         {p.X(0.8f), p.Y(0.36f)},
+                                         {p.X(0.58f), p.Y(0.5f)},
+                                         {p.X(0.42f), p.Y(0.5f)},
+                                         {p.X(0.2f), p.Y(0.36f)}});
+    const CShape stem = CShape::RoundedRect(p.X(0.43f), p.Y(0.48f), p.X(0.57f), p.Y(0.86f), 1)
+                            .Union(CShape::Ellipse(cx, p.Y(0.64f), p.X(0.13f), p.Y(0.05f)));
+    const CShape foot = CShape::Ellipse(cx, p.Y(0.9f), p.X(0.36f), p.Y(0.08f));
+    const CShape goblet = bowl.Union(stem).Union(foot);
+    p.canvas.Shadow(goblet, 2.0f, 2.5f, 2.5f, 0.55f);
+    p.canvas.Fill(goblet,
+                  [&](float x, float y)
+                  {
+                      return dvkfixture::Shaded(dvkfixture::Metal(x, y, p.base, p.H(), p.seed),
+                                                CylinderLight(x, p.X(0.08f), p.X(0.92f)));
+                  });
+    p.canvas.Fill(CShape::Ellipse(cx, p.Y(0.06f), p.X(0.42f), p.Y(0.05f)), dvkfixture::FromArgb(0xFF5A1A2A));
+    p.canvas.Fill(CShape::Ellipse(cx, p.Y(0.24f), p.X(0.07f), p.Y(0.05f)),
+                  dvkfixture::FromArgb(0xFFC02040)); // a red stone
+    dvkfixture::GlassHighlight(p.canvas, p.X(0.3f), p.Y(0.2f), p.X(0.05f), p.Y(0.08f), 0.7f);
+    p.canvas.Outline(goblet, 1.0f, WithAlpha(Darker(p.base, 0.3f), 0.85f));
+}
+
+// A leaf: a pointed oval along `dir` from `at`.
+CShape Leaf(SPoint2 at, float angle, float size)
+{
+    const float c = std::cos(angle), s = std::sin(angle);
+    std::vector<SPoint2> corners;
+    for (int i = 0; i < 12; ++i)
+    {
+        const float t = float(i) / 12.0f * 2.0f * 3.14159f;
+        const float along = (1.0f - std::cos(t)) * 0.5f * size,
+                    across = std::sin(t) * size * 0.32f * std::sin(3.14159f * (1.0f - std::cos(t)) * 0.5f);
+        corners.push_back({at.x + c * along - s * across, at.y + s * along + c * across});
+    }
+    return CShape::Polygon(corners);
+}
+
+void PaintLeaves(SPaint& p, const std::vector<SPoint2>& stems, float size, int perStem, bool flowers)
+{
+    uint32_t h = p.seed;
+    const auto next = [&h]
+    {
+        h = h * 1664525u + 1013904223u;
+        return float(h >> 8) / float(1u << 24);
+    };
+    for (const SPoint2& stem : stems)
+        for (int i = 0; i < perStem; ++i)
+        {
+            const SPoint2 at{stem.x + (next() - 0.5f) * size * 2.4f, stem.y + (next() - 0.5f) * size * 2.4f};
+            const CShape leaf = Leaf(at, next() * 6.283f, size * (0.7f + 0.5f * next()));
+            p.canvas.Shadow(leaf, 1.5f, 2.0f, 2.5f, 0.35f);
+            const float shade = 0.6f + 0.6f * next();
+            p.canvas.Fill(leaf,
+                          [&](float x, float y) {
+                              return dvkfixture::Shaded(
+                                  p.base, shade * (0.9f + 0.2f * dvkfixture::Fbm(x, y, 6.0f, 2, p.seed)));
+                          });
+            p.canvas.Outline(leaf, 0.8f, WithAlpha(Darker(p.base, 0.3f), 0.6f));
+            if (flowers && i % 5 == 0)
+            {
+                const SPoint2 f{at.x + size * 0.3f, at.y - size * 0.2f};
+                for (int petal = 0; petal < 5; ++petal)
+                {
+                    const float a = float(petal) * 1.2566f;
+                    p.canvas.Fill(CShape::Ellipse(f.x + std::cos(a) * size * 0.22f,
+                                                  f.y + std::sin(a) * size * 0.22f, size * 0.17f,
+                                                  size * 0.17f),
+                                  dvkfixture::FromArgb(0xFFE87AA0));
+                }
+                p.canvas.Fill(CShape::Ellipse(f.x, f.y, size * 0.09f, size * 0.09f),
+                              dvkfixture::FromArgb(0xFFF8E070));
+            }
+        }
+}
+
+// Ivy hanging from the top left corner: vines falling from the top edge with their leaves.
+void PaintIvy(SPaint& p)
+{
+    std::vector<SPoint2> stems;
+    for (int vine = 0; vine < 6; ++vine)
+    {
+        const float x0 = p.X(0.05f + 0.16f * float(vine)), length = p.Y(1.0f - 0.14f * float(vine));
+        SPoint2 prev{x0, -2};
+        for (float y = 0; y < length; y += p.L(0.08f))
+        {
+            const SPoint2 at{x0 + p.L(0.04f) * std::sin(y * 0.05f + float(vine)), y};
+            p.canvas.Fill(CShape::Line(prev, at, 2.0f), dvkfixture::FromArgb(0xFF4A3A22));
+            stems.push_back(at);
+            prev = at;
+        }
+    }
+    PaintLeaves(p, stems, p.L(0.075f), 2, false);
+}
+
+// A flowering bush in the front corner: a mound of leaves with pink flowers.
+void PaintBush(SPaint& p)
+{
+    std::vector<SPoint2> stems;
+    for (float y = p.Y(0.2f); y < p.H(); y += p.L(0.12f))
+        for (float x = 0; x < p.W(); x += p.L(0.12f))
+        {
+            const float mound = std::hypot((x - p.X(0.3f)) / p.X(0.75f), (y - p.H()) / p.Y(0.85f));
+            if (mound < 1.0f)
+                stems.push_back({x, y});
+        }
+    PaintLeaves(p, stems, p.L(0.1f), 3, true);
+}
+
+// The crate of coloured glass (the item the window needs): an open wooden box with shards in it.
+void PaintShardCrate(SPaint& p)
+{
+    const CShape box = CShape::RoundedRect(p.X(0.08f), p.Y(0.38f), p.X(0.92f), p.Y(0.95f), 2);
+    p.canvas.Shadow(box, p.L(0.03f), p.L(0.04f), p.L(0.05f), 0.5f);
+    const SColour glass[] = {dvkfixture::FromArgb(0xFF3A6AE0), dvkfixture::FromArgb(0xFFE03A40),
+                             dvkfixture::FromArgb(0xFFF0C040), dvkfixture::FromArgb(0xFF3AB060)};
+    for (int i = 0; i < 7; ++i)
+    {
+        const float x = p.X(0.14f + 0.11f * float(i)), y = p.Y(0.22f + 0.08f * float(i % 3));
+        const CShape shard =
+            CShape::Polygon({{x, y + p.Y(0.2f)}, {x + p.X(0.05f), y}, {x + p.X(0.14f), y + p.Y(0.22f)}});
+        p.canvas.Fill(shard, WithAlpha(glass[i % 4], 0.9f));
+        p.canvas.Outline(shard, 1.0f, SColour{1, 1, 1, 0.5f});
+    }
+    FillWood(p, box, p.base, 3.0f, false);
+    for (float y : {0.55f, 0.75f})
+        p.canvas.Fill(CShape::RoundedRect(p.X(0.08f), p.Y(y), p.X(0.92f), p.Y(y) + 1.5f, 0),
+                      Darker(p.base, 0.5f));
+    p.canvas.Bevel(box, 2.0f, 0.5f);
+    p.canvas.Outline(box, 1.0f, SColour{0, 0, 0, 0.6f});
+}
+
 // --- Names without a painter --------------------------------------------------------------------------
 
 // A rounded body in the object's colour, lit from the top left, with a little noise, a bevel, a soft
@@ -1339,6 +1870,25 @@ const std::map<std::string, Painter>& Painters()
         {"Candle_lit", PaintCandleLit},
         {"Keg", PaintPowderKeg},
         {"Note", PaintTornNote},
+        // The cloister garden of the second episode.
+        {"Back_050_fon", PaintCourtyard},
+        {"Chapel", PaintChapel},
+        {"Vitraj", [](SPaint& p) { PaintStainedGlass(p, true); }},
+        {"Vitraj_fixed", [](SPaint& p) { PaintStainedGlass(p, false); }},
+        {"Well", PaintWell},
+        {"Bench", PaintBench},
+        {"Gate_frame", PaintGateFrame},
+        {"Gate_FX", PaintArch},
+        {"POO_Gate_FX", PaintArchRim},
+        {"Horseshoe", PaintHorseshoe},
+        {"Feather", PaintFeather},
+        {"Goblet", PaintGoblet},
+        {"Ivy", PaintIvy},
+        {"Bush", PaintBush},
+        {"Predmets/horseshoe", PaintHorseshoe},
+        {"Predmets/feather", PaintFeather},
+        {"Predmets/goblet", PaintGoblet},
+        {"Predmets/shards", PaintShardCrate},
         // The tutorial cellar, its chest's close-up, the switch room and its table's close-up.
         {"Back_003_fon", PaintCellar},
         {"Prohod", PaintArchFrame},

@@ -502,7 +502,8 @@ bool WriteItemPictures(const fs::path& data)
         {"candle", 0xFFF0E0C0},    {"candle_lit", 0xFFF0E0C0}, {"matches", 0xFF4A6A9A},
         {"checker", 0xFFB02424},   {"crowbar", 0xFF5A6068},    {"crowbar_1", 0xFF5A6068},
         {"crowbar_2", 0xFF5A6068}, {"crowbar_3", 0xFF5A6068},  {"matchbox", 0xFFB04A2A},
-        {"sponge", 0xFFE0C850},
+        {"sponge", 0xFFE0C850},    {"horseshoe", 0xFF8A8C94},  {"feather", 0xFFE8E4DA},
+        {"goblet", 0xFFC8A040},    {"shards", 0xFF6A4A30},
     };
     bool ok = true;
     for (const SItemPicture& picture : pictures)
@@ -552,6 +553,8 @@ int main(int argc, char** argv)
     for (const SDemoScene& scene : kScenes)
         ok = WriteScene(data, scene) && ok;
     for (const SDemoScene& scene : TutorialScenes())
+        ok = WriteScene(data, scene) && ok;
+    for (const SDemoScene& scene : EpisodeTwoScenes())
         ok = WriteScene(data, scene) && ok;
     ok = WriteItemPictures(data) && ok;
     ok = WriteWeightFiles(data) && WriteBubble(data) && ok;
