@@ -168,6 +168,19 @@ void InsertBefore(const fs::path& file, const std::string& before, const std::st
     std::ofstream(file, std::ios::binary) << content;
 }
 
+void KeepShots(const fs::path& folder)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path keep = fs::path(ADVENTURE_EXE).parent_path().parent_path() / "story-shots" /
+                          (std::string(test->test_suite_name()) + "." + test->name());
+    std::error_code error;
+    fs::create_directories(keep, error);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        if (entry.path().extension() == ".png")
+            fs::copy_file(entry.path(), keep / entry.path().filename(), fs::copy_options::overwrite_existing,
+                          error);
+}
+
 int32_t SavedKind(SUserInfo& user, const wchar_t* level, const wchar_t* model, const wchar_t* pick)
 {
     int32_t kind = -1;

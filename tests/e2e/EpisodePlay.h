@@ -57,6 +57,9 @@ std::string SolveScript(const char* game);
 std::string ErrorRowsBeyondTheQuit(const std::string& log);
 // Inserts `text` before the first `before` in the file (the way an author edits it by hand).
 void InsertBefore(const std::filesystem::path& file, const std::string& before, const std::string& text);
+// Copies the screenshots (*.png) of `folder` beside the game binary's build folder, into
+// story-shots/<suite>.<test> of the running test, for a reader to look at.
+void KeepShots(const std::filesystem::path& folder);
 // The saved kind of a level object, -1 when the profile has none.
 int32_t SavedKind(SUserInfo& user, const wchar_t* level, const wchar_t* model, const wchar_t* pick);
 

@@ -108,6 +108,20 @@ int SecondRoom(CScript& script, int t)
     return t + 240;
 }
 
+// The second episode from frame `t`, the garden standing ready: its three things, the gate to the storm
+// yard and the crate of glass there, back through the yard's door to the chapel window and its stained
+// glass game. Returns the frame the main menu stands after the story's close.
+int SecondEpisode(CScript& script, int t)
+{
+    script.Shot(t, "garden.png").At(t + 10, "click left 183 441").At(t + 50, "click left 725 495");
+    script.At(t + 90, "click left 192 600").At(t + 140, "click left 930 420");
+    script.Shot(t + 220, "yard.png").At(t + 230, "click left 596 517").At(t + 290, "click left 770 450");
+    const int game = t + 390;
+    script.At(game - 20, "click left 520 215").Solve("MiniGame18", game).Shot(game + 40, "stained_glass.png");
+    script.Shot(game + 250, "window_mended.png");
+    return game + 340;
+}
+
 // The room's two mini-games, each started from its hot spot and solved by the generator's clicks: the
 // powder keg's fuse cord, whose win starts Alex's and Niki's dialog (clicked through, three lines), then
 // the torn note on the wall. Then the chest ends the episode. Returns the frame of the chest's click.
@@ -129,11 +143,11 @@ int SecondRoomGames(CScript& script, int t)
     return chest;
 }
 
-// The close of the story and the main menu; then the gallery replays the opening and the game is left by
-// Exit and Yes. Returns the last frame of the script.
+// The second episode, the close of the story and the main menu; then the gallery replays the opening and
+// the game is left by Exit and Yes. Returns the last frame of the script.
 int StoryEnd(CScript& script, int chest)
 {
-    const int menu = chest + 150;
+    const int menu = SecondEpisode(script, chest + 200);
     script.Shot(menu, "menu_after_story.png").At(menu + 10, "click left 905 665");
     script.Shot(menu + 38, "gallery.png").At(menu + 40, "click left 607 295");
     script.Shot(menu + 80, "replay.png").At(menu + 90, "click left 940 734");
@@ -176,19 +190,8 @@ class StoryRun : public dvktest::EpisodeRun
         return shot;
     }
 
-    // Copies the screenshots beside the game binary's build folder, one folder per test.
-    void KeepShots() const
-    {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const fs::path keep = fs::path(ADVENTURE_EXE).parent_path().parent_path() / "story-shots" /
-                              (std::string(test->test_suite_name()) + "." + test->name());
-        std::error_code error;
-        fs::create_directories(keep, error);
-        for (const fs::directory_entry& entry : fs::directory_iterator(Game(), error))
-            if (entry.path().extension() == ".png")
-                fs::copy_file(entry.path(), keep / entry.path().filename(),
-                              fs::copy_options::overwrite_existing, error);
-    }
+    // Keeps the screenshots beside the game binary's build folder, one folder per test.
+    void KeepShots() const { dvktest::KeepShots(Game()); }
 };
 
 // What the first room leaves in the profile: everything found stays found.
@@ -210,17 +213,16 @@ void ExpectFirstRoomDone(SUserInfo& saved)
                              { return item.mName == L"Wheel" && item.mCount > 0; }));
 }
 
-// What the whole story leaves: the episode played to its end, the story over (the next Play starts
-// anew), the opening and the close seen.
+// What the whole story leaves: the last episode, the second, played to its end, the story over (the
+// next Play starts anew), the opening and the close seen.
 void ExpectStoryOver(SUserInfo& saved)
 {
     EXPECT_EQ(saved.mStepName, L"");
     EXPECT_EQ(saved.mEpisodName, L"");
-    for (const auto& [group, name] : std::vector<std::pair<const wchar_t*, const wchar_t*>>{
-             {L"find", L"Lamp"}, {L"mouse", L"Keg"}, {L"mouse", L"Note"}})
-        EXPECT_EQ(saved.mEpisodState.GetSimpleState(group, name), 3) << plat::WideToUtf8(name);
-    EXPECT_TRUE(saved.mEpisodState.IsBackDone(L"Back_001.xml"));
-    EXPECT_TRUE(saved.mEpisodState.IsBackDone(L"Back_002.xml"));
+    EXPECT_EQ(saved.mEpisodState.mName, L"E02");
+    EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"find", L"Oskolki"), 3);
+    EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"text", L"t_window"), 3);
+    EXPECT_TRUE(saved.mEpisodState.IsBackDone(L"Back_050.xml"));
     const std::vector<std::wstring>& seen = saved.mSeenRoliki;
     for (const wchar_t* rolik : {L"Intro", L"Final"})
         EXPECT_NE(std::find(seen.begin(), seen.end(), rolik), seen.end()) << plat::WideToUtf8(rolik);
@@ -260,7 +262,6 @@ TEST_F(StoryRun, ANewPlayerPlaysTheWholeStoryInOneRunBackToTheMainMenu)
     PlayScript(script, last);
 
     SUserInfo saved = Profile(L"Newbie");
-    ExpectFirstRoomDone(saved);
     ExpectStoryOver(saved);
     EXPECT_NE(GameIni().find("PlayerName=Newbie"), std::string::npos) << GameIni();
 
@@ -305,6 +306,14 @@ TEST_F(StoryRun, ANewPlayerPlaysTheWholeStoryInOneRunBackToTheMainMenu)
     EXPECT_GT(note.Brightness(178, 200, 846, 530), 130.0);
     EXPECT_GT(solved.DifferenceIn(note, 178, 200, 846, 530), 5.0);
     EXPECT_GT(solved.Brightness(300, 210, 314, 350), 130.0); // paper where the scraps had a gap
+    // The second episode: the garden's window dark through its holes, the storm yard's red banner, the
+    // window lit once the stained glass game is won.
+    const CShot garden = Shot("garden.png"), yard = Shot("yard.png"), mended = Shot("window_mended.png");
+    EXPECT_LT(garden.Brightness(440, 250, 600, 325), 90.0);
+    const dvktest::SRgb banner = yard.At(968, 404);
+    EXPECT_GT(banner.r, 2 * banner.g + 20); // red cloth, lit or in a fold
+    EXPECT_GT(banner.r, 2 * banner.b + 20);
+    EXPECT_GT(mended.Brightness(440, 250, 600, 325), garden.Brightness(440, 250, 600, 325) + 20.0);
     // Back in the menu after the story; the gallery's first row shows the opening's night picture, and
     // its replay fills the screen.
     const CShot menu = Shot("menu_after_story.png"), gallery = Shot("gallery.png"),
@@ -339,7 +348,6 @@ TEST_F(StoryRun, QuittingInTheFirstRoomAndStartingAgainResumesThereWithEverythin
     const int last = SecondRoomToTheEnd(second, 260);
     PlayScript(second, last);
     saved = Profile(L"Newbie");
-    ExpectFirstRoomDone(saved);
     ExpectStoryOver(saved);
 
     // The vase, the cups and the box on the shelf stay gone, the wheel stays on its axle.

@@ -714,9 +714,9 @@ constexpr const char* kBookTexts = R"(<?xml version="1.0" encoding="utf-8"?>
     <Text Key="t_shelf_tip" Value="Look closely at the shelf: the box needs its key."/>
     <Text Key="t_chest" Value="Bring light to the chest in the second room."/>
     <Text Key="t_chest_tip" Value="A lamp lies in the second room; the chest opens once it is found."/>
-    <Text Key="t_garden" Value="Gather the horseshoe, the feather and the goblet in the garden."/>
+    <Text Key="t_garden" Value="Find the horseshoe, feather and goblet."/>
     <Text Key="t_garden_tip" Value="Look by the well, on the bench and behind the bush."/>
-    <Text Key="t_glass" Value="Find coloured glass for the chapel window."/>
+    <Text Key="t_glass" Value="Find coloured glass for the window."/>
     <Text Key="t_glass_tip" Value="The gate leads to the storm yard; a crate stands by its path."/>
     <Text Key="t_window" Value="Mend the broken chapel window."/>
     <Text Key="t_window_tip" Value="With the glass found, click the window and set its shards."/>
