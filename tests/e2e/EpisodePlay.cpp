@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace dvktest
 {
@@ -166,6 +167,16 @@ void InsertBefore(const fs::path& file, const std::string& before, const std::st
     ASSERT_NE(at, std::string::npos) << before << " in " << file;
     content.insert(at, text);
     std::ofstream(file, std::ios::binary) << content;
+}
+
+void EraseLines(const fs::path& file, const std::string& text)
+{
+    std::istringstream lines(FileText(file));
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(text) == std::string::npos)
+            kept += line + "\n";
+    std::ofstream(file, std::ios::binary) << kept;
 }
 
 void KeepShots(const fs::path& folder)

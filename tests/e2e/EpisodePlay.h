@@ -57,6 +57,8 @@ std::string SolveScript(const char* game);
 std::string ErrorRowsBeyondTheQuit(const std::string& log);
 // Inserts `text` before the first `before` in the file (the way an author edits it by hand).
 void InsertBefore(const std::filesystem::path& file, const std::string& before, const std::string& text);
+// Removes every line of the file that holds `text` (the way an author cuts entries out by hand).
+void EraseLines(const std::filesystem::path& file, const std::string& text);
 // Copies the screenshots (*.png) of `folder` beside the game binary's build folder, into
 // story-shots/<suite>.<test> of the running test, for a reader to look at.
 void KeepShots(const std::filesystem::path& folder);

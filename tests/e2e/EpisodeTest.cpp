@@ -77,7 +77,9 @@ TEST_F(EpisodeRun, TakesObjectsInTwoLevelsQuitsAndResumesInTheSecondLevelToTheEp
 
     // Second start: the game comes back in the second room with the lamp still taken; the keg and the
     // note start the room's two mini-games, solved by their clicks; then the chest ends the episode, and
-    // the close comes 20 frames after.
+    // the close comes 20 frames after. This copy of the story stops after the episode, so that the
+    // profile shows its end (the shipped story goes on to the second episode).
+    EraseLines(mGame / "Data" / "Logic" / "Steps.xml", "_E02\"");
     const auto idleInRoom2 = [] { return IdleIn(L"Back_002.xml"); };
     const std::vector<SPhase> second = {
         {idleInRoom2, std::string("5 move ") + kKeg + "\n6 click left " + kKeg + "\n"},
