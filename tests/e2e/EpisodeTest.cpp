@@ -155,7 +155,9 @@ TEST_F(EpisodeRun, ADataAuthorAddsAThirdLevelWithOneHiddenObject)
                  "      <Run Type=\"End\" par1=\"Back_005.xml\"/>\n"
                  "      <Run Type=\"End\"/>\n"
                  "    </Action>\n");
-    // 5. Play: the vase and the door, the lamp, then the key in the new room ends the episode.
+    // 5. Play: the vase and the door, the lamp, then the key in the new room ends the episode. This copy
+    // of the story stops after the episode, so that the profile shows its end.
+    EraseLines(data / "Logic" / "Steps.xml", "_E02\"");
     AddProfile(L"Tester");
     const std::vector<SPhase> phases = {
         {[] { return InLevel(L"Back_001.xml"); },
