@@ -238,6 +238,9 @@ void MainMenuIdleCpu(benchmark::State& state)
         state.counters["menu_frames"] = double(frames);
         state.counters["frames_per_s"] = double(frames) / wall;
         state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / double(frames);
+        // What the menu takes at its full paced rate: a loaded machine that drops frames lowers "cores"
+        // but not the CPU time of a frame.
+        state.counters["cores_at_60_fps"] = cpu * 60.0 / double(frames);
         state.counters["work_median_ms"] = work[work.size() / 2];
         state.counters["work_max_ms"] = work.back();
     }
