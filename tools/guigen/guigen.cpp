@@ -713,7 +713,7 @@ constexpr const char* kBookTexts = R"(<?xml version="1.0" encoding="utf-8"?>
     <Text Key="t_shelf" Value="Open the box on the shelf."/>
     <Text Key="t_shelf_tip" Value="Look closely at the shelf: the box needs its key."/>
     <Text Key="t_chest" Value="Bring light to the chest in the second room."/>
-    <Text Key="t_chest_tip" Value="A lamp lies in the second room; the chest opens once it is found."/>
+    <Text Key="t_chest_tip" Value="Find the lamp, lay the keg's fuse and mend the torn note; then the chest opens."/>
     <Text Key="t_garden" Value="Find the horseshoe, feather and goblet."/>
     <Text Key="t_garden_tip" Value="Look by the well, on the bench and behind the bush."/>
     <Text Key="t_glass" Value="Find coloured glass for the window."/>

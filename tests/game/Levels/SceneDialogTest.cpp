@@ -49,9 +49,18 @@ TEST_F(SceneDialog, ClicksPlayTheDemoDialogToItsEnd)
 {
     mBack.QueueDialog(L"Demo", 0);
     int frame = 0;
-    // A click once a second until the scene reports the end.
+    // A click once a second until the scene reports the end; the dialog is between two characters, so
+    // both portraits slide in on the way.
+    bool slidIn[CDialogPersonag::kPortraits] = {};
     for (; frame < 400 && mBack.mEvents.empty(); ++frame)
+    {
         Frame(frame % 20 == 19);
+        for (int side = 0; side < CDialogPersonag::kPortraits; ++side)
+            if (const CBasePersonag* portrait = mPlayer.GetPortrait(side))
+                slidIn[side] = slidIn[side] || (portrait->GetMove() == 1 && portrait->GetCharacter() >= 0);
+    }
+    EXPECT_TRUE(slidIn[0]) << "the right portrait";
+    EXPECT_TRUE(slidIn[1]) << "the left portrait";
     EXPECT_EQ(mBack.mEvents, (Calls{L"end_Demo Run"}));
     EXPECT_GT(frame, 20); // the slides, the engine dialog's lines and the pause took their time
     EXPECT_TRUE(mBack.IsIdle());
