@@ -105,6 +105,33 @@ TEST_F(EpisodeRun, TakesObjectsInTwoLevelsQuitsAndResumesInTheSecondLevelToTheEp
     EXPECT_NE(GameIni().find("PlayerName=Tester"), std::string::npos) << GameIni();
 }
 
+// A room's mini-game left by Cancel is not won: its hot spot stays, starts the game again, and its task
+// stays open in the profile.
+TEST_F(EpisodeRun, AMiniGameLeftByCancelLeavesItsHotSpotToStartItAgain)
+{
+    AddProfile(L"Tester");
+    const auto idleInRoom2 = [] { return IdleIn(L"Back_002.xml"); };
+    const std::string clickKeg = std::string("5 move ") + kKeg + "\n6 click left " + kKeg + "\n";
+    // OK under the rules hint, then Cancel.
+    const std::string cancel = "14 click left 512 453\n40 click left 94 731\n";
+    SPhase quit{idleInRoom2, kQuitAsPlayer};
+    quit.playerQuits = true;
+    const std::vector<SPhase> phases = {
+        {[] { return InLevel(L"Back_001.xml"); }, std::string("5 click left ") + kDoor + "\n"},
+        {idleInRoom2, clickKeg},
+        {InSceneMiniGame(L"MiniGame01"), cancel},
+        {idleInRoom2, clickKeg},
+        {InSceneMiniGame(L"MiniGame01"), cancel},
+        quit,
+    };
+    ASSERT_EQ(Play(phases), 0) << Log();
+    EXPECT_EQ(ErrorRowsBeyondTheQuit(Log()), "");
+    SUserInfo saved = Profile(L"Tester");
+    EXPECT_EQ(saved.mEpisodState.mBackName, L"Back_002.xml");
+    EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"mouse", L"Keg"), 1);
+    EXPECT_NE(SavedKind(saved, L"Back_002.xml", L"Keg", L"T_Keg"), 3);
+}
+
 // The walk of docs/formats-logic.md, "Adding a level with one hidden object", step by step on a copy of
 // the demo data: a third room with a key, reached by finding the lamp; then the episode is played through
 // it to its end.
