@@ -77,7 +77,7 @@ TEST_F(EpisodeRun, TakesObjectsInTwoLevelsQuitsAndResumesInTheSecondLevelToTheEp
 
     // Second start: the game comes back in the second room with the lamp still taken; the keg and the
     // note start the room's two mini-games, solved by their clicks; then the chest ends the episode, and
-    // the close comes 20 frames after. This copy of the story stops after the episode, so that the
+    // after the close the main menu stands. This copy of the story stops after the episode, so that the
     // profile shows its end (the shipped story goes on to the second episode).
     EraseLines(mGame / "Data" / "Logic" / "Steps.xml", "_E02\"");
     const auto idleInRoom2 = [] { return IdleIn(L"Back_002.xml"); };
@@ -87,7 +87,7 @@ TEST_F(EpisodeRun, TakesObjectsInTwoLevelsQuitsAndResumesInTheSecondLevelToTheEp
         {idleInRoom2, std::string("5 move ") + kNote + "\n6 click left " + kNote + "\n"},
         {InSceneMiniGame(L"MiniGame43"), SolveScript("MiniGame43")},
         {idleInRoom2, std::string("5 click left ") + kChest + "\n"},
-        {[] { return EpisodeOver(); }, "", 20},
+        {InMainMenu, "", 5},
     };
     ASSERT_EQ(Play(second), 0) << Log();
     log = Log();

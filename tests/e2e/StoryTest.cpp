@@ -118,8 +118,8 @@ int SecondEpisode(CScript& script, int t)
     script.Shot(t + 220, "yard.png").At(t + 230, "click left 596 517").At(t + 290, "click left 770 450");
     const int game = t + 390;
     script.At(game - 20, "click left 520 215").Solve("MiniGame18", game).Shot(game + 40, "stained_glass.png");
-    script.Shot(game + 250, "window_mended.png");
-    return game + 340;
+    script.Shot(game + 250, "window_mended.png").Shot(game + 330, "close.png");
+    return game + 480;
 }
 
 // The room's two mini-games, each started from its hot spot and solved by the generator's clicks: the
@@ -314,6 +314,10 @@ TEST_F(StoryRun, ANewPlayerPlaysTheWholeStoryInOneRunBackToTheMainMenu)
     EXPECT_GT(banner.r, 2 * banner.g + 20); // red cloth, lit or in a fold
     EXPECT_GT(banner.r, 2 * banner.b + 20);
     EXPECT_GT(mended.Brightness(440, 250, 600, 325), garden.Brightness(440, 250, 600, 325) + 20.0);
+    // The close: the night over the hill in its letterbox, the moon bright over the dark hillside.
+    const CShot close = Shot("close.png");
+    EXPECT_LT(close.Brightness(0, 0, 1024, 60), 10.0);
+    EXPECT_GT(close.Brightness(740, 130, 820, 210), close.Brightness(100, 560, 400, 680) + 30.0);
     // Back in the menu after the story; the gallery's first row shows the opening's night picture, and
     // its replay fills the screen.
     const CShot menu = Shot("menu_after_story.png"), gallery = Shot("gallery.png"),

@@ -633,6 +633,65 @@ void WriteLegend(SWriter& w)
          "");
 }
 
+// The story's close on the intro's pictures: the moon over the hill again, the lantern lit, the moth
+// coming home to it, the title and two lines of farewell; the camera draws back over the night.
+const char* const kFinalShot = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by tools/rolikgen: the story's close. The moth comes home to its lantern. -->
+<Cadr Time="6" FadeIn="0.8" FadeOut="0.8" InitColor="FF000000" EndColor="FF000000">
+  <RenderObject>
+    <Object Type="Culling" Model="cull_off" Value="0"/>
+    <Object Type="Static" NameModel="I_fon" File="Rolik_Intro.DVKM"/>
+    <Object Type="Static" NameModel="I_stars" File="Rolik_Intro.DVKM" Render="Overlay"/>
+    <Object Type="Static" NameModel="I_moon" File="Rolik_Intro.DVKM"/>
+    <Object Type="Static" NameModel="I_cloud_1" File="Rolik_Intro.DVKM"/>
+    <Object Type="Static" NameModel="I_cloud_2" File="Rolik_Intro.DVKM"/>
+    <Object Type="Group" NameModel="G_clouds"><Model Name="I_cloud_1"/><Model Name="I_cloud_2"/></Object>
+    <Object Type="Static" NameModel="I_mist" File="Rolik_Intro.DVKM"/>
+    <Object Type="Static" NameModel="I_hill" File="Rolik_Intro.DVKM"/>
+    <Object Type="Static" NameModel="I_halo" File="Rolik_Intro.DVKM" Alpha="0.5"/>
+    <Object Type="AnimAlpha" NameModel="I_glow" File="Data\Animation\a_rolik_intro.xml" AnimName="I_glow"
+            Length="1.2" top="0.2" bottom="1.2" Render="Overlay"/>
+    <Object Type="Static" NameModel="I_lantern" File="Rolik_Intro.DVKM"/>
+    <Object Type="Static" NameModel="I_flame_idle" File="Rolik_Intro.DVKM"/>
+    <Object Type="Static" NameModel="I_flame_0" File="Rolik_Intro.DVKM"/>
+    <Object Type="Static" NameModel="I_flame_1" File="Rolik_Intro.DVKM"/>
+    <Object Type="Static" NameModel="I_flame_2" File="Rolik_Intro.DVKM"/>
+    <Object Type="Animation" NameModel="I_moth" File="a_rolik_intro.xml" AnimName1="I_moth_fly"/>
+    <Object Type="Static" NameModel="I_title" File="Rolik_Intro.DVKM" OffCamera="1"/>
+  </RenderObject>
+  <Actions>
+    <Action Type="MoveTexture" Model="I_stars" vx="0.01" vy="0" Start="0" Length="6"/>
+    <Action Type="2PointMoveTexture" Model="I_mist" FromX="0" ToX="0.15" ampX="0.004" ampY="0.003"
+            shakeSpeed="1" Start="0" Length="6" Easing="0"/>
+    <Action Type="AnimTransform" Model="I_moon" File="Data\Animation\a_rolik_intro.xml" AnimName="I_moon_rise"
+            Start="0" Length="3" Easing="1" easingParam="0.5"/>
+    <Action Type="2PointMove" Model="G_clouds" FromX="0" FromY="0" ToX="-60" ToY="0" Relative="1" Start="0"
+            Length="6" Easing="0"/>
+    <Action Type="AlphaSin" Model="I_halo" a="0.6" b="0.25" w="1.2"/>
+    <Action Type="PlayAnim" Model="I_glow" AnimAlpha="1" Loop="1" Start="0"/>
+    <Action Type="Talk" Start="0" Length="6" Change="0.12">
+      <ModelInit Name="I_flame_idle"/>
+      <Model Name="I_flame_0"/><Model Name="I_flame_1"/><Model Name="I_flame_2"/>
+    </Action>
+    <Action Type="PlayAnim" Model="I_moth" Anim="I_moth_fly" Loop="1" Start="0"/>
+    <Action Type="FlySpline" Model="I_moth" SplineFilePath="Data\Models\Rolik_Intro.DVKP" SplinePos="P_moth"
+            Start="0" Length="3.6" Easing="1" easingParam="0.6"/>
+    <Action Type="StopAnim" Model="I_moth" Start="4"/>
+    <Action Type="Visible" Model="I_title" Visible="0" Start="0"/>
+    <Action Type="Visible" Model="I_title" Visible="1" Start="3.4"/>
+    <Action Type="ChangeAlpha" Model="I_title" From="0" To="1" Start="3.4" Length="1.2"/>
+  </Actions>
+  <Camera>
+    <MoveLine FromX="-20" FromY="10" ToX="0" ToY="0" FromScale="0.82" ToScale="1" Begin="0" Length="6"
+              easing="-1" easingParam="0.4"/>
+  </Camera>
+  <Texts>
+    <Text key="final_1" Start="0.5" Length="2.6" Fade="0.4"/>
+    <Text key="final_2" Start="3.3" Length="2.5" Fade="0.4"/>
+  </Texts>
+</Cadr>
+)";
+
 // ------------------------------------------------------------------ registry, cut-scenes, texts, dialogs
 
 void WriteCutScenes(SWriter& w)
@@ -650,16 +709,9 @@ void WriteCutScenes(SWriter& w)
            "  <Cadr Special=\"1\" Name=\"MEMCHANGE\" File=\"Intro_02.xml\"/>\n</Rolik>\n");
     w.Text(w.data / "Roliki" / "Intro_01.xml", kIntroShot);
     w.Text(w.data / "Roliki" / "Final.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                                            "<!-- Written by tools/rolikgen: the story's short close. -->\n"
+                                            "<!-- Written by tools/rolikgen: the story's close. -->\n"
                                             "<Rolik>\n  <Cadr File=\"Final_01.xml\"/>\n</Rolik>\n");
-    w.Text(w.data / "Roliki" / "Final_01.xml",
-           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-           "<!-- Written by tools/rolikgen: the moon over the hill, briefly. -->\n"
-           "<Cadr Time=\"0.1\" FadeIn=\"0.2\" FadeOut=\"0.2\">\n  <RenderObject>\n"
-           "    <Object Type=\"Static\" NameModel=\"I_fon\" File=\"Rolik_Intro.DVKM\"/>\n"
-           "    <Object Type=\"Static\" NameModel=\"I_moon\" File=\"Rolik_Intro.DVKM\"/>\n"
-           "    <Object Type=\"Static\" NameModel=\"I_hill\" File=\"Rolik_Intro.DVKM\"/>\n"
-           "  </RenderObject>\n  <Actions/>\n</Cadr>\n");
+    w.Text(w.data / "Roliki" / "Final_01.xml", kFinalShot);
     w.Text(w.data / "Roliki" / "Legend.xml",
            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
            "<!-- Written by tools/rolikgen: the hand-scripted shots, for the gallery. -->\n"
@@ -675,6 +727,8 @@ void WriteCutScenes(SWriter& w)
            "    <Text Key=\"intro_1\" Value=\"Every night the moth came back to the old lantern.\"/>\n"
            "    <Text Key=\"intro_2\" Value=\"That night the flame answered.\"/>\n"
            "    <Text Key=\"intro_3\" Value=\"And everything it had forgotten came back at once.\"/>\n"
+           "    <Text Key=\"final_1\" Value=\"The chapel window shone again over the garden.\"/>\n"
+           "    <Text Key=\"final_2\" Value=\"And the moth came home to its lantern. The end.\"/>\n"
            "    <Text Key=\"legend_1\" Value=\"Long ago, under the hill...\"/>\n"
            "    <Text Key=\"legend_2\" Value=\"The gate of light opened.\"/>\n"
            "  </Section>\n</Texts>\n");
