@@ -1,11 +1,13 @@
-// Two puzzle rooms of the hall (Back_012, reached from the second room's arch) played by clicks: the
-// symbol pairs that vanish in Back_026, and the bricks of Back_029 whose order slides the hatch, which
-// stays where it went after the game is quit and started again.
+// Rooms of the hall (Back_012, reached from the second room's arch) played by clicks: the symbol pairs
+// that vanish in Back_026, the bricks of Back_029 whose order slides the hatch, which stays where it went
+// after the game is quit and started again, and the dripping cellar Back_019.
 #include "EpisodePlay.h"
 
+#include "Levels/Level19.h"
 #include "Levels/Level29.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/Logic.h"
+#include "Objects/Points.h"
 #include "Shot.h"
 
 #include "plat/wstr.h"
@@ -28,6 +30,7 @@ constexpr const char* kDoor = "100 300";
 constexpr const char* kArchToHall = "95 365";
 constexpr const char* kDoorToSymbols = "280 280";
 constexpr const char* kDoorToHatchRoom = "740 280";
+constexpr const char* kDoorToCellar = "935 555";
 
 // The walk from the first room into the hall.
 std::vector<SPhase> IntoTheHall()
@@ -46,7 +49,7 @@ std::string Click(int frame, int x, int y)
 
 // --- the symbol pairs ---
 
-// Symbol i (1..9) of a column: its rectangle on the screen.
+// A rectangle on the screen.
 struct SRect
 {
     int left, top, right, bottom;
@@ -54,9 +57,11 @@ struct SRect
     int CentreY() const { return (top + bottom) / 2; }
 };
 
+// Symbol i (1..9) of a column; the right column holds the glyphs in another order.
 SRect Symbol(int i, bool right)
 {
-    const int top = 40 + 64 * (i - 1);
+    const int rightRow[9] = {4, 7, 1, 9, 2, 6, 3, 8, 5};
+    const int top = 40 + 64 * ((right ? rightRow[i - 1] : i) - 1);
     return right ? SRect{664, top, 724, top + 56} : SRect{300, top, 360, top + 56};
 }
 
@@ -240,6 +245,68 @@ TEST_F(EpisodeRun, TheBricksInTheirOrderSlideTheHatchWhichStaysOpenAfterARestart
     hatch = 0.0f;
     EXPECT_TRUE(saved.GetObjectFloat(L"Back_029.xml", L"S_Lyuk", L"", &hatch));
     EXPECT_FLOAT_EQ(hatch, 100.0f);
+}
+
+// --- the dripping cellar ---
+
+CLevel19* Cellar()
+{
+    return InLevel(L"Back_019.xml") ? dynamic_cast<CLevel19*>(gLogic->GetEpisod()->GetCurrentBack())
+                                    : nullptr;
+}
+
+// The water runs: the streams are full, and drops splash where a jug is missing.
+bool Splashing()
+{
+    CLevel19* cellar = Cellar();
+    return cellar && IdleIn(L"Back_019.xml") && cellar->GetDrops() && cellar->GetSplashes() &&
+           cellar->GetDrops()->mCountLive > 100 && cellar->GetSplashes()->mCountLive > 0;
+}
+
+// Screen X of stream 1..6.
+int StreamX(int stream)
+{
+    return 232 + 120 * (stream - 1);
+}
+
+TEST_F(EpisodeRun, TheCellarDripsIntoItsJugsAndSplashesWhereOneIsMissing)
+{
+    AddProfile(L"Tester");
+    std::vector<SPhase> phases = IntoTheHall();
+    phases.push_back(
+        {[] { return IdleIn(L"Back_012.xml"); }, std::string("5 click left ") + kDoorToCellar + "\n"});
+    SPhase first{Splashing, "5 move 900 700\n10 move 900 701\n"};
+    first.screenshot = "cellar_1.png";
+    first.screenshotAt = 8;
+    phases.push_back(first);
+    SPhase second{Splashing, "5 move 900 700\n30 close\n175 click left 456 421\n"};
+    second.screenshot = "cellar_2.png";
+    second.screenshotAt = 8;
+    second.playerQuits = true;
+    phases.push_back(second);
+    ASSERT_EQ(Play(phases, "0.02"), 0) << Log();
+    EXPECT_EQ(ErrorRowsBeyondTheQuit(Log()), "");
+
+    // Along each stream, between the beam and the jugs, the drops have moved on from one shot to the
+    // next and are drawn lighter than the wall; the wall between the streams stays as it was.
+    const CShot one(mTemp.Path() / "cellar_1.png");
+    const CShot two(mTemp.Path() / "cellar_2.png");
+    ASSERT_TRUE(one.IsLoaded() && two.IsLoaded());
+    for (int stream = 1; stream <= 6; ++stream)
+    {
+        const int x = StreamX(stream);
+        EXPECT_GT(two.DifferenceIn(one, x - 2, 200, x + 2, 480), 3.0) << stream;
+        EXPECT_LT(two.DifferenceIn(one, x + 50, 200, x + 70, 480), 0.5) << stream;
+        EXPECT_GT(one.Brightness(x - 2, 200, x + 2, 480), one.Brightness(x + 50, 200, x + 70, 480)) << stream;
+    }
+    // The jugs of spots 2 and 5 are away from the first visit on.
+    SUserInfo saved = Profile(L"Tester");
+    for (const wchar_t* jug : {L"S_Kuvshin2", L"S_Kuvshin5"})
+    {
+        int32_t visible = 1;
+        EXPECT_TRUE(saved.GetObjectVisible(L"Back_019.xml", jug, L"", &visible)) << plat::WideToUtf8(jug);
+        EXPECT_EQ(visible, 0) << plat::WideToUtf8(jug);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <dvkfixture/ModelFileBuilder.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 struct SDemoObject
@@ -33,3 +34,8 @@ struct SDemoScene
 const std::vector<SDemoScene>& TutorialScenes();
 // The second episode's cloister garden (Back_050).
 const std::vector<SDemoScene>& EpisodeTwoScenes();
+
+// The dripping cellar off the hall (Back_019), and the files its level reads beside the scene: the drip
+// points of its six streams and the drop picture.
+const SDemoScene& DrippingCellarScene();
+bool WriteDripFiles(const std::filesystem::path& data);

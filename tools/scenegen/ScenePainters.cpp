@@ -1828,6 +1828,151 @@ void PaintGenericBackground(SPaint& p)
     PaintRoom(p, {});
 }
 
+// --- the hall's puzzle rooms ---
+
+// A sandstone tile with a glyph cut in and painted in the picture's colour; the glyph (1..9) tells which
+// symbols belong together.
+void PaintSymbolTile(SPaint& p, int glyph)
+{
+    const CShape tile = CShape::RoundedRect(p.X(0.04f), p.Y(0.04f), p.X(0.96f), p.Y(0.96f), p.L(0.14f));
+    p.canvas.Shadow(tile, p.L(0.04f), p.L(0.06f), p.L(0.08f), 0.55f);
+    const SColour sand = dvkfixture::FromArgb(0xFFC8B48C);
+    p.canvas.Fill(tile,
+                  [&](float x, float y) {
+                      return dvkfixture::Shaded(dvkfixture::Stone(x, y, sand, p.W(), p.H(), p.seed),
+                                                BoxLight(p, x, y));
+                  });
+    p.canvas.Bevel(tile, std::max(p.L(0.1f), 1.5f), 0.45f);
+    const float cx = p.X(0.5f), cy = p.Y(0.5f), r = p.L(0.3f);
+    CShape mark = CShape::Ellipse(cx, cy, r, r);
+    switch (glyph)
+    {
+    case 2: // triangle
+        mark = CShape::Polygon({{cx, cy - r}, {cx + r, cy + r * 0.8f}, {cx - r, cy + r * 0.8f}});
+        break;
+    case 3: // diamond
+        mark = CShape::Polygon({{cx, cy - r}, {cx + r, cy}, {cx, cy + r}, {cx - r, cy}});
+        break;
+    case 4: // cross
+        mark = CShape::Line({cx - r, cy}, {cx + r, cy}, r * 0.5f)
+                   .Union(CShape::Line({cx, cy - r}, {cx, cy + r}, r * 0.5f));
+        break;
+    case 5: // five-pointed star
+    {
+        std::vector<SPoint2> star;
+        for (int i = 0; i < 10; ++i)
+        {
+            const float a = -1.5708f + float(i) * 3.14159f / 5.0f, k = i % 2 ? 0.45f : 1.0f;
+            star.push_back({cx + r * k * std::cos(a), cy + r * k * std::sin(a)});
+        }
+        mark = CShape::Polygon(star);
+        break;
+    }
+    case 6: // crescent moon
+        mark = CShape::Ellipse(cx, cy, r, r)
+                   .Minus(CShape::Ellipse(cx + r * 0.5f, cy - r * 0.2f, r * 0.8f, r * 0.8f));
+        break;
+    case 7: // three waves
+        mark = CShape::Line({cx - r, cy - r * 0.6f}, {cx + r, cy - r * 0.6f}, r * 0.28f)
+                   .Union(CShape::Line({cx - r, cy}, {cx + r, cy}, r * 0.28f))
+                   .Union(CShape::Line({cx - r, cy + r * 0.6f}, {cx + r, cy + r * 0.6f}, r * 0.28f));
+        break;
+    case 8: // arrow up
+        mark = CShape::Polygon({{cx, cy - r}, {cx + r, cy}, {cx - r, cy}})
+                   .Union(CShape::Line({cx, cy - r * 0.2f}, {cx, cy + r}, r * 0.45f));
+        break;
+    case 9: // eye
+        mark = CShape::Ellipse(cx, cy, r, r * 0.55f)
+                   .Minus(CShape::Ellipse(cx, cy, r * 0.42f, r * 0.42f))
+                   .Union(CShape::Ellipse(cx, cy, r * 0.22f, r * 0.22f));
+        break;
+    default: // 1: sun disc
+        break;
+    }
+    p.canvas.Shadow(mark, -p.L(0.015f), -p.L(0.015f), p.L(0.03f), 0.6f); // cut into the stone
+    p.canvas.Fill(mark, [&](float x, float y) { return dvkfixture::Shaded(p.base, BoxLight(p, x, y)); });
+    p.canvas.Outline(mark, 1.0f, WithAlpha(Darker(p.base, 0.4f), 0.8f));
+    p.canvas.Outline(tile, 1.0f, SColour{0, 0, 0, 0.55f});
+}
+
+// A fired clay brick with `pips` dots pressed into its face: the order it is to be taken in.
+void PaintBrick(SPaint& p, int pips)
+{
+    const CShape brick = CShape::RoundedRect(p.X(0.02f), p.Y(0.04f), p.X(0.98f), p.Y(0.96f), p.L(0.12f));
+    p.canvas.Shadow(brick, p.L(0.04f), p.L(0.08f), p.L(0.1f), 0.55f);
+    p.canvas.Fill(brick,
+                  [&](float x, float y)
+                  {
+                      const float grit = dvkfixture::Fbm(x, y, std::max(p.L(0.25f), 3.0f), 3, p.seed);
+                      const float pore =
+                          dvkfixture::ValueNoise(x / 2.0f, y / 2.0f, p.seed + 7) < 0.08f ? 0.7f : 1.0f;
+                      return dvkfixture::Shaded(p.base, (0.82f + 0.36f * grit) * pore * BoxLight(p, x, y));
+                  });
+    p.canvas.Bevel(brick, std::max(p.L(0.16f), 1.5f), 0.5f);
+    const float gap = p.W() * 0.8f / float(std::max(pips, 1));
+    for (int i = 0; i < pips; ++i)
+    {
+        const CShape pip =
+            CShape::Ellipse(p.X(0.1f) + gap * (float(i) + 0.5f), p.Y(0.5f), p.L(0.11f), p.L(0.11f));
+        p.canvas.Fill(pip, Darker(p.base, 0.35f));
+        p.canvas.Outline(pip, 1.0f, WithAlpha(dvkfixture::Shaded(p.base, 1.3f), 0.7f));
+    }
+    p.canvas.Outline(brick, 1.0f, SColour{0, 0, 0, 0.6f});
+}
+
+// The iron hatch in the wall: a brushed plate in a riveted border with a ring handle.
+void PaintHatch(SPaint& p)
+{
+    const CShape plate = CShape::RoundedRect(p.X(0.02f), p.Y(0.02f), p.X(0.98f), p.Y(0.98f), p.L(0.05f));
+    p.canvas.Shadow(plate, p.L(0.02f), p.L(0.03f), p.L(0.05f), 0.6f);
+    p.canvas.Fill(
+        plate, [&](float x, float y)
+        { return dvkfixture::Shaded(dvkfixture::Metal(x, y, p.base, p.H(), p.seed), BoxLight(p, x, y)); });
+    const CShape panel = CShape::RoundedRect(p.X(0.13f), p.Y(0.13f), p.X(0.87f), p.Y(0.87f), p.L(0.03f));
+    p.canvas.Bevel(panel, std::max(p.L(0.03f), 1.5f), -0.35f);
+    p.canvas.Outline(panel, 1.5f, SColour{0, 0, 0, 0.45f});
+    for (int i = 0; i <= 6; ++i)
+    {
+        const float f = 0.07f + 0.86f * float(i) / 6.0f;
+        for (const SPoint2& at : {SPoint2{p.X(f), p.Y(0.065f)}, SPoint2{p.X(f), p.Y(0.935f)},
+                                  SPoint2{p.X(0.065f), p.Y(f)}, SPoint2{p.X(0.935f), p.Y(f)}})
+        {
+            const CShape rivet = CShape::Ellipse(at.x, at.y, p.L(0.018f), p.L(0.018f));
+            p.canvas.Fill(rivet, dvkfixture::Shaded(p.base, 1.25f));
+            p.canvas.Outline(rivet, 0.8f, SColour{0, 0, 0, 0.5f});
+        }
+    }
+    const CShape ring = CShape::Ellipse(p.X(0.5f), p.Y(0.62f), p.L(0.09f), p.L(0.09f))
+                            .Minus(CShape::Ellipse(p.X(0.5f), p.Y(0.62f), p.L(0.065f), p.L(0.065f)));
+    p.canvas.Shadow(ring, p.L(0.01f), p.L(0.025f), p.L(0.02f), 0.6f);
+    p.canvas.Fill(CShape::RoundedRect(p.X(0.47f), p.Y(0.5f), p.X(0.53f), p.Y(0.55f), 2), kIron);
+    p.canvas.Fill(ring, kIron);
+    p.canvas.Outline(plate, 1.2f, SColour{0, 0, 0, 0.6f});
+}
+
+// The opening the hatch shuts: a dark passage going back into the wall inside a rim of stone blocks.
+void PaintHatchOpening(SPaint& p)
+{
+    const CShape rim = CShape::RoundedRect(0, 0, p.W(), p.H(), p.L(0.04f));
+    p.canvas.Fill(rim,
+                  [&](float x, float y)
+                  {
+                      return dvkfixture::Shaded(dvkfixture::Stone(x, y, dvkfixture::FromArgb(0xFF6A6460),
+                                                                  p.W() / 4, p.H() / 6, p.seed),
+                                                BoxLight(p, x, y));
+                  });
+    const CShape hole = CShape::RoundedRect(p.X(0.06f), p.Y(0.06f), p.X(0.94f), p.Y(0.94f), p.L(0.03f));
+    p.canvas.Fill(
+        hole,
+        [&](float x, float y)
+        {
+            const float depth = std::hypot(x / p.W() - 0.5f, y / p.H() - 0.45f) * 1.6f;
+            return dvkfixture::Mix(p.base, SColour{0.16f, 0.14f, 0.13f, 1}, std::clamp(depth, 0.0f, 1.0f));
+        });
+    p.canvas.Shadow(hole, 0, 0, p.L(0.08f), 0.8f);
+    p.canvas.Outline(rim, 1.0f, SColour{0, 0, 0, 0.6f});
+}
+
 using Painter = std::function<void(SPaint&)>;
 
 // The painters by object name; "scene/name" wins over "name" where one name means different things.
@@ -1953,6 +2098,10 @@ const std::map<std::string, Painter>& Painters()
         {"Predmets/crowbar_3", [](SPaint& p) { PaintCrowbarPiece(p, 3); }},
         {"Predmets/matchbox", PaintMatches},
         {"Predmets/sponge", PaintSponge},
+        {"Back_029/S_Lyuk", PaintHatch},
+        {"Back_029/Lyuk_proem", PaintHatchOpening},
+        {"Back_019_fon", PaintCellar},
+        {"Back_019/S_Balka", PaintPlank},
     };
     return painters;
 }
@@ -1972,6 +2121,12 @@ Painter PainterFor(const std::string& scene, const std::string& name)
         return PaintGenericBackground;
     if (name.rfind("Door", 0) == 0) // the hall's doors and every room's door back
         return PaintDoor;
+    if (name.rfind("S_Simvol_", 0) == 0 && name.size() == 11) // the glyph is the symbol's row
+        return [glyph = name[9] - '0'](SPaint& p) { PaintSymbolTile(p, glyph); };
+    if (name.rfind("S_Kuvshin", 0) == 0) // the dripping cellar's jugs
+        return PaintVase;
+    if (name.rfind("S_Kirpich_0", 0) == 0 && name.size() == 12)
+        return [pips = name[11] - '0'](SPaint& p) { PaintBrick(p, pips); };
     if (EndsWith(name, "_sel") || name.rfind("POO_", 0) == 0)
         return PaintGenericGlow;
     return PaintGeneric;

@@ -158,8 +158,9 @@ const std::vector<SDemoScene> kScenes = {
      "",
      ""},
     // The hall of the puzzle rooms, entered from the second room's arch: a chest of drawers whose code
-    // lock opens in a close-up (region Back_012_reg_02), and five doors to the rooms of the bell, the
-    // symbol pairs, the hatch, the sliding wall and the breaking wall, each with a door back.
+    // lock opens in a close-up (region Back_012_reg_02), and six doors to the rooms of the bell, the
+    // symbol pairs, the hatch, the sliding wall, the breaking wall and the dripping cellar, each with a
+    // door back.
     {"Level",
      "Back_012",
      {
@@ -171,6 +172,7 @@ const std::vector<SDemoScene> kScenes = {
          {"Door09", "T_Door09", {860, 160, 980, 470}, 2.0f, 0xFF5D334E},
          {"Door17", "T_Door17", {452, 120, 572, 330}, 2.0f, 0xFF6B6B3A},
          {"DoorBack", "T_DoorBack", {0, 470, 100, 630}, 2.0f, 0xFF2A2A2A},
+         {"Door19", "T_Door19", {880, 480, 990, 630}, 2.0f, 0xFF3A4A5A},
      },
      "    <region>\n"
      "      <Object Name=\"Komod\" ind=\"1\"/>\n"
@@ -182,6 +184,7 @@ const std::vector<SDemoScene> kScenes = {
      "      <Object Name=\"Door09\" ind=\"5\"/>\n"
      "      <Object Name=\"Door17\" ind=\"6\"/>\n"
      "      <Object Name=\"DoorBack\" ind=\"7\"/>\n"
+     "      <Object Name=\"Door19\" ind=\"8\"/>\n"
      "    </portal>\n",
      "",
      ""},
@@ -225,21 +228,21 @@ const std::vector<SDemoScene> kScenes = {
      "    </portal>\n",
      "",
      ""},
-    // The symbol pairs: two columns of nine symbols with their orange buttons; a symbol picked on each
-    // side, equal numbers vanish.
+    // The symbol pairs: two columns of nine symbols with their orange buttons, the right column in another
+    // order; a symbol picked on each side, equal glyphs vanish.
     {"Level",
      "Back_026",
      {
          {"Back_026_fon", "", {0, 0, 1024, 768}, 0.0f, 0xFF20303A},
 // clang-format off
-#define SYMBOL_ROW(i, y, shade)                                                                         \
+#define SYMBOL_ROW(i, y, y2, shade)                                                                       \
     {"S_Simvol_" #i "0", "T_Simvol_" #i "0", {300, y, 360, y + 56}, 3.0f, shade},                       \
         {"S_KnopkaOrange_" #i "0", "", {250, y + 14, 280, y + 42}, 3.0f, 0xFFFF9020},                   \
-        {"S_Simvol_" #i "1", "T_Simvol_" #i "1", {664, y, 724, y + 56}, 3.0f, shade},                   \
-        {"S_KnopkaOrange_" #i "1", "", {744, y + 14, 774, y + 42}, 3.0f, 0xFFFF9020},
-         SYMBOL_ROW(1, 40, 0xFFE04040) SYMBOL_ROW(2, 104, 0xFF40E040) SYMBOL_ROW(3, 168, 0xFF4040E0)
-         SYMBOL_ROW(4, 232, 0xFFE0E040) SYMBOL_ROW(5, 296, 0xFFE040E0) SYMBOL_ROW(6, 360, 0xFF40E0E0)
-         SYMBOL_ROW(7, 424, 0xFFE0A060) SYMBOL_ROW(8, 488, 0xFF60A0E0) SYMBOL_ROW(9, 552, 0xFFA0E060)
+        {"S_Simvol_" #i "1", "T_Simvol_" #i "1", {664, y2, 724, y2 + 56}, 3.0f, shade},                   \
+        {"S_KnopkaOrange_" #i "1", "", {744, y2 + 14, 774, y2 + 42}, 3.0f, 0xFFFF9020},
+         SYMBOL_ROW(1, 40, 232, 0xFFE04040) SYMBOL_ROW(2, 104, 424, 0xFF40E040) SYMBOL_ROW(3, 168, 40, 0xFF4040E0)
+         SYMBOL_ROW(4, 232, 552, 0xFFE0E040) SYMBOL_ROW(5, 296, 104, 0xFFE040E0) SYMBOL_ROW(6, 360, 360, 0xFF40E0E0)
+         SYMBOL_ROW(7, 424, 168, 0xFFE0A060) SYMBOL_ROW(8, 488, 488, 0xFF60A0E0) SYMBOL_ROW(9, 552, 296, 0xFFA0E060)
 #undef SYMBOL_ROW
          {"DoorBack", "T_DoorBack", {0, 470, 100, 630}, 2.0f, 0xFF2A2A2A},
          // clang-format on
@@ -260,11 +263,13 @@ const std::vector<SDemoScene> kScenes = {
      "    </portal>\n",
      "",
      ""},
-    // The hatch: seven bricks taken in their numbered order slide the hatch down; four stars turn.
+    // The hatch: seven bricks taken in the order of their pips slide the hatch down; four stars turn.
     {"Level",
      "Back_029",
      {
          {"Back_029_fon", "", {0, 0, 1024, 768}, 0.0f, 0xFF2C2C34},
+         // The opening in the wall that the hatch shuts; it shows as the hatch slides down.
+         {"Lyuk_proem", "", {350, 188, 674, 512}, 0.5f, 0xFF060505},
          {"S_Lyuk", "", {362, 200, 662, 500}, 1.0f, 0xFF505058},
          {"S_Kirpich_01", "T_Kirpich_01", {120, 560, 220, 610}, 3.0f, 0xFF9A4A30},
          {"S_Kirpich_02", "T_Kirpich_02", {240, 560, 340, 610}, 3.0f, 0xFF9A5430},
@@ -282,14 +287,14 @@ const std::vector<SDemoScene> kScenes = {
          {"Voda", "T_Voda", {900, 180, 1010, 420}, 2.0f, 0xFF1E5A7A},
      },
      "    <mouse>\n"
-     "      <Object Name=\"Kirpich_01\" ind=\"2\"/>\n      <Object Name=\"Kirpich_02\" ind=\"3\"/>\n"
-     "      <Object Name=\"Kirpich_03\" ind=\"4\"/>\n      <Object Name=\"Kirpich_04\" ind=\"5\"/>\n"
-     "      <Object Name=\"Kirpich_05\" ind=\"6\"/>\n      <Object Name=\"Kirpich_06\" ind=\"7\"/>\n"
-     "      <Object Name=\"Kirpich_07\" ind=\"8\"/>\n"
+     "      <Object Name=\"Kirpich_01\" ind=\"3\"/>\n      <Object Name=\"Kirpich_02\" ind=\"4\"/>\n"
+     "      <Object Name=\"Kirpich_03\" ind=\"5\"/>\n      <Object Name=\"Kirpich_04\" ind=\"6\"/>\n"
+     "      <Object Name=\"Kirpich_05\" ind=\"7\"/>\n      <Object Name=\"Kirpich_06\" ind=\"8\"/>\n"
+     "      <Object Name=\"Kirpich_07\" ind=\"9\"/>\n"
      "    </mouse>\n"
      "    <portal>\n"
-     "      <Object Name=\"DoorBack\" ind=\"13\"/>\n"
-     "      <Object Name=\"Voda\" ind=\"14\"/>\n"
+     "      <Object Name=\"DoorBack\" ind=\"14\"/>\n"
+     "      <Object Name=\"Voda\" ind=\"15\"/>\n"
      "    </portal>\n",
      "",
      ""},
@@ -558,5 +563,6 @@ int main(int argc, char** argv)
         ok = WriteScene(data, scene) && ok;
     ok = WriteItemPictures(data) && ok;
     ok = WriteWeightFiles(data) && WriteBubble(data) && ok;
+    ok = WriteScene(data, DrippingCellarScene()) && WriteDripFiles(data) && ok;
     return ok ? 0 : 1;
 }
