@@ -16,6 +16,7 @@
 #include <dvkgame/GameCore.h>
 #include <dvkgame/GameSoundSystem.h>
 #include <dvkgame/MouseCursor.h>
+#include <dvkgame/PointObject3D.h>
 #include <dvkgame/StaticObject3D.h>
 #include <dvkgame/TextManager.h>
 #include <dvkgame/TriangleObject3D.h>
@@ -402,6 +403,24 @@ bool CBaseMiniGame::LoadGamePick(dvkgame::CTriangleObject3D*& slot, const wchar_
     delete slot;
     slot = new dvkgame::CTriangleObject3D(gGameCore);
     if (slot->LoadModel(file, model, mModelFlags | 8, 0) != 0)
+    {
+        delete slot;
+        slot = nullptr;
+        dvkcore::InitError(L"minigame fail load model %s", model.c_str());
+        dvkcore::ErrorAddFileAndLine(source, line);
+        dvkcore::AddDebugError();
+        return false;
+    }
+    slot->AddPositionY3D(250.0f);
+    return true;
+}
+
+bool CBaseMiniGame::LoadGamePoints(dvkgame::CPointObject3D*& slot, const wchar_t* file,
+                                   const std::wstring& model, const wchar_t* source, int line)
+{
+    delete slot;
+    slot = new dvkgame::CPointObject3D(gGameCore);
+    if (slot->LoadModel(file, model, mModelFlags | 9, 0) == E_FAIL)
     {
         delete slot;
         slot = nullptr;

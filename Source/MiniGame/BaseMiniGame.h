@@ -17,6 +17,7 @@ class CGUIForm;
 class CGUIBaseObject;
 class CStaticObject3D;
 class CTriangleObject3D;
+class CPointObject3D;
 class CMouseCursor;
 } // namespace dvkgame
 
@@ -82,6 +83,9 @@ class CBaseMiniGame : public dvkgame::CBaseObject
                        const wchar_t* source, int line);
     bool LoadGamePick(dvkgame::CTriangleObject3D*& slot, const wchar_t* file, const std::wstring& model,
                       const wchar_t* source, int line);
+    // A point set raised by 250 along y, with the same failure message.
+    bool LoadGamePoints(dvkgame::CPointObject3D*& slot, const wchar_t* file, const std::wstring& model,
+                        const wchar_t* source, int line);
     // A game's own form loaded from `path` into `slot` and moved 300 up, above the board; on failure
     // logs "Load ButtonsMenu" under `source` and returns false with the slot null.
     bool LoadOwnForm(dvkgame::CGUIForm*& slot, const wchar_t* path, const wchar_t* source, int line);

@@ -122,18 +122,8 @@ int CMiniGame12::Init(unsigned long flags)
     for (int n = 0; n < kLevels; ++n)
     {
         const std::wstring name = plat::WFormat(L"P_Schema_%d_level", n + 1);
-        delete mPointSets[size_t(n)];
-        mPointSets[size_t(n)] = new dvkgame::CPointObject3D(gGameCore);
-        if (mPointSets[size_t(n)]->LoadModel(kPoints, name, flags | 9, 0) == E_FAIL)
-        {
-            delete mPointSets[size_t(n)];
-            mPointSets[size_t(n)] = nullptr;
-            dvkcore::InitError(L"minigame fail load model %s", name.c_str());
-            dvkcore::ErrorAddFileAndLine(kSource, __LINE__);
-            dvkcore::AddDebugError();
+        if (!LoadGamePoints(mPointSets[size_t(n)], kPoints, name, kSource, __LINE__))
             return E_FAIL;
-        }
-        mPointSets[size_t(n)]->AddPositionY3D(250.0f);
         const dvkcore::CMeshPoint& points = mPointSets[size_t(n)]->GetMeshPoint();
         mFigures[size_t(n)].clear();
         for (int j = 0; j < points.GetCountPoint(); ++j)

@@ -173,18 +173,8 @@ int CMiniGame17::Init(unsigned long flags)
     { return LoadGamePick(slot, kPicks, name, kSource, __LINE__); };
     if (!model(mBack, L"S_Back") || !model(mMarker, L"k_1_01"))
         return E_FAIL;
-    delete mPegPoints;
-    mPegPoints = new dvkgame::CPointObject3D(gGameCore);
-    if (mPegPoints->LoadModel(kPoints, L"P_Vertely_Pole", flags | 9, 0) == E_FAIL)
-    {
-        delete mPegPoints;
-        mPegPoints = nullptr;
-        dvkcore::InitError(L"minigame fail load model %s", L"P_Vertely_Pole");
-        dvkcore::ErrorAddFileAndLine(kSource, __LINE__);
-        dvkcore::AddDebugError();
+    if (!LoadGamePoints(mPegPoints, kPoints, L"P_Vertely_Pole", kSource, __LINE__))
         return E_FAIL;
-    }
-    mPegPoints->AddPositionY3D(250.0f);
     if (!pick(mWalls, L"T_Pole") || !model(mMebel01, L"S_mebel_01") || !model(mMebel03, L"S_mebel_03") ||
         !model(mMebel, L"Mebel"))
         return E_FAIL;

@@ -169,15 +169,8 @@ int CMiniGame35::Init(unsigned long flags)
     mEraseButton = mButtonsForm->GetChild(L"Button");
     if (!LoadGameModel(mBack.mModel, kModels, L"Fon", kSource, __LINE__))
         return E_FAIL;
-    mPoints = new dvkgame::CPointObject3D(gGameCore);
-    if (mPoints->LoadModel(L"minigame_Siluet_Otrezki.DVKP", L"Line01", mModelFlags | 9, 0) == E_FAIL)
-    {
-        delete mPoints;
-        mPoints = nullptr;
-        LogError(L"minigame fail load model %s", L"Line01", __LINE__);
+    if (!LoadGamePoints(mPoints, L"minigame_Siluet_Otrezki.DVKP", L"Line01", kSource, __LINE__))
         return E_FAIL;
-    }
-    mPoints->AddPositionY3D(250.0f);
     if (!LoadGameModel(mHighlight.mModel, kModels, L"Podsvet_uzla", kSource, __LINE__) ||
         !LoadGameModel(mStrips.mModel, kModels, L"Poloska_Green", kSource, __LINE__) ||
         !LoadGameModel(mRedStrip, kModels, L"Poloska_Red", kSource, __LINE__))

@@ -180,18 +180,8 @@ int CMiniGame40::Init(unsigned long flags)
         fan.mSpinSpeed = 16.0f;
         fan.mSpin = 1;
     }
-    delete mSocketSet;
-    mSocketSet = new dvkgame::CPointObject3D(gGameCore);
-    if (mSocketSet->LoadModel(kPoints, L"P_doroga", mModelFlags | 9, 0) == E_FAIL)
-    {
-        delete mSocketSet;
-        mSocketSet = nullptr;
-        dvkcore::InitError(L"minigame fail load model %s", L"P_doroga");
-        dvkcore::ErrorAddFileAndLine(kSource, __LINE__);
-        dvkcore::AddDebugError();
+    if (!LoadGamePoints(mSocketSet, kPoints, L"P_doroga", kSource, __LINE__))
         return E_FAIL;
-    }
-    mSocketSet->AddPositionY3D(250.0f);
     const dvkcore::CMeshPoint& points = mSocketSet->GetMeshPoint();
     for (int i = 0; i < points.GetCountPoint(); ++i)
     {

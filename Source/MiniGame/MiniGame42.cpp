@@ -96,15 +96,8 @@ int CMiniGame42::Init(unsigned long flags)
     mResetButton = mResetForm->GetChild(L"ButtonReset");
     if (!LoadGameModel(mBack, kModels, L"S_back", kSource, __LINE__))
         return E_FAIL;
-    mPointSet = new dvkgame::CPointObject3D(gGameCore);
-    if (mPointSet->LoadModel(L"Set2_MG_42.DVKP", L"P_tochki", mModelFlags | 9, 0) == E_FAIL)
-    {
-        delete mPointSet;
-        mPointSet = nullptr;
-        LogError(L"minigame fail load model %s", L"P_tochki", __LINE__);
+    if (!LoadGamePoints(mPointSet, L"Set2_MG_42.DVKP", L"P_tochki", kSource, __LINE__))
         return E_FAIL;
-    }
-    mPointSet->AddPositionY3D(250.0f);
     // The holes are the set's first 24 points; a shorter set cannot make the board.
     const dvkcore::CMeshPoint& points = mPointSet->GetMeshPoint();
     if (points.GetCountPoint() < kHoles)
