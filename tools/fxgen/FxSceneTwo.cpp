@@ -136,18 +136,6 @@ bool WriteFxTwoPictures(const std::filesystem::path& tex)
                              const bool beak = u > 0.84f && u < 0.98f && std::fabs(v - 0.34f) < 0.06f;
                              return beak ? Argb(1, 0.95f, 0.45f, 0.1f) : Argb(a, 0.95f, 0.85f, 0.2f);
                          });
-    ok = ok && WriteArgb(tex / "fx_sign.png", 32, 40,
-                         [](float u, float v)
-                         {
-                             // Two chains from the hinge to a wooden board.
-                             if (v < 0.4f)
-                             {
-                                 const bool link = std::fabs(std::fabs(u - 0.5f) - v * 0.8f) < 0.04f;
-                                 return link ? Argb(1, 0.6f, 0.6f, 0.65f) : Argb(0, 0, 0, 0);
-                             }
-                             const bool edge = v < 0.45f || v > 0.95f || u < 0.05f || u > 0.95f;
-                             return edge ? Argb(1, 0.3f, 0.18f, 0.08f) : Argb(1, 0.62f, 0.42f, 0.2f);
-                         });
     // Streaks that tile along v for the jet's scrolling layers.
     ok = ok && WriteArgb(tex / "fx_jet.png", 16, 64,
                          [](float u, float v)

@@ -116,26 +116,30 @@ CCanvas LanternFrame(int frame)
     return canvas;
 }
 
-// The crate of coloured glass: an open box with shards of blue, red, gold and green standing out of it.
+// The crate of coloured glass: an open box with shards of blue, red, gold and green standing out of it,
+// its shadow on the ground below.
 CCanvas Crate()
 {
-    const int w = 80, h = 62;
-    CCanvas canvas(w, h);
+    const float dx = kCrateRect.left - kCratePicture.left, w = kCrateRect.right - kCrateRect.left,
+                h = kCrateRect.bottom - kCrateRect.top;
+    CCanvas canvas(int(kCratePicture.right - kCratePicture.left),
+                   int(kCratePicture.bottom - kCratePicture.top));
+    canvas.Fill(CShape::Ellipse(dx + w / 2 + 4, h - 1, w / 2 + 4, 6), SColour{0.0f, 0.0f, 0.03f, 0.55f});
     const SColour glass[] = {FromArgb(0xFF3A6AE0), FromArgb(0xFFE03A40), FromArgb(0xFFF0C040),
                              FromArgb(0xFF3AB060)};
     for (int i = 0; i < 7; ++i)
     {
-        const float x = 8 + 9.0f * float(i), y = 6 + 5.0f * float(i % 3);
+        const float x = dx + 8 + 9.0f * float(i), y = 6 + 5.0f * float(i % 3);
         const CShape shard = CShape::Polygon({{x, y + 18}, {x + 4, y}, {x + 12, y + 20}});
         canvas.Fill(shard, dvkfixture::WithAlpha(glass[i % 4], 0.92f));
         canvas.Outline(shard, 1.0f, SColour{1, 1, 1, 0.6f});
     }
-    const CShape box = CShape::RoundedRect(4, 22, float(w) - 4, float(h) - 2, 2);
+    const CShape box = CShape::RoundedRect(dx + 4, 22, dx + w - 4, h - 2, 2);
     canvas.Shadow(box, 3, 3, 3, 0.5f);
     canvas.Fill(box, [&](float x, float y)
                 { return dvkfixture::WoodGrain(x, y, FromArgb(0xFF8A6038), 3, false, 4); });
     for (float y : {34.0f, 46.0f})
-        canvas.Fill(CShape::RoundedRect(4, y, float(w) - 4, y + 1.5f, 0), FromArgb(0xFF3A2414));
+        canvas.Fill(CShape::RoundedRect(dx + 4, y, dx + w - 4, y + 1.5f, 0), FromArgb(0xFF3A2414));
     canvas.Bevel(box, 2, 0.5f);
     canvas.Outline(box, 1.0f, SColour{0, 0, 0, 0.6f});
     return canvas;

@@ -143,13 +143,6 @@ struct SFxModel
 bool WriteFxPictures(const std::filesystem::path& tex)
 {
     bool ok = true;
-    // Night sky over a dark floor.
-    ok = ok && WriteArgb(tex / "fx_fon.png", 64, 48,
-                         [](float, float v)
-                         {
-                             return v < 0.7f ? Argb(1, 0.05f + 0.1f * v, 0.07f + 0.12f * v, 0.18f + 0.1f * v)
-                                             : Argb(1, 0.16f, 0.11f, 0.08f);
-                         });
     // Two cloud frames side by side.
     ok = ok && WriteArgb(tex / "fx_cloud.png", 128, 64,
                          [](float u, float v)
@@ -167,23 +160,9 @@ bool WriteFxPictures(const std::filesystem::path& tex)
                              const float n = std::sin(u * 40.0f) * std::sin(v * 53.0f + u * 7.0f);
                              return Argb(n > 0.85f ? 0.8f : 0.0f, 1, 1, 0.9f);
                          });
-    ok = ok && WriteArgb(tex / "fx_window.png", 32, 32,
-                         [](float u, float v)
-                         {
-                             const bool frame = std::fabs(u - 0.5f) < 0.04f || std::fabs(v - 0.5f) < 0.04f;
-                             return frame ? Argb(1, 0.2f, 0.12f, 0.05f) : Argb(1, 1.0f, 0.8f, 0.35f);
-                         });
-    ok = ok && WriteArgb(tex / "fx_wood.png", 16, 16,
-                         [](float u, float) { return Argb(1, 0.35f + 0.1f * u, 0.22f, 0.1f); });
-    ok = ok && WriteArgb(tex / "fx_leaves.png", 32, 32,
-                         [](float u, float v)
-                         { return Argb(Soft(u, v) > 0.05f ? 1.0f : 0.0f, 0.15f, 0.45f + 0.2f * u, 0.15f); });
     ok = ok && WriteArgb(tex / "fx_leaf.png", 16, 16,
                          [](float u, float v)
                          { return Argb(Soft(u, v) > 0.1f ? 1.0f : 0.0f, 0.85f, 0.45f, 0.1f); });
-    ok = ok && WriteArgb(tex / "fx_bob.png", 16, 16,
-                         [](float u, float v)
-                         { return Argb(Soft(u, v) > 0.05f ? 1.0f : 0.0f, 0.85f, 0.75f, 0.3f); });
     ok = ok &&
          WriteArgb(tex / "fx_bolt.png", 16, 64,
                    [](float u, float v)
@@ -194,15 +173,7 @@ bool WriteFxPictures(const std::filesystem::path& tex)
     ok = ok && WriteArgb(tex / "fx_bolt_glow.png", 32, 32,
                          [](float u, float v) { return Argb(Soft(u, v) * 0.6f, 0.5f, 0.6f, 1); });
     ok = ok && WriteArgb(tex / "fx_pool.png", 16, 16, [](float, float) { return Argb(0, 0, 0, 0); });
-    // The 32-frame flame strip and the glow spot of the fire part.
-    ok = ok && WriteArgb(tex / "FX_part_fire_x32_2.png", 512, 16,
-                         [](float u, float v)
-                         {
-                             const int frame = int(u * 32.0f);
-                             const float f = u * 32.0f - float(frame);
-                             const float shape = Soft(f, 0.3f + v * 0.7f) * (1.0f - 0.02f * float(frame));
-                             return Argb(shape, 1.0f, 0.55f + 0.4f * (1 - v), 0.2f);
-                         });
+    // The glow spot of the fire part.
     ok = ok && WriteArgb(tex / "spot_part.png", 32, 32,
                          [](float u, float v) { return Argb(Soft(u, v), 1, 0.8f, 0.5f); });
     ok = ok && WriteArgb(tex / "fx_spark.png", 16, 16,
@@ -223,52 +194,30 @@ bool WriteFxPictures(const std::filesystem::path& tex)
     return ok;
 }
 
-// The way out of the effects scene (a portal) stands on the ground between the fires and the screen.
+// The way out of the effects scene (a portal): the house's door.
 constexpr dvkfixture::SScreenRect kExitDoor = {730, 360, 810, 540};
-
-// Its picture: a round-topped plank door in a stone frame, with an iron ring.
-bool WriteFxDoorPicture(const std::filesystem::path& tex)
-{
-    return WriteArgb(tex / "fx_door.png", 64, 128,
-                     [](float u, float v)
-                     {
-                         const float x = (u - 0.5f) * 2.0f, top = 0.25f; // the arch's round top above v 0.25
-                         const float ry = v < top ? (top - v) / top : 0.0f;
-                         const float edge = x * x + ry * ry; // 1 at the outline of the opening
-                         if (edge > 1.0f)
-                             return Argb(0, 0, 0, 0);
-                         if (edge > 0.72f) // the stone frame
-                             return Argb(1, 0.42f, 0.4f, 0.38f);
-                         const float plank = std::fabs(std::sin(u * kPi * 5.0f));
-                         const float shade = 0.75f + 0.25f * plank - 0.15f * v;
-                         const float ring = std::hypot((u - 0.72f) * 2.0f, (v - 0.58f) * 1.0f);
-                         if (std::fabs(ring - 0.06f) < 0.018f)
-                             return Argb(1, 0.2f, 0.2f, 0.22f);
-                         return Argb(1, 0.42f * shade, 0.27f * shade, 0.15f * shade);
-                     });
-}
 
 bool WriteFxScene(const std::filesystem::path& data)
 {
     if (!WriteFxPictures(data / "Textures") || !WriteFxTwoPictures(data / "Textures") ||
-        !WriteFxDoorPicture(data / "Textures") || !WriteFxYardPictures(data / "Textures"))
+        !WriteFxYardBackdrop(data / "Textures") || !WriteFxYardPictures(data / "Textures"))
         return false;
     const std::vector<SFxModel> models = {
         {"Back_FX_fon", {0, 0, 1024, 768}, 0.0f, "fx_fon.png", "MT_TEXTURE_ALPHA_SMOOTH"},
         {"Sky", {0, 0, 1024, 300}, 0.5f, "fx_pool.png", ""},
         {"Rays", {380, 0, 640, 540}, 1.0f, "fx_rays.png", "MT_LUCHI_PIL"},
         {"Window_glow", {720, 180, 840, 300}, 1.0f, "fx_window.png", "MT_TEXTURE_ALPHA_SMOOTH"},
-        {"Tree_trunk", {135, 360, 165, 620}, 2.0f, "fx_wood.png", "MT_TEXTURE_ALPHA_SMOOTH", true},
-        {"Tree_branch_L", {105, 250, 125, 370}, 2.1f, "fx_wood.png", "MT_TEXTURE_ALPHA_SMOOTH", true},
-        {"Tree_branch_R", {175, 280, 195, 380}, 2.1f, "fx_wood.png", "MT_TEXTURE_ALPHA_SMOOTH", true},
-        {"Tree_crown", {50, 140, 180, 260}, 2.2f, "fx_leaves.png", "MT_TEXTURE_ALPHA_SMOOTH", true},
-        {"Fire_box", {420, 560, 540, 700}, 3.0f, "fx_pool.png", ""},
-        {"Campfire", {600, 600, 720, 700}, 3.0f, "fx_pool.png", ""},
+        {"Tree_trunk", kTreeTrunk, 2.0f, "fx_trunk.png", "MT_TEXTURE_ALPHA_SMOOTH", true},
+        {"Tree_branch_L", kTreeBranchL, 2.1f, "fx_branch_l.png", "MT_TEXTURE_ALPHA_SMOOTH", true},
+        {"Tree_branch_R", kTreeBranchR, 2.1f, "fx_branch_r.png", "MT_TEXTURE_ALPHA_SMOOTH", true},
+        {"Tree_crown", kTreeCrown, 2.2f, "fx_crown.png", "MT_TEXTURE_ALPHA_SMOOTH", true},
+        {"Fire_box", kBrazierFire, 3.0f, "fx_pool.png", ""},
+        {"Campfire", kCampfireRect, 3.0f, "fx_pool.png", ""},
         {"Water", {20, 690, 400, 760}, 1.0f, "w01.png", "MT_TEXTURE_ALPHA_SMOOTH"},
         {"Water_glints", {20, 690, 400, 760}, 1.5f, "fx_pool.png", ""},
         {"Blesk_glint", {0, 0, 20, 20}, 1.6f, "fx_spark.png", "MT_TEXTURE_ALPHA_SMOOTH_OVERLAY"},
         {"Flag", {880, 400, 980, 460}, 2.0f, "fx_pool.png", ""},
-        {"Screen", {860, 560, 1000, 660}, 2.0f, "fx_scr_01.png", "MT_TEXTURE_ALPHA_SMOOTH"},
+        {"Screen", kScreenRect, 2.0f, "fx_scr_01.png", "MT_TEXTURE_ALPHA_SMOOTH"},
         {"Bliki", {0, 0, 16, 16}, 3.0f, "fx_spark.png", ""},
         {"Listopad", {0, 0, 8, 8}, 4.0f, "fx_pool.png", ""},
         {"Leaf_1", {0, 0, 24, 16}, 4.0f, "fx_leaf.png", "MT_TEXTURE_ALPHA_SMOOTH"},
@@ -279,7 +228,7 @@ bool WriteFxScene(const std::filesystem::path& data)
         {"Bolt_glow", {260, 400, 380, 580}, 2.2f, "fx_bolt_glow.png", "MT_TEXTURE_ALPHA_SMOOTH_OVERLAY"},
         {"Exit_door", kExitDoor, 1.2f, "fx_door.png", "MT_TEXTURE_ALPHA_SMOOTH"},
         {"Exit_FX", kExitDoor, 1.3f, "fx_door.png", "MT_TEXTURE_ALPHA_SMOOTH"},
-        {"Oskolki", kCrateRect, 2.5f, "fx_crate.png", "MT_TEXTURE_ALPHA_SMOOTH"},
+        {"Oskolki", kCratePicture, 2.5f, "fx_crate.png", "MT_TEXTURE_ALPHA_SMOOTH"},
     };
     dvkfixture::CModelFileBuilder scene;
     for (const SFxModel& m : models)
@@ -291,18 +240,16 @@ bool WriteFxScene(const std::filesystem::path& data)
             style.pivot = dvkfixture::EPivot::BottomEdge;
         scene.AddQuad(m.name, m.rect, m.height, style);
     }
-    // The pendulum's eight poses and the flag's six frames.
+    // The swinging lantern's eight poses and the flag's six frames.
     for (int i = 0; i < 8; ++i)
     {
-        char name[16];
+        char name[16], texture[24];
         std::snprintf(name, sizeof(name), "pend_%02d", i + 1);
-        const float swing = 40.0f * std::sin(float(i) * kPi / 4.0f);
+        std::snprintf(texture, sizeof(texture), "fx_pend_%02d.png", i + 1);
         dvkfixture::SQuadStyle style;
-        style.texture = "fx_bob.png";
+        style.texture = texture;
         style.renderSeting = "MT_TEXTURE_ALPHA_SMOOTH";
-        scene.AddQuad(
-            name, {905 + swing, 170 - std::fabs(swing) * 0.3f, 935 + swing, 200 - std::fabs(swing) * 0.3f},
-            2.0f, style);
+        scene.AddQuad(name, LanternPoseRect(i), 2.0f, style);
     }
     for (int i = 1; i <= 6; ++i)
     {
@@ -414,11 +361,13 @@ bool WriteFxScene(const std::filesystem::path& data)
     </Properties>
   </Object>
   <Object Type="FIRE" NameObj="Fire_box">
-    <Properties NameModel="Fire_box" TSizeX="32" TSizeY="32" KoefRand="0.6" KoefUgasanie="2" DeltaTime="0.04"/>
+    <Properties NameModel="Fire_box" TSizeX="48" TSizeY="64" KoefRand="0.7" KoefUgasanie="2" DeltaTime="0.03"
+                TexturePalitra="fx_fire_palette.tga"/>
   </Object>
   <Object Type="FIRE_PART" NameObj="Campfire">
     <Properties>
-      <Fire NameModel="Campfire" TSizeX="32" TSizeY="24" KoefRand="0.5" KoefUgasanie="3" DeltaTime="0.05"/>
+      <Fire NameModel="Campfire" TSizeX="40" TSizeY="40" KoefRand="0.6" KoefUgasanie="3" DeltaTime="0.04"
+            TexturePalitra="fx_fire_palette.tga"/>
       <FirePart>
         <F x="0" y="0" z="25" Ks="0.01"/>
         <Fire Texture="FX_part_fire_x32_2.tga" Dx="18" Dz="6" DVx="5" DVz="20" DTime="0.1"/>
