@@ -58,12 +58,12 @@ TEST_F(FramesRun, FirstFrameOfTheMainLoopShowsTheLoadingScreenWithTheFullBar)
     EXPECT_GT(shot.LitShare(), 0.5);
 
     // The virtual-screen places of the demo's loading-screen parts.
-    EXPECT_PRED_FORMAT2(Near, shot.At(400, 612), (SRgb{242, 177, 73}));  // bar, upper half
-    EXPECT_PRED_FORMAT2(Near, shot.At(640, 626), (SRgb{210, 115, 35}));  // bar, lower half, right end
-    EXPECT_PRED_FORMAT2(Near, shot.At(355, 618), (SRgb{65, 55, 85}));    // the bar's frame
-    EXPECT_PRED_FORMAT2(Near, shot.At(250, 300), (SRgb{242, 204, 115})); // title panel
-    EXPECT_PRED_FORMAT2(Near, shot.At(60, 660), (SRgb{9, 7, 20}));       // background, lower part
-    EXPECT_PRED_FORMAT2(Near, shot.At(512, 96), (SRgb{115, 90, 155}));   // the ring on the background
+    EXPECT_PRED_FORMAT2(Near, shot.At(400, 612), (SRgb{242, 177, 73})); // bar, upper half
+    EXPECT_PRED_FORMAT2(Near, shot.At(640, 626), (SRgb{210, 115, 35})); // bar, lower half, right end
+    EXPECT_PRED_FORMAT2(Near, shot.At(355, 618), (SRgb{65, 55, 85}));   // the bar's frame
+    EXPECT_PRED_FORMAT2(Near, shot.At(250, 300), (SRgb{42, 27, 46}));   // the title plate's stone
+    EXPECT_PRED_FORMAT2(Near, shot.At(60, 660), (SRgb{9, 7, 20}));      // background, lower part
+    EXPECT_PRED_FORMAT2(Near, shot.At(512, 96), (SRgb{115, 90, 155}));  // the ring on the background
 }
 
 } // namespace

@@ -71,7 +71,7 @@ class CScript
 void FirstStart(CScript& script)
 {
     script.At(100, "text Newbie").At(110, "click left 576 441").At(220, "click left 905 489");
-    script.Shot(150, "name_entry.png").At(270, "click left 940 734");
+    script.Shot(98, "name_entry.png").At(270, "click left 940 734");
 }
 
 // The first room from frame `t` on (it stands ready about 30 frames after the opening's skip): the vase,
@@ -151,9 +151,15 @@ int StoryEnd(CScript& script, int chest)
     script.Shot(menu, "menu_after_story.png").At(menu + 10, "click left 905 665");
     script.Shot(menu + 38, "gallery.png").At(menu + 40, "click left 607 295");
     script.Shot(menu + 80, "replay.png").At(menu + 90, "click left 940 734");
-    script.At(menu + 150, "move 100 700").At(menu + 160, "click left 512 579");
-    script.At(menu + 200, "click left 905 709").At(menu + 250, "click left 456 421");
-    return menu + 250;
+    // The slider's right end (drawn 8 units up, as the form is) scrolls the third row, the close, into the
+    // lower slot; its Play replays it.
+    script.At(menu + 150, "move 100 700").At(menu + 160, "click left 700 513");
+    script.Shot(menu + 175, "gallery_close.png").At(menu + 180, "click left 607 445");
+    script.Shot(menu + 240, "replay_close.png").At(menu + 250, "click left 940 734");
+    script.At(menu + 300, "move 100 700").Shot(menu + 320, "gallery_back.png");
+    script.At(menu + 330, "click left 512 579");
+    script.At(menu + 370, "click left 905 709").At(menu + 420, "click left 456 421");
+    return menu + 420;
 }
 
 // The second room from the door to the story's end.
@@ -326,6 +332,17 @@ TEST_F(StoryRun, ANewPlayerPlaysTheWholeStoryInOneRunBackToTheMainMenu)
     const dvktest::SRgb opening = gallery.At(330, 250);
     EXPECT_GT(opening.b, opening.r + 20);
     EXPECT_GT(replay.DifferenceIn(gallery, 302, 192, 722, 492), 10.0);
+    // The panel hides the menu behind it: over the title plate it is as dark as beside it.
+    EXPECT_LT(std::abs(gallery.Brightness(620, 156, 720, 180) - gallery.Brightness(300, 156, 400, 180)), 8.0);
+    // Scrolled down, the lower slot holds the close, unlocked: its picture is the warm dusk, not the
+    // grey lock. Its replay shows the night over the hill in the letterbox, then the gallery comes back.
+    const CShot scrolled = Shot("gallery_close.png"), closeAgain = Shot("replay_close.png"),
+                back = Shot("gallery_back.png");
+    const dvktest::SRgb dusk = scrolled.At(356, 430);
+    EXPECT_GT(dusk.r, dusk.b + 25);
+    EXPECT_LT(closeAgain.Brightness(0, 0, 1024, 60), 10.0);
+    EXPECT_GT(closeAgain.Brightness(740, 130, 820, 210), closeAgain.Brightness(100, 560, 400, 680) + 30.0);
+    EXPECT_LT(back.DifferenceIn(scrolled, 302, 192, 722, 492), 5.0);
 }
 
 // Quitting in the middle of the first room, through the window's close and the quit dialog, and starting

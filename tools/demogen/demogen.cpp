@@ -2,6 +2,8 @@
 // the loading-screen model "Main_menu_window.DVKM" (which also holds the main-menu scene's models), the
 // main-menu scene "Interface/Main_menu_window.xml" with its companions, and the wide-screen bar model.
 // Usage: demogen [data folder]   (default Data)
+#include "MenuPictures.h"
+
 #include <dvkfixture/ModelFileBuilder.h>
 
 #include <stb/stb_image_write.h>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -172,38 +175,19 @@ CPicture GlowPicture(int size, const SRgb& colour, float inner = 0.0f)
     return picture;
 }
 
-// A clear picture with scattered soft stars.
-CPicture StarsPicture(int width, int height, int count, int seed)
+// A painted picture as a picture to write or blend.
+CPicture FromCanvas(const dvkfixture::CCanvas& canvas)
 {
-    CPicture picture(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    CPicture picture(canvas.Width(), canvas.Height());
+    const std::vector<uint8_t> rgba = canvas.Rgba();
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x)
         {
-            picture.Set(x, y, {0.9f, 0.9f, 1.0f});
-            picture.SetAlpha(x, y, 0.0f);
+            const uint8_t* p = &rgba[(size_t(y) * canvas.Width() + x) * 4];
+            picture.Set(x, y, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f});
+            picture.SetAlpha(x, y, p[3] / 255.0f);
         }
-    for (int i = 0; i < count; ++i)
-    {
-        const int sx = (i * 97 + seed * 31) % width, sy = (i * 53 + seed * 17) % height,
-                  r = 2 + (i + seed) % 3;
-        for (int y = sy - r; y <= sy + r; ++y)
-            for (int x = sx - r; x <= sx + r; ++x)
-                if (x >= 0 && y >= 0 && x < width && y < height)
-                    picture.SetAlpha(
-                        x, y, std::clamp(1.0f - std::hypot(float(x - sx), float(y - sy)) / r, 0.0f, 1.0f));
-    }
     return picture;
-}
-
-// The cave behind the main menu, on the 1024 x 768 screen.
-CPicture CavePicture()
-{
-    CPicture cave(1024, 768);
-    cave.Gradient({0.06f, 0.05f, 0.12f}, {0.10f, 0.07f, 0.05f});
-    for (int i = 0; i < 12; ++i) // rock ledges
-        cave.Ring(float((i * 173) % 1024), 720.0f + (i % 3) * 20, 0, 60.0f + (i % 4) * 15,
-                  {0.16f, 0.12f, 0.10f});
-    return cave;
 }
 
 // The intro slides the start screen this far to the left and leaves it there: its right part stays in
@@ -250,13 +234,13 @@ const SMenuObject kMenuObjects[] = {
     {"zvezdi_01", "", {480, 20, 1000, 140}, 0.5f, "zvezdi_01.png"},
     {"zvezdi_02", "", {520, 500, 1010, 600}, 0.5f, "zvezdi_02.png"},
     {"zvezdi_03", "", {700, 620, 1020, 740}, 0.5f, "zvezdi_03.png"},
-    {"fakel_L", "", {540, 300, 570, 420}, 2.0f, "fakel.png"},
-    {"fakel_R", "", {970, 300, 1000, 420}, 2.0f, "fakel.png"},
+    {"fakel_L", "", {530, 255, 580, 420}, 2.0f, "fakel.png"},
+    {"fakel_R", "", {960, 255, 1010, 420}, 2.0f, "fakel.png"},
     {"ogon_L", "", {545, 290, 565, 300}, 2.5f, "ogon.png"},
     {"ogon_R", "", {975, 290, 995, 300}, 2.5f, "ogon.png"},
     {"mysh", "", {980, 90, 1020, 110}, 3.0f, "mysh.png"},
-    {"glaza_svet_green", "", {700, 560, 780, 590}, 3.0f, "glaza_svet_green.png"},
-    {"glaza_svet_exit", "", {860, 600, 940, 630}, 3.0f, "glaza_svet_exit.png"},
+    {"glaza_svet_green", "", {478, 520, 558, 550}, 3.0f, "glaza_svet_green.png"},
+    {"glaza_svet_exit", "", {560, 690, 640, 720}, 3.0f, "glaza_svet_exit.png"},
     {"start_screen_fon", "", {}, 0.0f, ""},
     {"logo_main_menu", "", {353, 149, 743, 279}, 4.0f, "logo_main_menu.png"},
     {"logo_start_screen", "", {}, 0.0f, ""},
@@ -312,24 +296,25 @@ bool WriteMenuScene(const fs::path& data, dvkfixture::CModelFileBuilder& models)
     const fs::path pictures = data / "Textures" / "MainMenu";
     fs::create_directories(pictures);
 
-    const CPicture cave = CavePicture();
-    CPicture torch(30, 120);
-    torch.Gradient({0.45f, 0.30f, 0.15f}, {0.20f, 0.12f, 0.06f});
-    CPicture logo =
-        LogoPicture(390, 130, {0.30f, 0.20f, 0.45f}, {0.15f, 0.10f, 0.25f}, {0.95f, 0.85f, 0.55f});
-    CPicture swirl = GlowPicture(240, {0.55f, 0.75f, 1.0f}, 40.0f);
-    swirl.Rect(110, 10, 130, 230, {0.85f, 0.95f, 1.0f}, 0.5f); // a bar that shows the turn
-
-    bool ok = cave.WriteJpg(pictures / "main_menu_fon.jpg") && torch.WritePng(pictures / "fakel.png") &&
-              logo.WritePng(pictures / "logo_main_menu.png") &&
-              swirl.WritePng(pictures / "portal_vihr.png") &&
-              GlowPicture(340, {0.45f, 0.30f, 0.85f}, 120.0f).WritePng(pictures / "A_portal.png") &&
-              GlowPicture(64, {0.4f, 1.0f, 0.5f}).WritePng(pictures / "glaza_svet_green.png") &&
-              GlowPicture(64, {1.0f, 0.35f, 0.25f}).WritePng(pictures / "glaza_svet_exit.png") &&
-              GlowPicture(32, {0.2f, 0.15f, 0.2f}).WritePng(pictures / "mysh.png") &&
-              GlowPicture(16, {1.0f, 0.7f, 0.3f}).WritePng(pictures / "ogon.png");
-    for (int i = 1; i <= 3; ++i)
-        ok = StarsPicture(512, 128, 24, i).WritePng(pictures / ("zvezdi_0" + std::to_string(i) + ".png")) &&
+    const CPicture cave = FromCanvas(demogen::CavePicture());
+    const std::optional<dvkfixture::CCanvas> title = demogen::TitlePlate(390, 130);
+    bool ok = title && title->WritePng(pictures / "logo_main_menu.png");
+    ok = cave.WriteJpg(pictures / "main_menu_fon.jpg") && ok;
+    ok = demogen::TorchPicture().WritePng(pictures / "fakel.png") && ok;
+    ok = demogen::SwirlPicture(240).WritePng(pictures / "portal_vihr.png") && ok;
+    ok = demogen::PortalPicture(340).WritePng(pictures / "A_portal.png") && ok;
+    ok =
+        demogen::EyesPicture(80, 30, {0.45f, 1.0f, 0.5f, 1.0f}).WritePng(pictures / "glaza_svet_green.png") &&
+        ok;
+    ok =
+        demogen::EyesPicture(80, 30, {1.0f, 0.35f, 0.22f, 1.0f}).WritePng(pictures / "glaza_svet_exit.png") &&
+        ok;
+    ok = demogen::BatPicture(64, 32).WritePng(pictures / "mysh.png") && ok;
+    ok = GlowPicture(16, {1.0f, 0.7f, 0.3f}).WritePng(pictures / "ogon.png") && ok;
+    ok = demogen::GlowWormPicture(512, 128, 1).WritePng(pictures / "zvezdi_01.png") && ok;
+    for (int i = 2; i <= 3; ++i)
+        ok = demogen::GlintPicture(512, 128, unsigned(i))
+                 .WritePng(pictures / ("zvezdi_0" + std::to_string(i) + ".png")) &&
              ok;
 
     dvkfixture::CModelFileBuilder picks;
@@ -376,10 +361,10 @@ bool WriteLoadingScreen(const fs::path& data)
     for (int i = 0; i < 40; ++i) // a scatter of faint glints
         background.Ring(float((i * 211) % 1024), float((i * 137) % 560), 0, 2.0f + i % 3, {0.8f, 0.7f, 1.0f});
     background.Ring(512, 300, 200, 206, {0.45f, 0.35f, 0.60f});
-    BlendIntoCave(background, CavePicture());
+    BlendIntoCave(background, FromCanvas(demogen::CavePicture()));
 
-    CPicture emblem =
-        LogoPicture(600, 200, {0.95f, 0.80f, 0.45f}, {0.95f, 0.80f, 0.45f}, {0.40f, 0.20f, 0.05f});
+    // The title the intro shrinks into the menu's plate (0.65 times this size).
+    const std::optional<dvkfixture::CCanvas> emblem = demogen::TitlePlate(600, 200);
 
     CPicture frame(320, 40);
     frame.Gradient({0.35f, 0.30f, 0.45f}, {0.15f, 0.12f, 0.20f});
@@ -402,8 +387,8 @@ bool WriteLoadingScreen(const fs::path& data)
             bands.SetAlpha(x, y, x < 100 || x >= 356 ? 1.0f : 0.0f);
         }
 
-    bool ok = background.WriteJpg(pictures / "start_screen_fon.jpg") &&
-              emblem.WritePng(pictures / "logo_start_screen.png") &&
+    bool ok = background.WriteJpg(pictures / "start_screen_fon.jpg") && emblem &&
+              emblem->WritePng(pictures / "logo_start_screen.png") &&
               frame.WritePng(pictures / "loader_fon.png") && bar.WritePng(pictures / "loader_shkala.png") &&
               mask.WritePng(pictures / "loader_shkala_alpha.png") &&
               bands.WritePng(pictures / "widescreen_blacklines.png");

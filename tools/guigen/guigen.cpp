@@ -7,6 +7,8 @@
 // Usage: guigen [data folder]   (default Data)
 #include "RulesHints.h"
 
+#include <dvkfixture/Canvas.h>
+#include <dvkfixture/Materials.h>
 #include <dvkfixture/ModelFileBuilder.h>
 
 #include <algorithm>
@@ -869,8 +871,8 @@ bool WriteCreditsPicture(const std::filesystem::path& data)
 // Every slot part is written at the list's vertical centre (y 350): each slot's offset moves it there.
 constexpr const char* kVideoMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/guigen. The cut-scene gallery; rectangles in 1024 x 768 units, slot parts at y 350. -->
-<Form Name="VideoMenu" Font="menu" Rect="282 140 742 620" Color="E0203040" KeyText="VideoMenu"
-      FileModel="video_menu.DVKM" FileTriangle="video_menu.DVKT">
+<Form Name="VideoMenu" Font="menu" Rect="282 140 742 620" Color="FF1A2430" KeyText="VideoMenu"
+      FileModel="video_menu.DVKM" FileTriangle="video_menu.DVKT" Back="video_panel">
   <Label Name="LCaption" Rect="292 150 732 186" Align="center" Color="FFE0D0A0" KeyText="caption"/>
   <Label Name="TitleRolik_1" Rect="508 296 706 340" Align="center" Wrap="1" Color="FFE0D0A0"/>
   <Button Name="B_Play_1" Rect="552 360 662 396" KeyText="play"
@@ -919,6 +921,38 @@ Shape Glow(float cx, float cy, float r, float strength)
     { return std::clamp(1.0f - std::hypot(x - cx, y - cy) / r, 0.0f, 1.0f) * strength; };
 }
 
+// The gallery's own panel (460 x 480, the form's rectangle): opaque, so nothing of the main menu behind
+// it shows through; slate with a gilt frame, corner studs and a rule under the caption.
+bool WriteGalleryPanel(const std::filesystem::path& data)
+{
+    using namespace dvkfixture;
+    constexpr int kW = 460, kH = 480;
+    const SColour slate = FromArgb(0xFF1C2836), gold = FromArgb(0xFFC8A860);
+    CCanvas panel(kW, kH, slate);
+    panel.FillAll(
+        [&](float x, float y)
+        {
+            const float grain = Fbm(x, y, 90.0f, 4, 71u);
+            const float dx = x / kW - 0.5f, dy = y / kH - 0.45f;
+            return Shaded(slate, 0.8f + 0.35f * grain - 0.5f * (dx * dx + dy * dy));
+        });
+    const CShape outer = CShape::RoundedRect(0, 0, kW, kH, 10);
+    const CShape band = outer.Minus(CShape::RoundedRect(12, 12, kW - 12, kH - 12, 6));
+    panel.Fill(band, [&](float x, float y) { return Metal(x, y, FromArgb(0xFF8A6A34), kH, 5u); });
+    panel.Bevel(band, 5.0f, 0.5f);
+    panel.Outline(CShape::RoundedRect(12, 12, kW - 12, kH - 12, 6), 1.5f, FromArgb(0xFF0C1018));
+    panel.Outline(CShape::RoundedRect(20, 20, kW - 20, kH - 20, 4), 1.2f, WithAlpha(gold, 0.8f));
+    panel.Fill(CShape::Line({60, 52}, {kW - 60.0f, 52}, 1.5f), WithAlpha(gold, 0.7f));
+    for (const auto& [cx, cy] :
+         {SPoint2{12, 12}, SPoint2{kW - 12.0f, 12}, SPoint2{12, kH - 12.0f}, SPoint2{kW - 12.0f, kH - 12.0f}})
+    {
+        const CShape stud = CShape::Ellipse(cx, cy, 7, 7);
+        panel.Fill(stud, gold);
+        panel.Bevel(stud, 4.0f, 0.6f);
+    }
+    return panel.WritePng(data / "Textures" / "video_panel.png");
+}
+
 // The row pictures (video_menu.DVKM, 180 x 124 each, drawn in the slot's left part) and the slot frames.
 bool WriteGalleryModels(const std::filesystem::path& data)
 {
@@ -960,11 +994,12 @@ bool WriteGalleryModels(const std::filesystem::path& data)
         {"video_listbox.png", 105, 36, Framed(105, 36, 0x80101820, 0xFF405060, 1)},
         {"video_listbox_sel.png", 105, 36, Framed(105, 36, 0xA0203040, 0xFFE0D0A0, 1)},
     };
-    if (!WritePictures(data, pictures))
+    if (!WritePictures(data, pictures) || !WriteGalleryPanel(data))
         return false;
     constexpr dvkfixture::SScreenRect kSlot{302, 278, 722, 422}, kPicture{316, 288, 496, 412};
     dvkfixture::CModelFileBuilder models;
-    models.AddQuad("Listbox", kSlot, 0.0f, TextureStyle("video_listbox.png"))
+    models.AddQuad("video_panel", {282, 140, 742, 620}, 0.0f, TextureStyle("video_panel.png"))
+        .AddQuad("Listbox", kSlot, 0.0f, TextureStyle("video_listbox.png"))
         .AddQuad("Listbox_sel", kSlot, 0.0f, TextureStyle("video_listbox_sel.png"))
         .AddQuad("rolik_intro", kPicture, 1.0f, TextureStyle("rolik_intro.png"))
         .AddQuad("rolik_legend", kPicture, 1.0f, TextureStyle("rolik_legend.png"))
