@@ -120,7 +120,8 @@ constexpr const char* kMainMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 // The pause menu: a panel about the dialogs' rest point with its three buttons.
 constexpr const char* kEscMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/guigen. The pause menu over the game; rectangles in 1024 x 768 units. -->
-<Form Name="EscMenu" Font="menu" Rect="386 270 646 506" Color="D0203040">
+<Form Name="EscMenu" Font="menu" Rect="386 270 646 506" Color="FF1A2430"
+      FileModel="menu_panels.DVKM" Back="panel_esc">
   <Label  Name="LCaption" Rect="396 284 636 314" Align="center" Color="FFE0D0A0" Text="Pause"/>
   <Button Name="BContinue" Rect="421 330 611 368" Command="EscBCContinue" Text="Continue"
           Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
@@ -134,7 +135,8 @@ constexpr const char* kEscMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 // The quit dialog: the question and Yes / No side by side (Yes at 406 410 506 448).
 constexpr const char* kExitMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/guigen. The quit dialog over any screen; rectangles in 1024 x 768 units. -->
-<Form Name="ExitMenu" Font="menu" Rect="366 318 666 470" Color="E0203040">
+<Form Name="ExitMenu" Font="menu" Rect="366 318 666 470" Color="FF1A2430"
+      FileModel="menu_panels.DVKM" Back="panel_exit">
   <Label  Name="LQuestion" Rect="376 340 656 380" Align="center" Color="FFFFFFFF" Text="Quit the game?"/>
   <Button Name="BYes" Rect="406 410 506 448" Command="ExitBCYes" Text="Yes"
           Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020"/>
@@ -146,7 +148,8 @@ constexpr const char* kExitMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 // The name entry: a caption, the edit box and Cancel / OK (OK at 526 430 626 468).
 constexpr const char* kUserNameMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/guigen. The new player's name entry; rectangles in 1024 x 768 units. -->
-<Form Name="UserNameMenu" Font="menu" Rect="346 298 686 478" Color="E0203040">
+<Form Name="UserNameMenu" Font="menu" Rect="346 298 686 478" Color="FF1A2430"
+      FileModel="menu_panels.DVKM" Back="panel_dialog">
   <Label  Name="LCaption" Rect="356 310 676 340" Align="center" Color="FFE0D0A0" Text="Enter your name"/>
   <EditBox Name="EditName" Rect="376 360 656 396" MaxChar="20" Color="FFFFFFFF" BackColor="C0101820"/>
   <Button Name="BCancel" Rect="406 430 506 468" Command="UserNBCCancel" Text="Cancel"
@@ -159,7 +162,8 @@ constexpr const char* kUserNameMenuForm = R"(<?xml version="1.0" encoding="utf-8
 // The profile list: the names with a delete cell per row, then OK, Cancel, New and Delete.
 constexpr const char* kUserMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/guigen. The profile list; rectangles in 1024 x 768 units. -->
-<Form Name="UserMenu" Font="menu" Rect="326 218 706 558" Color="E0203040">
+<Form Name="UserMenu" Font="menu" Rect="326 218 706 558" Color="FF1A2430"
+      FileModel="menu_panels.DVKM" Back="panel_users">
   <Label  Name="LCaption" Rect="336 228 696 258" Align="center" Color="FFE0D0A0" Text="Players"/>
   <ListBox Name="ListName" Rect="356 270 676 478" RowHeight="32" CommandDelete="UserLBDelete"
            Color="FFFFFFFF" BackColor="C0101820" ColorRowSel="C04070A0" ColorDelete="C0A04040"/>
@@ -177,7 +181,8 @@ constexpr const char* kUserMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 // The deletion confirmation: the question, the profile's name and OK / Cancel.
 constexpr const char* kUserDeleteMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/guigen. The confirmation of a profile deletion; rectangles in 1024 x 768 units. -->
-<Form Name="UserDeleteMenu" Font="menu" Rect="346 298 686 478" Color="E0203040">
+<Form Name="UserDeleteMenu" Font="menu" Rect="346 298 686 478" Color="FF1A2430"
+      FileModel="menu_panels.DVKM" Back="panel_dialog">
   <Label  Name="LQuestion" Rect="356 310 676 340" Align="center" Color="FFE0D0A0" Text="Delete this player?"/>
   <Label  Name="Name" Rect="356 360 676 396" Align="center" Color="FFFFFFFF"/>
   <Button Name="BOk" Rect="406 430 506 468" Command="UserDBCOk" Text="Delete"
@@ -190,7 +195,8 @@ constexpr const char* kUserDeleteMenuForm = R"(<?xml version="1.0" encoding="utf
 // The name-taken message and its OK.
 constexpr const char* kUserExistMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/guigen. The message that the entered name is taken; rectangles in 1024 x 768 units. -->
-<Form Name="UserExistMenu" Font="menu" Rect="346 318 686 458" Color="E0203040">
+<Form Name="UserExistMenu" Font="menu" Rect="346 318 686 458" Color="FF1A2430"
+      FileModel="menu_panels.DVKM" Back="panel_exist">
   <Label  Name="LMessage" Rect="356 340 676 380" Align="center" Color="FFFFFFFF"
           Text="A player of this name exists."/>
   <Button Name="BOk" Rect="466 410 566 448" Command="UserEBCOk" Text="OK"
@@ -731,7 +737,8 @@ constexpr const char* kBookTexts = R"(<?xml version="1.0" encoding="utf-8"?>
 // The options: three volume sliders, the display mode with its arrows, four check boxes, Apply and Cancel.
 constexpr const char* kOptionsMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/guigen. The options dialog; rectangles in 1024 x 768 units. -->
-<Form Name="OptionsMenu" Font="menu" Rect="312 150 712 620" Color="E0203040" KeyText="OptionsMenu">
+<Form Name="OptionsMenu" Font="menu" Rect="312 150 712 620" Color="FF1A2430" KeyText="OptionsMenu"
+      FileModel="menu_panels.DVKM" Back="panel_options">
   <Label Name="LCaption" Rect="322 160 702 190" Align="center" Color="FFE0D0A0" KeyText="caption"/>
   <Label Name="LSound" Rect="332 205 472 229" Color="FFFFFFFF" KeyText="sound"/>
   <Slider Name="SlayderSound" Rect="480 210 690 224" Color="FF606878" ColorThumb="FFE0D0A0"/>
@@ -759,7 +766,8 @@ constexpr const char* kOptionsMenuForm = R"(<?xml version="1.0" encoding="utf-8"
 // The confirmation of a new display mode: the question with the seconds left, Yes and No.
 constexpr const char* kSaveOptionsMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/guigen. The confirmation of a new display mode; rectangles in 1024 x 768 units. -->
-<Form Name="SaveOptionsMenu" Font="menu" Rect="346 298 686 478" Color="E0203040">
+<Form Name="SaveOptionsMenu" Font="menu" Rect="346 298 686 478" Color="FF1A2430"
+      FileModel="menu_panels.DVKM" Back="panel_dialog">
   <Label Name="Text" Rect="356 310 676 400" Align="center" Wrap="1" Color="FFFFFFFF"/>
   <Button Name="BYes" Rect="406 420 506 458" Command="SaveOptionsBCYes" Text="Yes"
           Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
@@ -772,7 +780,8 @@ constexpr const char* kSaveOptionsMenuForm = R"(<?xml version="1.0" encoding="ut
 // picture; the page arrows at the sides of OK.
 constexpr const char* kCreditsMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/guigen. The credits; rectangles in 1024 x 768 units. -->
-<Form Name="CreditsMenu" Font="menu" Rect="262 150 762 610" Color="E0203040" KeyText="CreditsMenu">
+<Form Name="CreditsMenu" Font="menu" Rect="262 150 762 610" Color="FF1A2430" KeyText="CreditsMenu"
+      FileModel="menu_panels.DVKM" Back="panel_credits">
   <Picture Name="TextRect" Rect="282 170 742 540"/>
   <Button Name="BMinus" Rect="292 560 372 598" Text="&lt;" Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
   <Button Name="BOk" Rect="462 560 562 598" Command="CreditsBCOk" Text="OK"
@@ -921,36 +930,75 @@ Shape Glow(float cx, float cy, float r, float strength)
     { return std::clamp(1.0f - std::hypot(x - cx, y - cy) / r, 0.0f, 1.0f) * strength; };
 }
 
-// The gallery's own panel (460 x 480, the form's rectangle): opaque, so nothing of the main menu behind
-// it shows through; slate with a gilt frame, corner studs and a rule under the caption.
-bool WriteGalleryPanel(const std::filesystem::path& data)
+// An opaque menu panel of `w` x `h`: slate in a bronze band with corner studs, a gilt line `line` inside
+// its edge and, when `ruleY` is above 0, a rule under the caption.
+dvkfixture::CCanvas FramedPanel(int w, int h, float line, float ruleY)
 {
     using namespace dvkfixture;
-    constexpr int kW = 460, kH = 480;
+    const float fw = float(w), fh = float(h);
     const SColour slate = FromArgb(0xFF1C2836), gold = FromArgb(0xFFC8A860);
-    CCanvas panel(kW, kH, slate);
+    CCanvas panel(w, h, slate);
     panel.FillAll(
         [&](float x, float y)
         {
             const float grain = Fbm(x, y, 90.0f, 4, 71u);
-            const float dx = x / kW - 0.5f, dy = y / kH - 0.45f;
+            const float dx = x / fw - 0.5f, dy = y / fh - 0.45f;
             return Shaded(slate, 0.8f + 0.35f * grain - 0.5f * (dx * dx + dy * dy));
         });
-    const CShape outer = CShape::RoundedRect(0, 0, kW, kH, 10);
-    const CShape band = outer.Minus(CShape::RoundedRect(12, 12, kW - 12, kH - 12, 6));
-    panel.Fill(band, [&](float x, float y) { return Metal(x, y, FromArgb(0xFF8A6A34), kH, 5u); });
+    const CShape outer = CShape::RoundedRect(0, 0, fw, fh, 10);
+    const CShape band = outer.Minus(CShape::RoundedRect(12, 12, fw - 12, fh - 12, 6));
+    panel.Fill(band, [&](float x, float y) { return Metal(x, y, FromArgb(0xFF8A6A34), fh, 5u); });
     panel.Bevel(band, 5.0f, 0.5f);
-    panel.Outline(CShape::RoundedRect(12, 12, kW - 12, kH - 12, 6), 1.5f, FromArgb(0xFF0C1018));
-    panel.Outline(CShape::RoundedRect(20, 20, kW - 20, kH - 20, 4), 1.2f, WithAlpha(gold, 0.8f));
-    panel.Fill(CShape::Line({60, 52}, {kW - 60.0f, 52}, 1.5f), WithAlpha(gold, 0.7f));
+    panel.Outline(CShape::RoundedRect(12, 12, fw - 12, fh - 12, 6), 1.5f, FromArgb(0xFF0C1018));
+    panel.Outline(CShape::RoundedRect(line, line, fw - line, fh - line, 4), 1.2f, WithAlpha(gold, 0.8f));
+    if (ruleY > 0.0f)
+        panel.Fill(CShape::Line({60, ruleY}, {fw - 60.0f, ruleY}, 1.5f), WithAlpha(gold, 0.7f));
     for (const auto& [cx, cy] :
-         {SPoint2{12, 12}, SPoint2{kW - 12.0f, 12}, SPoint2{12, kH - 12.0f}, SPoint2{kW - 12.0f, kH - 12.0f}})
+         {SPoint2{12, 12}, SPoint2{fw - 12.0f, 12}, SPoint2{12, fh - 12.0f}, SPoint2{fw - 12.0f, fh - 12.0f}})
     {
         const CShape stud = CShape::Ellipse(cx, cy, 7, 7);
         panel.Fill(stud, gold);
         panel.Bevel(stud, 4.0f, 0.6f);
     }
-    return panel.WritePng(data / "Textures" / "video_panel.png");
+    return panel;
+}
+
+// The gallery's own panel (460 x 480, the form's rectangle): opaque, so nothing of the main menu behind
+// it shows through.
+bool WriteGalleryPanel(const std::filesystem::path& data)
+{
+    return FramedPanel(460, 480, 20.0f, 52.0f).WritePng(data / "Textures" / "video_panel.png");
+}
+
+// The dialogs of the menus, each drawn over its own opaque panel (Data/Models/menu_panels.DVKM, the
+// forms' "Back"), 8 units wider than the form on every side so that the band stays clear of the controls.
+struct SMenuPanel
+{
+    const char* name;
+    dvkfixture::SScreenRect form;
+};
+constexpr SMenuPanel kMenuPanels[] = {
+    {"panel_esc", {386, 270, 646, 506}},     {"panel_exit", {366, 318, 666, 470}},
+    {"panel_dialog", {346, 298, 686, 478}},  {"panel_users", {326, 218, 706, 558}},
+    {"panel_exist", {346, 318, 686, 458}},   {"panel_options", {312, 150, 712, 620}},
+    {"panel_credits", {262, 150, 762, 610}},
+};
+
+bool WriteMenuPanels(const std::filesystem::path& data)
+{
+    constexpr float kGrow = 8.0f;
+    dvkfixture::CModelFileBuilder models;
+    for (const SMenuPanel& panel : kMenuPanels)
+    {
+        const dvkfixture::SScreenRect r{panel.form.left - kGrow, panel.form.top - kGrow,
+                                        panel.form.right + kGrow, panel.form.bottom + kGrow};
+        const std::string picture = std::string("menu_") + panel.name + ".png";
+        if (!FramedPanel(int(r.right - r.left), int(r.bottom - r.top), 15.0f, 0.0f)
+                 .WritePng(data / "Textures" / picture))
+            return false;
+        models.AddQuad(panel.name, r, 0.0f, TextureStyle(picture.c_str()));
+    }
+    return models.Write(data / "Models" / "menu_panels.DVKM");
 }
 
 // The row pictures (video_menu.DVKM, 180 x 124 each, drawn in the slot's left part) and the slot frames.
@@ -1078,7 +1126,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(data / "Textures");
     std::filesystem::create_directories(data / "Models");
     if (!WritePanelModels(data) || !WriteDiaryModels(data) || !WriteCreditsPicture(data) ||
-        !WriteGalleryModels(data))
+        !WriteGalleryModels(data) || !WriteMenuPanels(data))
     {
         std::fprintf(stderr, "guigen: can not write the game panel's models into %s\n",
                      data.string().c_str());
