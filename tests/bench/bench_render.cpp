@@ -1,6 +1,8 @@
 // Cost of a frame of 500 textured, alpha-blended quads at 1024 x 768 on the headless renderer, beside a
 // bare reference: the same quads through a minimal GL program with one draw call. Every frame is waited
 // for (glFinish), and both pictures are checked to hold the quads, so the ratio compares real drawing.
+#include "BareGl.h"
+
 #include <benchmark/benchmark.h>
 
 #include <dvkcore/RenderSystem.h>
@@ -141,27 +143,6 @@ void main()
 }
 )";
 
-GLuint BareProgram()
-{
-    auto compile = [](GLenum kind, const char* source)
-    {
-        GLuint shader = glCreateShader(kind);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        return shader;
-    };
-    const GLuint vs = compile(GL_VERTEX_SHADER, kBareVertex), fs = compile(GL_FRAGMENT_SHADER, kBareFragment);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    return ok ? program : 0;
-}
-
 // The quads as triangles, two per quad, in one buffer.
 std::vector<SVertex> BareTriangles()
 {
@@ -177,23 +158,11 @@ std::vector<SVertex> BareTriangles()
 
 void BareGlFiveHundredQuads(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    {
-        state.SkipWithError("no video");
-        return;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    const GLuint program = context ? BareProgram() : 0;
+    benchgl::SBareContext gl;
+    const GLuint program = gl.Open() ? benchgl::LinkProgram(kBareVertex, kBareFragment) : 0;
     if (!program)
     {
         state.SkipWithError("no GL 3.3 context or program");
-        if (window)
-            SDL_DestroyWindow(window);
         return;
     }
     GLuint fbo = 0, color = 0, vao = 0, vbo = 0, texture = 0;
@@ -253,8 +222,6 @@ void BareGlFiveHundredQuads(benchmark::State& state)
     glDeleteRenderbuffers(1, &color);
     glDeleteFramebuffers(1, &fbo);
     glDeleteProgram(program);
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
 }
 BENCHMARK(BareGlFiveHundredQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -193,6 +193,7 @@ bool CGlDevice::CheckContext()
     mSpecialised.clear();
     mSamplers[0] = mSamplers[1] = 0;
     mFramebuffer = mColorBuffer = mDepthBuffer = mResolveFramebuffer = mResolveColor = 0;
+    mFlatFramebuffer = 0;
     ForgetBindings();
     return false;
 }
@@ -286,6 +287,15 @@ bool CGlDevice::ResizeBackBuffer(int width, int height)
     if (mSamples == 1)
         mSamples = 0;
     bool ok = MakeFramebuffer(mFramebuffer, mColorBuffer, mDepthBuffer, mWidth, mHeight, mSamples, true);
+    if (ok)
+    {
+        // The same colour buffer without depth and stencil: frames that never test depth draw there,
+        // which lets the rasteriser skip the depth work and take its quicker paths for opaque layers.
+        glGenFramebuffers(1, &mFlatFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, mFlatFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mColorBuffer);
+        ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
     unsigned noDepth = 0;
     if (ok && mSamples > 0)
         ok = MakeFramebuffer(mResolveFramebuffer, mResolveColor, noDepth, mWidth, mHeight, 0, false);
@@ -308,6 +318,10 @@ bool CGlDevice::ResizeBackBuffer(int width, int height)
 void CGlDevice::DeleteBackBuffer()
 {
     DeleteFramebuffer(mFramebuffer, mColorBuffer, mDepthBuffer);
+    if (mFlatFramebuffer)
+        glDeleteFramebuffers(1, &mFlatFramebuffer);
+    mFlatFramebuffer = 0;
+    mDepthTarget = false;
     unsigned noDepth = 0;
     DeleteFramebuffer(mResolveFramebuffer, mResolveColor, noDepth);
 }
@@ -370,21 +384,39 @@ void CGlDevice::Destroy()
 
 void CGlDevice::BindBackBuffer()
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, mDepthTarget || !mFlatFramebuffer ? mFramebuffer : mFlatFramebuffer);
     glViewport(0, 0, mWidth, mHeight);
 }
 
 void CGlDevice::Clear(uint32_t argb)
 {
     mLastDraw.reset();
+    // The frame starts on the colour-only target; depth and stencil are cleared when a draw first
+    // tests depth (nothing reads them before that).
+    mDepthTarget = false;
+    mDepthPending = true;
     BindBackBuffer();
     const D3DCOLORVALUE c = FromArgb(argb);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
     glClearColor(c.r, c.g, c.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void CGlDevice::UseDepthTarget(bool depth)
+{
+    // Once on the depth target a frame stays there: every switch of target costs the rasteriser a flush.
+    if (!depth || mDepthTarget)
+        return;
+    mDepthTarget = true;
+    BindBackBuffer();
+    if (!mDepthPending)
+        return;
+    mDepthPending = true;
+    mLastDraw.reset(); // the depth mask changes here
+    glDepthMask(GL_TRUE);
     glClearDepth(1.0);
     glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void CGlDevice::Present()
@@ -404,9 +436,15 @@ void CGlDevice::Present()
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
         glViewport(0, 0, dw, dh);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBlitFramebuffer(0, 0, mWidth, mHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        // Black borders only where the picture leaves some; a picture at its own size is copied.
+        if (x > 0 || y > 0 || w < dw || h < dh)
+        {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        const bool sameSize = w == mWidth && h == mHeight;
+        glBlitFramebuffer(0, 0, mWidth, mHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
+                          sameSize ? GL_NEAREST : GL_LINEAR);
         SDL_GL_SwapWindow(mWindow);
         HoldFrame();
     }
@@ -535,6 +573,7 @@ bool CGlDevice::SameAsLastDraw(const SVertexLayout& layout)
     key->hasTex0 = mBoundTexture[0];
     key->hasTex1 = mBoundTexture[1];
     key->texelExact = mTexelExact;
+    key->opaque = mOpaque;
     for (int i = 0; i < kMaxLightSlots; ++i)
         if (lights[i].used && lights[i].enabled)
         {
@@ -582,8 +621,9 @@ void CGlDevice::ApplyFixedStates()
     }
     else
         glDisable(GL_BLEND);
-    // The back buffer keeps alpha 1 everywhere (no alpha channel in the device format).
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    // The back buffer keeps alpha 1 everywhere (no alpha channel in the device format); an opaque draw
+    // writes just that, and a full mask keeps the rasteriser on its quick path.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, mOpaque ? GL_TRUE : GL_FALSE);
 
     for (int s = 0; s < kStageCount; ++s)
     {
@@ -748,6 +788,7 @@ void CGlDevice::BindTextures()
             }
         }
         mBoundTexture[s] = id != 0;
+        mTextureOpaque[s] = id != 0 && textures[s].GetRecord()->opaque;
         if (mUnitTexture[s] != id)
         {
             glActiveTexture(GL_TEXTURE0 + s);
@@ -868,21 +909,120 @@ bool CGlDevice::IsTexelExact(const SVertexLayout& layout, const uint8_t* memory,
     return true;
 }
 
+namespace
+{
+bool AlphaTestPasses(uint32_t func, uint32_t ref, uint32_t alpha)
+{
+    switch (func)
+    {
+    case D3DCMP_NEVER:
+        return false;
+    case D3DCMP_LESS:
+        return alpha < ref;
+    case D3DCMP_EQUAL:
+        return alpha == ref;
+    case D3DCMP_LESSEQUAL:
+        return alpha <= ref;
+    case D3DCMP_GREATER:
+        return alpha > ref;
+    case D3DCMP_NOTEQUAL:
+        return alpha != ref;
+    case D3DCMP_GREATEREQUAL:
+        return alpha >= ref;
+    default:
+        return true;
+    }
+}
+} // namespace
+
+bool CGlDevice::IsOpaqueDraw(const SVertexLayout& layout, const uint8_t* memory, int vertexCount,
+                             const uint32_t* indices, int indexCount) const
+{
+    const auto& rs = states.render;
+    if (rs[D3DRS_LIGHTING] != 0 || rs[D3DRS_FOGENABLE] != 0 || alphaFactor < 1.0f)
+        return false;
+    // Every vertex colour solid (none given: white).
+    bool vertexSolid = layout.diffuse < 0;
+    constexpr int kMaxVertices = 64; // quads and small strips; longer lists are not worth the scan
+    const int count = indices ? indexCount : vertexCount;
+    if (!vertexSolid && memory && count > 0 && count <= kMaxVertices &&
+        layout.diffuse + static_cast<int>(sizeof(uint32_t)) <= layout.stride)
+    {
+        vertexSolid = true;
+        for (int i = 0; i < count && vertexSolid; ++i)
+        {
+            const size_t index = indices ? indices[i] : static_cast<size_t>(i);
+            uint32_t argb = 0;
+            std::memcpy(&argb, memory + index * static_cast<size_t>(layout.stride) + layout.diffuse,
+                        sizeof argb);
+            vertexSolid = (argb >> 24) == 0xFF;
+        }
+    }
+    const auto solidArg = [&](uint32_t arg)
+    {
+        if ((arg & 0x10) != 0) // the complement of a solid alpha is clear
+            return false;
+        switch (arg & 0xF)
+        {
+        case D3DTA_DIFFUSE:
+        case D3DTA_CURRENT: // stage 0's current colour is the diffuse one
+            return vertexSolid;
+        case D3DTA_TEXTURE:
+            // A border colour is clear; without a texture the stage reads white.
+            return !mBoundTexture[0] || (mTextureOpaque[0] && states.sampler[0][D3DSAMP_ADDRESSU] != 4 &&
+                                         states.sampler[0][D3DSAMP_ADDRESSV] != 4);
+        default:
+            return (rs[D3DRS_TEXTUREFACTOR] >> 24) == 0xFF;
+        }
+    };
+    const auto& st0 = states.stage[0];
+    bool solid = false;
+    if (st0[D3DTSS_COLOROP] == D3DTOP_DISABLE || st0[D3DTSS_ALPHAOP] == D3DTOP_DISABLE)
+        solid = vertexSolid;
+    else if (st0[D3DTSS_ALPHAOP] == D3DTOP_SELECTARG1)
+        solid = solidArg(st0[D3DTSS_ALPHAARG1]);
+    else if (st0[D3DTSS_ALPHAOP] == D3DTOP_SELECTARG2)
+        solid = solidArg(st0[D3DTSS_ALPHAARG2]);
+    else if (st0[D3DTSS_ALPHAOP] == D3DTOP_MODULATE)
+        solid = solidArg(st0[D3DTSS_ALPHAARG1]) && solidArg(st0[D3DTSS_ALPHAARG2]);
+    // A second stage that works on alpha is not followed.
+    const auto& st1 = states.stage[1];
+    if (st0[D3DTSS_COLOROP] != D3DTOP_DISABLE && st1[D3DTSS_COLOROP] != D3DTOP_DISABLE &&
+        st1[D3DTSS_ALPHAOP] != D3DTOP_DISABLE)
+        return false;
+    return solid;
+}
+
 int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, int primitiveType,
                     int firstVertex, int vertexCount, const uint32_t* indices, int indexCount,
                     const uint8_t* memory)
 {
     if (!IsReady() || layout.position < 0 || layout.stride <= 0 || vbo == 0)
         return E_FAIL;
+    UseDepthTarget(states.render[D3DRS_ZENABLE] != 0);
     glBindVertexArray(mVao);
     BindTextures();
     mTexelExact = IsTexelExact(layout, memory, primitiveType, vertexCount, indices, indexCount);
+    // A draw whose every pixel has alpha 1 passes an alpha test that 255 passes, and "source over"
+    // blending gives its own colour: it draws with neither, which is the same picture for less work.
+    auto& rs = states.render;
+    const uint32_t blend = rs[D3DRS_ALPHABLENDENABLE], alphaTest = rs[D3DRS_ALPHATESTENABLE];
+    const bool sourceOver = blend == 0 || (rs[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA &&
+                                           rs[D3DRS_DESTBLEND] == D3DBLEND_INVSRCALPHA &&
+                                           BlendEquation(rs[D3DRS_BLENDOP]) == GL_FUNC_ADD);
+    mOpaque = sourceOver &&
+              (alphaTest == 0 || AlphaTestPasses(rs[D3DRS_ALPHAFUNC], rs[D3DRS_ALPHAREF] & 0xFF, 255)) &&
+              IsOpaqueDraw(layout, memory, vertexCount, indices, indexCount);
+    if (mOpaque)
+        rs[D3DRS_ALPHABLENDENABLE] = rs[D3DRS_ALPHATESTENABLE] = 0;
     if (!SameAsLastDraw(layout))
     {
         UseProgramForStates();
         ApplyFixedStates();
         ApplyUniforms(layout);
     }
+    rs[D3DRS_ALPHABLENDENABLE] = blend;
+    rs[D3DRS_ALPHATESTENABLE] = alphaTest;
     SetupAttributes(layout, vbo, base);
     const GLenum mode = PrimitiveMode(primitiveType);
     if (indices && indexCount > 0)

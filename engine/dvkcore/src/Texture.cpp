@@ -16,6 +16,17 @@ namespace dvkcore
 namespace internal
 {
 
+namespace
+{
+bool EveryAlphaSolid(const uint8_t* rgba, size_t texels)
+{
+    for (size_t i = 0; i < texels; ++i)
+        if (rgba[i * 4 + 3] != 0xFF)
+            return false;
+    return true;
+}
+} // namespace
+
 STextureRecord::~STextureRecord()
 {
     DeleteTexture(gpu);
@@ -58,6 +69,7 @@ unsigned STextureRecord::Ensure()
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     mipmaps = false;
+    opaque = EveryAlphaSolid(pixels, static_cast<size_t>(w) * static_cast<size_t>(h));
     if (decoded)
         stbi_image_free(decoded);
     Stamp(gpu, id);
@@ -125,6 +137,8 @@ void CTexture::UnlockPixels()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, mRecord->width, mRecord->height, GL_RGBA, GL_UNSIGNED_BYTE,
                     mRecord->rgba.data());
+    mRecord->opaque = internal::EveryAlphaSolid(mRecord->rgba.data(),
+                                                static_cast<size_t>(mRecord->width) * mRecord->height);
     if (mRecord->mipmaps)
         glGenerateMipmap(GL_TEXTURE_2D);
 }

@@ -181,6 +181,25 @@ TEST_F(RenderStatesTest, DepthTestKeepsTheNearerQuadOnlyWhenEnabled)
     EXPECT_PRED5(Near, At(50, 20), 255, 0, 0, 0);
 }
 
+// Depth is cleared with each frame even when the frame's first draws do not test it.
+TEST_F(RenderStatesTest, DepthTestOfALaterFrameSeesNoDepthOfTheEarlierOne)
+{
+    render.SetZEnable(1);
+    Quad(0, 0, 64, 48, 0.2f, 0xFF00FF00u);
+    render.End();
+    ASSERT_EQ(render.Clear(), 0);
+    ASSERT_EQ(render.Begin(), 0);
+    render.Begin2DDraw(0);
+    render.SetZEnable(0);
+    Quad(0, 0, 16, 16, 0.5f, 0xFFFF0000u);
+    render.SetZEnable(1);
+    Quad(0, 0, 64, 48, 0.8f, 0xFF0000FFu);  // far, but nothing nearer in this frame
+    Quad(32, 0, 64, 48, 0.9f, 0xFFFFFFFFu); // farther than the blue one: hidden
+    render.End();
+    EXPECT_PRED5(Near, At(10, 30), 0, 0, 255, 0);
+    EXPECT_PRED5(Near, At(50, 30), 0, 0, 255, 0);
+}
+
 TEST_F(RenderStatesTest, CullingDropsCounterClockwiseTrianglesOnlyWhenEnabled)
 {
     // On screen: the left triangle turns clockwise, the right one counter-clockwise.

@@ -159,6 +159,11 @@ class CGlDevice
     unsigned mIndexBuffer = 0;
     unsigned mSamplers[kStageCount] = {};
     unsigned mFramebuffer = 0;
+    unsigned mFlatFramebuffer = 0; // mColorBuffer alone
+    bool mDepthTarget = false;     // draws go to mFramebuffer (else mFlatFramebuffer)
+    bool mDepthPending = false;    // the frame's depth and stencil are still to be cleared
+    // Moves the frame onto the target with depth when `depth` (clearing it the first time).
+    void UseDepthTarget(bool depth);
     unsigned mColorBuffer = 0;
     unsigned mDepthBuffer = 0;
     unsigned mResolveFramebuffer = 0;
@@ -181,12 +186,17 @@ class CGlDevice
         dvkmath::Mat4f world, view, projection, tex0, tex1;
         D3DMATERIAL9 material;
         float alphaFactor;
-        int32_t hasDiffuse, hasNormal, hasTex0, hasTex1, texelExact;
+        int32_t hasDiffuse, hasNormal, hasTex0, hasTex1, texelExact, opaque;
         std::array<SLightSlotKey, kMaxLightSlots> lights;
     };
     std::unique_ptr<SDrawKey> mLastDraw;
     bool SameAsLastDraw(const SVertexLayout& layout);
     bool mBoundTexture[kStageCount] = {};
+    bool mTextureOpaque[kStageCount] = {}; // every texel of the bound texture has alpha 255
+    // True when every pixel the draw gives has alpha 1 (solid texture, vertex colours and factors).
+    bool mOpaque = false;
+    bool IsOpaqueDraw(const SVertexLayout& layout, const uint8_t* memory, int vertexCount,
+                      const uint32_t* indices, int indexCount) const;
     int mTextureWidth = 0, mTextureHeight = 0; // of stage 0
     // True when the draw's stage-0 texture lands texel for pixel (texel centres on pixel centres).
     bool mTexelExact = false;

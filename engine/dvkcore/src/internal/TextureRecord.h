@@ -18,6 +18,7 @@ struct STextureRecord
     int height = 0;
     bool decodeFailed = false; // reported once
     bool mipmaps = false;      // the GL texture has its smaller levels
+    bool opaque = false;       // every texel has alpha 255 (as uploaded)
     SGpuName gpu;
 
     ~STextureRecord();
