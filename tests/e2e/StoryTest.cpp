@@ -332,6 +332,19 @@ TEST_F(StoryRun, ANewPlayerPlaysTheWholeStoryInOneRunBackToTheMainMenu)
     const dvktest::SRgb opening = gallery.At(330, 250);
     EXPECT_GT(opening.b, opening.r + 20);
     EXPECT_GT(replay.DifferenceIn(gallery, 302, 192, 722, 492), 10.0);
+    // The menu's torches burn in their brackets on both sides of the portal, where their sparks rise.
+    for (const int x : {555, 985})
+    {
+        int warmth = 0; // red over blue across the flame's body (a spark may pass over one point)
+        for (int y = 272; y < 306; y += 2)
+            for (int dx = -6; dx <= 6; dx += 2)
+            {
+                const dvktest::SRgb p = menu.At(x + dx, y);
+                warmth += p.r - p.b;
+            }
+        EXPECT_GT(warmth / (17 * 7), 50) << x;
+        EXPECT_GT(menu.Brightness(x - 6, 272, x + 6, 306), 120.0) << x;
+    }
     // The panel hides the menu behind it: over the title plate it is as dark as beside it.
     EXPECT_LT(std::abs(gallery.Brightness(620, 156, 720, 180) - gallery.Brightness(300, 156, 400, 180)), 8.0);
     // Scrolled down, the lower slot holds the close, unlocked: its picture is the warm dusk, not the

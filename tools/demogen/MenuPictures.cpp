@@ -71,9 +71,9 @@ const std::array<SLight, 4> kLights = {{
     {kTorchLX, kTorchY, 60, {1.00f, 0.58f, 0.25f}, 190},
     {kTorchRX, kTorchY, 60, {1.00f, 0.58f, 0.25f}, 170},
     {kPortalX, kPortalY, 90, {0.55f, 0.45f, 1.00f}, 240},
-    {250, 470, 40, {0.25f, 0.45f, 0.55f}, 70}, // the far end of the passage
+    {268, 440, 40, {0.22f, 0.40f, 0.50f}, 150}, // the cold light out of the passage
 }};
-const SRgbF kAmbient{0.10f, 0.10f, 0.15f};
+const SRgbF kAmbient{0.12f, 0.12f, 0.17f};
 
 // The light falling on a surface point with the relief normal (nx, ny, nz) (nz towards the viewer).
 SRgbF LightAt(float x, float y, float nx, float ny, float nz)
@@ -363,15 +363,32 @@ SRgbF NearWall(float x, float y, float edgeDistance)
 // The passage's inside: receding rims of rock, darker and bluer with depth.
 SRgbF Passage(float x, float y, float depth, const SRgbF& wall)
 {
-    const SRgbF far{0.10f, 0.16f, 0.20f};
-    const float rings = 0.5f + 0.5f * std::cos(depth * 18.0f + Fbm(x, y, 30.0f, 3, 121u) * 5.0f);
-    SRgbF c = Lerp(far, {0.02f, 0.02f, 0.03f}, std::pow(depth, 0.5f));
-    c = c + SRgbF{0.06f, 0.06f, 0.08f} * (rings * depth * (1.0f - depth) * 1.6f);
-    const float floor = SmoothStep(430.0f, 560.0f, y) * depth; // the passage's floor running in
-    c = c + SRgbF{0.07f, 0.07f, 0.08f} * floor;
-    // The mouth's rock lip, lit by the torch on its right.
-    const float lip = SmoothStep(0.86f, 1.0f, depth);
-    return Lerp(c, wall * 0.8f, lip);
+    // Rims of rock one behind the other, each darker and bluer, each lit on the side facing the torch.
+    const float dx = x - 268.0f, dy = y - 430.0f, angle = std::atan2(dy, dx);
+    const float jag = 0.05f * (Fbm(angle * 60.0f, depth * 8.0f, 6.0f, 3, 123u) - 0.5f);
+    constexpr std::array<float, 3> kRims = {0.80f, 0.58f, 0.38f};
+    const std::array<SRgbF, 4> shade = {{wall * 0.55f,
+                                         wall * 0.30f + SRgbF{0.0f, 0.01f, 0.02f},
+                                         wall * 0.16f + SRgbF{0.0f, 0.015f, 0.03f},
+                                         {0.02f, 0.035f, 0.05f}}};
+    size_t band = 0;
+    float edge = 1.0f; // the depth of the rim this band starts at
+    for (const float rim : kRims)
+        if (depth + jag < rim)
+        {
+            ++band;
+            edge = rim;
+        }
+    SRgbF c = shade[band];
+    const float facing = std::max(std::cos(angle), 0.0f) * 0.7f + std::max(-std::sin(angle), 0.0f) * 0.3f;
+    c = c * (1.0f + 1.4f * facing * SmoothStep(0.06f, 0.0f, edge - depth - jag));
+    // The far end's cold light and the floor running in along the bottom.
+    const float far = SmoothStep(0.38f, 0.0f, depth);
+    c = c + SRgbF{0.06f, 0.12f, 0.15f} * (far * far);
+    c = c + SRgbF{0.05f, 0.05f, 0.06f} * (SmoothStep(0.2f, 0.9f, dy / 168.0f) * (1.0f - depth));
+    // The mouth's lip, lit by the torch on its right.
+    const float lip = SmoothStep(0.92f, 1.0f, depth + jag);
+    return Lerp(c, wall * (0.8f + 0.6f * facing), lip);
 }
 
 } // namespace
