@@ -1,6 +1,7 @@
 // The built game's menus driven as a player does, from the main menu: a volume and the display mode
-// changed in the options and kept in the confirmation, the credits paged through, and a cut-scene the
-// profile has seen replayed from the gallery; each run ends with the window's close and Yes.
+// changed in the options and kept in the confirmation, the credits paged through, a cut-scene the
+// profile has seen replayed from the gallery, and the menu at 1920 x 1080 wide with its options over it;
+// each run ends with the window's close and Yes.
 #include "AppGlobals.h"
 #include "GameRunTest.h"
 #include "Profiles/UserInfo.h"
@@ -12,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -138,6 +141,44 @@ TEST_F(MenusRun, TheGalleryReplaysACutSceneTheProfileHasSeen)
     SUserInfo saved;
     ASSERT_GE(users.FindUser(L"Tester", saved), 0);
     EXPECT_EQ(saved.mSeenRoliki, std::vector<std::wstring>{L"Intro"});
+}
+
+// At 1920 x 1080 wide the menu keeps the 4 : 3 scene in the middle between black bands, and a dialog over
+// it is opaque: over the title plate the options' caption row is as dark as away from it.
+TEST_F(MenusRun, AtFullHdWideTheMenuStaysInItsBandsAndItsDialogsHideWhatIsBehind)
+{
+    std::filesystem::create_directories(SaveRoot());
+    std::FILE* ini = std::fopen((SaveRoot() / "game.ini").string().c_str(), "wb");
+    ASSERT_NE(ini, nullptr);
+    std::fputs("[Video]\nFullScreen=1\nWidth=1920\nHeight=1080\nRefreshRate=60\nWide=1\n"
+               "[Game]\nPlayerName=Tester\n",
+               ini);
+    std::fclose(ini);
+    const std::string script = std::string("150 move 100 700\n"
+                                           "170 click left 905 577\n"
+                                           "220 click left 597 571\n"
+                                           "260 ") +
+                               kQuit + "280 " + kQuitYes;
+    ASSERT_EQ(Run("--fixed-dt 0.05 --frames 600 --input '" + WriteInput(script).string() +
+                      "' --screenshot-at 160 menu.png --screenshot-at 210 options.png",
+                  "DVK_FAKE_DESKTOP=1920x1080 DVK_FAKE_MODES='1024x768@60;1920x1080@60'"),
+              0)
+        << Output();
+    EXPECT_NE(GameIni().find("Width=1920"), std::string::npos) << GameIni();
+    const CShot menu = Shot("menu.png"), options = Shot("options.png");
+    ASSERT_TRUE(menu.IsLoaded() && options.IsLoaded());
+    ASSERT_EQ(menu.Width(), 1920);
+    ASSERT_EQ(menu.Height(), 1080);
+    // A shot's point for a point of the 1024 x 768 scene, which is 1440 pixels wide in the middle.
+    const auto x = [](int scene) { return 128 + scene * 3 / 4; };
+    EXPECT_LT(menu.Brightness(0, 0, 120, 768), 2.0);
+    EXPECT_LT(menu.Brightness(904, 0, 1024, 768), 2.0);
+    EXPECT_GT(menu.Brightness(x(400), 190, x(700), 250), 40.0); // the title's gilt letters
+    // The plate's bronze rim against the cave beside it, then the dialog's caption row over both.
+    const auto rimAndCave = [&x](const CShot& shot)
+    { return shot.Brightness(x(600), 172, x(700), 179) - shot.Brightness(x(330), 172, x(430), 179); };
+    EXPECT_GT(std::abs(rimAndCave(menu)), 25.0);
+    EXPECT_LT(std::abs(rimAndCave(options)), 2.5); // 88 % opaque, it would show 4 of the 35
 }
 
 } // namespace
