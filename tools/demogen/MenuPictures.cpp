@@ -688,7 +688,7 @@ class CLettering
     }
 
   private:
-    static constexpr float kPadding = 10.0f;
+    static constexpr float kPadding = 24.0f; // beyond the widest glow, so no glow reaches the field's edge
     std::vector<unsigned char> mFont;
     stbtt_fontinfo mInfo{};
     std::vector<float> mField;
