@@ -3,9 +3,13 @@
 // quads of a screen-sized picture into a 1024 x 768 framebuffer, waits for them (glFinish), and reports
 // the wall time and the CPU time of the whole process (the rasteriser's threads included) per frame.
 // The last frame is read back and checked to hold the picture, so every variant does the same work.
+// Beside them: the present of a frame (a 1:1 copy into the window and the swap), and the same layers
+// drawn through the engine, so that the engine's cost per layer compares with the bare one.
 #include "BareGl.h"
 
 #include <benchmark/benchmark.h>
+#include <dvkcore/RenderSystem.h>
+#include <dvkcore/Texture.h>
 
 #include <sys/resource.h>
 
@@ -208,5 +212,128 @@ void Variants(benchmark::internal::Benchmark* b)
                 b->Args({0, 1, shader, blend, linear, 1});
 }
 BENCHMARK(Layers)->Apply(Variants)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3);
+
+} // namespace
+
+namespace
+{
+
+// The present of a frame: the framebuffer copied 1:1 into the window, then the swap. Arguments: BGRA
+// colour buffer, the window has depth and stencil, swap.
+void Present(benchmark::State& state)
+{
+    const bool bgra = state.range(0) != 0, windowDepth = state.range(1) != 0, swap = state.range(2) != 0;
+    benchgl::SBareContext gl;
+    if (!gl.Open(kWidth, kHeight, windowDepth))
+    {
+        state.SkipWithError("no GL 3.3 context");
+        return;
+    }
+    GLuint fbo = 0, color = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, bgra ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    const double cpuBefore = ProcessCpuSeconds();
+    for (auto _ : state)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glClearColor(0.2f, 0.4f, 0.6f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (swap)
+            SDL_GL_SwapWindow(gl.window);
+        glFinish();
+    }
+    state.counters["cpu_ms_per_frame"] = benchmark::Counter((ProcessCpuSeconds() - cpuBefore) * 1000.0 /
+                                                            static_cast<double>(state.iterations()));
+    glDeleteTextures(1, &color);
+    glDeleteFramebuffers(1, &fbo);
+}
+BENCHMARK(Present)
+    ->ArgNames({"bgra", "window_depth", "swap"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.3);
+
+} // namespace
+
+namespace
+{
+
+// The same layers through the engine, as a scene draws its pictures (the meshes' default setting, in
+// pixels, texel for pixel). Arguments: the picture is solid, linear filtering forced by a half-pixel
+// offset.
+void EngineLayers(benchmark::State& state)
+{
+    const bool solid = state.range(0) != 0, offset = state.range(1) != 0;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    dvkcore::CRenderSystem render;
+    dvkcore::SDevInitParams params;
+    params.Width = kWidth;
+    params.Height = kHeight;
+    if (render.Init(nullptr, params) < 0 ||
+        render.GetRenderSetingsManager()->LoadSetingsFromXml(L"BaseSetings.xml", 1) < 0)
+    {
+        state.SkipWithError("no renderer or no Data/BaseSetings.xml in the working folder");
+        return;
+    }
+    std::vector<uint8_t> pixels = Picture();
+    if (!solid)
+        for (size_t i = 3; i < pixels.size(); i += 4)
+            pixels[i] = 200;
+    const dvkcore::CTexture texture = dvkcore::CTexture::FromPixels(kWidth, kHeight, pixels.data());
+    const int seting = render.GetRenderSetingID(L"MT_TEXTURE_ALPHA_SMOOTH");
+    const int declaration = render.GetDeclarationID(L"XYZDiffuseTex1");
+    struct SQuadVertex
+    {
+        float x, y, z;
+        uint32_t color;
+        float u, v;
+    };
+    const float o = offset ? 0.5f : 0.0f, w = float(kWidth), h = float(kHeight);
+    const SQuadVertex quad[4] = {{o, o, 0, 0xFFFFFFFFu, 0, 0},
+                                 {w + o, o, 0, 0xFFFFFFFFu, 1, 0},
+                                 {o, h + o, 0, 0xFFFFFFFFu, 0, 1},
+                                 {w + o, h + o, 0, 0xFFFFFFFFu, 1, 1}};
+    const double cpuBefore = ProcessCpuSeconds();
+    for (auto _ : state)
+    {
+        render.Clear();
+        render.Begin();
+        render.SetTransformIdentity();
+        render.Begin2DDraw(0);
+        render.BindDeclaration(declaration);
+        render.BindRenderSeting(seting, 1, 0);
+        render.SetZEnable(0);
+        render.BindTexture(0, texture);
+        for (int i = 0; i < kLayers; ++i)
+            render.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SQuadVertex));
+        render.End2DDraw(0);
+        render.End();
+        glFinish();
+    }
+    state.counters["cpu_ms_per_frame"] = benchmark::Counter((ProcessCpuSeconds() - cpuBefore) * 1000.0 /
+                                                            static_cast<double>(state.iterations()));
+    // The picture over black: itself where solid, darker where not.
+    std::vector<uint8_t> rgba;
+    int rw = 0, rh = 0;
+    const size_t probe = (static_cast<size_t>(100) * kWidth + 200) * 4;
+    if (!render.ReadPixels(rgba, rw, rh) || rgba.size() != pixels.size() || rgba[probe] == 0 ||
+        (solid && !offset && (rgba[probe] != pixels[probe] || rgba[probe + 1] != pixels[probe + 1])))
+        state.SkipWithError("the frame does not hold the picture");
+}
+BENCHMARK(EngineLayers)
+    ->ArgNames({"solid", "offset"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.3);
 
 } // namespace

@@ -241,16 +241,45 @@ bool CGlDevice::Restore(int width, int height, int samples)
 
 namespace
 {
-// One framebuffer with a colour and a depth-stencil renderbuffer (multisampled when samples > 0).
+// Attaches the colour buffer: a multisampled renderbuffer, or a texture laid out B, G, R, A (the
+// window's own layout, and the one the software rasteriser draws 2D layers quickest into).
+void AttachColor(unsigned color, int samples)
+{
+    if (samples > 0)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    else
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+}
+
+unsigned MakeColorBuffer(int w, int h, int samples)
+{
+    unsigned color = 0;
+    if (samples > 0)
+    {
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        return color;
+    }
+    glGenTextures(1, &color);
+    TouchBindings();
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return color;
+}
+
+// One framebuffer with a colour buffer and a depth-stencil renderbuffer (multisampled when samples > 0).
 bool MakeFramebuffer(unsigned& fbo, unsigned& color, unsigned& depth, int w, int h, int samples,
                      bool withDepth)
 {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    color = MakeColorBuffer(w, h, samples);
+    AttachColor(color, samples);
     if (withDepth)
     {
         glGenRenderbuffers(1, &depth);
@@ -261,11 +290,16 @@ bool MakeFramebuffer(unsigned& fbo, unsigned& color, unsigned& depth, int w, int
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-void DeleteFramebuffer(unsigned& fbo, unsigned& color, unsigned& depth)
+void DeleteFramebuffer(unsigned& fbo, unsigned& color, unsigned& depth, bool colorIsTexture)
 {
     if (fbo)
         glDeleteFramebuffers(1, &fbo);
-    if (color)
+    if (color && colorIsTexture)
+    {
+        TouchBindings();
+        glDeleteTextures(1, &color);
+    }
+    else if (color)
         glDeleteRenderbuffers(1, &color);
     if (depth)
         glDeleteRenderbuffers(1, &depth);
@@ -293,7 +327,7 @@ bool CGlDevice::ResizeBackBuffer(int width, int height)
         // which lets the rasteriser skip the depth work and take its quicker paths for opaque layers.
         glGenFramebuffers(1, &mFlatFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, mFlatFramebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mColorBuffer);
+        AttachColor(mColorBuffer, mSamples);
         ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
     unsigned noDepth = 0;
@@ -317,17 +351,18 @@ bool CGlDevice::ResizeBackBuffer(int width, int height)
 
 void CGlDevice::DeleteBackBuffer()
 {
-    DeleteFramebuffer(mFramebuffer, mColorBuffer, mDepthBuffer);
+    DeleteFramebuffer(mFramebuffer, mColorBuffer, mDepthBuffer, mSamples == 0);
     if (mFlatFramebuffer)
         glDeleteFramebuffers(1, &mFlatFramebuffer);
     mFlatFramebuffer = 0;
     mDepthTarget = false;
     unsigned noDepth = 0;
-    DeleteFramebuffer(mResolveFramebuffer, mResolveColor, noDepth);
+    DeleteFramebuffer(mResolveFramebuffer, mResolveColor, noDepth, true);
 }
 
 unsigned CGlDevice::ResolvedFramebuffer()
 {
+    SetScissor(false, {}); // the copies below take the whole picture
     if (mSamples == 0)
         return mFramebuffer;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
@@ -382,6 +417,19 @@ void CGlDevice::Destroy()
     mHwnd = nullptr;
 }
 
+void CGlDevice::SetScissor(bool on, const std::array<int, 4>& box)
+{
+    if (on && (!mScissor || box != mScissorBox))
+    {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box[0], box[1], box[2], box[3]);
+        mScissorBox = box;
+    }
+    else if (!on && mScissor)
+        glDisable(GL_SCISSOR_TEST);
+    mScissor = on;
+}
+
 void CGlDevice::BindBackBuffer()
 {
     glBindFramebuffer(GL_FRAMEBUFFER, mDepthTarget || !mFlatFramebuffer ? mFramebuffer : mFlatFramebuffer);
@@ -395,6 +443,7 @@ void CGlDevice::Clear(uint32_t argb)
     // tests depth (nothing reads them before that).
     mDepthTarget = false;
     mDepthPending = true;
+    SetScissor(false, {});
     BindBackBuffer();
     const D3DCOLORVALUE c = FromArgb(argb);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -550,6 +599,8 @@ unsigned CGlDevice::Stream(const void* data, size_t bytes, int stride, int& firs
 void CGlDevice::ForgetBindings()
 {
     mLastDraw.reset();
+    mScissor = false; // a new context starts without it; an old one has it cleared by the next frame
+
     mUnitTexture[0] = mUnitTexture[1] = 0;
     mUnitEpoch = 0;
     mAttribBuffer = 0;
@@ -993,6 +1044,183 @@ bool CGlDevice::IsOpaqueDraw(const SVertexLayout& layout, const uint8_t* memory,
     return solid;
 }
 
+bool CGlDevice::ClearPixelsChangeNothing() const
+{
+    const auto& rs = states.render;
+    const auto& st0 = states.stage[0];
+    const auto& st1 = states.stage[1];
+    // A texel of alpha 0 gives a pixel of alpha 0.
+    const uint32_t op = st0[D3DTSS_ALPHAOP];
+    const bool texelAlpha = st0[D3DTSS_COLOROP] != D3DTOP_DISABLE &&
+                            ((op == D3DTOP_MODULATE && (st0[D3DTSS_ALPHAARG1] == D3DTA_TEXTURE ||
+                                                        st0[D3DTSS_ALPHAARG2] == D3DTA_TEXTURE)) ||
+                             (op == D3DTOP_SELECTARG1 && st0[D3DTSS_ALPHAARG1] == D3DTA_TEXTURE) ||
+                             (op == D3DTOP_SELECTARG2 && st0[D3DTSS_ALPHAARG2] == D3DTA_TEXTURE)) &&
+                            (st1[D3DTSS_COLOROP] == D3DTOP_DISABLE || st1[D3DTSS_ALPHAOP] == D3DTOP_DISABLE);
+    if (!texelAlpha)
+        return false;
+    if (rs[D3DRS_ALPHATESTENABLE] != 0 && !AlphaTestPasses(rs[D3DRS_ALPHAFUNC], rs[D3DRS_ALPHAREF] & 0xFF, 0))
+        return true;
+    const bool blendsAway =
+        rs[D3DRS_ALPHABLENDENABLE] != 0 && rs[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA &&
+        (rs[D3DRS_DESTBLEND] == D3DBLEND_INVSRCALPHA || rs[D3DRS_DESTBLEND] == D3DBLEND_ONE) &&
+        BlendEquation(rs[D3DRS_BLENDOP]) == GL_FUNC_ADD;
+    return blendsAway && (rs[D3DRS_ZENABLE] == 0 || rs[D3DRS_ZWRITEENABLE] == 0);
+}
+
+int CGlDevice::Reach(const SVertexLayout& layout, const uint8_t* memory, int primitiveType, int vertexCount,
+                     const uint32_t* indices, int indexCount, SBoxes& boxes) const
+{
+    constexpr int kMaxVertices = 6;
+    const int count = indices ? indexCount : vertexCount;
+    const STextureRecord* record = textures[0].GetRecord();
+    if (!memory || !mBoundTexture[0] || !record || record->cover.empty() || layout.tex0 < 0 || count < 3 ||
+        count > kMaxVertices)
+        return -1;
+    const int positionEnd = layout.position + static_cast<int>(3 * sizeof(float));
+    const int tex0End = layout.tex0 + static_cast<int>(2 * sizeof(float));
+    if (positionEnd > layout.stride || tex0End > layout.stride)
+        return -1;
+    if (primitiveType != D3DPT_TRIANGLELIST && primitiveType != D3DPT_TRIANGLESTRIP &&
+        primitiveType != D3DPT_TRIANGLEFAN)
+        return -1;
+    const auto& stage = states.stage[0];
+    const auto& sampler = states.sampler[0];
+    if (stage[D3DTSS_TEXCOORDINDEX] != 0 || (stage[D3DTSS_TEXTURETRANSFORMFLAGS] & 0xFF) != 0 ||
+        sampler[D3DSAMP_MIPFILTER] != D3DTEXF_NONE || sampler[D3DSAMP_ADDRESSU] == 4 ||
+        sampler[D3DSAMP_ADDRESSV] == 4 || !ClearPixelsChangeNothing())
+        return -1;
+
+    // Pixels (GL window coordinates) and texels of the corners; the quad must map one to the other
+    // axis by axis (no turn, no perspective).
+    const dvkmath::Mat4f& v = pixelSpace ? dvkmath::Mat4f::Identity() : setup2D ? view2D : view;
+    const dvkmath::Mat4f& p = pixelSpace ? pixelProjection : setup2D ? projection2D : projection;
+    const dvkmath::Mat4f toClip = world * v * p;
+    const float* r = &toClip.m[0][0];
+    std::array<std::array<float, 2>, kMaxVertices> pixel{}, texel{};
+    float firstW = 0.0f;
+    for (int i = 0; i < count; ++i)
+    {
+        const int index = indices ? static_cast<int>(indices[i]) : i;
+        const uint8_t* vertex = memory + static_cast<size_t>(index) * static_cast<size_t>(layout.stride);
+        float position[3], uv[2];
+        std::memcpy(position, vertex + layout.position, sizeof position);
+        std::memcpy(uv, vertex + layout.tex0, sizeof uv);
+        const float x = position[0] * r[0] + position[1] * r[4] + position[2] * r[8] + r[12];
+        const float y = position[0] * r[1] + position[1] * r[5] + position[2] * r[9] + r[13];
+        const float w = position[0] * r[3] + position[1] * r[7] + position[2] * r[11] + r[15];
+        if (i == 0)
+            firstW = w;
+        if (w <= 0.0f || std::fabs(w - firstW) > 1e-6f * std::fabs(firstW))
+            return -1;
+        pixel[i] = {(x / w + 1.0f) * 0.5f * static_cast<float>(mWidth),
+                    (y / w + 1.0f) * 0.5f * static_cast<float>(mHeight)};
+        texel[i] = {uv[0] * static_cast<float>(record->width), uv[1] * static_cast<float>(record->height)};
+    }
+    const int size[2] = {mWidth, mHeight};
+    const int textureSize[2] = {record->width, record->height};
+    const uint32_t address[2] = {sampler[D3DSAMP_ADDRESSU], sampler[D3DSAMP_ADDRESSV]};
+    float scale[2], offset[2], quadLow[2], quadHigh[2];
+    int texelLow[2], texelHigh[2];
+    bool wraps[2] = {};
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        int far = 0;
+        for (int i = 1; i < count; ++i)
+            if (std::fabs(pixel[i][axis] - pixel[0][axis]) > std::fabs(pixel[far][axis] - pixel[0][axis]))
+                far = i;
+        const float span = pixel[far][axis] - pixel[0][axis];
+        if (std::fabs(span) < 1.0f)
+            return -1;
+        scale[axis] = (texel[far][axis] - texel[0][axis]) / span;
+        offset[axis] = texel[0][axis] - scale[axis] * pixel[0][axis];
+        quadLow[axis] = static_cast<float>(size[axis]);
+        quadHigh[axis] = 0.0f;
+        for (int i = 0; i < count; ++i)
+        {
+            if (std::fabs(scale[axis] * pixel[i][axis] + offset[axis] - texel[i][axis]) > 0.01f)
+                return -1;
+            quadLow[axis] = std::min(quadLow[axis], pixel[i][axis]);
+            quadHigh[axis] = std::max(quadHigh[axis], pixel[i][axis]);
+        }
+        if (scale[axis] == 0.0f)
+            return -1;
+        quadLow[axis] = std::max(quadLow[axis], 0.0f);
+        quadHigh[axis] = std::min(quadHigh[axis], static_cast<float>(size[axis]));
+        if (quadLow[axis] >= quadHigh[axis])
+            return -1; // off the screen: nothing is drawn anyway
+        // The texels the visible part of the quad samples, one more on each side for the filter; a
+        // wrapping address that runs past an edge brings texels of the far edge in: that axis is not cut.
+        const float a = scale[axis] * quadLow[axis] + offset[axis];
+        const float b = scale[axis] * quadHigh[axis] + offset[axis];
+        // (A quad drawn texel for pixel reads just the texel under each pixel.)
+        const int margin = mTexelExact ? 0 : 1;
+        texelLow[axis] = static_cast<int>(std::floor(std::min(a, b))) - margin;
+        texelHigh[axis] = static_cast<int>(std::ceil(std::max(a, b))) - 1 + margin;
+        const bool clamps = address[axis] == D3DTADDRESS_CLAMP;
+        wraps[axis] = !clamps && (texelLow[axis] < 0 || texelHigh[axis] >= textureSize[axis]);
+        if (wraps[axis])
+        {
+            texelLow[axis] = 0;
+            texelHigh[axis] = textureSize[axis] - 1;
+        }
+    }
+    std::array<STextureRecord::STexelBox, STextureRecord::kMaxRuns> runs{};
+    const int runCount = record->CoveredRuns(texelLow[0], texelLow[1], texelHigh[0], texelHigh[1], runs);
+    // Back to pixels: the covered texels and their filter neighbours, a pixel more for rounding; the
+    // boxes of neighbouring runs are made to meet rather than overlap, so no pixel is drawn twice.
+    float area = 0.0f;
+    int boxCount = 0;
+    for (int i = 0; i < runCount; ++i)
+    {
+        const int texLow[2] = {runs[i].x0, runs[i].y0}, texHigh[2] = {runs[i].x1, runs[i].y1};
+        int low[2], high[2];
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            const int margin = mTexelExact ? 0 : 1;
+            const float a = (static_cast<float>(texLow[axis] - margin) - offset[axis]) / scale[axis];
+            const float b = (static_cast<float>(texHigh[axis] + 1 + margin) - offset[axis]) / scale[axis];
+            low[axis] = static_cast<int>(std::floor(quadLow[axis]));
+            high[axis] = static_cast<int>(std::ceil(quadHigh[axis]));
+            if (wraps[axis])
+                continue;
+            low[axis] = std::max(static_cast<int>(std::floor(std::min(a, b))) - 1, low[axis]);
+            high[axis] = std::min(static_cast<int>(std::ceil(std::max(a, b))) + 1, high[axis]);
+        }
+        if (low[0] >= high[0] || low[1] >= high[1])
+            continue;
+        auto& box = boxes[boxCount];
+        box = {low[0], low[1], high[0] - low[0], high[1] - low[1]};
+        if (boxCount > 0)
+        {
+            // Runs go left to right in texels, which is either way in pixels.
+            auto& previous = boxes[boxCount - 1];
+            if (scale[0] > 0.0f && previous[0] + previous[2] > box[0])
+            {
+                // Merge the two: they overlap.
+                const int right = box[0] + box[2];
+                const int top = std::min(previous[1], box[1]);
+                const int bottom = std::max(previous[1] + previous[3], box[1] + box[3]);
+                previous = {previous[0], top, right - previous[0], bottom - top};
+                continue;
+            }
+            if (scale[0] < 0.0f && box[0] + box[2] > previous[0])
+            {
+                const int right = previous[0] + previous[2];
+                const int top = std::min(previous[1], box[1]);
+                const int bottom = std::max(previous[1] + previous[3], box[1] + box[3]);
+                previous = {box[0], top, right - box[0], bottom - top};
+                continue;
+            }
+        }
+        ++boxCount;
+    }
+    for (int i = 0; i < boxCount; ++i)
+        area += static_cast<float>(boxes[i][2]) * static_cast<float>(boxes[i][3]);
+    const float quadArea = (quadHigh[0] - quadLow[0]) * (quadHigh[1] - quadLow[1]);
+    return boxCount > 0 && area >= 0.75f * quadArea ? -1 : boxCount;
+}
+
 int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, int primitiveType,
                     int firstVertex, int vertexCount, const uint32_t* indices, int indexCount,
                     const uint8_t* memory)
@@ -1003,6 +1231,13 @@ int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, in
     glBindVertexArray(mVao);
     BindTextures();
     mTexelExact = IsTexelExact(layout, memory, primitiveType, vertexCount, indices, indexCount);
+    SBoxes boxes{};
+    const int parts =
+        mCutClearTexels ? Reach(layout, memory, primitiveType, vertexCount, indices, indexCount, boxes) : -1;
+    if (parts >= 0)
+        ++mCutQuads;
+    if (parts == 0)
+        return 0;
     // A draw whose every pixel has alpha 1 passes an alpha test that 255 passes, and "source over"
     // blending gives its own colour: it draws with neither, which is the same picture for less work.
     auto& rs = states.render;
@@ -1030,10 +1265,16 @@ int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, in
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t)), indices,
                      GL_STREAM_DRAW);
-        glDrawElements(mode, indexCount, GL_UNSIGNED_INT, nullptr);
     }
-    else if (vertexCount > 0)
-        glDrawArrays(mode, firstVertex, vertexCount);
+    // The quad once, or once per box of it that can show (a scissor each).
+    for (int part = 0; part < std::max(parts, 1); ++part)
+    {
+        SetScissor(parts > 0, boxes[part]);
+        if (indices && indexCount > 0)
+            glDrawElements(mode, indexCount, GL_UNSIGNED_INT, nullptr);
+        else if (vertexCount > 0)
+            glDrawArrays(mode, firstVertex, vertexCount);
+    }
     return 0;
 }
 

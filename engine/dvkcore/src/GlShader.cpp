@@ -49,7 +49,7 @@ uniform vec4 uLightAmbient[4];
 uniform vec4 uLightAtt[4];     // attenuation 0, 1, 2, range
 
 out vec4 vDiffuse;
-out vec2 vTex[2];
+out vec2 vTex0, vTex1;
 
 vec4 MaterialColor(int source, vec4 material, vec4 vertexColor)
 {
@@ -118,14 +118,17 @@ void main()
         color = vertexColor;
     color.a *= clamp(uAlphaFactor, 0.0, 1.0);
     vDiffuse = color;
-    vTex[0] = StageCoords(0, viewPos);
-    vTex[1] = StageCoords(1, viewPos);
+    vTex0 = StageCoords(0, viewPos);
+    vTex1 = StageCoords(1, viewPos);
 }
 )";
 
 const char* kFragmentSource = R"(
+#ifndef DVK_PLAIN
+#define DVK_PLAIN 0
+#endif
 in vec4 vDiffuse;
-in vec2 vTex[2];
+in vec2 vTex0, vTex1;
 out vec4 oColor;
 
 uniform vec4 uTFactor;
@@ -194,14 +197,19 @@ vec4 Stage(int colorOp, int colorArg1, int colorArg2, int alphaOp, int alphaArg1
 
 void main()
 {
+#if DVK_PLAIN != 0
+    // Texture times colour in both colour and alpha, nothing after: the product of two values in
+    // 0..1 needs no clamp, and a shader of just this is what the rasteriser draws quickest.
+    oColor = texture(uSampler0, vTex0) * vDiffuse;
+#else
     vec4 current = vDiffuse;
 #ifdef DVK_SPECIALISED
 #if DVK_COLOR_OP_0 != 1
     current = Stage(DVK_COLOR_OP_0, DVK_COLOR_ARG1_0, DVK_COLOR_ARG2_0, DVK_ALPHA_OP_0, DVK_ALPHA_ARG1_0,
-                    DVK_ALPHA_ARG2_0, DVK_HAS_TEX_0 != 0 ? texture(uSampler0, vTex[0]) : vec4(1.0), current);
+                    DVK_ALPHA_ARG2_0, DVK_HAS_TEX_0 != 0 ? texture(uSampler0, vTex0) : vec4(1.0), current);
 #if DVK_COLOR_OP_1 != 1
     current = Stage(DVK_COLOR_OP_1, DVK_COLOR_ARG1_1, DVK_COLOR_ARG2_1, DVK_ALPHA_OP_1, DVK_ALPHA_ARG1_1,
-                    DVK_ALPHA_ARG2_1, DVK_HAS_TEX_1 != 0 ? texture(uSampler1, vTex[1]) : vec4(1.0), current);
+                    DVK_ALPHA_ARG2_1, DVK_HAS_TEX_1 != 0 ? texture(uSampler1, vTex1) : vec4(1.0), current);
 #endif
 #endif
 #else
@@ -209,7 +217,7 @@ void main()
     {
         if (uColorOp[s] == 1)
             break;
-        vec4 tex = uHasTex[s] != 0 ? (s == 0 ? texture(uSampler0, vTex[0]) : texture(uSampler1, vTex[1])) : vec4(1.0);
+        vec4 tex = uHasTex[s] != 0 ? (s == 0 ? texture(uSampler0, vTex0) : texture(uSampler1, vTex1)) : vec4(1.0);
         current = Stage(uColorOp[s], uColorArg1[s], uColorArg2[s], uAlphaOp[s], uAlphaArg1[s], uAlphaArg2[s], tex,
                         current);
     }
@@ -217,6 +225,7 @@ void main()
     if (uAlphaTest != 0 && !Passes(current.a))
         discard;
     oColor = current;
+#endif
 }
 )";
 
@@ -339,6 +348,14 @@ unsigned BuildSpecialisedProgram(const SProgramKey& key, SShaderUniforms& unifor
     define("ALPHA_TEST", key.alphaTest);
     define("ALPHA_FUNC", key.alphaFunc);
     define("LIGHTING", key.lighting);
+    // Stage 0 modulating its texture by the diffuse colour in colour and alpha, stage 1 off, no test.
+    const auto& s0 = key.stage[0];
+    const bool modulates = s0[0] == D3DTOP_MODULATE && s0[3] == D3DTOP_MODULATE && s0[6] != 0 &&
+                           ((s0[1] == D3DTA_TEXTURE && s0[2] == D3DTA_DIFFUSE) ||
+                            (s0[1] == D3DTA_DIFFUSE && s0[2] == D3DTA_TEXTURE)) &&
+                           ((s0[4] == D3DTA_TEXTURE && s0[5] == D3DTA_DIFFUSE) ||
+                            (s0[4] == D3DTA_DIFFUSE && s0[5] == D3DTA_TEXTURE));
+    define("PLAIN", modulates && key.stage[1][0] == D3DTOP_DISABLE && key.alphaTest == 0 ? 1 : 0);
     return BuildProgram(defines, uniforms);
 }
 

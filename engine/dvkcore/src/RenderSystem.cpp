@@ -313,6 +313,16 @@ int CRenderSystem::GetSpecialisedShaderCount() const
     return mDevice->GetSpecialisedProgramCount();
 }
 
+void CRenderSystem::SetClearTexelCutting(bool on)
+{
+    mDevice->SetClearTexelCutting(on);
+}
+
+uint64_t CRenderSystem::GetCutQuadCount() const
+{
+    return mDevice->GetCutQuadCount();
+}
+
 double CRenderSystem::TakeFramePacingHold()
 {
     return mDevice->TakeHeldSeconds();

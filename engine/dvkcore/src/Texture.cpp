@@ -10,6 +10,8 @@
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
+#include <algorithm>
+
 namespace dvkcore
 {
 
@@ -69,11 +71,74 @@ unsigned STextureRecord::Ensure()
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     mipmaps = false;
-    opaque = EveryAlphaSolid(pixels, static_cast<size_t>(w) * static_cast<size_t>(h));
+    Survey(pixels, w, h);
     if (decoded)
         stbi_image_free(decoded);
     Stamp(gpu, id);
     return id;
+}
+
+void STextureRecord::Survey(const uint8_t* pixels, int w, int h)
+{
+    opaque = EveryAlphaSolid(pixels, static_cast<size_t>(w) * static_cast<size_t>(h));
+    cover.clear();
+    coverColumns = 0;
+    if (opaque || w <= 0 || h <= 0)
+        return;
+    coverColumns = (w + kCoverBlock - 1) / kCoverBlock;
+    cover.assign(static_cast<size_t>(coverColumns) * ((h + kCoverBlock - 1) / kCoverBlock), 0);
+    for (int y = 0; y < h; ++y)
+    {
+        const uint8_t* row = pixels + static_cast<size_t>(y) * w * 4;
+        uint8_t* blocks = cover.data() + static_cast<size_t>(y / kCoverBlock) * coverColumns;
+        for (int x = 0; x < w; ++x)
+            if (row[x * 4 + 3] != 0)
+                blocks[x / kCoverBlock] = 1;
+    }
+}
+
+int STextureRecord::CoveredRuns(int x0, int y0, int x1, int y1, std::array<STexelBox, kMaxRuns>& runs) const
+{
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width - 1);
+    y1 = std::min(y1, height - 1);
+    if (x0 > x1 || y0 > y1)
+        return 0;
+    if (cover.empty())
+    {
+        runs[0] = {x0, y0, x1, y1};
+        return 1;
+    }
+    int count = 0;
+    bool open = false;
+    for (int bx = x0 / kCoverBlock; bx <= x1 / kCoverBlock; ++bx)
+    {
+        int top = -1, bottom = -1;
+        for (int by = y0 / kCoverBlock; by <= y1 / kCoverBlock; ++by)
+            if (cover[static_cast<size_t>(by) * coverColumns + bx])
+            {
+                top = top < 0 ? by : top;
+                bottom = by;
+            }
+        if (top < 0)
+        {
+            open = false;
+            continue;
+        }
+        const STexelBox column{std::max(x0, bx * kCoverBlock), std::max(y0, top * kCoverBlock),
+                               std::min(x1, bx * kCoverBlock + kCoverBlock - 1),
+                               std::min(y1, bottom * kCoverBlock + kCoverBlock - 1)};
+        if (!open && count < kMaxRuns)
+            runs[count++] = column; // a new run of covered columns
+        else
+        {
+            STexelBox& run = runs[count - 1]; // the last run grows (past kMaxRuns, over the gap)
+            run = {run.x0, std::min(run.y0, column.y0), column.x1, std::max(run.y1, column.y1)};
+        }
+        open = true;
+    }
+    return count;
 }
 
 void STextureRecord::EnsureMipmaps()
@@ -137,8 +202,7 @@ void CTexture::UnlockPixels()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, mRecord->width, mRecord->height, GL_RGBA, GL_UNSIGNED_BYTE,
                     mRecord->rgba.data());
-    mRecord->opaque = internal::EveryAlphaSolid(mRecord->rgba.data(),
-                                                static_cast<size_t>(mRecord->width) * mRecord->height);
+    mRecord->Survey(mRecord->rgba.data(), mRecord->width, mRecord->height);
     if (mRecord->mipmaps)
         glGenerateMipmap(GL_TEXTURE_2D);
 }

@@ -130,6 +130,10 @@ class CRenderSystem
     void SetSpecialisedShaders(bool on);
     // How many state combinations have a program of their own so far.
     int GetSpecialisedShaderCount() const;
+    // Quads are drawn only where their texture is not clear, when clear pixels change nothing (on by
+    // default); both draw the same pixels. The count of quads so cut (or left out) since the start.
+    void SetClearTexelCutting(bool on);
+    uint64_t GetCutQuadCount() const;
     // Seconds End spent holding frames to the refresh rate since the previous call.
     double TakeFramePacingHold();
     void UpdateSizeDesktop();

@@ -6,6 +6,7 @@
 #include "internal/GlShader.h"
 #include "internal/RenderBackend.h"
 #include "internal/RenderState.h"
+#include "internal/TextureRecord.h"
 
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/Texture.h>
@@ -76,6 +77,8 @@ class CGlDevice
         mSpecialise = on;
         mLastDraw.reset();
     }
+    void SetClearTexelCutting(bool on) { mCutClearTexels = on; }
+    uint64_t GetCutQuadCount() const { return mCutQuads; }
     // Seconds the last presents were held by the pacing since the previous call.
     double TakeHeldSeconds()
     {
@@ -197,6 +200,18 @@ class CGlDevice
     bool mOpaque = false;
     bool IsOpaqueDraw(const SVertexLayout& layout, const uint8_t* memory, int vertexCount,
                       const uint32_t* indices, int indexCount) const;
+    // The parts of a textured quad that can change the picture, where a clear pixel changes nothing
+    // (cut by the alpha test, or blended in without writing depth): -1 all of it, else the count of
+    // disjoint boxes (x, y, width, height in GL window pixels) that hold its covered texels, 0 none.
+    using SBoxes = std::array<std::array<int, 4>, STextureRecord::kMaxRuns>;
+    int Reach(const SVertexLayout& layout, const uint8_t* memory, int primitiveType, int vertexCount,
+              const uint32_t* indices, int indexCount, SBoxes& boxes) const;
+    bool ClearPixelsChangeNothing() const;
+    bool mCutClearTexels = true;
+    uint64_t mCutQuads = 0;
+    bool mScissor = false;
+    std::array<int, 4> mScissorBox{};
+    void SetScissor(bool on, const std::array<int, 4>& box);
     int mTextureWidth = 0, mTextureHeight = 0; // of stage 0
     // True when the draw's stage-0 texture lands texel for pixel (texel centres on pixel centres).
     bool mTexelExact = false;

@@ -3,6 +3,7 @@
 
 #include "internal/GlObjects.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct STextureRecord
     bool decodeFailed = false; // reported once
     bool mipmaps = false;      // the GL texture has its smaller levels
     bool opaque = false;       // every texel has alpha 255 (as uploaded)
+    // Which blocks of kCoverBlock x kCoverBlock texels hold a texel with alpha above 0 (rows of
+    // coverColumns, top first); empty for solid pictures.
+    static constexpr int kCoverBlock = 8;
+    std::vector<uint8_t> cover;
+    int coverColumns = 0;
     SGpuName gpu;
 
     ~STextureRecord();
@@ -26,6 +32,16 @@ struct STextureRecord
     unsigned Ensure();
     // Builds the smaller levels once (for settings that filter between them).
     void EnsureMipmaps();
+    // Notes, from the pixels as uploaded, whether they are solid and where they are not clear.
+    void Survey(const uint8_t* pixels, int w, int h);
+    // The covered texels inside the inclusive box x0..x1, y0..y1, as boxes over runs of covered block
+    // columns, left to right (the last one takes in any runs past kMaxRuns); the count of boxes.
+    struct STexelBox
+    {
+        int x0, y0, x1, y1; // inclusive
+    };
+    static constexpr int kMaxRuns = 4;
+    int CoveredRuns(int x0, int y0, int x1, int y1, std::array<STexelBox, kMaxRuns>& runs) const;
 };
 
 } // namespace dvkcore::internal
