@@ -33,7 +33,14 @@ class CShot
     // The pixel at a point of the virtual screen.
     SRgb At(int x, int y) const
     {
-        const unsigned char* p = Pixel(x * mWidth / 1024, y * mHeight / 768);
+        const unsigned char* p = Data(x * mWidth / 1024, y * mHeight / 768);
+        return {p[0], p[1], p[2]};
+    }
+
+    // The pixel at a point of the picture itself (for displays other than 4:3).
+    SRgb Pixel(int px, int py) const
+    {
+        const unsigned char* p = Data(px, py);
         return {p[0], p[1], p[2]};
     }
 
@@ -58,7 +65,7 @@ class CShot
         for (int y = top * mHeight / 768; y < bottom * mHeight / 768; ++y)
             for (int x = left * mWidth / 1024; x < right * mWidth / 1024; ++x, ++count)
             {
-                const unsigned char* p = Pixel(x, y);
+                const unsigned char* p = Data(x, y);
                 sum += (p[0] + p[1] + p[2]) / 3.0;
             }
         return count ? sum / double(count) : 0.0;
@@ -80,7 +87,7 @@ class CShot
     }
 
   private:
-    const unsigned char* Pixel(int px, int py) const
+    const unsigned char* Data(int px, int py) const
     {
         return mPixels.get() + (static_cast<size_t>(py) * mWidth + px) * 3;
     }

@@ -178,7 +178,7 @@ void AddFxTwoModels(dvkfixture::CModelFileBuilder& scene)
         scene.AddQuad(Numbered("Cat_j", i), {cat.left, cat.top - up, cat.right, cat.bottom - up}, 2.5f,
                       style("fx_cat.png"));
     }
-    scene.AddQuad("Pond", {410, 706, 880, 766}, 0.9f, style("fx_pond.png"));
+    scene.AddQuad("Pond", {410, 706, 840, 766}, 0.9f, style("fx_pond.png"));
     scene.AddGrid("Campfire_refl", {605, 708, 715, 764}, 1.0f,
                   style("fx_fire_refl.png", dvkfixture::EPivot::TopEdge), 4, 8);
     scene.AddQuad("Duck", {468, 706, 524, 746}, 1.2f, style("fx_duck.png"));

@@ -332,8 +332,15 @@ void PaintBrazier(CCanvas& canvas)
     const SColour iron = FromArgb(0xFF34302E);
     GroundShadow(canvas, kBrazier.x, 616, 54, 8, 0.6f);
     for (float dx : {-30.0f, 0.0f, 30.0f})
-        FillIn(canvas, CShape::Line({kBrazier.x + dx * 0.6f, kBrazier.y + 14}, {kBrazier.x + dx, 614}, 5),
-               Night(iron, 1.3f), kBrazier.x - 40, kBrazier.y, kBrazier.x + 40, 618);
+        FillIn(
+            canvas, CShape::Line({kBrazier.x + dx * 0.6f, kBrazier.y + 14}, {kBrazier.x + dx, 614}, 5),
+            [&](float x, float)
+            {
+                // Lit from the fire above and the moon on the right.
+                const float side = std::clamp((x - kBrazier.x - dx) / 2.5f, -1.0f, 1.0f);
+                return Night(FromArgb(0xFF6A5A50), 1.0f + 0.4f * side);
+            },
+            kBrazier.x - 40, kBrazier.y, kBrazier.x + 40, 618);
     const CShape bowl = CShape::Ellipse(kBrazier.x, kBrazier.y, 42, 22)
                             .Intersect(CShape::RoundedRect(kBrazier.x - 50, kBrazier.y - 2, kBrazier.x + 50,
                                                            kBrazier.y + 30, 0));
@@ -445,9 +452,9 @@ CCanvas Backdrop()
         },
         0, kHorizon, 1024, kHorizon + 14);
     PaintHouse(canvas);
-    // The shadows of the things standing in the yard.
+    // The shadows of the things standing in the yard (the crate, shown in the second episode only, has
+    // its own).
     GroundShadow(canvas, 150, 624, 80, 10, 0.6f);                // the tree
-    GroundShadow(canvas, 596, kHorizon + 2, 46, 5, 0.5f);        // the crate of glass
     GroundShadow(canvas, 940, kScreenRect.bottom, 78, 7, 0.55f); // the lantern box
     GroundShadow(canvas, 220, 610, 30, 5, 0.45f);                // the cat
     PaintSignpost(canvas);
@@ -722,7 +729,7 @@ CCanvas FirePalette()
             SColour c = t < 0.35f   ? Mix(red, orange, t / 0.35f)
                         : t < 0.75f ? Mix(orange, yellow, (t - 0.35f) / 0.4f)
                                     : Mix(yellow, white, (t - 0.75f) / 0.25f);
-            c.a = SmoothStep(0.0f, 0.45f, t);
+            c.a = SmoothStep(0.1f, 0.6f, t);
             return c;
         });
     return canvas;
@@ -750,7 +757,7 @@ CCanvas FlameStrip()
                 d = std::fabs(u - sway) / (rx * std::pow((v - tip) / (foot - tip), 0.7f) + 1e-3f);
             const float body = 1.0f - SmoothStep(0.55f, 1.0f, d);
             const float core = 1.0f - SmoothStep(0.0f, 0.7f, d);
-            return SColour{1.0f, 0.75f + 0.25f * core, 0.45f + 0.5f * core, body * (1.0f - 0.4f * age)};
+            return SColour{1.0f, 0.75f + 0.25f * core, 0.45f + 0.5f * core, body * (1.0f - 0.9f * age)};
         });
     return canvas;
 }

@@ -184,15 +184,21 @@ bool WriteFxPictures(const std::filesystem::path& tex)
         char name[32];
         std::snprintf(name, sizeof(name), "w%02d.png", i);
         const float phase = float(i) * kPi / 4.0f;
-        ok = WriteArgb(tex / name, 64, 16,
+        ok = WriteArgb(tex / name, 96, 24,
                        [phase](float u, float v)
                        {
+                           // A rain puddle on the cobbles: ripples in the sky's reflection, its edge soft.
                            const float wave = 0.5f + 0.5f * std::sin(u * 18.0f + v * 6.0f + phase);
-                           return Argb(0.9f, 0.1f, 0.25f + 0.2f * wave, 0.45f + 0.25f * wave);
+                           const float edge = std::hypot(u * 2 - 1, v * 2 - 1);
+                           const float a = 0.85f * std::clamp((1.0f - edge) * 4.0f, 0.0f, 1.0f);
+                           return Argb(a, 0.14f + 0.1f * wave, 0.18f + 0.14f * wave, 0.34f + 0.22f * wave);
                        });
     }
     return ok;
 }
+
+// The rain puddle on the cobbles in front of the inn.
+constexpr dvkfixture::SScreenRect kPuddle = {830, 602, 1010, 634};
 
 // The way out of the effects scene (a portal): the house's door.
 constexpr dvkfixture::SScreenRect kExitDoor = {730, 360, 810, 540};
@@ -213,8 +219,8 @@ bool WriteFxScene(const std::filesystem::path& data)
         {"Tree_crown", kTreeCrown, 2.2f, "fx_crown.png", "MT_TEXTURE_ALPHA_SMOOTH", true},
         {"Fire_box", kBrazierFire, 3.0f, "fx_pool.png", ""},
         {"Campfire", kCampfireRect, 3.0f, "fx_pool.png", ""},
-        {"Water", {20, 690, 400, 760}, 1.0f, "w01.png", "MT_TEXTURE_ALPHA_SMOOTH"},
-        {"Water_glints", {20, 690, 400, 760}, 1.5f, "fx_pool.png", ""},
+        {"Water", kPuddle, 1.0f, "w01.png", "MT_TEXTURE_ALPHA_SMOOTH"},
+        {"Water_glints", kPuddle, 1.5f, "fx_pool.png", ""},
         {"Blesk_glint", {0, 0, 20, 20}, 1.6f, "fx_spark.png", "MT_TEXTURE_ALPHA_SMOOTH_OVERLAY"},
         {"Flag", {880, 400, 980, 460}, 2.0f, "fx_pool.png", ""},
         {"Screen", kScreenRect, 2.0f, "fx_scr_01.png", "MT_TEXTURE_ALPHA_SMOOTH"},
@@ -272,8 +278,10 @@ bool WriteFxScene(const std::filesystem::path& data)
 
     dvkfixture::CModelFileBuilder points;
     std::vector<dvkfixture::SPoint3> water, sparkle;
+    // The glints on the puddle (world units: x from the screen's middle, z up from it).
     for (int i = 0; i < 12; ++i)
-        water.push_back({-470.0f + 30.0f * float(i), 1.6f, -345.0f + 8.0f * float(i % 3)});
+        water.push_back({kPuddle.left - 512.0f + 18.0f + 12.0f * float(i), 1.6f,
+                         384.0f - (kPuddle.top + kPuddle.bottom) / 2 + 3.0f * float(i % 3 - 1)});
     for (int i = 0; i < 40; ++i)
         sparkle.push_back({-120.0f + 12.0f * float(i % 10), float(i % 4), 330.0f - 40.0f * float(i / 10)});
     points.AddPoints("P_water", water).AddPoints("Pliki", sparkle);
@@ -366,7 +374,7 @@ bool WriteFxScene(const std::filesystem::path& data)
   </Object>
   <Object Type="FIRE_PART" NameObj="Campfire">
     <Properties>
-      <Fire NameModel="Campfire" TSizeX="40" TSizeY="40" KoefRand="0.6" KoefUgasanie="3" DeltaTime="0.04"
+      <Fire NameModel="Campfire" TSizeX="40" TSizeY="40" KoefRand="0.6" KoefUgasanie="4" DeltaTime="0.04"
             TexturePalitra="fx_fire_palette.tga"/>
       <FirePart>
         <F x="0" y="0" z="25" Ks="0.01"/>

@@ -5,6 +5,7 @@
 // of Data/Models/game_panel.dvkm; the game panel's form, models, hit area and cell points, the item-found
 // window and the task-tip popup.
 // Usage: guigen [data folder]   (default Data)
+#include "HintButton.h"
 #include "RulesHints.h"
 
 #include <dvkfixture/Canvas.h>
@@ -430,9 +431,12 @@ bool WritePanelModels(const std::filesystem::path& data)
         {"use_panel_mask.png", 166, 30, Mask(166, 30, 8, useWood)},
         {"use_panel_back.png", 64, 12, Framed(64, 12, useWood, 0xFF182028, 1)},
         {"use_panel_front.png", 156, 30, Framed(156, 30, 0, silver, 2, true)},
-        {"hint_dis.png", 16, 16, Framed(16, 16, 0xFF505050, 0xFF303030, 2)},
-        {"hint_bar.png", 4, 16, Framed(4, 16, 0, 0xFFE0E0E0, 1, true)},
-        {"hint_bar_fill.png", 2, 8, Framed(2, 8, 0xC060C0FF, 0xC060C0FF, 0)},
+        {"hint_dis.png", 220, 176, guigen::HintLantern(220, 176, guigen::EHintLook::Recharging)},
+        {"hint_ready.png", 220, 176, guigen::HintLantern(220, 176, guigen::EHintLook::Ready)},
+        {"hint_ready_sel.png", 220, 176, guigen::HintLantern(220, 176, guigen::EHintLook::Hover)},
+        {"hint_ready_down.png", 220, 176, guigen::HintLantern(220, 176, guigen::EHintLook::Down)},
+        {"hint_bar.png", 24, 176, guigen::HintBarFrame(24, 176)},
+        {"hint_bar_fill.png", 8, 8, guigen::HintBarFill(8, 8)},
         {"rect_red.png", 24, 24, Framed(24, 24, 0x60401818, 0xFFC04040, 2)},
         {"rect_green.png", 24, 24, Framed(24, 24, 0x60183018, 0xFF40C040, 2)},
         {"rect_glow.png", 24, 24, Framed(24, 24, 0xA0FFE080, 0xFFFFF0A0, 3)},
@@ -491,7 +495,8 @@ bool WritePanelModels(const std::filesystem::path& data)
 constexpr const char* kGamePanelForm = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/guigen. The in-game panel; rectangles in 1024 x 768 units. -->
 <Form Name="GamePanel" Font="menu">
-  <Button Name="B_Hint" Rect="40 660 150 748" Text="Hint" Color="E0406020" ColorSel="F060A030" ColorDown="FF304818"/>
+  <Button Name="B_Hint" Rect="40 660 150 748" Texture="hint_ready.png" TextureSel="hint_ready_sel.png"
+          TextureDown="hint_ready_down.png"/>
   <Button Name="B_Book_Close" Rect="872 656 1010 696" Text="Diary"
           Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
   <Button Name="B_Menu" Rect="872 704 1010 744" Text="Menu"
