@@ -1,6 +1,6 @@
 // The level's text forms on a wide 1920 x 1080 display (game.ini's Wide=1): the 4:3 picture pillarboxed
-// in the middle, the diary's task lines and a mini-game's rules hint drawn at the display's size, not at
-// that of the 1024 x 768 screen, so that they stay legible.
+// in the middle, the task popup's text wrapped inside it, the diary's task lines and a mini-game's rules
+// hint drawn at the display's size, not at that of the 1024 x 768 screen, so that they stay legible.
 #include "EpisodePlay.h"
 #include "Shot.h"
 
@@ -81,19 +81,19 @@ int FirstLineHeight(const CShot& shot, int left, int top, int right, int bottom,
     return int(end - first);
 }
 
-TEST_F(WideScreenRun, TheDiaryAndARulesHintAreDrawnAtTheDisplaysSize)
+TEST_F(WideScreenRun, TheTaskPopupTheDiaryAndARulesHintAreDrawnAtTheDisplaysSize)
 {
-    // A first start: the name, Play, the opening skipped; the vase, the diary opened and closed, the
-    // door to the second room, the powder keg's mini-game with its rules hint, left by Cancel; then the
-    // quit as a player does.
+    // A first start: the name, Play, the opening skipped; the vase, whose task's popup shows, the diary
+    // opened and closed, the door to the second room, the powder keg's mini-game with its rules hint, left by
+    // Cancel; then the quit as a player does.
     const std::string script = "100 text Wide\n110 click left 576 441\n220 click left 905 489\n"
-                               "270 click left 940 734\n320 click left 280 385\n360 click left 940 676\n"
-                               "400 click left 910 609\n440 click left 100 300\n520 move 205 565\n"
-                               "521 click left 205 565\n600 click left 512 453\n640 click left 94 731\n"
-                               "700 close\n850 click left 456 421\n";
-    const std::string aids = "--fixed-dt 0.05 --frames 1100 --input '" + WriteInput(script).string() +
-                             "' --screenshot-at 300 wide_room1.png --screenshot-at 380 wide_diary.png"
-                             " --screenshot-at 580 wide_rules.png";
+                               "270 click left 940 734\n320 click left 280 385\n400 click left 940 676\n"
+                               "440 click left 910 609\n480 click left 100 300\n560 move 205 565\n"
+                               "561 click left 205 565\n640 click left 512 453\n680 click left 94 731\n"
+                               "740 close\n890 click left 456 421\n";
+    const std::string aids = "--fixed-dt 0.05 --frames 1150 --input '" + WriteInput(script).string() +
+                             "' --screenshot-at 300 wide_room1.png --screenshot-at 370 wide_task.png"
+                             " --screenshot-at 420 wide_diary.png --screenshot-at 620 wide_rules.png";
     ASSERT_EQ(Run(aids, "DVK_FAKE_DESKTOP=1920x1080"), 0) << Output();
     ExpectInOrder(Log(), {"Start game [OK].", "Update game.", "Game Release OK."});
     EXPECT_NE(GameIni().find("Width=1920"), std::string::npos) << GameIni();
@@ -106,6 +106,21 @@ TEST_F(WideScreenRun, TheDiaryAndARulesHintAreDrawnAtTheDisplaysSize)
         EXPECT_LT(bar.r + bar.g + bar.b, 15) << px;
     }
     EXPECT_GT(room.Pixel(PixelX(512), PixelY(300)).b, 40);
+
+    // The task popup's text, wrapped to its label: dark writing in it, none at its label's edges (a line
+    // too long for it would run to them, cut).
+    const CShot task = Shot("wide_task.png");
+    const auto inkIn = [&](int left, int right)
+    {
+        int ink = 0;
+        for (int py = PixelY(580); py < PixelY(624); ++py)
+            for (int px = left; px < right; ++px)
+                ink += IsInk(task.Pixel(px, py), true) ? 1 : 0;
+        return ink;
+    };
+    EXPECT_GT(inkIn(PixelX(364), PixelX(674)), 300);
+    EXPECT_EQ(inkIn(PixelX(364), PixelX(364) + 4), 0);
+    EXPECT_EQ(inkIn(PixelX(674) - 4, PixelX(674)), 0);
 
     // The diary's first task line: dark writing on the light page, its letters' body at least 12 display
     // pixels high (drawn at the 1024 x 768 screen's size, it would be about 10).

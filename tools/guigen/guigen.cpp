@@ -501,8 +501,8 @@ constexpr const char* kGamePanelForm = R"(<?xml version="1.0" encoding="utf-8"?>
           Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
   <Button Name="B_Menu" Rect="872 704 1010 744" Text="Menu"
           Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
-  <Button Name="B_Find" Rect="814 684 864 732" Text="Items" Color="E0604020" ColorSel="F0906030" ColorDown="FF503018"/>
-  <Button Name="B_Use" Rect="814 684 864 732" Text="Find" Color="E0204860" ColorSel="F03070A0" ColorDown="FF183850"/>
+  <Button Name="B_Find" Rect="814 684 864 732" Text="Items" FontHeight="15" Color="E0604020" ColorSel="F0906030" ColorDown="FF503018"/>
+  <Button Name="B_Use" Rect="814 684 864 732" Text="Find" FontHeight="15" Color="E0204860" ColorSel="F03070A0" ColorDown="FF183850"/>
   <Button Name="B_Left_find" Rect="786 690 810 726" Text=">" Color="C0202020" ColorSel="E0404040"/>
   <Button Name="B_Right_find" Rect="202 690 226 726" Text="&lt;" Color="C0202020" ColorSel="E0404040"/>
   <Button Name="B_Left_push" Rect="786 690 810 726" Text=">" Color="C0202020" ColorSel="E0404040"/>
@@ -528,7 +528,7 @@ constexpr const char* kPredmetMenuForm = R"(<?xml version="1.0" encoding="utf-8"
 constexpr const char* kZadanieMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/guigen. The task popup; rectangles in 1024 x 768 units at its shown place. -->
 <Form Name="ZadanieMenu" Font="menu">
-  <Label Name="L_Text" Rect="364 580 674 624" Align="center" Color="FF302010"/>
+  <Label Name="L_Text" Rect="364 580 674 624" Align="center" Wrap="1" Color="FF302010"/>
   <Button Name="B_Close" Rect="680 578 704 602" Text="x" Color="00000000" ColorSel="40FFFFFF"/>
 </Form>
 )";
