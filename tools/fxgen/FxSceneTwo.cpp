@@ -144,9 +144,15 @@ bool WriteFxTwoPictures(const std::filesystem::path& tex)
                              const float streak = 0.55f + 0.45f * std::sin(2 * kPi * (4 * v + 1.5f * u));
                              return Argb(0.7f * across * streak, 0.7f, 0.85f, 1.0f);
                          });
-    ok = ok &&
-         WriteArgb(tex / "fx_pipe.png", 16, 16,
-                   [](float, float v) { return Argb(1, 0.35f + 0.3f * std::sin(v * kPi), 0.35f, 0.38f); });
+    // An iron spout out of the inn's wall: round (lit along its top), its mouth a rim at the right end.
+    ok = ok && WriteArgb(tex / "fx_pipe.png", 40, 16,
+                         [](float u, float v)
+                         {
+                             const float round = std::sin(v * kPi), lit = 0.25f + 0.45f * round * (1.2f - v);
+                             const float rim = u > 0.85f ? 1.25f : 1.0f;
+                             return Argb(round > 0.15f ? 1.0f : 0.0f, lit * 0.9f * rim, lit * 0.92f * rim,
+                                         lit * rim);
+                         });
     return ok;
 }
 
@@ -184,10 +190,11 @@ void AddFxTwoModels(dvkfixture::CModelFileBuilder& scene)
     scene.AddQuad("Duck", {468, 706, 524, 746}, 1.2f, style("fx_duck.png"));
     scene.AddQuad("Sign_chain_6", {205, 330, 265, 405}, 2.3f,
                   style("fx_sign.png", dvkfixture::EPivot::TopEdge));
-    scene.AddQuad("Pipe", {760, 546, 810, 562}, 2.0f, style("fx_pipe.png"));
+    // The spout at the foot of the inn's wall pours into the puddle in front of it.
+    scene.AddQuad("Pipe", {828, 526, 868, 542}, 2.0f, style("fx_pipe.png"));
     dvkfixture::SQuadStyle jet = style("fx_jet.png", dvkfixture::EPivot::TopEdge);
     jet.renderSeting = "MT_STRUYA";
-    scene.AddQuad("Jet", {776, 560, 794, 708}, 1.9f, jet);
+    scene.AddQuad("Jet", {852, 536, 868, 622}, 1.9f, jet);
 }
 
 void AddFxTwoPoints(dvkfixture::CModelFileBuilder& points)
