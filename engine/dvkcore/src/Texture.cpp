@@ -95,6 +95,12 @@ void STextureRecord::Survey(const uint8_t* pixels, int w, int h)
             if (row[x * 4 + 3] != 0)
                 blocks[x / kCoverBlock] = 1;
     }
+    // Covered everywhere: no quad of it can be cut, so draws need not look.
+    if (std::find(cover.begin(), cover.end(), 0) == cover.end())
+    {
+        cover.clear();
+        coverColumns = 0;
+    }
 }
 
 int STextureRecord::CoveredRuns(int x0, int y0, int x1, int y1, std::array<STexelBox, kMaxRuns>& runs) const

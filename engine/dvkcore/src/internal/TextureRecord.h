@@ -21,7 +21,7 @@ struct STextureRecord
     bool mipmaps = false;      // the GL texture has its smaller levels
     bool opaque = false;       // every texel has alpha 255 (as uploaded)
     // Which blocks of kCoverBlock x kCoverBlock texels hold a texel with alpha above 0 (rows of
-    // coverColumns, top first); empty for solid pictures.
+    // coverColumns, top first); empty when every block does.
     static constexpr int kCoverBlock = 8;
     std::vector<uint8_t> cover;
     int coverColumns = 0;
