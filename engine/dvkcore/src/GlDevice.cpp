@@ -884,20 +884,17 @@ void CGlDevice::SetupAttributes(const SVertexLayout& layout, unsigned vbo, intpt
         glVertexAttrib2f(kAttrTex1, 0, 0);
 }
 
-bool CGlDevice::IsTexelExact(const SVertexLayout& layout, const uint8_t* memory, int primitiveType,
-                             int vertexCount, const uint32_t* indices, int indexCount) const
+bool CGlDevice::FlatCorners(const SVertexLayout& layout, const uint8_t* memory, int primitiveType,
+                            int vertexCount, const uint32_t* indices, int indexCount,
+                            SFlatCorners& corners) const
 {
-    // Quads only: the full-screen layers and the panels of 2D screens, checked in a few multiplications.
-    constexpr int kMaxVertices = 6;
     const int count = indices ? indexCount : vertexCount;
-    if (!memory || !mBoundTexture[0] || layout.tex0 < 0 || count < 3 || count > kMaxVertices ||
-        mTextureWidth <= 0 || mTextureHeight <= 0)
+    if (!memory || layout.tex0 < 0 || count < 3 || count > SFlatCorners::kMaxVertices)
         return false;
-    // Never read past a vertex whose stride cuts the position or coordinates short; a multisampled
-    // back buffer keeps the filter (its pixels are not checked here).
+    // Never read past a vertex whose stride cuts the position or coordinates short.
     const int positionEnd = layout.position + static_cast<int>(3 * sizeof(float));
     const int tex0End = layout.tex0 + static_cast<int>(2 * sizeof(float));
-    if (positionEnd > layout.stride || tex0End > layout.stride || mSamples > 0)
+    if (positionEnd > layout.stride || tex0End > layout.stride)
         return false;
     if (primitiveType != D3DPT_TRIANGLELIST && primitiveType != D3DPT_TRIANGLESTRIP &&
         primitiveType != D3DPT_TRIANGLEFAN)
@@ -908,34 +905,48 @@ bool CGlDevice::IsTexelExact(const SVertexLayout& layout, const uint8_t* memory,
     const dvkmath::Mat4f& v = pixelSpace ? dvkmath::Mat4f::Identity() : setup2D ? view2D : view;
     const dvkmath::Mat4f& p = pixelSpace ? pixelProjection : setup2D ? projection2D : projection;
     const dvkmath::Mat4f toClip = world * v * p;
-    // Every vertex must sit on one map from pixels to texels of scale +-1 per axis, no turn, whose
-    // offset is whole: then each pixel centre samples a texel centre exactly.
-    constexpr float kTolerance = 1.0f / 512.0f; // well inside the filters' sub-texel steps
+    const float* r = &toClip.m[0][0];
     float firstW = 0.0f;
-    std::array<std::array<bool, 2>, 2> fits{{{true, true}, {true, true}}}; // [axis][sign +, -]
-    std::array<std::array<float, 2>, 2> offset{};
     for (int i = 0; i < count; ++i)
     {
         const int index = indices ? static_cast<int>(indices[i]) : i;
         const uint8_t* vertex = memory + static_cast<size_t>(index) * static_cast<size_t>(layout.stride);
-        float position[3], uv[2];
+        float position[3];
         std::memcpy(position, vertex + layout.position, sizeof position);
-        std::memcpy(uv, vertex + layout.tex0, sizeof uv);
-        const float* r = &toClip.m[0][0];
-        const float clip[4] = {
-            position[0] * r[0] + position[1] * r[4] + position[2] * r[8] + r[12],
-            position[0] * r[1] + position[1] * r[5] + position[2] * r[9] + r[13],
-            0.0f,
-            position[0] * r[3] + position[1] * r[7] + position[2] * r[11] + r[15],
-        };
+        std::memcpy(corners.uv[i].data(), vertex + layout.tex0, 2 * sizeof(float));
+        const float x = position[0] * r[0] + position[1] * r[4] + position[2] * r[8] + r[12];
+        const float y = position[0] * r[1] + position[1] * r[5] + position[2] * r[9] + r[13];
+        const float w = position[0] * r[3] + position[1] * r[7] + position[2] * r[11] + r[15];
         if (i == 0)
-            firstW = clip[3];
-        if (clip[3] <= 0.0f || std::fabs(clip[3] - firstW) > 1e-6f * std::fabs(firstW))
+            firstW = w;
+        if (w <= 0.0f || std::fabs(w - firstW) > 1e-6f * std::fabs(firstW))
             return false; // in perspective, or behind the eye
-        const float pixel[2] = {(clip[0] / clip[3] + 1.0f) * 0.5f * static_cast<float>(mWidth),
-                                (clip[1] / clip[3] + 1.0f) * 0.5f * static_cast<float>(mHeight)};
-        const float texel[2] = {uv[0] * static_cast<float>(mTextureWidth),
-                                uv[1] * static_cast<float>(mTextureHeight)};
+        corners.pixel[i] = {(x / w + 1.0f) * 0.5f * static_cast<float>(mWidth),
+                            (y / w + 1.0f) * 0.5f * static_cast<float>(mHeight)};
+    }
+    corners.count = count;
+    return true;
+}
+
+bool CGlDevice::IsTexelExact(const SVertexLayout& layout, const uint8_t* memory, int primitiveType,
+                             int vertexCount, const uint32_t* indices, int indexCount) const
+{
+    // Quads only: the full-screen layers and the panels of 2D screens, checked in a few multiplications.
+    // A multisampled back buffer keeps the filter (its pixels are not checked here).
+    SFlatCorners corners;
+    if (!mBoundTexture[0] || mTextureWidth <= 0 || mTextureHeight <= 0 || mSamples > 0 ||
+        !FlatCorners(layout, memory, primitiveType, vertexCount, indices, indexCount, corners))
+        return false;
+    // Every vertex must sit on one map from pixels to texels of scale +-1 per axis, no turn, whose
+    // offset is whole: then each pixel centre samples a texel centre exactly.
+    constexpr float kTolerance = 1.0f / 512.0f; // well inside the filters' sub-texel steps
+    std::array<std::array<bool, 2>, 2> fits{{{true, true}, {true, true}}}; // [axis][sign +, -]
+    std::array<std::array<float, 2>, 2> offset{};
+    for (int i = 0; i < corners.count; ++i)
+    {
+        const auto& pixel = corners.pixel[i];
+        const float texel[2] = {corners.uv[i][0] * static_cast<float>(mTextureWidth),
+                                corners.uv[i][1] * static_cast<float>(mTextureHeight)};
         for (int axis = 0; axis < 2; ++axis)
             for (int sign = 0; sign < 2; ++sign)
             {
@@ -1071,52 +1082,25 @@ bool CGlDevice::ClearPixelsChangeNothing() const
 int CGlDevice::Reach(const SVertexLayout& layout, const uint8_t* memory, int primitiveType, int vertexCount,
                      const uint32_t* indices, int indexCount, SBoxes& boxes) const
 {
-    constexpr int kMaxVertices = 6;
-    const int count = indices ? indexCount : vertexCount;
     const STextureRecord* record = textures[0].GetRecord();
-    if (!memory || !mBoundTexture[0] || !record || record->cover.empty() || layout.tex0 < 0 || count < 3 ||
-        count > kMaxVertices)
+    if (!mBoundTexture[0] || !record || record->cover.empty())
         return -1;
-    const int positionEnd = layout.position + static_cast<int>(3 * sizeof(float));
-    const int tex0End = layout.tex0 + static_cast<int>(2 * sizeof(float));
-    if (positionEnd > layout.stride || tex0End > layout.stride)
-        return -1;
-    if (primitiveType != D3DPT_TRIANGLELIST && primitiveType != D3DPT_TRIANGLESTRIP &&
-        primitiveType != D3DPT_TRIANGLEFAN)
-        return -1;
-    const auto& stage = states.stage[0];
     const auto& sampler = states.sampler[0];
-    if (stage[D3DTSS_TEXCOORDINDEX] != 0 || (stage[D3DTSS_TEXTURETRANSFORMFLAGS] & 0xFF) != 0 ||
-        sampler[D3DSAMP_MIPFILTER] != D3DTEXF_NONE || sampler[D3DSAMP_ADDRESSU] == 4 ||
+    if (sampler[D3DSAMP_MIPFILTER] != D3DTEXF_NONE || sampler[D3DSAMP_ADDRESSU] == 4 ||
         sampler[D3DSAMP_ADDRESSV] == 4 || !ClearPixelsChangeNothing())
         return -1;
 
     // Pixels (GL window coordinates) and texels of the corners; the quad must map one to the other
     // axis by axis (no turn, no perspective).
-    const dvkmath::Mat4f& v = pixelSpace ? dvkmath::Mat4f::Identity() : setup2D ? view2D : view;
-    const dvkmath::Mat4f& p = pixelSpace ? pixelProjection : setup2D ? projection2D : projection;
-    const dvkmath::Mat4f toClip = world * v * p;
-    const float* r = &toClip.m[0][0];
-    std::array<std::array<float, 2>, kMaxVertices> pixel{}, texel{};
-    float firstW = 0.0f;
+    SFlatCorners corners;
+    if (!FlatCorners(layout, memory, primitiveType, vertexCount, indices, indexCount, corners))
+        return -1;
+    const int count = corners.count;
+    const auto& pixel = corners.pixel;
+    std::array<std::array<float, 2>, SFlatCorners::kMaxVertices> texel{};
     for (int i = 0; i < count; ++i)
-    {
-        const int index = indices ? static_cast<int>(indices[i]) : i;
-        const uint8_t* vertex = memory + static_cast<size_t>(index) * static_cast<size_t>(layout.stride);
-        float position[3], uv[2];
-        std::memcpy(position, vertex + layout.position, sizeof position);
-        std::memcpy(uv, vertex + layout.tex0, sizeof uv);
-        const float x = position[0] * r[0] + position[1] * r[4] + position[2] * r[8] + r[12];
-        const float y = position[0] * r[1] + position[1] * r[5] + position[2] * r[9] + r[13];
-        const float w = position[0] * r[3] + position[1] * r[7] + position[2] * r[11] + r[15];
-        if (i == 0)
-            firstW = w;
-        if (w <= 0.0f || std::fabs(w - firstW) > 1e-6f * std::fabs(firstW))
-            return -1;
-        pixel[i] = {(x / w + 1.0f) * 0.5f * static_cast<float>(mWidth),
-                    (y / w + 1.0f) * 0.5f * static_cast<float>(mHeight)};
-        texel[i] = {uv[0] * static_cast<float>(record->width), uv[1] * static_cast<float>(record->height)};
-    }
+        texel[i] = {corners.uv[i][0] * static_cast<float>(record->width),
+                    corners.uv[i][1] * static_cast<float>(record->height)};
     const int size[2] = {mWidth, mHeight};
     const int textureSize[2] = {record->width, record->height};
     const uint32_t address[2] = {sampler[D3DSAMP_ADDRESSU], sampler[D3DSAMP_ADDRESSV]};

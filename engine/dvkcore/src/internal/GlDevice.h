@@ -204,6 +204,18 @@ class CGlDevice
     // (cut by the alpha test, or blended in without writing depth): -1 all of it, else the count of
     // disjoint boxes (x, y, width, height in GL window pixels) that hold its covered texels, 0 none.
     using SBoxes = std::array<std::array<int, 4>, STextureRecord::kMaxRuns>;
+    // The corners of a small flat draw in GL window pixels and stage-0 coordinates.
+    struct SFlatCorners
+    {
+        static constexpr int kMaxVertices = 6;
+        int count = 0;
+        std::array<std::array<float, 2>, kMaxVertices> pixel{}, uv{};
+    };
+    // Reads and maps the corners of a draw of triangles with at most six vertices and untransformed
+    // stage-0 coordinates; false for any other draw, a stride too short to read, or corners in
+    // perspective or behind the eye.
+    bool FlatCorners(const SVertexLayout& layout, const uint8_t* memory, int primitiveType, int vertexCount,
+                     const uint32_t* indices, int indexCount, SFlatCorners& corners) const;
     int Reach(const SVertexLayout& layout, const uint8_t* memory, int primitiveType, int vertexCount,
               const uint32_t* indices, int indexCount, SBoxes& boxes) const;
     bool ClearPixelsChangeNothing() const;
