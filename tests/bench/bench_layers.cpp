@@ -6,6 +6,7 @@
 // Beside them: the present of a frame (a 1:1 copy into the window and the swap), and the same layers
 // drawn through the engine, so that the engine's cost per layer compares with the bare one.
 #include "BareGl.h"
+#include "EngineRender.h"
 
 #include <benchmark/benchmark.h>
 #include <dvkcore/RenderSystem.h>
@@ -273,17 +274,9 @@ namespace
 void EngineLayers(benchmark::State& state)
 {
     const bool solid = state.range(0) != 0, offset = state.range(1) != 0;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     dvkcore::CRenderSystem render;
-    dvkcore::SDevInitParams params;
-    params.Width = kWidth;
-    params.Height = kHeight;
-    if (render.Init(nullptr, params) < 0 ||
-        render.GetRenderSetingsManager()->LoadSetingsFromXml(L"BaseSetings.xml", 1) < 0)
-    {
-        state.SkipWithError("no renderer or no Data/BaseSetings.xml in the working folder");
+    if (!benchgl::StartEngine(render, kWidth, kHeight, state))
         return;
-    }
     std::vector<uint8_t> pixels = Picture();
     if (!solid)
         for (size_t i = 3; i < pixels.size(); i += 4)

@@ -2,6 +2,7 @@
 // bare reference: the same quads through a minimal GL program with one draw call. Every frame is waited
 // for (glFinish), and both pictures are checked to hold the quads, so the ratio compares real drawing.
 #include "BareGl.h"
+#include "EngineRender.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,17 +58,9 @@ bool HoldsQuads(const std::vector<uint8_t>& rgba)
 
 void EngineQuads(benchmark::State& state, bool specialised)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     dvkcore::CRenderSystem render;
-    dvkcore::SDevInitParams params;
-    params.Width = kWidth;
-    params.Height = kHeight;
-    if (render.Init(nullptr, params) < 0 ||
-        render.GetRenderSetingsManager()->LoadSetingsFromXml(L"BaseSetings.xml", 1) < 0)
-    {
-        state.SkipWithError("no renderer or no Data/BaseSetings.xml in the working folder");
+    if (!benchgl::StartEngine(render, kWidth, kHeight, state))
         return;
-    }
     render.SetSpecialisedShaders(specialised);
     const std::vector<uint8_t> pixels = TexturePixels();
     const dvkcore::CTexture texture = dvkcore::CTexture::FromPixels(64, 64, pixels.data());
