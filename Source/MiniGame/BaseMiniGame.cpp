@@ -379,20 +379,28 @@ dvkmath::Mat4f CBaseMiniGame::CloseAnim(float dt)
     return matrix;
 }
 
+namespace
+{
+// Drops the object whose model would not load and reports the model with the caller's place.
+template <class TObject>
+bool DropUnloadedModel(TObject*& slot, const std::wstring& model, const wchar_t* source, int line)
+{
+    delete slot;
+    slot = nullptr;
+    dvkcore::InitError(L"minigame fail load model %s", model.c_str());
+    dvkcore::ErrorAddFileAndLine(source, line);
+    dvkcore::AddDebugError();
+    return false;
+}
+} // namespace
+
 bool CBaseMiniGame::LoadGameModel(dvkgame::CStaticObject3D*& slot, const wchar_t* file,
                                   const std::wstring& model, const wchar_t* source, int line)
 {
     delete slot;
     slot = new dvkgame::CStaticObject3D(gGameCore);
     if (slot->LoadModel(file, model, mModelFlags | 8, 0) == 0)
-    {
-        delete slot;
-        slot = nullptr;
-        dvkcore::InitError(L"minigame fail load model %s", model.c_str());
-        dvkcore::ErrorAddFileAndLine(source, line);
-        dvkcore::AddDebugError();
-        return false;
-    }
+        return DropUnloadedModel(slot, model, source, line);
     slot->AddPositionY3D(250.0f);
     return true;
 }
@@ -403,14 +411,7 @@ bool CBaseMiniGame::LoadGamePick(dvkgame::CTriangleObject3D*& slot, const wchar_
     delete slot;
     slot = new dvkgame::CTriangleObject3D(gGameCore);
     if (slot->LoadModel(file, model, mModelFlags | 8, 0) != 0)
-    {
-        delete slot;
-        slot = nullptr;
-        dvkcore::InitError(L"minigame fail load model %s", model.c_str());
-        dvkcore::ErrorAddFileAndLine(source, line);
-        dvkcore::AddDebugError();
-        return false;
-    }
+        return DropUnloadedModel(slot, model, source, line);
     slot->AddPositionY3D(250.0f);
     return true;
 }
@@ -421,14 +422,7 @@ bool CBaseMiniGame::LoadGamePoints(dvkgame::CPointObject3D*& slot, const wchar_t
     delete slot;
     slot = new dvkgame::CPointObject3D(gGameCore);
     if (slot->LoadModel(file, model, mModelFlags | 9, 0) == E_FAIL)
-    {
-        delete slot;
-        slot = nullptr;
-        dvkcore::InitError(L"minigame fail load model %s", model.c_str());
-        dvkcore::ErrorAddFileAndLine(source, line);
-        dvkcore::AddDebugError();
-        return false;
-    }
+        return DropUnloadedModel(slot, model, source, line);
     slot->AddPositionY3D(250.0f);
     return true;
 }
