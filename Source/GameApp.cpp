@@ -282,6 +282,7 @@ bool CGameApp::InitRender()
     // Test-aid and fixed-step runs draw as fast as they can, so tests stay fast.
     const bool testRun = dvkcore::CTimer::GetFixedStep() > 0.0f || (mTestAids && mTestAids->IsActive());
     mRenderSys->SetFramePacing(!testRun);
+    mRenderSys->SetShownFramesRead(mTestAids && mTestAids->IsActive());
     mFrameLog.OpenIfRequested(gSaveRoot + L"\\frametimes.txt");
     mRenderSys->GetVertexBufferManager()->SetSaveDirectory(gSaveRoot.c_str());
     mRenderSys->GetTextureManager()->SetSaveDirectory(gSaveRoot.c_str());

@@ -140,6 +140,23 @@ D3DCOLORVALUE FromArgb(uint32_t argb)
     return c;
 }
 
+// False for SDL's offscreen and dummy drivers: no vertical blank to wait for, and a window surface
+// that keeps its pixels over a swap.
+bool HasDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+// Whether the current context's window framebuffer holds eight bits for each colour channel.
+bool WindowHasFullColour()
+{
+    int red = 0, green = 0, blue = 0;
+    return SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &red) == 0 &&
+           SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &green) == 0 &&
+           SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &blue) == 0 && red >= 8 && green >= 8 && blue >= 8;
+}
+
 } // namespace
 
 CGlDevice::~CGlDevice()
@@ -169,6 +186,8 @@ bool CGlDevice::Create(HWND hwnd, int width, int height, int samples)
     }
     mWidth = std::max(1, width);
     mHeight = std::max(1, height);
+    mWindowSuits = !mOwnWindow && WindowHasFullColour();
+    mSurfaceKeepsFrame = !HasDisplay();
     if (!BuildGpuObjects())
     {
         Destroy();
@@ -194,6 +213,7 @@ bool CGlDevice::CheckContext()
     mSamplers[0] = mSamplers[1] = 0;
     mFramebuffer = mColorBuffer = mDepthBuffer = mResolveFramebuffer = mResolveColor = 0;
     mFlatFramebuffer = 0;
+    mWindowTarget = false;
     ForgetBindings();
     return false;
 }
@@ -221,6 +241,11 @@ bool CGlDevice::BuildGpuObjects()
     mStreamCapacity = 0;
     glGenSamplers(kStageCount, mSamplers);
     glFrontFace(GL_CW);
+    // Direct3D's convention (a triangle's first vertex gives its flat values); in it the software
+    // rasteriser also finds the rectangles of triangle strips and fills them on its quick path.
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    if (std::getenv("DVK_HACK_PROVOKE"))
+        glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     return ResizeBackBuffer(mWidth, mHeight);
 }
 
@@ -264,7 +289,8 @@ unsigned MakeColorBuffer(int w, int h, int samples)
     glGenTextures(1, &color);
     TouchBindings();
     glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    // Unsized, so that the driver keeps the layout B, G, R, A it is given.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -432,8 +458,33 @@ void CGlDevice::SetScissor(bool on, const std::array<int, 4>& box)
 
 void CGlDevice::BindBackBuffer()
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, mDepthTarget || !mFlatFramebuffer ? mFramebuffer : mFlatFramebuffer);
+    const unsigned target = mWindowTarget                       ? 0u
+                            : mDepthTarget || !mFlatFramebuffer ? mFramebuffer
+                                                                : mFlatFramebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, mWidth, mHeight);
+}
+
+bool CGlDevice::WindowCanTakeFrame()
+{
+    // A frame after one that tested depth starts in the back buffer: it will most likely test depth too.
+    if (!mWindowSuits || !mWindow || mOwnWindow || mSamples > 0 || mLastFrameTestedDepth ||
+        (mShownFramesRead && !mSurfaceKeepsFrame))
+        return false;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(mWindow, &dw, &dh);
+    return dw == mWidth && dh == mHeight;
+}
+
+void CGlDevice::MoveFrameIntoBackBuffer()
+{
+    SetScissor(false, {});
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mFlatFramebuffer ? mFlatFramebuffer : mFramebuffer);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    mLastDraw.reset(); // the colour mask changed
+    mWindowTarget = false;
 }
 
 void CGlDevice::Clear(uint32_t argb)
@@ -443,6 +494,8 @@ void CGlDevice::Clear(uint32_t argb)
     // tests depth (nothing reads them before that).
     mDepthTarget = false;
     mDepthPending = true;
+    mWindowTarget = WindowCanTakeFrame();
+    mShownFrameLost = false;
     SetScissor(false, {});
     BindBackBuffer();
     const D3DCOLORVALUE c = FromArgb(argb);
@@ -456,11 +509,13 @@ void CGlDevice::UseDepthTarget(bool depth)
     // Once on the depth target a frame stays there: every switch of target costs the rasteriser a flush.
     if (!depth || mDepthTarget)
         return;
+    if (mWindowTarget)
+        MoveFrameIntoBackBuffer();
     mDepthTarget = true;
     BindBackBuffer();
     if (!mDepthPending)
         return;
-    mDepthPending = true;
+    mDepthPending = false;
     mLastDraw.reset(); // the depth mask changes here
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
@@ -473,6 +528,18 @@ void CGlDevice::Present()
     if (!mWindow || mOwnWindow)
         return;
     mLastDraw.reset();
+    mLastFrameTestedDepth = mDepthTarget;
+    if (mWindowTarget)
+    {
+        // The frame is in the window already. The swap of an offscreen surface does not flush, and a
+        // display's swap may drop the shown pixels.
+        glFlush();
+        SDL_GL_SwapWindow(mWindow);
+        mShownFrameLost = !mSurfaceKeepsFrame;
+        HoldFrame();
+        return;
+    }
+    mShownFrameLost = false;
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(mWindow, &dw, &dh);
     if (dw > 0 && dh > 0)
@@ -514,9 +581,7 @@ void CGlDevice::SetPacing(bool on, int refreshRate)
     }
     const bool synced = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     // An offscreen or dummy display has no vertical blank to wait for, whatever the driver answers.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool display = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
-    mSleepPacing = !synced || !display;
+    mSleepPacing = !synced || !HasDisplay();
     const int rate = refreshRate > 0 ? refreshRate : 60;
     mFramePeriod =
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / rate;
@@ -545,7 +610,15 @@ bool CGlDevice::ReadBack(std::vector<uint8_t>& rgba, int& width, int& height)
     if (!IsReady())
         return false;
     MakeCurrent();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, ResolvedFramebuffer());
+    if (mWindowTarget && mShownFrameLost)
+    {
+        if (!mWarnedLostFrame)
+            Report(ELogLevel::Warning, kSource, __LINE__,
+                   L"The shown frame was drawn in the window and can not be read back.");
+        mWarnedLostFrame = true;
+        return false;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mWindowTarget ? 0u : ResolvedFramebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     const size_t row = static_cast<size_t>(mWidth) * 4;
     // Read into the caller's buffer and flip it in place: a reused buffer costs no allocation.
@@ -625,6 +698,7 @@ bool CGlDevice::SameAsLastDraw(const SVertexLayout& layout)
     key->hasTex1 = mBoundTexture[1];
     key->texelExact = mTexelExact;
     key->opaque = mOpaque;
+    key->whiteDiffuse = mWhiteDiffuse;
     for (int i = 0; i < kMaxLightSlots; ++i)
         if (lights[i].used && lights[i].enabled)
         {
@@ -704,8 +778,9 @@ void CGlDevice::UseProgramForStates()
 {
     mActiveProgram = mProgram;
     mActiveUniforms = &mUniforms;
-    if (const auto key =
-            mSpecialise ? SpecialisedKey(states, mBoundTexture[0], mBoundTexture[1]) : std::nullopt)
+    if (const auto key = mSpecialise
+                             ? SpecialisedKey(states, mBoundTexture[0], mBoundTexture[1], mWhiteDiffuse)
+                             : std::nullopt)
     {
         auto [it, added] = mSpecialised.try_emplace(*key);
         if (added)
@@ -997,29 +1072,34 @@ bool AlphaTestPasses(uint32_t func, uint32_t ref, uint32_t alpha)
 }
 } // namespace
 
+bool CGlDevice::VertexColoursAre(const SVertexLayout& layout, const uint8_t* memory, int vertexCount,
+                                 const uint32_t* indices, int indexCount, uint32_t mask)
+{
+    if (layout.diffuse < 0)
+        return true;                 // none given: white
+    constexpr int kMaxVertices = 64; // quads and small strips; longer lists are not worth the scan
+    const int count = indices ? indexCount : vertexCount;
+    if (!memory || count <= 0 || count > kMaxVertices ||
+        layout.diffuse + static_cast<int>(sizeof(uint32_t)) > layout.stride)
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        const size_t index = indices ? indices[i] : static_cast<size_t>(i);
+        uint32_t argb = 0;
+        std::memcpy(&argb, memory + index * static_cast<size_t>(layout.stride) + layout.diffuse, sizeof argb);
+        if ((argb & mask) != mask)
+            return false;
+    }
+    return true;
+}
+
 bool CGlDevice::IsOpaqueDraw(const SVertexLayout& layout, const uint8_t* memory, int vertexCount,
                              const uint32_t* indices, int indexCount) const
 {
     const auto& rs = states.render;
     if (rs[D3DRS_LIGHTING] != 0 || rs[D3DRS_FOGENABLE] != 0 || alphaFactor < 1.0f)
         return false;
-    // Every vertex colour solid (none given: white).
-    bool vertexSolid = layout.diffuse < 0;
-    constexpr int kMaxVertices = 64; // quads and small strips; longer lists are not worth the scan
-    const int count = indices ? indexCount : vertexCount;
-    if (!vertexSolid && memory && count > 0 && count <= kMaxVertices &&
-        layout.diffuse + static_cast<int>(sizeof(uint32_t)) <= layout.stride)
-    {
-        vertexSolid = true;
-        for (int i = 0; i < count && vertexSolid; ++i)
-        {
-            const size_t index = indices ? indices[i] : static_cast<size_t>(i);
-            uint32_t argb = 0;
-            std::memcpy(&argb, memory + index * static_cast<size_t>(layout.stride) + layout.diffuse,
-                        sizeof argb);
-            vertexSolid = (argb >> 24) == 0xFF;
-        }
-    }
+    const bool vertexSolid = VertexColoursAre(layout, memory, vertexCount, indices, indexCount, 0xFF000000u);
     const auto solidArg = [&](uint32_t arg)
     {
         if ((arg & 0x10) != 0) // the complement of a solid alpha is clear
@@ -1053,6 +1133,25 @@ bool CGlDevice::IsOpaqueDraw(const SVertexLayout& layout, const uint8_t* memory,
         st1[D3DTSS_ALPHAOP] != D3DTOP_DISABLE)
         return false;
     return solid;
+}
+
+bool CGlDevice::AlphaTestChangesNothing() const
+{
+    const auto& rs = states.render;
+    if (rs[D3DRS_ALPHATESTENABLE] == 0 || (rs[D3DRS_ZENABLE] != 0 && rs[D3DRS_ZWRITEENABLE] != 0))
+        return false;
+    // The test must cut alpha 0 alone: what it cuts then rounds to alpha 0, below half a step.
+    const uint32_t func = rs[D3DRS_ALPHAFUNC], ref = rs[D3DRS_ALPHAREF] & 0xFF;
+    if (AlphaTestPasses(func, ref, 0))
+        return false;
+    for (uint32_t alpha = 1; alpha <= 255; ++alpha)
+        if (!AlphaTestPasses(func, ref, alpha))
+            return false;
+    // Weighted by its alpha, such a pixel moves the colour under it by less than half a step, which
+    // the 8-bit back buffer rounds away.
+    return rs[D3DRS_ALPHABLENDENABLE] != 0 && rs[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA &&
+           (rs[D3DRS_DESTBLEND] == D3DBLEND_INVSRCALPHA || rs[D3DRS_DESTBLEND] == D3DBLEND_ONE) &&
+           BlendEquation(rs[D3DRS_BLENDOP]) == GL_FUNC_ADD;
 }
 
 bool CGlDevice::ClearPixelsChangeNothing() const
@@ -1234,6 +1333,16 @@ int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, in
               IsOpaqueDraw(layout, memory, vertexCount, indices, indexCount);
     if (mOpaque)
         rs[D3DRS_ALPHABLENDENABLE] = rs[D3DRS_ALPHATESTENABLE] = 0;
+    else if (AlphaTestChangesNothing())
+        rs[D3DRS_ALPHATESTENABLE] = 0;
+    static const bool dropTest = std::getenv("DVK_HACK_DROPTEST");
+    if (dropTest && alphaTest && rs[D3DRS_ALPHAFUNC] == D3DCMP_GREATEREQUAL &&
+        (rs[D3DRS_ALPHAREF] & 0xFF) <= 1 && blend && rs[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA &&
+        (rs[D3DRS_ZENABLE] == 0 || rs[D3DRS_ZWRITEENABLE] == 0))
+        rs[D3DRS_ALPHATESTENABLE] = 0;
+    // A texture times white is the texture: a program without the product is quicker to rasterise.
+    mWhiteDiffuse = rs[D3DRS_LIGHTING] == 0 && alphaFactor >= 1.0f &&
+                    VertexColoursAre(layout, memory, vertexCount, indices, indexCount, 0xFFFFFFFFu);
     if (!SameAsLastDraw(layout))
     {
         UseProgramForStates();

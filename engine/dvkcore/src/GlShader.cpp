@@ -127,6 +127,9 @@ const char* kFragmentSource = R"(
 #ifndef DVK_PLAIN
 #define DVK_PLAIN 0
 #endif
+#ifndef DVK_TEXTURE_ONLY
+#define DVK_TEXTURE_ONLY 0
+#endif
 in vec4 vDiffuse;
 in vec2 vTex0, vTex1;
 out vec4 oColor;
@@ -200,7 +203,11 @@ void main()
 #if DVK_PLAIN != 0
     // Texture times colour in both colour and alpha, nothing after: the product of two values in
     // 0..1 needs no clamp, and a shader of just this is what the rasteriser draws quickest.
+#if DVK_TEXTURE_ONLY != 0
+    oColor = texture(uSampler0, vTex0); // times white
+#else
     oColor = texture(uSampler0, vTex0) * vDiffuse;
+#endif
 #else
     vec4 current = vDiffuse;
 #ifdef DVK_SPECIALISED
@@ -307,7 +314,23 @@ unsigned BuildFixedFunctionProgram(SShaderUniforms& uniforms)
     return BuildProgram({}, uniforms);
 }
 
-std::optional<SProgramKey> SpecialisedKey(const SDeviceStates& states, bool hasTex0, bool hasTex1)
+namespace
+{
+// Stage 0 modulating its texture by the diffuse colour in colour and alpha, stage 1 off, no test.
+bool IsPlain(const SProgramKey& key)
+{
+    const auto& s0 = key.stage[0];
+    const bool modulates = s0[0] == D3DTOP_MODULATE && s0[3] == D3DTOP_MODULATE && s0[6] != 0 &&
+                           ((s0[1] == D3DTA_TEXTURE && s0[2] == D3DTA_DIFFUSE) ||
+                            (s0[1] == D3DTA_DIFFUSE && s0[2] == D3DTA_TEXTURE)) &&
+                           ((s0[4] == D3DTA_TEXTURE && s0[5] == D3DTA_DIFFUSE) ||
+                            (s0[4] == D3DTA_DIFFUSE && s0[5] == D3DTA_TEXTURE));
+    return modulates && key.stage[1][0] == D3DTOP_DISABLE && key.alphaTest == 0;
+}
+} // namespace
+
+std::optional<SProgramKey> SpecialisedKey(const SDeviceStates& states, bool hasTex0, bool hasTex1,
+                                          bool whiteDiffuse)
 {
     const auto& rs = states.render;
     // States only the general program may come to emulate.
@@ -332,6 +355,7 @@ std::optional<SProgramKey> SpecialisedKey(const SDeviceStates& states, bool hasT
     key.alphaTest = rs[D3DRS_ALPHATESTENABLE] != 0 ? 1 : 0;
     key.alphaFunc = key.alphaTest ? static_cast<int32_t>(rs[D3DRS_ALPHAFUNC]) : 0;
     key.lighting = rs[D3DRS_LIGHTING] != 0 ? 1 : 0;
+    key.textureOnly = whiteDiffuse && key.lighting == 0 && IsPlain(key) ? 1 : 0;
     return key;
 }
 
@@ -348,14 +372,8 @@ unsigned BuildSpecialisedProgram(const SProgramKey& key, SShaderUniforms& unifor
     define("ALPHA_TEST", key.alphaTest);
     define("ALPHA_FUNC", key.alphaFunc);
     define("LIGHTING", key.lighting);
-    // Stage 0 modulating its texture by the diffuse colour in colour and alpha, stage 1 off, no test.
-    const auto& s0 = key.stage[0];
-    const bool modulates = s0[0] == D3DTOP_MODULATE && s0[3] == D3DTOP_MODULATE && s0[6] != 0 &&
-                           ((s0[1] == D3DTA_TEXTURE && s0[2] == D3DTA_DIFFUSE) ||
-                            (s0[1] == D3DTA_DIFFUSE && s0[2] == D3DTA_TEXTURE)) &&
-                           ((s0[4] == D3DTA_TEXTURE && s0[5] == D3DTA_DIFFUSE) ||
-                            (s0[4] == D3DTA_DIFFUSE && s0[5] == D3DTA_TEXTURE));
-    define("PLAIN", modulates && key.stage[1][0] == D3DTOP_DISABLE && key.alphaTest == 0 ? 1 : 0);
+    define("PLAIN", IsPlain(key) ? 1 : 0);
+    define("TEXTURE_ONLY", key.textureOnly);
     return BuildProgram(defines, uniforms);
 }
 

@@ -303,6 +303,16 @@ void CRenderSystem::SetFramePacing(bool on)
         mDevice->SetPacing(on, mParams.RefreshRate);
 }
 
+void CRenderSystem::SetShownFramesRead(bool on)
+{
+    mDevice->SetShownFramesRead(on);
+}
+
+bool CRenderSystem::DrawsInWindow() const
+{
+    return mDevice->DrawsInWindow();
+}
+
 void CRenderSystem::SetSpecialisedShaders(bool on)
 {
     mDevice->SetSpecialisedPrograms(on);

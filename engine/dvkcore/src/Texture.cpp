@@ -11,6 +11,8 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace dvkcore
 {
@@ -26,6 +28,22 @@ bool EveryAlphaSolid(const uint8_t* rgba, size_t texels)
         if (rgba[i * 4 + 3] != 0xFF)
             return false;
     return true;
+}
+
+// Uploads R, G, B, A rows into the bound texture as B, G, R, A texels, the layout the software
+// rasteriser draws 2D layers quickest from (its 8-bit path takes no other). `whole`: the texture
+// is made at this size, else its pixels are replaced.
+void UploadAsBgra(const uint8_t* rgba, int w, int h, bool whole)
+{
+    std::vector<uint8_t> bgra(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    for (size_t i = 0; i < bgra.size(); i += 4)
+        std::swap(bgra[i], bgra[i + 2]);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // The unsized format lets the driver keep the texels in the order they come.
+    if (whole)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
+    else
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
 }
 } // namespace
 
@@ -67,8 +85,7 @@ unsigned STextureRecord::Ensure()
     glGenTextures(1, &id);
     TouchBindings();
     glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    UploadAsBgra(pixels, w, h, true);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     mipmaps = false;
     Survey(pixels, w, h);
@@ -205,9 +222,7 @@ void CTexture::UnlockPixels()
         return;
     internal::TouchBindings();
     glBindTexture(GL_TEXTURE_2D, mRecord->gpu.name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, mRecord->width, mRecord->height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    mRecord->rgba.data());
+    internal::UploadAsBgra(mRecord->rgba.data(), mRecord->width, mRecord->height, false);
     mRecord->Survey(mRecord->rgba.data(), mRecord->width, mRecord->height);
     if (mRecord->mipmaps)
         glGenerateMipmap(GL_TEXTURE_2D);

@@ -66,6 +66,21 @@ inline std::filesystem::path WritePng(const dvktest::TempDir& dir, const std::st
     return path;
 }
 
+// A quad in back-buffer pixels with the given colour, through Begin2DDraw.
+inline void DrawPixelQuad(dvkcore::CRenderSystem& render, float left, float top, float right, float bottom,
+                          uint32_t argb)
+{
+    const SVertex quad[4] = {{left, top, 0, argb, 0, 0},
+                             {right, top, 0, argb, 1, 0},
+                             {left, bottom, 0, argb, 0, 1},
+                             {right, bottom, 0, argb, 1, 1}};
+    render.SetTransformIdentity();
+    render.Begin2DDraw(0);
+    render.BindDeclaration(render.GetDeclarationID(L"XYZDiffuseTex1"));
+    ASSERT_EQ(render.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SVertex)), 0);
+    render.End2DDraw(0);
+}
+
 class RenderFixture : public ::testing::Test
 {
   public:
@@ -108,18 +123,9 @@ class RenderFixture : public ::testing::Test
         return {rgba[i], rgba[i + 1], rgba[i + 2]};
     }
 
-    // A quad in back-buffer pixels with the given colour, through Begin2DDraw.
     void DrawPixelQuad(float left, float top, float right, float bottom, uint32_t argb)
     {
-        const SVertex quad[4] = {{left, top, 0, argb, 0, 0},
-                                 {right, top, 0, argb, 1, 0},
-                                 {left, bottom, 0, argb, 0, 1},
-                                 {right, bottom, 0, argb, 1, 1}};
-        render.SetTransformIdentity();
-        render.Begin2DDraw(0);
-        render.BindDeclaration(render.GetDeclarationID(L"XYZDiffuseTex1"));
-        ASSERT_EQ(render.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SVertex)), 0);
-        render.End2DDraw(0);
+        rendertest::DrawPixelQuad(render, left, top, right, bottom, argb);
     }
 
     // A plain textured setting, the texture, and a quad over the whole back buffer.

@@ -19,7 +19,8 @@ struct SStateCase
 {
     const char* name;
     std::function<void(dvkcore::CRenderSystem&)> set;
-    bool specialised; // whether the states get a program of their own
+    bool specialised;     // whether the states get a program of their own
+    uint32_t corners = 0; // every corner's colour; 0: a colour and alpha of its own at each corner
 };
 
 class ShaderProgramsTest : public RenderFixture
@@ -64,10 +65,11 @@ class ShaderProgramsTest : public RenderFixture
         render.Begin2DDraw(0);
         render.BindDeclaration(render.GetDeclarationID(L"XYZDiffuseTex1"));
         const float w = kWidth, h = kHeight;
-        const SVertex quad[4] = {{0, 0, 0, 0xFFFF8040u, 0, 0},
-                                 {w, 0, 0, 0x8040FF80u, 1, 0},
-                                 {0, h, 0, 0x20FFFFFFu, 0, 1},
-                                 {w, h, 0, 0xC0204080u, 1, 1}};
+        const auto corner = [&c](uint32_t own) { return c.corners != 0 ? c.corners : own; };
+        const SVertex quad[4] = {{0, 0, 0, corner(0xFFFF8040u), 0, 0},
+                                 {w, 0, 0, corner(0x8040FF80u), 1, 0},
+                                 {0, h, 0, corner(0x20FFFFFFu), 0, 1},
+                                 {w, h, 0, corner(0xC0204080u), 1, 1}};
         EXPECT_EQ(render.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SVertex)), 0);
         render.End2DDraw(0);
         std::vector<uint8_t> rgba;
@@ -90,6 +92,7 @@ void Stage(dvkcore::CRenderSystem& r, int stage, int colorOp, int arg1, int arg2
 
 const SStateCase kCases[] = {
     {"texture times diffuse", [](auto&) {}, true},
+    {"texture times white diffuse", [](auto&) {}, true, 0xFFFFFFFFu},
     {"texture alone",
      [](auto& r) { Stage(r, 0, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0); },
      true},
@@ -160,6 +163,32 @@ TEST_F(ShaderProgramsTest, SpecialisedProgramsDrawTheGeneralProgramsPixels)
         EXPECT_TRUE(
             std::any_of(reference.begin(), reference.end(), [](uint8_t v) { return v != 0 && v != 255; }));
     }
+}
+
+// An alpha test that cuts only what rounds to alpha 0 changes nothing under source-alpha blending (the
+// draw may go without it); one that cuts more still cuts.
+TEST_F(ShaderProgramsTest, AnAlphaTestCuttingOnlyClearPixelsLeavesThePictureOfNoTest)
+{
+    const CTexture texture = Gradient();
+    const auto test = [](uint32_t func, uint32_t ref)
+    {
+        return [=](dvkcore::CRenderSystem& r)
+        {
+            r.SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+            r.SetRenderState(D3DRS_ALPHAFUNC, func);
+            r.SetRenderState(D3DRS_ALPHAREF, ref);
+        };
+    };
+    const std::vector<uint8_t> none = Draw({"no test", [](auto&) {}, true}, texture);
+    for (const auto& [func, ref] :
+         {std::pair{D3DCMP_GREATEREQUAL, 1}, std::pair{D3DCMP_GREATER, 0}, std::pair{D3DCMP_NOTEQUAL, 0}})
+    {
+        SCOPED_TRACE(testing::Message() << "func " << func << " ref " << ref);
+        EXPECT_EQ(Draw({"clear cut", test(func, ref), true}, texture), none);
+    }
+    EXPECT_NE(Draw({"half cut", test(D3DCMP_GREATEREQUAL, 128), true}, texture), none);
+    EXPECT_NE(Draw({"two steps cut", test(D3DCMP_GREATEREQUAL, 2), true, 0x02FFFFFFu}, texture),
+              Draw({"no test", [](auto&) {}, true, 0x02FFFFFFu}, texture));
 }
 
 TEST_F(ShaderProgramsTest, OneProgramPerStateCombinationBuiltOnFirstUse)

@@ -125,6 +125,12 @@ class CRenderSystem
     // Frame pacing of End (off by default, as tools and tests want): vsync where the driver offers it,
     // else frames held to the device's refresh rate. Kept across ReInit.
     void SetFramePacing(bool on);
+    // A frame the size of the window that tests no depth is drawn straight into it. On: frames are
+    // read back after End has shown them (a test run's screenshots), so on a display, whose swap may
+    // drop the shown pixels, they are drawn in the back buffer and copied. Off by default.
+    void SetShownFramesRead(bool on);
+    // True while the frame under way (or the last one shown) is drawn straight into the window.
+    bool DrawsInWindow() const;
     // Draws use programs compiled for their states (on by default), else the one general program
     // that reads every state at run time; both draw the same pixels.
     void SetSpecialisedShaders(bool on);

@@ -69,6 +69,11 @@ class CGlDevice
     // Paced presents ask for vsync (adaptive first); where the driver cannot sync (or there is no
     // display), frames are held to the refresh rate with a sleep. Off: frames go as fast as they can.
     void SetPacing(bool on, int refreshRate);
+    // On: frames are read back after they are shown, so on a display (whose swap may drop the shown
+    // pixels) they are drawn in the back buffer and copied to the window, never straight into it.
+    void SetShownFramesRead(bool on) { mShownFramesRead = on; }
+    // True when the frame under way is drawn straight into the window.
+    bool DrawsInWindow() const { return mWindowTarget; }
     // Off: every draw uses the general program (tests and benchmarks compare the two).
     // The specialised programs built so far (failed builds included).
     int GetSpecialisedProgramCount() const { return static_cast<int>(mSpecialised.size()); }
@@ -164,7 +169,20 @@ class CGlDevice
     unsigned mFramebuffer = 0;
     unsigned mFlatFramebuffer = 0; // mColorBuffer alone
     bool mDepthTarget = false;     // draws go to mFramebuffer (else mFlatFramebuffer)
-    bool mDepthPending = false;    // the frame's depth and stencil are still to be cleared
+    // A frame the size of the window that tests no depth is drawn straight into it, which saves the
+    // copy of the present; the first depth-tested draw moves it into the back buffer.
+    bool mWindowTarget = false;
+    bool mWindowSuits = false;       // the window's framebuffer has eight bits a channel
+    bool mSurfaceKeepsFrame = false; // an offscreen surface: its pixels stay after the swap
+    bool mShownFramesRead = false;
+    bool mLastFrameTestedDepth = false;
+    bool mShownFrameLost = false; // the last shown frame was drawn in a window that may have dropped it
+    bool mWarnedLostFrame = false;
+    // Whether the next frame can be drawn in the window (its size, no samples, nothing against it).
+    bool WindowCanTakeFrame();
+    // Moves the frame drawn so far from the window into the back buffer.
+    void MoveFrameIntoBackBuffer();
+    bool mDepthPending = false; // the frame's depth and stencil are still to be cleared
     // Moves the frame onto the target with depth when `depth` (clearing it the first time).
     void UseDepthTarget(bool depth);
     unsigned mColorBuffer = 0;
@@ -189,7 +207,7 @@ class CGlDevice
         dvkmath::Mat4f world, view, projection, tex0, tex1;
         D3DMATERIAL9 material;
         float alphaFactor;
-        int32_t hasDiffuse, hasNormal, hasTex0, hasTex1, texelExact, opaque;
+        int32_t hasDiffuse, hasNormal, hasTex0, hasTex1, texelExact, opaque, whiteDiffuse;
         std::array<SLightSlotKey, kMaxLightSlots> lights;
     };
     std::unique_ptr<SDrawKey> mLastDraw;
@@ -200,6 +218,12 @@ class CGlDevice
     bool mOpaque = false;
     bool IsOpaqueDraw(const SVertexLayout& layout, const uint8_t* memory, int vertexCount,
                       const uint32_t* indices, int indexCount) const;
+    // True when the draw's diffuse colour is white at every vertex (lighting off, not faded).
+    bool mWhiteDiffuse = false;
+    // Whether every vertex colour has all the bits of `mask` (none given: white); false for lists too
+    // long to scan or vertices not in memory.
+    static bool VertexColoursAre(const SVertexLayout& layout, const uint8_t* memory, int vertexCount,
+                                 const uint32_t* indices, int indexCount, uint32_t mask);
     // The parts of a textured quad that can change the picture, where a clear pixel changes nothing
     // (cut by the alpha test, or blended in without writing depth): -1 all of it, else the count of
     // disjoint boxes (x, y, width, height in GL window pixels) that hold its covered texels, 0 none.
@@ -219,6 +243,9 @@ class CGlDevice
     int Reach(const SVertexLayout& layout, const uint8_t* memory, int primitiveType, int vertexCount,
               const uint32_t* indices, int indexCount, SBoxes& boxes) const;
     bool ClearPixelsChangeNothing() const;
+    // True when the alpha test cuts only pixels that would blend in without changing the picture: the
+    // draw goes without it (a shader that discards keeps the rasteriser off its quick path).
+    bool AlphaTestChangesNothing() const;
     bool mCutClearTexels = true;
     uint64_t mCutQuads = 0;
     bool mScissor = false;

@@ -46,12 +46,16 @@ struct SProgramKey
     int32_t alphaTest = 0;
     int32_t alphaFunc = 0;
     int32_t lighting = 0;
+    // Stage 0 multiplies its texture by a diffuse colour that is white: the texture alone.
+    int32_t textureOnly = 0;
 
     auto operator<=>(const SProgramKey&) const = default;
 };
 
 // The key of the program specialised to these states; none when they need the general program.
-std::optional<SProgramKey> SpecialisedKey(const SDeviceStates& states, bool hasTex0, bool hasTex1);
+// `whiteDiffuse`: the draw's diffuse colour is white at every vertex (lighting and fading off).
+std::optional<SProgramKey> SpecialisedKey(const SDeviceStates& states, bool hasTex0, bool hasTex1,
+                                          bool whiteDiffuse = false);
 // Compiles and links the program specialised to `key`; 0 on failure (the log says why).
 unsigned BuildSpecialisedProgram(const SProgramKey& key, SShaderUniforms& uniforms);
 
