@@ -70,7 +70,7 @@ SClick NodeAt(const SNode& n)
 
 std::string Two(int n)
 {
-    char text[8];
+    char text[16]; // room for any int
     std::snprintf(text, sizeof text, "%.2d", n);
     return text;
 }
