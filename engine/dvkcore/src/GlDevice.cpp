@@ -244,8 +244,6 @@ bool CGlDevice::BuildGpuObjects()
     // Direct3D's convention (a triangle's first vertex gives its flat values); in it the software
     // rasteriser also finds the rectangles of triangle strips and fills them on its quick path.
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
-    if (std::getenv("DVK_HACK_PROVOKE"))
-        glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     return ResizeBackBuffer(mWidth, mHeight);
 }
 
@@ -1334,11 +1332,6 @@ int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, in
     if (mOpaque)
         rs[D3DRS_ALPHABLENDENABLE] = rs[D3DRS_ALPHATESTENABLE] = 0;
     else if (AlphaTestChangesNothing())
-        rs[D3DRS_ALPHATESTENABLE] = 0;
-    static const bool dropTest = std::getenv("DVK_HACK_DROPTEST");
-    if (dropTest && alphaTest && rs[D3DRS_ALPHAFUNC] == D3DCMP_GREATEREQUAL &&
-        (rs[D3DRS_ALPHAREF] & 0xFF) <= 1 && blend && rs[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA &&
-        (rs[D3DRS_ZENABLE] == 0 || rs[D3DRS_ZWRITEENABLE] == 0))
         rs[D3DRS_ALPHATESTENABLE] = 0;
     // A texture times white is the texture: a program without the product is quicker to rasterise.
     mWhiteDiffuse = rs[D3DRS_LIGHTING] == 0 && alphaFactor >= 1.0f &&
