@@ -1138,13 +1138,11 @@ bool CGlDevice::AlphaTestChangesNothing() const
     const auto& rs = states.render;
     if (rs[D3DRS_ALPHATESTENABLE] == 0 || (rs[D3DRS_ZENABLE] != 0 && rs[D3DRS_ZWRITEENABLE] != 0))
         return false;
-    // The test must cut alpha 0 alone: what it cuts then rounds to alpha 0, below half a step.
+    // The test must cut alpha 0 alone: what it cuts then rounds to alpha 0, below half a step. (For
+    // every comparison, passing 1 and 255 but not 0 means passing all of 1..255.)
     const uint32_t func = rs[D3DRS_ALPHAFUNC], ref = rs[D3DRS_ALPHAREF] & 0xFF;
-    if (AlphaTestPasses(func, ref, 0))
+    if (AlphaTestPasses(func, ref, 0) || !AlphaTestPasses(func, ref, 1) || !AlphaTestPasses(func, ref, 255))
         return false;
-    for (uint32_t alpha = 1; alpha <= 255; ++alpha)
-        if (!AlphaTestPasses(func, ref, alpha))
-            return false;
     // Weighted by its alpha, such a pixel moves the colour under it by less than half a step, which
     // the 8-bit back buffer rounds away.
     return rs[D3DRS_ALPHABLENDENABLE] != 0 && rs[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA &&

@@ -30,20 +30,31 @@ bool EveryAlphaSolid(const uint8_t* rgba, size_t texels)
     return true;
 }
 
-// Uploads R, G, B, A rows into the bound texture as B, G, R, A texels, the layout the software
-// rasteriser draws 2D layers quickest from (its 8-bit path takes no other). `whole`: the texture
-// is made at this size, else its pixels are replaced.
-void UploadAsBgra(const uint8_t* rgba, int w, int h, bool whole)
+void SwapRedAndBlue(uint8_t* pixels, size_t texels)
 {
-    std::vector<uint8_t> bgra(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    for (size_t i = 0; i < bgra.size(); i += 4)
-        std::swap(bgra[i], bgra[i + 2]);
+    for (size_t i = 0; i < texels * 4; i += 4)
+        std::swap(pixels[i], pixels[i + 2]);
+}
+
+// Uploads B, G, R, A rows into the bound texture, the layout the software rasteriser draws 2D layers
+// quickest from (its 8-bit path takes no other). `whole`: the texture is made at this size, else its
+// pixels are replaced.
+void UploadBgra(const uint8_t* bgra, int w, int h, bool whole)
+{
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // The unsized format lets the driver keep the texels in the order they come.
     if (whole)
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
     else
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+}
+
+// The same from R, G, B, A rows the caller keeps: swapped in a copy.
+void UploadRgbaCopy(const uint8_t* rgba, int w, int h, bool whole)
+{
+    std::vector<uint8_t> bgra(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    SwapRedAndBlue(bgra.data(), bgra.size() / 4);
+    UploadBgra(bgra.data(), w, h, whole);
 }
 } // namespace
 
@@ -85,7 +96,14 @@ unsigned STextureRecord::Ensure()
     glGenTextures(1, &id);
     TouchBindings();
     glBindTexture(GL_TEXTURE_2D, id);
-    UploadAsBgra(pixels, w, h, true);
+    if (decoded)
+    {
+        // The decoded picture is ours to reorder (its alpha, which Survey reads, stays in place).
+        SwapRedAndBlue(decoded, static_cast<size_t>(w) * static_cast<size_t>(h));
+        UploadBgra(decoded, w, h, true);
+    }
+    else
+        UploadRgbaCopy(pixels, w, h, true);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     mipmaps = false;
     Survey(pixels, w, h);
@@ -222,7 +240,7 @@ void CTexture::UnlockPixels()
         return;
     internal::TouchBindings();
     glBindTexture(GL_TEXTURE_2D, mRecord->gpu.name);
-    internal::UploadAsBgra(mRecord->rgba.data(), mRecord->width, mRecord->height, false);
+    internal::UploadRgbaCopy(mRecord->rgba.data(), mRecord->width, mRecord->height, false);
     mRecord->Survey(mRecord->rgba.data(), mRecord->width, mRecord->height);
     if (mRecord->mipmaps)
         glGenerateMipmap(GL_TEXTURE_2D);
