@@ -4,16 +4,36 @@
 #include "Roliki/AnimXmlCache.h"
 #include "Roliki/RolikActions.h"
 
+#include <dvkcore/DataNumber.h>
 #include <dvkcore/XmlAccess.h>
 #include <dvkgame/StaticObject3D.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
 const wchar_t* const kSource = L".\\Source\\Roliki\\AnimAlpha";
+
+// A wave setting: NaN is refused (the value held is kept), an infinity becomes the largest float, so the
+// wave position and the first index drawn stay finite.
+bool ReadWaveNumber(const TiXmlElement* element, const char* name, float& value, int line = __builtin_LINE())
+{
+    constexpr float kMax = std::numeric_limits<float>::max();
+    return dvkcore::ReadLimited(element, name, value, -kMax, kMax, value, kSource, line);
 }
+
+// The same setting given in frames at 30 per second, taking the place of `seconds`.
+void ReadWaveFrames(const TiXmlElement* element, const char* name, float& seconds,
+                    int line = __builtin_LINE())
+{
+    constexpr float kMax = std::numeric_limits<float>::max();
+    float frames = std::clamp(seconds * kRolikFramesPerSecond, -kMax, kMax);
+    if (ReadWaveNumber(element, name, frames, line))
+        seconds = frames / kRolikFramesPerSecond;
+}
+} // namespace
 
 CAnimAlpha::CAnimAlpha(dvkgame::CGameCore* core) : dvkgame::CBaseGeometryObject(core) {}
 
@@ -68,15 +88,12 @@ void CAnimAlpha::SetLocationMatrix3D(const dvkmath::Mat4f& location)
 int CAnimAlpha::LoadAnimAlpha(TiXmlElement* element, unsigned long flags)
 {
     ClearModels();
-    ReadAttributeUpper(element, "Start", mStart);
-    ReadAttributeUpper(element, "Length", mLength);
-    float frames = 0.0f;
-    if (ReadAttributeUpper(element, "kStart", frames))
-        mStart = frames / kRolikFramesPerSecond;
-    if (ReadAttributeUpper(element, "kLength", frames))
-        mLength = frames / kRolikFramesPerSecond;
-    ReadAttributeUpper(element, "top", mTop);
-    ReadAttributeUpper(element, "bottom", mBottom);
+    ReadWaveNumber(element, "Start", mStart);
+    ReadWaveNumber(element, "Length", mLength);
+    ReadWaveFrames(element, "kStart", mStart);
+    ReadWaveFrames(element, "kLength", mLength);
+    ReadWaveNumber(element, "top", mTop);
+    ReadWaveNumber(element, "bottom", mBottom);
     std::wstring animName, file, render;
     ReadAttributeUpper(element, "AnimName", animName);
     if (!ReadAttributeUpper(element, "File", file))
@@ -151,7 +168,9 @@ float CAnimAlpha::Weight(float distance) const
 
 float CAnimAlpha::WavePosition() const
 {
-    const float u = mLength > 0.0f ? std::clamp((mClock - mStart) / mLength, 0.0f, 1.0f) : 1.0f;
+    float u = mLength > 0.0f ? std::clamp((mClock - mStart) / mLength, 0.0f, 1.0f) : 1.0f;
+    if (std::isnan(u)) // the clamp passes NaN through
+        u = 0.0f;
     const float n = float(mModels.size());
     return mLoop ? u * n : u * (n - 1.0f);
 }
@@ -162,7 +181,8 @@ void CAnimAlpha::Render()
     if (n == 0)
         return;
     const float w = WavePosition();
-    const int first = int(std::floor(w + mBottom + 1.0f)) % n;
+    // Taken in double and wrapped there: a large bottom must not overflow the conversion to int.
+    const int first = dvkcore::FloorIndex(double(w) + double(mBottom) + 1.0, n);
     for (int i = 0; i < n; ++i)
     {
         const int k = (first + i) % n;

@@ -22,6 +22,7 @@
 #include <dvkcore/RenderSystem.h>
 #include <dvkfixture/ModelFileBuilder.h>
 #include <dvkgame/GameCore.h>
+#include <dvkgame/StaticObject3D.h>
 
 #include <array>
 #include <cmath>
@@ -459,6 +460,95 @@ TEST(RolikObjects, AnimAlphaWaveGroupAndEdges)
     EXPECT_EQ(group.GetPosition3D(), (dvkmath::Vec3f{10, 0, 5}));
     group.SetAlpha(0.5f);
     EXPECT_FLOAT_EQ(b.GetAlpha(), 0.5f);
+}
+
+// Bad wave numbers in a shot file: NaN settings are refused with a warning naming the file and the
+// attribute, and no position, however large or negative, draws a model outside the sequence.
+TEST_F(RolikManagerTest, AnimAlphaBadWaveNumbersNeverLeaveTheSequence)
+{
+    dvkfixture::CModelFileBuilder frames;
+    std::string cadrs;
+    for (int i = 0; i < 5; ++i)
+    {
+        frames.AddQuad("f" + std::to_string(i), {0, 0, 10, 10});
+        cadrs += "<Cadr NameModel='f" + std::to_string(i) + "'/>";
+    }
+    ASSERT_TRUE(frames.Write(mDir.Path() / "wave.DVKM"));
+    Write("wave.xml",
+          "<Animations><Animation Name='w' FileModel='wave.DVKM'>" + cadrs + "</Animation></Animations>");
+    struct SCase
+    {
+        const char* attributes;
+        const wchar_t* warning; // null: none expected
+        std::vector<int> drawn; // at clock 0.5 without loop
+    };
+    const SCase cases[] = {
+        {"", nullptr, {2}},                                      // w 2, bottom 1: model 2 alone
+        {"bottom='nan'", L"Bad bottom = nan in wave-shot", {2}}, // refused: bottom 1 kept
+        {"bottom='inf'", L"Bad bottom = inf in wave-shot", {0, 1, 2, 3, 4}},
+        {"bottom='-inf'", L"Bad bottom = -inf in wave-shot", {}},
+        {"bottom='3e9'", nullptr, {0, 1, 2, 3, 4}},
+        {"bottom='2147483648'", nullptr, {0, 1, 2, 3, 4}},
+        {"bottom='-1e6'", nullptr, {}},
+        {"bottom='-3e9'", nullptr, {}},
+        {"Start='nan'", L"Bad Start = nan in wave-shot", {2}},
+        {"kStart='nan'", L"Bad kStart = nan in wave-shot", {2}},
+        {"kStart='-inf'", L"Bad kStart = -inf in wave-shot", {4}}, // the wave long past
+        {"Length='nan'", L"Bad Length = nan in wave-shot", {2}},
+        {"kLength='inf'", L"Bad kLength = inf in wave-shot", {0}}, // the wave not yet moved
+        {"top='nan'", L"Bad top = nan in wave-shot", {2}},
+        {"top='1e30' bottom='1e30'", nullptr, {0, 1, 2, 3, 4}},
+    };
+    dvkgame::CGameCore core;
+    for (const SCase& c : cases)
+    {
+        for (const bool loop : {false, true})
+        {
+            dvkcore::ClearLogReports();
+            gAnimXmlCache.Clear();
+            TiXmlDocument doc("wave-shot.xml");
+            doc.Parse((std::string("<Object File='wave.xml' AnimName='w' ") + c.attributes + "/>").c_str());
+            CAnimAlpha wave(&core);
+            ASSERT_EQ(wave.LoadAnimAlpha(doc.RootElement(), 3), 0) << c.attributes;
+            ASSERT_EQ(wave.GetCountModels(), 5u);
+            if (c.warning)
+                EXPECT_EQ(LogCount(c.warning), 1) << c.attributes;
+            else
+                EXPECT_EQ(LogCount(L"Bad "), 0) << c.attributes;
+            EXPECT_TRUE(std::isfinite(wave.mStart) && std::isfinite(wave.mLength) &&
+                        std::isfinite(wave.mTop) && std::isfinite(wave.mBottom))
+                << c.attributes;
+            wave.Play(loop ? 1 : 0);
+            wave.mClock = 0.5f;
+            wave.SetAlpha(0.5f); // a model drawn gets weight x 0.5; the others keep alpha 1
+            wave.Render();       // the sanitizer checks every index
+            EXPECT_TRUE(std::isfinite(wave.WavePosition())) << c.attributes;
+            if (loop)
+                continue; // the wrapped weights differ; only the indices are checked
+            std::vector<int> drawn;
+            for (size_t i = 0; i < 5; ++i)
+                if (wave.GetModel(i)->GetAlpha() < 1.0f)
+                    drawn.push_back(int(i));
+            EXPECT_EQ(drawn, c.drawn) << c.attributes;
+        }
+    }
+    // Settings put straight into the members (no reader between) draw no model outside the sequence either.
+    for (const float bad : {std::nanf(""), 3e9f, -3e9f, 2147483648.0f, -1e6f, INFINITY, -INFINITY})
+    {
+        gAnimXmlCache.Clear();
+        TiXmlDocument doc("wave-shot.xml");
+        doc.Parse("<Object File='wave.xml' AnimName='w'/>");
+        CAnimAlpha wave(&core);
+        ASSERT_EQ(wave.LoadAnimAlpha(doc.RootElement(), 3), 0);
+        for (float* member : {&wave.mBottom, &wave.mStart, &wave.mLength, &wave.mClock})
+        {
+            const float kept = *member;
+            *member = bad;
+            wave.Render();
+            *member = kept;
+        }
+    }
+    gAnimXmlCache.Clear();
 }
 
 TEST_F(RolikManagerTest, MemChangePicturesAndWhiteByTheShotClock)
