@@ -5,6 +5,7 @@
 #include "Levels/LevelEffects.h"
 #include "Utilities.h"
 
+#include <dvkcore/DataNumber.h>
 #include <dvkgame/GameLight.h>
 #include <dvkgame/StaticObject3D.h>
 #include <plat/wstr.h>
@@ -14,7 +15,9 @@
 namespace
 {
 
+const wchar_t* const kSource = L".\\Source\\Levels\\Level15";
 constexpr const wchar_t* kSlide = L"S_Vzriv";
+constexpr const wchar_t* kSavedSlide = L"saved S_Vzriv";
 constexpr float kFallSpeed = 13.4f; // key poses per second
 constexpr float kLastPose = 9.0f;
 constexpr float kShakeSpeed = 4.0f; // the shake lasts a quarter of a second
@@ -134,6 +137,9 @@ int CLevel15::OnLogicEvent(const std::wstring& event, ELogicPhase phase)
         GetSavedInt(kSlide, mFalling);
         mFallPos = 0.0f;
         GetSavedFloat(kSlide, mFallPos);
+        // A damaged or edited profile must not draw from poses that do not exist.
+        mFallPos =
+            dvkcore::LimitNumber(mFallPos, 0.0f, kLastPose, 0.0f, {kSource, __LINE__, L"", kSavedSlide});
     }
     else if (Is(event, L"a_vzriv"))
     {

@@ -6,11 +6,13 @@
 #include "EngineGlobals.h"
 #include "Levels/Level15.h"
 
+#include <dvkcore/DebugLog.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/d3dtypes.h>
 #include <dvkgame/GameLight.h>
 #include <dvkgame/StaticObject3D.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,6 +153,34 @@ TEST_F(RockFall, TheStonesAreDrawnBlendedBetweenTwoPosesWithHalvedHeight)
         EXPECT_EQ(gRenderSystem->GetRenderState(D3DRS_AMBIENT), 0xFFFFFFFFu);
         EXPECT_EQ(gRenderSystem->GetRenderState(D3DRS_ZENABLE), 0u);
         EXPECT_EQ(gRenderSystem->GetRenderState(D3DRS_CULLMODE), uint32_t(D3DCULL_NONE));
+        level->Release(0);
+    }
+}
+
+TEST_F(RockFall, ABadSavedFallPositionIsClampedToTheStonesWithAWarning)
+{
+    struct SCase
+    {
+        float saved, used, x; // x of stone 1 as drawn
+    };
+    const SCase cases[] = {
+        {std::nanf(""), 0.0f, 0.0f},  {-1e6f, 0.0f, 0.0f},     {-0.5f, 0.0f, 0.0f},
+        {INFINITY, 9.0f, 90.0f},      {-INFINITY, 0.0f, 0.0f}, {3e9f, 9.0f, 90.0f},
+        {2147483648.0f, 9.0f, 90.0f}, {9.5f, 9.0f, 90.0f},
+    };
+    for (const SCase& c : cases)
+    {
+        dvkcore::ClearLogReports();
+        auto level = MakeAt(c.saved);
+        EXPECT_EQ(level->GetFallPos(), c.used) << c.saved;
+        int warnings = 0;
+        for (const dvkcore::SLogReport& r : dvkcore::GetLogReports())
+            warnings +=
+                r.level == dvkcore::ELogLevel::Warning && r.message.rfind(L"Bad saved S_Vzriv = ", 0) == 0;
+        EXPECT_EQ(warnings, 1) << c.saved;
+        Draw(*level); // the sanitizer checks the poses read
+        ASSERT_FALSE(level->mDrawn.empty()) << c.saved;
+        EXPECT_NEAR(level->mDrawn[0].position.x, c.x, 1e-3f) << c.saved;
         level->Release(0);
     }
 }
