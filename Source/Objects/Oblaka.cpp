@@ -4,6 +4,7 @@
 #include "Objects/EffectXml.h"
 #include "Utilities.h"
 
+#include <dvkcore/DataNumber.h>
 #include <dvkcore/Mesh.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkgame/GameCore.h>
@@ -109,8 +110,8 @@ int COblaka::Load(TiXmlElement* props, const std::wstring& modelFile, unsigned l
     if (ReadAttributeUpper(props, "Texture", texture))
         mRenderSystem->LoadTexture(texture.c_str(), mTexture, (flags & 4) != 0, false);
     int countCadr = 0;
-    ReadAttributeUpper(props, "CountCadr", countCadr);
-    mCountCadr = float(std::max(countCadr, 0));
+    dvkcore::ReadLimited(props, "CountCadr", countCadr, 0, kMaxFrames, kSource, __LINE__);
+    mCountCadr = float(countCadr);
     if (const TiXmlElement* veter = FirstChildElementUpper(props, "Veter"))
     {
         Ordered(veter, "MinSila", "MaxSila", mSila);

@@ -49,6 +49,9 @@ struct SOblakaRange
 class COblaka : public dvkgame::CBaseGeometryObject
 {
   public:
+    // More frames than a texture strip has pixels cannot show; the cap keeps a frame's pick in int range.
+    static constexpr int kMaxFrames = 4096;
+
     explicit COblaka(dvkgame::CGameCore* core);
     ~COblaka() override;
 

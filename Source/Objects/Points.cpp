@@ -3,6 +3,7 @@
 
 #include "EngineGlobals.h"
 
+#include <dvkcore/DataNumber.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/d3dtypes.h>
@@ -68,6 +69,16 @@ int PointsSystem::Init(const SPointsSystemDesc& desc)
 {
     Destroy();
     mCount = desc.mCount > 0 ? desc.mCount : 0;
+    // A pool whose vertex bytes do not fit 32 bits is refused before anything is allocated, not wrapped
+    // into a smaller buffer.
+    uint32_t bytes = 0;
+    if (!dvkcore::BufferBytes(mCount, kParticleBytes, bytes))
+    {
+        dvkcore::Report(dvkcore::ELogLevel::Error, mLogSource, __LINE__,
+                        L"Too many particles for PointsSystem: %d", mCount);
+        mCount = 0;
+        return 0;
+    }
     mLifetime = desc.mLifetime;
     mForce = desc.mForce;
     mDrag = desc.mDrag;
@@ -107,7 +118,7 @@ int PointsSystem::Init(const SPointsSystemDesc& desc)
         PoolError(__LINE__, L"No find render seting MT_PARTICLE");
         return 0;
     }
-    if (mCount == 0 || render->CreateVertexBuffer(uint32_t(mCount) * kParticleBytes, kVertexBytes, 0,
+    if (mCount == 0 || render->CreateVertexBuffer(bytes, kVertexBytes, 0,
                                                   D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, 1, mBuffer) < 0)
     {
         PoolError(__LINE__, L"reate vertex buffer for particle.");

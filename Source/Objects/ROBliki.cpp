@@ -4,6 +4,7 @@
 #include "Objects/EffectXml.h"
 #include "Objects/Points.h"
 
+#include <dvkcore/DataNumber.h>
 #include <dvkcore/MeshPoint.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkgame/GameCore.h>
@@ -16,6 +17,8 @@
 
 namespace
 {
+const wchar_t* const kSource = L".\\Source\\Objects\\ROBliki";
+
 struct SBlikVertex
 {
     float x, y, z;
@@ -84,8 +87,10 @@ int CROBliki::Load(TiXmlElement* props, const std::wstring& modelFile, unsigned 
     if (mPoints)
     {
         const int n = mPoints->GetCountPoint();
-        // The pool holds the visible share of the points; a negative share holds none.
-        mSize = std::max(0, int(float(n) * mProcentVisible));
+        // The pool holds the visible share of the points, at most kMaxGlints; a share that is negative or
+        // not a number holds none.
+        mSize = dvkcore::LimitCount(double(n) * double(mProcentVisible), 0, kMaxGlints, 0,
+                                    {kSource, __LINE__, XmlFileOf(props), L"glint count of ProcentVisible"});
         for (int i = 0; i < n; ++i)
         {
             const float y = mPoints->GetPoint(i, false).y;
@@ -107,8 +112,9 @@ int CROBliki::Load(TiXmlElement* props, const std::wstring& modelFile, unsigned 
         const dvkmath::AABBox3f box = mModel->GetAABBox(1);
         mHalfSize = (box.max.z - box.min.z) * 0.5f;
     }
-    if (render && mSize > 0 &&
-        render->CreateVertexBuffer(uint32_t(mSize) * 144u, 24, 0, 0x142, 1, mBuffer) >= 0)
+    uint32_t bytes = 0;
+    if (render && mSize > 0 && dvkcore::BufferBytes(mSize, 6 * int64_t(sizeof(SBlikVertex)), bytes) &&
+        render->CreateVertexBuffer(bytes, 24, 0, 0x142, 1, mBuffer) >= 0)
     {
         if (auto* v = static_cast<SBlikVertex*>(mBuffer.Lock(0, 0, 0)))
         {

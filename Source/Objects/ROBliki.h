@@ -29,6 +29,10 @@ struct SBlik
 class CROBliki : public dvkgame::CBaseGeometryObject
 {
   public:
+    // More glints than this would only exhaust memory (and their vertex bytes would pass 32 bits near
+    // 30 million); a picture shows far fewer.
+    static constexpr int kMaxGlints = 100000;
+
     explicit CROBliki(dvkgame::CGameCore* core);
     ~CROBliki() override;
 

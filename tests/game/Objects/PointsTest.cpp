@@ -6,6 +6,7 @@
 #include <dvkcore/d3dtypes.h>
 
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -221,6 +222,37 @@ TEST_F(Points, InitFailsWithoutItsTextureAndTheExternalModeNeedsNone)
     EXPECT_EQ(pool.Init(desc), 1);
     EXPECT_EQ(pool.mCount, 10);
     EXPECT_TRUE(pool.GetVertexBuffer().IsEmpty());
+}
+
+} // namespace
+
+namespace
+{
+
+// The vertex bytes of a pool, count x 144, wrapped 32 bits past 29826161 particles: such a pool is refused
+// before anything is allocated, and one that fits gets exactly its bytes.
+TEST_F(Points, APoolWhoseVertexBytesPass32BitsIsRefused)
+{
+    struct SCase
+    {
+        int count;
+        bool made;
+    };
+    const SCase cases[] = {{1000, true}, {29826162, false}, {std::numeric_limits<int>::max(), false}};
+    for (const SCase& c : cases)
+    {
+        dvkcore::ClearLogReports();
+        SPointsSystemDesc desc;
+        desc.mTexture = L"Data\\Textures\\spark.png";
+        desc.mCount = c.count;
+        PointsSystem pool;
+        EXPECT_EQ(pool.Init(desc), c.made ? 1 : 0) << c.count;
+        EXPECT_EQ(pool.mCount, c.made ? c.count : 0) << c.count;
+        EXPECT_EQ(pool.GetVertexBuffer().GetSize(), c.made ? uint32_t(c.count) * 144u : 0u) << c.count;
+        EXPECT_EQ(LogContains(L"Too many particles for PointsSystem"), !c.made) << c.count;
+        pool.AddPoint(0, 0, 0, 0, 0, 0, 0, 0);
+        pool.Update(0.1f, nullptr);
+    }
 }
 
 } // namespace

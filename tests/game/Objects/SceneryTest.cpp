@@ -7,12 +7,16 @@
 #include "Objects/ROBliki.h"
 #include "Objects/ROListopad.h"
 
+#include <dvkcore/DebugLog.h>
+#include <plat/crt.h>
+
 #include <cmath>
 
 namespace
 {
 
 using fxtest::EffectFixture;
+using fxtest::LogCount;
 
 struct SVertex
 {
@@ -96,6 +100,47 @@ TEST_F(Scenery, CloudsArePackedInListOrderAndARemovalRewritesTheRest)
     EXPECT_EQ(moved[0].colour >> 24, 127u);
     // The first cloud was not rewritten: it keeps the alpha it was written with.
     EXPECT_EQ(Vertices(*clouds)[0].colour >> 24, 255u);
+}
+
+// A frame count near INT_MAX overflowed the frame pick when the draw was exactly 1 (frame -1, outside
+// the strip): the count is capped with a warning, and every frame start lies in the strip.
+TEST_F(Scenery, ACloudFrameStartStaysInTheStripForAnyFrameCount)
+{
+    struct SCase
+    {
+        const char* countCadr;
+        float frames; // the frame count kept
+        bool warned;
+    };
+    const SCase cases[] = {
+        {"2147483647", float(COblaka::kMaxFrames), true},
+        {"2147483600", float(COblaka::kMaxFrames), true},
+        {"4096", 4096.0f, false},
+        {"-5", 0.0f, true},
+        {"3", 3.0f, false},
+    };
+    for (const SCase& c : cases)
+    {
+        dvkcore::ClearLogReports();
+        crt::srand(5);
+        // About 150000 particles: some frame draws are exactly 1.
+        auto clouds = Clouds(
+            std::string("MaxCountOblaka=\"1\" BeginCountOblaka=\"1\" CountCadr=\"") + c.countCadr + "\"",
+            "<Oblako W=\"200\" H=\"100\" MaxCountPart=\"200000\"/><Particle W=\"4\" H=\"2\"/>");
+        EXPECT_EQ(LogCount(L"Bad CountCadr = "), c.warned ? 1 : 0) << c.countCadr;
+        ASSERT_EQ(clouds->Clouds().size(), 1u);
+        int atLastFrame = 0;
+        for (const SCloudParticle& p : clouds->Clouds()[0].mParticles)
+        {
+            ASSERT_GE(p.mFrame, 0.0f) << c.countCadr;
+            ASSERT_LT(p.mFrame, c.frames > 0.0f ? 1.0f : 1e-6f) << c.countCadr;
+            atLastFrame += c.frames > 0.0f && p.mFrame * c.frames > c.frames - 1.5f;
+        }
+        if (c.frames > 0.0f)
+        {
+            EXPECT_GT(atLastFrame, 0) << c.countCadr; // a draw of 1 reaches the last frame, not past it
+        }
+    }
 }
 
 TEST_F(Scenery, ACloudLeavesOnlyThroughTheSideItMovesTo)
@@ -195,6 +240,45 @@ TEST_F(Scenery, GlintSpritePoolIsTheVisibleShareOfThePoints)
     EXPECT_EQ(none.GetSize(), 0);
     none.Update(1.0f, nullptr);
     EXPECT_EQ(none.GetCount(), 0);
+}
+
+// The pool was sized from the share with no cap, and its vertex bytes wrapped 32 bits near 30 million
+// glints: the share is capped with a warning and the buffer holds exactly the pool.
+TEST_F(Scenery, GlintPoolIsCappedForAnyShare)
+{
+    Texture("sprite.png");
+    struct SCase
+    {
+        const char* percent;
+        int size;
+        bool warned;
+    };
+    const SCase cases[] = {
+        {"50", 20, false},
+        {"250000", CROBliki::kMaxGlints, false}, // exactly the cap: 40 points x 2500
+        {"1e6", CROBliki::kMaxGlints, true},
+        {"1e8", CROBliki::kMaxGlints, true}, // 40 million glints: past the 32-bit wrap of the bytes
+        {"1e30", CROBliki::kMaxGlints, true},
+        {"inf", CROBliki::kMaxGlints, true},
+        {"nan", 0, true},
+        {"-inf", 0, true},
+        {"-20", 0, true},
+    };
+    for (const SCase& c : cases)
+    {
+        dvkcore::ClearLogReports();
+        CROBliki glints(&mCore);
+        ASSERT_EQ(glints.Load(Props(std::string("<Properties NameModel=\"Sprite\" NameSpline=\"Pprite\" "
+                                                "FileModelP=\"Data\\Models\\Fx.DVKM\" ProcentVisible=\"") +
+                                    c.percent + "\"/>"),
+                              kModels, 0),
+                  0);
+        EXPECT_EQ(glints.GetSize(), c.size) << c.percent;
+        EXPECT_EQ(LogCount(L"Bad glint count of ProcentVisible = "), c.warned ? 1 : 0) << c.percent;
+        EXPECT_EQ(glints.GetBuffer().GetSize(), uint32_t(c.size) * 144u) << c.percent;
+        glints.Update(1.0f, nullptr);
+        EXPECT_LE(glints.GetCount(), c.size) << c.percent;
+    }
 }
 
 TEST_F(Scenery, ALeafFallingStraightDownLivesAndEntersAsItsPathSays)
