@@ -200,6 +200,11 @@ void CRolikInterface::ShowText(const std::wstring& section, const std::wstring& 
         mQueue.emplace_back(section, key);
         return;
     }
+    StartText(section, key);
+}
+
+void CRolikInterface::StartText(const std::wstring& section, const std::wstring& key)
+{
     mSubtitleTimer = 0.0f;
     mSubtitleState = 1;
     if (mLabel != nullptr)
@@ -251,11 +256,12 @@ void CRolikInterface::UpdateSubtitle(float dt)
             SetLabelAlpha(0.0f);
             mSubtitleTimer = 0.0f;
             mSubtitleState = 0;
+            // The first queued text fades in straight away; the rest stay queued behind it.
             if (!mQueue.empty())
             {
                 const auto next = mQueue.front();
                 mQueue.pop_front();
-                ShowText(next.first, next.second);
+                StartText(next.first, next.second);
             }
         }
         break;

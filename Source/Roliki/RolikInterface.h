@@ -70,6 +70,8 @@ class CRolikInterface : public dvkgame::CBaseObject
   protected:
     void SetLabelAlpha(float alpha);
     void SetFadeAlpha(float alpha);
+    // Begins fading the text in at once, whatever is queued.
+    void StartText(const std::wstring& section, const std::wstring& key);
     void UpdateSubtitle(float dt);
     void UpdateFade(float dt);
 
