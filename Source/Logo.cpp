@@ -67,9 +67,14 @@ bool CLogo::Load(const std::wstring& folder, dvkcore::CRenderSystem* render, dvk
 
     for (int n = 1; n <= kMaxPictures; ++n)
     {
+        // The series ends at the first number without a picture; that one is not a missing file.
+        const std::wstring jpg = plat::WFormat(L"%s\\Logo00%d.jpg", folder.c_str(), n);
+        const std::wstring tga = plat::WFormat(L"%s\\Logo00%d.tga", folder.c_str(), n);
+        if (!mRenderSys->HasTexture(jpg.c_str()) && !mRenderSys->HasTexture(tga.c_str()))
+            break;
         const size_t before = mPictures.size();
-        TryLoad(plat::WFormat(L"%s\\Logo00%d.jpg", folder.c_str(), n));
-        TryLoad(plat::WFormat(L"%s\\Logo00%d.tga", folder.c_str(), n));
+        TryLoad(jpg);
+        TryLoad(tga);
         if (mPictures.size() == before)
             break;
     }

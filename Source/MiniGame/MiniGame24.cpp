@@ -106,7 +106,8 @@ int CMiniGame24::Init(unsigned long flags)
     mRowBar.mHome = mRowBar.mModel->GetPosition3D();
     mColumnBar.mHome = mColumnBar.mModel->GetPosition3D();
     LoadMenu(L"Data\\MiniGame\\MGButtons_2.xml");
-    Reset();
+    // The board stands ready for a first picture; the conveyor runs only from Start.
+    ResetBoard();
     return 0;
 }
 
@@ -117,6 +118,14 @@ void CMiniGame24::StopConveyor()
 }
 
 void CMiniGame24::Reset()
+{
+    ResetBoard();
+    StopConveyor();
+    if (gSoundSystem)
+        gSoundSystem->PlaySoundLoop(kConveyor, 0.0f, 1);
+}
+
+void CMiniGame24::ResetBoard()
 {
     mDragging = 0;
     for (SLoad& load : mLoads)
@@ -132,9 +141,6 @@ void CMiniGame24::Reset()
     mDirection = mPicked = -1;
     mSettleSound = mBumping = 0;
     mLastDirection = mBumpSide = -1;
-    StopConveyor();
-    if (gSoundSystem)
-        gSoundSystem->PlaySoundLoop(kConveyor, 0.0f, 1);
 }
 
 int CMiniGame24::Start()

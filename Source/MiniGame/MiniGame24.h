@@ -65,7 +65,10 @@ class CMiniGame24 : public CBaseMiniGame
     int GetEnded() const { return mEnded; }
 
   private:
+    // The start layout and the conveyor loop started again.
     void Reset();
+    // The start layout alone: every bag on its shelf, nothing dragged.
+    void ResetBoard();
     void PlaceLoads();
     void HandlePress();
     void HandleDragStart();

@@ -63,9 +63,12 @@ int CAnimTexture3D::Load(TiXmlElement* props, const std::wstring& modelFile, uns
     ReadAttributeUpper(props, "ExtTexture", ext);
     for (int i = 1; i <= kMaxFrames; ++i)
     {
+        // The frames end at the first number without a picture.
+        const std::wstring frame = base + TwoDigits(i) + ext;
+        if (!mRenderSystem->HasTexture(frame.c_str()))
+            break;
         dvkcore::CTexture texture;
-        if (mRenderSystem->LoadTexture((base + TwoDigits(i) + ext).c_str(), texture, (flags & 4) != 0,
-                                       false) < 0)
+        if (mRenderSystem->LoadTexture(frame.c_str(), texture, (flags & 4) != 0, false) < 0)
             break;
         mFrames.push_back(texture);
     }

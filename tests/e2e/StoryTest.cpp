@@ -174,7 +174,8 @@ class StoryRun : public dvktest::EpisodeRun
     ~StoryRun() override { KeepShots(); }
 
     // Plays one start on the script until the player quits; it must end through the quit dialog
-    // ("Update game." its only error row) before the frame limit.
+    // ("Update game." its only error row) before the frame limit, and write no other Warning or Error row in
+    // either log.
     void PlayScript(const CScript& script, int lastFrame)
     {
         std::string aids = "--fixed-dt 0.05 --frames " + std::to_string(lastFrame + 300) + " --input '" +
@@ -186,7 +187,8 @@ class StoryRun : public dvktest::EpisodeRun
         ExpectInOrder(log, {"Start game [OK].", "Update game.", "Game Release OK.", "WinApp. OK."});
         ASSERT_NE(log.find(dvktest::kErrorRow), std::string::npos)
             << "the game did not end through the quit dialog";
-        EXPECT_EQ(dvktest::ErrorRowsBeyondTheQuit(log), "");
+        EXPECT_EQ(dvktest::UnexpectedLogRows(log), "");
+        EXPECT_EQ(dvktest::UnexpectedLogRows(SoundLog(), {}), "");
     }
 
     CShot Shot(const std::string& name) const
@@ -258,6 +260,26 @@ void ExpectDialogLine(const CShot& shot, const CShot& room, int face, int other)
     EXPECT_LT(shot.Brightness(other - 60, 470, other + 60, 600),
               room.Brightness(other - 60, 470, other + 60, 600))
         << face;
+}
+
+// The story's log check itself: it passes Info rows and the listed rows, and names every other Warning
+// or Error row and every path written with both separators.
+TEST(StoryLogCheck, NamesEachUnexpectedRowAndEachMixedPath)
+{
+    const auto row = [](const char* level, const char* message)
+    {
+        return std::string("<tr class=\"") + level + "\"><td>1.0</td><td>" + level + "</td><td>" + message +
+               "</td><td>.\\Source\\Game</td><td>7</td></tr>\n";
+    };
+    const std::string clean = row("Info", "Start game [OK].") +
+                              row("Info", "Save folder /tmp/x/Cindermoth.") + row("Error", "Update game.");
+    EXPECT_EQ(dvktest::UnexpectedLogRows(clean), "");
+    EXPECT_EQ(dvktest::UnexpectedLogRows(clean + row("Warning", "No find texture w09.tga.")),
+              "Warning: No find texture w09.tga.\n");
+    EXPECT_EQ(dvktest::UnexpectedLogRows(row("Error", "Update game. Again &amp; again")),
+              "Error: Update game. Again & again\n");
+    EXPECT_EQ(dvktest::UnexpectedLogRows(row("Info", "Loaded Data\\Level/Back_001.xml.")),
+              "Info: Loaded Data\\Level/Back_001.xml. (both separators in one path)\n");
 }
 
 TEST_F(StoryRun, ANewPlayerPlaysTheWholeStoryInOneRunBackToTheMainMenu)

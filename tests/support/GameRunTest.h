@@ -11,11 +11,14 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #ifndef ADVENTURE_EXE
@@ -30,6 +33,77 @@ inline std::string FileText(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A Warning or Error row a clean run writes, by its whole message, with the reason it is kept.
+struct SExpectedLogRow
+{
+    const char* message;
+    const char* reason;
+};
+
+// The rows of a clean run (nothing broken in the data, the player doing nothing wrong).
+inline const std::vector<SExpectedLogRow>& CleanRunLogRows()
+{
+    static const std::vector<SExpectedLogRow> rows = {
+        {"Update game.",
+         "the main loop reports its end, when the game leaves its exit state, at error level"},
+    };
+    return rows;
+}
+
+// The text of a log cell, its HTML escapes undone.
+inline std::string LogCellText(std::string cell)
+{
+    for (const auto& [escaped, plain] : std::vector<std::pair<std::string, std::string>>{
+             {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}})
+        for (size_t at = cell.find(escaped); at != std::string::npos;
+             at = cell.find(escaped, at + plain.size()))
+            cell.replace(at, escaped.size(), plain);
+    return cell;
+}
+
+// The message (third cell) of every row of the log, with its level.
+inline std::vector<std::pair<std::string, std::string>> LogRows(const std::string& log)
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    const std::string head = "<tr class=\"";
+    for (size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1))
+    {
+        const size_t end = log.find("</tr>", at);
+        const std::string row = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const std::string level = row.substr(head.size(), row.find('"', head.size()) - head.size());
+        std::vector<std::string> cells;
+        for (size_t cell = row.find("<td>"); cell != std::string::npos; cell = row.find("<td>", cell + 4))
+            cells.push_back(LogCellText(row.substr(cell + 4, row.find("</td>", cell) - cell - 4)));
+        rows.emplace_back(level, cells.size() > 2 ? cells[2] : std::string());
+    }
+    return rows;
+}
+
+// The rows of the log a clean run must not write, one per line ("Level: message"), empty when none: each
+// Warning or Error row whose message is not in `expected`, and each row that writes one path with both
+// separators.
+inline std::string UnexpectedLogRows(const std::string& log,
+                                     const std::vector<SExpectedLogRow>& expected = CleanRunLogRows())
+{
+    std::string found;
+    for (const auto& [level, message] : LogRows(log))
+    {
+        bool mixed = false;
+        for (size_t word = 0; word < message.size();)
+        {
+            const size_t end = std::min(message.find(' ', word), message.size());
+            const std::string_view token(message.data() + word, end - word);
+            mixed = mixed || (token.find('/') != token.npos && token.find('\\') != token.npos);
+            word = end + 1;
+        }
+        const bool listed = std::any_of(expected.begin(), expected.end(),
+                                        [&](const SExpectedLogRow& row) { return message == row.message; });
+        if (mixed || ((level == "Warning" || level == "Error") && !listed))
+            found += level + ": " + message + (mixed ? " (both separators in one path)" : "") + "\n";
+    }
+    return found;
 }
 
 class GameRunTest : public ::testing::Test
@@ -52,6 +126,7 @@ class GameRunTest : public ::testing::Test
     std::filesystem::path SaveRoot() const { return Xdg() / "Cindermoth"; }
 
     std::string Log() const { return FileText(SaveRoot() / "log.html"); }
+    std::string SoundLog() const { return FileText(SaveRoot() / "soundlog.html"); }
     std::string GameIni() const { return FileText(SaveRoot() / "game.ini"); }
     // What the last Run wrote on stdout and stderr.
     std::string Output() const { return FileText(mTemp.Path() / "run.txt"); }

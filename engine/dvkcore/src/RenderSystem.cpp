@@ -414,6 +414,11 @@ int CRenderSystem::LoadTexture(const wchar_t* name, CTexture& texture, bool crea
     return mTextures->LoadTexture(name, texture, create, keep);
 }
 
+bool CRenderSystem::HasTexture(const wchar_t* name) const
+{
+    return name != nullptr && !ResolveTexturePath(name).empty();
+}
+
 int CRenderSystem::LoadTextureReal(const wchar_t* name, CTexture& texture)
 {
     return LoadTexture(name, texture, true, false);

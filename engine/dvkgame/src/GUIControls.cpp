@@ -148,11 +148,8 @@ int CGUIButton::LoadProperty(TiXmlElement* element)
     if (ReadAttributeUpper(element, "KeyText", key))
         if (const CGUIForm* form = OwnerForm(this))
             mText = form->GetFormText(key);
+    // No Command is no fault: most buttons are read by their owner through their event bits.
     ReadAttributeUpper(element, "Text", mText);
-    if (mCommand.empty())
-        dvkcore::Report(dvkcore::ELogLevel::Warning, L".\\engine\\dvkgame\\GUIControls", __LINE__,
-                        L"%s: button %s at line %d has no Command.", XmlFileOf(element).c_str(),
-                        mName.c_str(), element->Row());
     return 0;
 }
 

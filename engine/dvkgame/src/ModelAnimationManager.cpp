@@ -124,7 +124,11 @@ int CModelAnimationManager::LoadAnimations(const wchar_t* path)
 
     for (SAnimationDesc& desc : read)
     {
-        if (mAnimations.count(desc.name))
+        desc.sourceFile = file;
+        // The same file read again (each of its users loads it) gives the same animations: no news.
+        const auto known = mAnimations.find(desc.name);
+        if (known != mAnimations.end() && plat::AsciiUpper(std::wstring_view(known->second.sourceFile)) !=
+                                              plat::AsciiUpper(std::wstring_view(file)))
             dvkcore::Report(dvkcore::ELogLevel::Warning, kLogSource, __LINE__, L"Animation %s replaced by %s",
                             desc.name.c_str(), file.c_str());
         std::wstring name = desc.name;

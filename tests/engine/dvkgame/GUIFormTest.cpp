@@ -6,6 +6,7 @@
 #include <dvkgame/GUIControls.h>
 #include <dvkgame/GUIForm.h>
 #include <dvkgame/TextManager.h>
+#include <plat/wstr.h>
 
 using namespace dvkgame;
 using guitest::Calls;
@@ -195,7 +196,8 @@ TEST_F(GUIFormTest, AMissingOrMalformedFormFileFailsWithAMessage)
     EXPECT_EQ(other.GetCountChild(), 0);
 }
 
-TEST_F(GUIFormTest, AButtonWithoutCommandIsReportedAndTheFormLoads)
+// A button without Command is one its owner reads through its event bits: it loads without a word.
+TEST_F(GUIFormTest, AButtonWithoutCommandLoadsQuietly)
 {
     const auto path = tmp.Write("Interface/NoCommand.xml",
                                 "<Form>\n<Button Name=\"BMute\" Rect=\"0 0 10 10\"/>\n"
@@ -204,12 +206,8 @@ TEST_F(GUIFormTest, AButtonWithoutCommandIsReportedAndTheFormLoads)
     CGUIForm other(systems, nullptr);
     ASSERT_GE(other.Load(path.wstring().c_str(), 3), 0);
     EXPECT_EQ(other.GetCountChild(), 2);
-    std::vector<std::wstring> warnings;
     for (const auto& r : dvkcore::GetLogReports())
-        if (r.level == dvkcore::ELogLevel::Warning)
-            warnings.push_back(r.message);
-    EXPECT_EQ(warnings,
-              std::vector<std::wstring>{path.wstring() + L": button BMute at line 2 has no Command."});
+        EXPECT_EQ(r.level, dvkcore::ELogLevel::Info) << plat::WideToUtf8(r.message);
 }
 
 TEST_F(GUIFormTest, ControlsOfTheOtherKindsKeepTheirState)

@@ -9,6 +9,7 @@
 #include <dvkgame/ModelAnimation3D.h>
 #include <dvkgame/ModelAnimationManager.h>
 #include <gtest/gtest.h>
+#include <plat/wstr.h>
 
 #include <string>
 #include <vector>
@@ -269,6 +270,21 @@ TEST_F(AnimationTest, LaterFileReplacesAnAnimationWithAWarningAndNamelessOnesAre
         warned = warned || (report.level == dvkcore::ELogLevel::Warning &&
                             report.message.find(L"Gear") != std::wstring::npos);
     EXPECT_TRUE(warned);
+}
+
+// Each user of a shared file loads it (the panel and the item window both load the gear's): reading the
+// same file again, under any letter case, changes nothing and reports nothing.
+TEST_F(AnimationTest, TheSameFileReadAgainKeepsItsAnimationsWithoutAWarning)
+{
+    const int count = manager.GetCount();
+    dvkcore::ClearLogReports();
+    for (const wchar_t* again : {L"Data\\Animation\\set.xml", L"data\\animation\\SET.xml"})
+        EXPECT_NE(manager.LoadAnimations(again), 0);
+    EXPECT_EQ(manager.GetCount(), count);
+    ASSERT_NE(manager.Find(L"Gear"), nullptr);
+    EXPECT_EQ(manager.Find(L"Gear")->frames.size(), 3u);
+    for (const auto& report : dvkcore::GetLogReports())
+        EXPECT_NE(report.level, dvkcore::ELogLevel::Warning) << plat::WideToUtf8(report.message);
 }
 
 namespace

@@ -138,6 +138,15 @@ TEST_F(MiniGame24Test, BagsAtTheirExitsRideOffOnePerFrameAndOthersStay)
     EXPECT_EQ(Column(1), (std::vector<int>{E, 0, 4, 5}));
 }
 
+// The games are loaded with the game, long before one is played: loading one starts no sound.
+TEST_F(MiniGame24Test, LoadingTheGameLeavesTheConveyorSilent)
+{
+    const int loops = Sounds().Loops(L"24_Konveer"); // the fixture's own game started one
+    CMiniGame24 loaded{&mCore};
+    ASSERT_EQ(loaded.Init(8), 0);
+    EXPECT_EQ(Sounds().Loops(L"24_Konveer"), loops);
+}
+
 TEST_F(MiniGame24Test, TheConveyorLoopsFromTheStartAndStopsOnAWinSkipAndCancel)
 {
     EXPECT_TRUE(Sounds().IsLooping(L"24_Konveer"));

@@ -5,7 +5,9 @@
 #include "Objects/ROAnimModelLoop.h"
 #include "Objects/ROAnimTextureLoop.h"
 
+#include <dvkcore/DebugLog.h>
 #include <dvkgame/StaticObject3D.h>
+#include <plat/wstr.h>
 
 namespace
 {
@@ -44,7 +46,10 @@ TEST_F(FlipBook, FramesStopAtTheFirstMissingFile)
 {
     for (const char* name : {"w01.png", "w02.png", "w03.png", "w04.png", "w06.png"})
         Texture(name);
+    dvkcore::ClearLogReports();
     EXPECT_EQ(Pictures("")->GetFrameCount(), 4);
+    for (const auto& report : dvkcore::GetLogReports()) // the end of the series is not reported
+        EXPECT_EQ(report.level, dvkcore::ELogLevel::Info) << plat::WideToUtf8(report.message);
 }
 
 TEST_F(FlipBook, FramesAdvanceByWholeFrameTimesAndWrap)

@@ -5,6 +5,7 @@
 
 #include "dvkcore/DebugLog.h"
 #include "dvkcore/RenderSystem.h"
+#include "plat/wstr.h"
 
 #include <gtest/gtest.h>
 
@@ -112,8 +113,12 @@ TEST_F(LogoTest, SearchStopsAtTheFirstNumberWithoutPicture)
     WritePicture("Logo001.tga", 8, 8);
     WritePicture("Logo002.tga", 16, 8); // only as .tga: still found
     WritePicture("Logo004.tga", 8, 8);  // after the gap: never looked for
+    dvkcore::ClearLogReports();
     ASSERT_TRUE(logo.Load(Folder(), sRender, nullptr));
     ASSERT_EQ(logo.GetCount(), 2);
+    // The number without a picture ends the series; it is no missing file to report.
+    for (const auto& report : dvkcore::GetLogReports())
+        EXPECT_EQ(report.level, dvkcore::ELogLevel::Info) << plat::WideToUtf8(report.message);
     EXPECT_EQ(logo.GetPicture(1).texture.GetWidth(), 16);
     EXPECT_EQ(logo.GetIndex(), 0);
     EXPECT_EQ(logo.GetPhase(), 1);

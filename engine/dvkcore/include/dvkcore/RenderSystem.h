@@ -198,6 +198,9 @@ class CRenderSystem
     void SetFileSystem(CFileSystem* fileSystem) { mFileSystem = fileSystem; }
     int LoadTexture(const wchar_t* name, CTexture& texture, bool create = true, bool keep = false);
     int LoadTextureReal(const wchar_t* name, CTexture& texture);
+    // Whether LoadTexture would find a picture for the name, without loading or reporting anything: for
+    // callers that probe a numbered series until its end.
+    bool HasTexture(const wchar_t* name) const;
     int GetTextureRealSize(const CTexture& texture, float& width, float& height) const;
     int GetTextureRealSize(const CTexture& texture, int& width, int& height) const;
     int BindTexture(int stage, const CTexture& texture);

@@ -31,7 +31,8 @@ struct SAnimationDesc
 {
     std::wstring name;
     std::wstring fileModel;
-    bool loop = false; // how a play request that leaves it open plays
+    std::wstring sourceFile; // the animation file it was read from
+    bool loop = false;       // how a play request that leaves it open plays
     bool blend = false;
     std::vector<SAnimationFrame> frames;
     float length = 0.0f;      // time of the last Cadr: a play once ends here
