@@ -4,6 +4,7 @@
 // the generator's clicks, and the story's close back to the main menu. Screenshots are read back at each
 // stage; the profile is checked after the quit.
 #include "EpisodePlay.h"
+#include "HiddenObjectRooms.h"
 #include "Shot.h"
 
 #include "plat/wstr.h"
@@ -73,6 +74,11 @@ TEST_F(EpisodeTwo, TheGardenTheGlassBehindTheGateAndTheMendedWindowEndTheStoryIn
         Shot({InGarden, Click(10, kHorseshoe) + Click(50, kFeather) + Click(90, kGoblet)}, "garden.png", 3),
         Shot({InGarden, Click(5, kGate)}, "garden_found.png", 1),
         Shot({[] { return IdleIn(kYard); }, Click(30, kCrate) + Click(90, kYardDoor)}, "yard.png", 20),
+        // Without the glazier's tools the window only has a word for the player; the vestry holds them.
+        Shot({InGarden, Click(5, kWindow) + "60 move 500 500\n"}, "window_waits.png", 50),
+        {InGarden, Click(5, kWalk)},
+        {[] { return IdleIn(L"Back_051.xml"); },
+         FindScript(kVestryFinds, 300, 25, 0, kVestryFinds.size()) + "800 click left " + kVestryExit + "\n"},
         {InGarden, Click(5, kWindow)},
         Shot({InSceneMiniGame(L"MiniGame18"), SolveScript("MiniGame18")}, "stained_glass.png", 40),
         Shot({[playing = InSceneMiniGame(L"MiniGame18")] { return InLevel(kGarden) && !playing(); },
@@ -96,6 +102,7 @@ TEST_F(EpisodeTwo, TheGardenTheGlassBehindTheGateAndTheMendedWindowEndTheStoryIn
              {L"text", L"t_garden"},
              {L"text", L"t_glass"},
              {L"text", L"t_window"}, // ticked by the game's win
+             {L"text", L"t_vestry"},
          })
         EXPECT_EQ(state.GetSimpleState(group, name), 3) << plat::WideToUtf8(name);
     EXPECT_TRUE(state.IsBackDone(kGarden));
@@ -112,6 +119,9 @@ TEST_F(EpisodeTwo, TheGardenTheGlassBehindTheGateAndTheMendedWindowEndTheStoryIn
     for (const auto& [l, t, r, b] :
          std::vector<std::array<int, 4>>{{166, 422, 200, 458}, {700, 484, 750, 506}, {184, 566, 202, 620}})
         EXPECT_GT(found.DifferenceIn(garden, l, t, r, b), 15.0) << l << " " << t;
+    // The window before the vestry is searched: the character's tip, light paper over the corner's flowers.
+    EXPECT_GT(Picture("window_waits.png").Brightness(60, 570, 420, 650),
+              found.Brightness(60, 570, 420, 650) + 40.0);
     // The storm yard: the rays' bright column, the red banner, the crate of glass on the path.
     const CShot yard = Picture("yard.png");
     EXPECT_GT(yard.Brightness(440, 60, 580, 260), 170.0);

@@ -2,6 +2,7 @@
 // processes (see EpisodePlay.h): objects taken in two rooms, a close-up opened and closed, the hint button,
 // the mini-games run by a room, the hall's puzzle rooms, and a data author's new room.
 #include "EpisodePlay.h"
+#include "HiddenObjectRooms.h"
 
 #include "Interface/GamePanel.h"
 #include "Levels/BaseLevel.h"
@@ -76,7 +77,8 @@ TEST_F(EpisodeRun, TakesObjectsInTwoLevelsQuitsAndResumesInTheSecondLevelToTheEp
         EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
 
     // Second start: the game comes back in the second room with the lamp still taken; the keg and the
-    // note start the room's two mini-games, solved by their clicks; then the chest ends the episode, and
+    // note start the room's two mini-games, solved by their clicks; the storeroom is searched; then the
+    // chest ends the episode, and
     // after the close the main menu stands. This copy of the story stops after the episode, so that the
     // profile shows its end (the shipped story goes on to the second episode).
     EraseLines(mGame / "Data" / "Logic" / "Steps.xml", "_E02\"");
@@ -86,6 +88,12 @@ TEST_F(EpisodeRun, TakesObjectsInTwoLevelsQuitsAndResumesInTheSecondLevelToTheEp
         {InSceneMiniGame(L"MiniGame01"), SolveScript("MiniGame01")},
         {idleInRoom2, std::string("5 move ") + kNote + "\n6 click left " + kNote + "\n"},
         {InSceneMiniGame(L"MiniGame43"), SolveScript("MiniGame43")},
+        // The storeroom searched (its things fly into the strip at the start, then each is clicked), and
+        // back through its door.
+        {idleInRoom2, std::string("5 click left ") + kStoreDoor + "\n"},
+        {[] { return IdleIn(L"Back_005.xml"); },
+         FindScript(kStoreroomFinds, 300, 25, 0, kStoreroomFinds.size()) + "800 click left " + kStoreExit +
+             "\n"},
         {idleInRoom2, std::string("5 click left ") + kChest + "\n"},
         {InMainMenu, "", 5},
     };
@@ -97,6 +105,7 @@ TEST_F(EpisodeRun, TakesObjectsInTwoLevelsQuitsAndResumesInTheSecondLevelToTheEp
     EXPECT_TRUE(saved.mEpisodState.IsBackDone(L"Back_002.xml"));
     for (const wchar_t* spot : {L"Keg", L"Note"})
         EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"mouse", spot), 3) << plat::WideToUtf8(spot);
+    EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"text", L"t_store"), 3);
     // The story went on past the episode to its last cut-scene and ended: the next start begins anew.
     const std::vector<std::wstring>& seen = saved.mSeenRoliki;
     EXPECT_NE(std::find(seen.begin(), seen.end(), L"Final"), seen.end());

@@ -7,6 +7,7 @@
 // that a slower transition does not move a click off its target. The screenshots stay in the build
 // folder (story-shots/) for a reader to look at.
 #include "EpisodePlay.h"
+#include "HiddenObjectRooms.h"
 #include "Profiles/UserInfo.h"
 #include "Shot.h"
 
@@ -108,15 +109,37 @@ int SecondRoom(CScript& script, int t)
     return t + 240;
 }
 
+// A hidden-object room entered at frame `t` by the click at `door`: its things fly into the find strip
+// (all stand in their cells 300 frames later), then each is clicked, the first in flight on the way, and
+// the room is left by `exit` once the strip is empty. Returns the frame the room it leads back to stands
+// idle again.
+int SearchRoom(CScript& script, int t, const char* door, const std::vector<dvktest::SFindPoint>& finds,
+               const char* exit, const std::string& shots)
+{
+    script.At(t, std::string("click left ") + door).Shot(t + 290, shots + ".png");
+    const int first = t + 300;
+    for (size_t i = 0; i < finds.size(); ++i)
+        script.At(first + int(i) * 25, std::string("click left ") + finds[i].at);
+    script.Shot(first + 6, shots + "_flight.png");
+    const int last = first + int(finds.size() - 1) * 25;
+    script.At(last + 100, "move 600 500").Shot(last + 110, shots + "_done.png");
+    script.At(last + 130, std::string("click left ") + exit);
+    return last + 230;
+}
+
 // The second episode from frame `t`, the garden standing ready: its three things, the gate to the storm
-// yard and the crate of glass there, back through the yard's door to the chapel window and its stained
-// glass game. Returns the frame the main menu stands after the story's close.
+// yard and the crate of glass there, back through the yard's door, the vestry off the cloister walk, then
+// the chapel window and its stained glass game. Returns the frame the main menu stands after the story's
+// close.
 int SecondEpisode(CScript& script, int t)
 {
     script.Shot(t, "garden.png").At(t + 10, "click left 183 441").At(t + 50, "click left 725 495");
     script.At(t + 90, "click left 192 600").At(t + 140, "click left 930 420");
     script.Shot(t + 220, "yard.png").At(t + 230, "click left 596 517").At(t + 290, "click left 770 450");
-    const int game = t + 390;
+    // Back in the garden: the cloister walk to the vestry, searched, and back.
+    const int game =
+        SearchRoom(script, t + 370, dvktest::kWalk, dvktest::kVestryFinds, dvktest::kVestryExit, "vestry") +
+        20;
     script.At(game - 20, "click left 520 215").Solve("MiniGame18", game).Shot(game + 40, "stained_glass.png");
     script.Shot(game + 250, "window_mended.png").Shot(game + 330, "close.png");
     return game + 480;
@@ -124,7 +147,8 @@ int SecondEpisode(CScript& script, int t)
 
 // The room's two mini-games, each started from its hot spot and solved by the generator's clicks: the
 // powder keg's fuse cord, whose win starts Alex's and Niki's dialog (clicked through, three lines), then
-// the torn note on the wall. Then the chest ends the episode. Returns the frame of the chest's click.
+// the torn note on the wall; then the storeroom is searched, and the chest ends the episode. Returns the
+// frame of the chest's click.
 int SecondRoomGames(CScript& script, int t)
 {
     script.At(t, "move 205 565").At(t + 1, "click left 205 565");
@@ -138,7 +162,10 @@ int SecondRoomGames(CScript& script, int t)
     script.At(noteSpot, "move 350 185").At(noteSpot + 1, "click left 350 185");
     const int note = noteSpot + 5;
     script.Solve("MiniGame43", note).Shot(note + 40, "minigame43.png").Shot(note + 265, "note_solved.png");
-    const int chest = note + 340;
+    // The storeroom off the room searched before the chest.
+    const int chest = SearchRoom(script, note + 340, dvktest::kStoreDoor, dvktest::kStoreroomFinds,
+                                 dvktest::kStoreExit, "storeroom") +
+                      20;
     script.Shot(chest - 5, "games_done.png").At(chest, "click left 400 560");
     return chest;
 }
@@ -198,6 +225,14 @@ class StoryRun : public dvktest::EpisodeRun
         return shot;
     }
 
+    void ExpectSearched(const std::string& room, const std::array<int, 4>& first) const
+    {
+        const CShot start = Shot(room + ".png"), flight = Shot(room + "_flight.png"),
+                    done = Shot(room + "_done.png");
+        EXPECT_GT(done.DifferenceIn(start, 232, 664, 808, 752), 8.0) << room;
+        EXPECT_GT(flight.DifferenceIn(start, first[0], first[1], first[2], first[3]), 10.0) << room;
+    }
+
     // Keeps the screenshots beside the game binary's build folder, one folder per test.
     void KeepShots() const { dvktest::KeepShots(Game()); }
 };
@@ -231,6 +266,7 @@ void ExpectStoryOver(SUserInfo& saved)
     EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"find", L"Oskolki"), 3);
     EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"text", L"t_window"), 3);
     EXPECT_TRUE(saved.mEpisodState.IsBackDone(L"Back_050.xml"));
+    EXPECT_EQ(saved.mEpisodState.GetSimpleState(L"text", L"t_vestry"), 3);
     const std::vector<std::wstring>& seen = saved.mSeenRoliki;
     for (const wchar_t* rolik : {L"Intro", L"Final"})
         EXPECT_NE(std::find(seen.begin(), seen.end(), rolik), seen.end()) << plat::WideToUtf8(rolik);
@@ -334,6 +370,10 @@ TEST_F(StoryRun, ANewPlayerPlaysTheWholeStoryInOneRunBackToTheMainMenu)
     EXPECT_GT(note.Brightness(178, 200, 846, 530), 130.0);
     EXPECT_GT(solved.DifferenceIn(note, 178, 200, 846, 530), 5.0);
     EXPECT_GT(solved.Brightness(300, 210, 314, 350), 130.0); // paper where the scraps had a gap
+    // The hidden-object rooms: the strip full of things at the start, the first thing off its place in
+    // its flight, the strip empty at the end.
+    ExpectSearched("storeroom", {198, 148, 216, 170});
+    ExpectSearched("vestry", {300, 300, 336, 344});
     // The second episode: the garden's window dark through its holes, the storm yard's red banner, the
     // window lit once the stained glass game is won.
     const CShot garden = Shot("garden.png"), yard = Shot("yard.png"), mended = Shot("window_mended.png");

@@ -704,6 +704,8 @@ constexpr const char* kBookMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
     <Sadanie Name="t_garden" KeyText="t_garden" KeyTextTips="t_garden_tip"/>
     <Sadanie Name="t_glass" KeyText="t_glass" KeyTextTips="t_glass_tip"/>
     <Sadanie Name="t_window" KeyText="t_window" KeyTextTips="t_window_tip"/>
+    <Sadanie Name="t_store" KeyText="t_store" KeyTextTips="t_store_tip"/>
+    <Sadanie Name="t_vestry" KeyText="t_vestry" KeyTextTips="t_vestry_tip"/>
   </Sadanies>
   <Pages>
     <Tab Name="Tab_E01" ModelPanel="tab_e01"><Page Model="page_e01_1"/><Page Model="page_e01_2"/></Tab>
@@ -726,13 +728,17 @@ constexpr const char* kBookTexts = R"(<?xml version="1.0" encoding="utf-8"?>
     <Text Key="t_shelf" Value="Open the box on the shelf."/>
     <Text Key="t_shelf_tip" Value="Look closely at the shelf: the box needs its key."/>
     <Text Key="t_chest" Value="Bring light to the chest in the second room."/>
-    <Text Key="t_chest_tip" Value="Find the lamp, lay the keg's fuse and mend the torn note; then the chest opens."/>
+    <Text Key="t_chest_tip" Value="Find the lamp, lay the keg's fuse, mend the torn note and search the storeroom; then the chest opens."/>
     <Text Key="t_garden" Value="Find the horseshoe, feather and goblet."/>
     <Text Key="t_garden_tip" Value="Look by the well, on the bench and behind the bush."/>
     <Text Key="t_glass" Value="Find coloured glass for the window."/>
     <Text Key="t_glass_tip" Value="The gate leads to the storm yard; a crate stands by its path."/>
     <Text Key="t_window" Value="Mend the broken chapel window."/>
-    <Text Key="t_window_tip" Value="With the glass found, click the window and set its shards."/>
+    <Text Key="t_window_tip" Value="With the glass and the glazier's tools found, click the window and set its shards."/>
+    <Text Key="t_store" Value="Search the storeroom for its twelve things and the torn map."/>
+    <Text Key="t_store_tip" Value="The door beside the chest leads in; the panel lists what is still hidden."/>
+    <Text Key="t_vestry" Value="Search the vestry for its twelve things and the glazier's tools."/>
+    <Text Key="t_vestry_tip" Value="The cloister walk behind the bench leads in; the panel lists what is still hidden."/>
   </Section>
 </Texts>
 )";

@@ -2,6 +2,7 @@
 // and picture colours, and its logic groups and companions as XML text.
 #pragma once
 
+#include <dvkfixture/Canvas.h>
 #include <dvkfixture/ModelFileBuilder.h>
 
 #include <cstdint>
@@ -27,6 +28,8 @@ struct SDemoScene
     const char* anim;                     // the _anim companion's objects
     const char* path;                     // the _path companion's content inside Level; empty: no file
     std::vector<SDemoObject> models = {}; // further models of the model file that are no scene objects
+    // The scene's own painter of its objects' pictures; null: the shared scene painters.
+    dvkfixture::CCanvas (*paint)(const SDemoObject&) = nullptr;
 };
 
 // The tutorial cellar below the first room (Back_003 with its chest's close-up Back_003_reg_02) and the
@@ -34,6 +37,12 @@ struct SDemoScene
 const std::vector<SDemoScene>& TutorialScenes();
 // The second episode's cloister garden (Back_050).
 const std::vector<SDemoScene>& EpisodeTwoScenes();
+
+// The hidden-object rooms: the first episode's storeroom off the second room (Back_005) and the second
+// episode's vestry off the cloister walk (Back_051).
+const std::vector<SDemoScene>& HiddenObjectScenes();
+// The panel pictures of their items (Models/Predmets).
+bool WriteHiddenObjectItemPictures(const std::filesystem::path& data);
 
 // The dripping cellar off the hall (Back_019), and the files its level reads beside the scene: the drip
 // points of its six streams and the drop picture.

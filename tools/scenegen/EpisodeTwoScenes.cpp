@@ -1,7 +1,8 @@
 // The second episode's level: the cloister garden at dusk (Back_050). Its layers from the back: the sky, the
 // hills and the cloister's arcade (the background picture), the chapel with its broken window, the well, the
 // bench and the garden gate, then the ivy and the bush in front. The window is the hot spot of the stained
-// glass game; the gate leads to the effects scene Back_FX, where the crate of glass lies.
+// glass game; the gate leads to the effects scene Back_FX, where the crate of glass lies; the arch of the
+// arcade right of the chapel leads along the cloister walk to the vestry (Back_051).
 #include "DemoScene.h"
 
 const std::vector<SDemoScene>& EpisodeTwoScenes()
@@ -29,6 +30,10 @@ const std::vector<SDemoScene>& EpisodeTwoScenes()
              // The front layer: ivy hanging from the top left, a flowering bush at the bottom left.
              {"Ivy", "", {0, 0, 300, 230}, 7.0f, 0xFF3C6A32},
              {"Bush", "", {0, 500, 180, 640}, 7.0f, 0xFF3C6A32},
+             // The cloister walk through the arcade's arch right of the chapel, the way to the vestry
+             // (Back_051): the portal (not drawn) and its lit rim.
+             {"Walk", "T_Walk", {688, 290, 780, 476}, 2.0f, 0xFF202028},
+             {"POO_Walk", "", {680, 280, 788, 476}, 6.0f, 0x90FFE8A0},
          },
          "    <find>\n"
          "      <Object Name=\"Horseshoe\" ind=\"9\"/>\n"
@@ -40,6 +45,7 @@ const std::vector<SDemoScene>& EpisodeTwoScenes()
          "    </mouse>\n"
          "    <portal>\n"
          "      <Object Name=\"Gate_FX\" ind=\"7\"/>\n"
+         "      <Object Name=\"Walk\" ind=\"14\"/>\n"
          "    </portal>\n",
          "",
          ""},

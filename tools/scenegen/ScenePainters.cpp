@@ -2025,6 +2025,8 @@ const std::map<std::string, Painter>& Painters()
         {"Gate_frame", PaintGateFrame},
         {"Gate_FX", PaintArch},
         {"POO_Gate_FX", PaintArchRim},
+        {"Walk", PaintArch},
+        {"POO_Walk", PaintArchRim},
         {"Horseshoe", PaintHorseshoe},
         {"Feather", PaintFeather},
         {"Goblet", PaintGoblet},

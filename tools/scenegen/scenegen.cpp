@@ -117,6 +117,11 @@ const std::vector<SDemoScene> kScenes = {
          // and a torn note pinned to the wall (mini-game 43); each is gone once its game is won.
          {"Keg", "T_Keg", {150, 500, 260, 630}, 3.0f, 0xFF5A3A22},
          {"Note", "T_Note", {300, 130, 400, 240}, 3.0f, 0xFFEDE3C8},
+         // The door to the storeroom (Back_005) in the back wall beside the chest: the painted door, the
+         // portal over it (not drawn) and its rim.
+         {"Door_Store", "", {440, 250, 550, 470}, 1.0f, 0xFF5A3A26},
+         {"Store", "T_Store", {440, 250, 550, 470}, 2.5f, 0xFF202028},
+         {"POO_Store", "", {432, 240, 558, 470}, 6.0f, 0x90FFE8A0},
      },
      "    <find>\n"
      "      <Object Name=\"Lamp\" ind=\"2\"/>\n"
@@ -137,6 +142,7 @@ const std::vector<SDemoScene> kScenes = {
      "    <portal>\n"
      "      <Object Name=\"Portal_FX\" ind=\"10\"/>\n"
      "      <Object Name=\"Arch12\" ind=\"12\"/>\n"
+     "      <Object Name=\"Store\" ind=\"16\"/>\n"
      "    </portal>\n",
      "",
      ""},
@@ -465,6 +471,7 @@ bool WriteScene(const fs::path& data, const SDemoScene& scene)
     {
         const std::string picture = name + "/" + o.name + ".png";
         const dvkfixture::CCanvas painting = o.stripes > 0 ? PaintNumberWheel(o.stripes, o.colour)
+                                             : scene.paint ? scene.paint(o)
                                                            : PaintSceneObject(name, o.name, o.rect, o.colour);
         ok = painting.WritePng(data / "Textures" / picture) && ok;
         dvkfixture::SQuadStyle style;
@@ -561,6 +568,9 @@ int main(int argc, char** argv)
         ok = WriteScene(data, scene) && ok;
     for (const SDemoScene& scene : EpisodeTwoScenes())
         ok = WriteScene(data, scene) && ok;
+    for (const SDemoScene& scene : HiddenObjectScenes())
+        ok = WriteScene(data, scene) && ok;
+    ok = WriteHiddenObjectItemPictures(data) && ok;
     ok = WriteItemPictures(data) && ok;
     ok = WriteWeightFiles(data) && WriteBubble(data) && ok;
     ok = WriteScene(data, DrippingCellarScene()) && WriteDripFiles(data) && ok;
