@@ -1,6 +1,7 @@
 // Emitter descriptions read from our Emiters.xml format.
 #include <dvkgame/ParticleStateManager.h>
 
+#include <dvkcore/DataNumber.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/XmlAccess.h>
 #include <plat/win32types.h>
@@ -9,6 +10,7 @@
 #include "internal/FxXml.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace dvkgame
 {
@@ -50,9 +52,9 @@ SEmiterDesc ReadDesc(const TiXmlElement* e)
     ReadAttributeUpper(e, "Type", d.type);
     ReadAttributeUpper(e, "Texture", d.texture);
     ReadAttributeUpper(e, "Render", d.render);
-    ReadAttributeUpper(e, "Rate", d.rate);
-    ReadAttributeUpper(e, "Burst", d.burst);
-    ReadAttributeUpper(e, "MaxParticles", d.maxParticles);
+    dvkcore::ReadLimited(e, "Rate", d.rate, 0.0f, float(kMaxEmiterCount), 0.0f, kLogSource, __LINE__);
+    dvkcore::ReadLimited(e, "Burst", d.burst, 0, kMaxEmiterCount, kLogSource, __LINE__);
+    dvkcore::ReadLimited(e, "MaxParticles", d.maxParticles, 1, kMaxEmiterCount, kLogSource, __LINE__);
     ReadRange(e, "Life", d.lifeMin, d.lifeMax);
     ReadRange(e, "Speed", d.speedMin, d.speedMax);
     ReadVec(e, "Direction", d.direction);
@@ -60,8 +62,9 @@ SEmiterDesc ReadDesc(const TiXmlElement* e)
     ReadVec(e, "Gravity", d.gravity);
     ReadAttributeUpper(e, "Drag", d.drag);
     ReadRange(e, "Spin", d.spinMin, d.spinMax);
-    ReadAttributeUpper(e, "Frames", d.frames);
-    ReadAttributeUpper(e, "FrameTime", d.frameTime);
+    dvkcore::ReadLimited(e, "Frames", d.frames, 1, kMaxEmiterFrames, kLogSource, __LINE__);
+    dvkcore::ReadLimited(e, "FrameTime", d.frameTime, 0.0f, std::numeric_limits<float>::max(), 0.0f,
+                         kLogSource, __LINE__);
     ReadAttributeUpper(e, "FadeOut", d.fadeOut);
     d.rate = std::max(0.0f, d.rate);
     d.burst = std::max(0, d.burst);

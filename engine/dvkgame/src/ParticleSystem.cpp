@@ -1,6 +1,7 @@
 // Particle emitters: spawning, motion, removal, sprite drawing; fragment bursts.
 #include <dvkgame/ParticleSystem.h>
 
+#include <dvkcore/DataNumber.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/Mesh.h>
 #include <dvkcore/MeshDraw.h>
@@ -209,7 +210,8 @@ int CParticleSystem::AddEmiter(const CBaseParamInitEmiter& record, float time)
         (record.mSpawnFlags & CBaseParamInitEmiter::kSpawnFromRegion) && !record.mRegion.IsEmpty();
     if (fromRegion && record.mRegion.GetEtalonPloshad() > 0.0f)
         e.rate *= record.mRegion.GetPloshad() / record.mRegion.GetEtalonPloshad();
-    e.burstCount = e.desc.burst * std::max(1, record.mEmitCount);
+    // Both factors come from data: their product is taken wide and held to what an int can count.
+    e.burstCount = int(std::min<int64_t>(int64_t(e.desc.burst) * std::max(1, record.mEmitCount), INT32_MAX));
     e.maxLive = record.mMaxParticles > 0 ? record.mMaxParticles : e.desc.maxParticles;
     if (!record.mLoop)
         e.maxLive = std::max(e.maxLive, e.burstCount);
@@ -497,9 +499,12 @@ void CParticleSystem::Step(SEmiter& e, float dt)
     if (e.state == kStateOn && e.record.mLoop && !e.fragments)
     {
         e.accumulator += e.rate * dt;
-        const int count = int(e.accumulator);
-        e.accumulator -= float(count);
-        SpawnParticles(e, count);
+        if (!std::isfinite(e.accumulator) || e.accumulator < 0.0f)
+            e.accumulator = 0.0f;
+        // Whole particles due; more than the pool has room for are dropped, as SpawnParticles drops them.
+        const float whole = std::floor(e.accumulator);
+        e.accumulator -= whole;
+        SpawnParticles(e, whole >= float(FreeCapacity()) ? FreeCapacity() : int(whole));
     }
 }
 
@@ -542,7 +547,9 @@ void CParticleSystem::Draw(SEmiter& e)
         if (half <= 0.0f)
             continue;
         const uint32_t color = ScaleAlpha(d.ColorAt(t), mAlpha);
-        int frame = d.frameTime > 0.0f ? int(p.age / d.frameTime) % d.frames : int(t * frames);
+        // A tiny frame time makes the frame count of an age far larger than an int: wrapped in double.
+        int frame = d.frameTime > 0.0f ? dvkcore::FloorIndex(double(p.age) / double(d.frameTime), d.frames)
+                                       : int(t * frames);
         frame = std::clamp(frame, 0, d.frames - 1);
         const float u0 = float(frame) / frames, u1 = float(frame + 1) / frames;
         const float s = std::sin(p.angle) * half, c = std::cos(p.angle) * half;
@@ -669,8 +676,12 @@ int CParticleSystem::Load(TiXmlElement* properties, const std::wstring& fileName
         record.mRectDepth = rect[3] - rect[1];
     }
     float rate = 0.0f;
-    ReadAttributeUpper(properties, "Rate", rate);
-    record.mEmitCount = std::max(0, int(rate + 0.5f));
+    if (ReadAttributeUpper(properties, "Rate", rate))
+        record.mEmitCount =
+            dvkcore::LimitCount(std::round(double(rate)), 0, kMaxEmiterCount, 0,
+                                dvkcore::AttributeSite(kLogSource, __LINE__, properties, "Rate"));
+    else
+        record.mEmitCount = 0;
     record.mLoop = 1;
     ReadAttributeUpper(properties, "Loop", record.mLoop);
     int play = 1;

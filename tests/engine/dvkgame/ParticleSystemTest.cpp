@@ -92,6 +92,105 @@ TEST_F(ParticleTest, DescriptionsAreReadWithSortedKeysAndFoundIgnoringCase)
     EXPECT_EQ(states.Find(L"nothing"), nullptr);
 }
 
+// Counts and frames from the description file: out of range or not a number, each is limited with a
+// warning naming the file and the attribute; a huge burst of a record with a huge emit count no longer
+// overflows its product.
+TEST_F(ParticleTest, BadDescriptionNumbersAreLimitedWithAWarning)
+{
+    struct SCase
+    {
+        const char* attributes;
+        const wchar_t* warning; // "Bad <name> = "
+        float rate;
+        int burst, maxParticles, frames;
+        float frameTime;
+    };
+    const int big = dvkgame::kMaxEmiterCount;
+    const SCase cases[] = {
+        {"Rate='nan'", L"Bad Rate = nan in ", 0.0f, 20, 256, 1, 0.0f},
+        {"Rate='inf'", L"Bad Rate = inf in ", float(big), 20, 256, 1, 0.0f},
+        {"Rate='-5'", L"Bad Rate = -5 in ", 0.0f, 20, 256, 1, 0.0f},
+        {"Rate='1e30'", L"Bad Rate = 1e+30 in ", float(big), 20, 256, 1, 0.0f},
+        {"Burst='2147483647'", L"Bad Burst = 2.14748e+09 in ", 20.0f, big, 256, 1, 0.0f},
+        {"Burst='-3'", L"Bad Burst = -3 in ", 20.0f, 0, 256, 1, 0.0f},
+        {"MaxParticles='-1'", L"Bad MaxParticles = -1 in ", 20.0f, 20, 1, 1, 0.0f},
+        {"MaxParticles='2000000000'", L"Bad MaxParticles = 2e+09 in ", 20.0f, 20, big, 1, 0.0f},
+        {"Frames='0'", L"Bad Frames = 0 in ", 20.0f, 20, 256, 1, 0.0f},
+        {"Frames='1000000000'", L"Bad Frames = 1e+09 in ", 20.0f, 20, 256, dvkgame::kMaxEmiterFrames, 0.0f},
+        {"FrameTime='nan'", L"Bad FrameTime = nan in ", 20.0f, 20, 256, 1, 0.0f},
+        {"FrameTime='-1'", L"Bad FrameTime = -1 in ", 20.0f, 20, 256, 1, 0.0f},
+        {"FrameTime='1e-30' Frames='7'", nullptr, 20.0f, 20, 256, 7, 1e-30f},
+    };
+    for (const SCase& c : cases)
+    {
+        dvkcore::ClearLogReports();
+        const auto path = tmp.Write("Data/Particles/Bad.xml", std::string("<Emiters><Emiter Name='bad' ") +
+                                                                  c.attributes + " Life='1 1'/></Emiters>");
+        CParticleStateManager bad;
+        ASSERT_EQ(bad.Load(path.wstring().c_str()), 1) << c.attributes;
+        const dvkgame::SEmiterDesc* d = bad.Find(L"bad");
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->rate, c.rate) << c.attributes;
+        EXPECT_EQ(d->burst, c.burst) << c.attributes;
+        EXPECT_EQ(d->maxParticles, c.maxParticles) << c.attributes;
+        EXPECT_EQ(d->frames, c.frames) << c.attributes;
+        EXPECT_EQ(d->frameTime, c.frameTime) << c.attributes;
+        int warnings = 0;
+        for (const auto& r : dvkcore::GetLogReports())
+            warnings += r.level == dvkcore::ELogLevel::Warning && c.warning &&
+                        r.message.rfind(c.warning, 0) == 0 &&
+                        r.message.find(L"Bad.xml") != std::wstring::npos;
+        EXPECT_EQ(warnings, c.warning ? 1 : 0) << c.attributes;
+
+        // A one-shot burst of the most a record can ask: bounded by the system's room.
+        CParticleSystem burst;
+        burst.SetParticleStateManager(&bad);
+        burst.Init(64);
+        burst.AddEmiter(Record(L"bad", 0, big), 0.0f);
+        for (int i = 0; i < 3; ++i)
+            burst.Update(kDt);
+        EXPECT_LE(burst.GetParticleCount(), 64) << c.attributes;
+    }
+}
+
+// A scene's Rate that is not a number, huge or negative gives a bounded emit count with a warning.
+TEST_F(ParticleTest, ASceneRateIsLimitedWithAWarning)
+{
+    dvktest::ScopedCwd cwd(tmp.Path());
+    fxtest::WriteModelFile(tmp, "scene.dvkm", {{"A_Iskry", 40, 5, -60}});
+    struct SCase
+    {
+        const char* rate;
+        bool warned;
+        bool emits;
+    };
+    const SCase cases[] = {{"25", false, true},  {"nan", true, true},   {"inf", true, true},
+                           {"1e30", true, true}, {"-1e30", true, true}, {"2147483648", true, true}};
+    for (const SCase& c : cases)
+    {
+        dvkcore::ClearLogReports();
+        dvkcore::CRenderSystem render;
+        CParticleSystem scene;
+        scene.SetRenderSystem(&render);
+        scene.SetParticleStateManager(&states);
+        scene.Init(100);
+        TiXmlDocument doc("scene_anim.xml");
+        doc.Parse((std::string(R"(<Properties Emiter="spray" NameModel="A_Iskry" Play="1" Rate=")") + c.rate +
+                   "\"/>")
+                      .c_str());
+        ASSERT_EQ(scene.Load(doc.RootElement(), L"scene.dvkm", 0), 0) << c.rate;
+        int warnings = 0;
+        for (const auto& r : dvkcore::GetLogReports())
+            warnings += r.level == dvkcore::ELogLevel::Warning && r.message.rfind(L"Bad Rate = ", 0) == 0 &&
+                        r.message.find(L"scene_anim.xml") != std::wstring::npos;
+        EXPECT_EQ(warnings, c.warned ? 1 : 0) << c.rate;
+        for (int i = 0; i < 5; ++i)
+            scene.Update(kDt);
+        EXPECT_LE(scene.GetParticleCount(), 100) << c.rate;
+        EXPECT_EQ(scene.GetParticleCount() > 0, c.emits) << c.rate;
+    }
+}
+
 TEST_F(ParticleTest, MissingOrMalformedFileFailsAndKeepsTheDescriptions)
 {
     dvkcore::ClearLogReports();

@@ -14,6 +14,11 @@ class TiXmlElement;
 namespace dvkgame
 {
 
+// Counts an emitter takes from data (rates, bursts, live particles) and frames of its strip: beyond these
+// a value only exhausts memory or overflows what is computed from it.
+constexpr int kMaxEmiterCount = 1000000;
+constexpr int kMaxEmiterFrames = 4096;
+
 // One key of a value over a particle's life (t from 0 at birth to 1 at death).
 struct SEmiterKey
 {
