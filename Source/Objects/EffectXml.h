@@ -2,10 +2,12 @@
 // optional attributes of a Properties element.
 #pragma once
 
+#include <dvkcore/DataNumber.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/XmlAccess.h>
 #include <dvkgame/StaticObject3D.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -61,9 +63,24 @@ inline bool EffectAbove(const TiXmlElement* props, const char* attribute, float&
         value = read;
         return true;
     }
-    const std::wstring name(attribute, attribute + std::char_traits<char>::length(attribute));
-    dvkcore::Report(dvkcore::ELogLevel::Warning, source, line, L"Bad %s = %g, kept %g", name.c_str(),
-                    double(read), double(value));
+    dvkcore::WarnBadNumber(dvkcore::AttributeSite(source, line, props, attribute), read, value);
+    return false;
+}
+
+// Reads a float attribute that must be a finite number: NaN and infinities are refused with a warning and
+// `value` keeps what it held. True when a value was taken.
+inline bool EffectFinite(const TiXmlElement* props, const char* attribute, float& value,
+                         const wchar_t* source, int line)
+{
+    float read = value;
+    if (!ReadAttributeUpper(props, attribute, read))
+        return false;
+    if (std::isfinite(read))
+    {
+        value = read;
+        return true;
+    }
+    dvkcore::WarnBadNumber(dvkcore::AttributeSite(source, line, props, attribute), read, value);
     return false;
 }
 

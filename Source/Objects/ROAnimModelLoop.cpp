@@ -8,13 +8,21 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+const wchar_t* const kSource = L".\\Source\\Objects\\ROAnimModelLoop";
+}
+
 int FlipBookIndex(float phase, int direction, int count)
 {
     if (count <= 0)
         return -1;
     const float p = direction == -1 ? phase + 1.0f : phase;
-    const int index = int((float(count) - 0.001f) * p);
-    return std::clamp(index, 0, count - 1);
+    const float f = (float(count) - 0.001f) * p;
+    // Compared before the conversion: a phase far out of range, or not a number, must not overflow it.
+    if (!(f > 0.0f))
+        return 0;
+    return f >= float(count - 1) ? count - 1 : int(f);
 }
 
 CROAnimModelLoop::CROAnimModelLoop(dvkgame::CGameCore* core) : CBaseGeometryObject(nullptr, nullptr)
@@ -42,7 +50,7 @@ int CROAnimModelLoop::Load(TiXmlElement* props, const std::wstring& modelFile, u
     if (ReadAttributeUpper(props, "CountKadr", mCountKadr))
         mCountKadr = std::clamp(mCountKadr, 0, kMaxFrames);
     float perSecond = 0.0f;
-    if (ReadAttributeUpper(props, "CountKadrSek", perSecond))
+    if (EffectFinite(props, "CountKadrSek", perSecond, kSource, __LINE__))
         mSpeed = mCountKadr > 0 ? perSecond / float(mCountKadr) : 0.0f;
     ReadAttributeUpper(props, "Napr", mNapr);
     ReadAttributeUpper(props, "Play", mPlayState);

@@ -11,6 +11,11 @@
 
 #include <algorithm>
 
+namespace
+{
+const wchar_t* const kSource = L".\\Source\\Objects\\ROAnimTextureLoop";
+}
+
 CROAnimTextureLoop::CROAnimTextureLoop(dvkgame::CGameCore* core)
     : CBaseGeometryObject(nullptr, nullptr), mGameCore(core)
 {
@@ -52,7 +57,7 @@ int CROAnimTextureLoop::Load(TiXmlElement* props, const std::wstring& modelFile,
     if (ReadAttributeUpper(props, "CountKadr", mCountKadr))
         mCountKadr = std::clamp(mCountKadr, 0, kMaxFrames);
     float perSecond = 0.0f;
-    if (ReadAttributeUpper(props, "CountKadrSek", perSecond))
+    if (EffectFinite(props, "CountKadrSek", perSecond, kSource, __LINE__))
         mSpeed = mCountKadr > 0 ? perSecond / float(mCountKadr) : 0.0f;
     ReadAttributeUpper(props, "Napr", mNapr);
     ReadAttributeUpper(props, "TextreName", mTextreName);

@@ -9,10 +9,13 @@
 #include <dvkgame/StaticObject3D.h>
 #include <plat/wstr.h>
 
+#include <cmath>
+
 namespace
 {
 
 using fxtest::EffectFixture;
+using fxtest::LogCount;
 
 class FlipBook : public EffectFixture
 {
@@ -77,10 +80,50 @@ TEST_F(FlipBook, FrameIndexOfThePhaseForwardsAndBackwards)
         float phase;
         int direction, count, index;
     };
-    const SCase cases[] = {{0.55f, 1, 10, 5},  {1.0f, 1, 10, 9},  {0.0f, 1, 10, 0}, {-0.1f, -1, 10, 8},
-                           {-1.0f, -1, 10, 0}, {0.3f, -1, 10, 9}, {0.5f, 1, 0, -1}};
+    const SCase cases[] = {{0.55f, 1, 10, 5},
+                           {1.0f, 1, 10, 9},
+                           {0.0f, 1, 10, 0},
+                           {-0.1f, -1, 10, 8},
+                           {-1.0f, -1, 10, 0},
+                           {0.3f, -1, 10, 9},
+                           {0.5f, 1, 0, -1},
+                           // A phase no update should leave behind: never outside the frames.
+                           {std::nanf(""), 1, 10, 0},
+                           {INFINITY, 1, 10, 9},
+                           {-INFINITY, -1, 10, 0},
+                           {1e30f, 1, 10, 9},
+                           {-1e30f, 1, 10, 0},
+                           {3e9f, -1, 40, 39},
+                           {2147483648.0f, 1, 1, 0}};
     for (const SCase& c : cases)
         EXPECT_EQ(FlipBookIndex(c.phase, c.direction, c.count), c.index) << c.phase << " " << c.direction;
+}
+
+// A frame rate that is not a finite number is refused with a warning: the phase stays a number.
+TEST_F(FlipBook, ANonFiniteFrameRateIsRefused)
+{
+    for (const char* rate : {"nan", "inf", "-inf"})
+    {
+        dvkcore::ClearLogReports();
+        CROAnimModelLoop models(&mCore);
+        models.Load(Props(std::string("<Properties NameModel=\"Frame\" CountKadr=\"4\" CountKadrSek=\"") +
+                          rate + "\"/>"),
+                    kModels, 0);
+        CROAnimTextureLoop textures(&mCore);
+        textures.Load(Props(std::string("<Properties NameModel=\"Water\" CountKadr=\"4\" CountKadrSek=\"") +
+                            rate + "\"/>"),
+                      kModels, 0);
+        EXPECT_EQ(LogCount(L"Bad CountKadrSek = "), 2) << rate;
+        for (int i = 0; i < 3; ++i)
+        {
+            models.Update(0.5f, nullptr);
+            textures.Update(0.5f, nullptr);
+        }
+        EXPECT_TRUE(std::isfinite(models.GetPhase())) << rate;
+        EXPECT_TRUE(std::isfinite(textures.GetPhase())) << rate;
+        EXPECT_GE(models.GetShownIndex(), 0);
+        EXPECT_LT(models.GetShownIndex(), 4);
+    }
 }
 
 TEST_F(FlipBook, ModelFlipBookLoadsAtMostFortyFramesAndCycles)
