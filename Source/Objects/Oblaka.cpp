@@ -99,8 +99,7 @@ int COblaka::Load(TiXmlElement* props, const std::wstring& modelFile, unsigned l
         mEmitterBox = mesh.GetBox();
         mEmitterArea = {mEmitterBox.min.x, mEmitterBox.max.z, mEmitterBox.max.x, mEmitterBox.min.z};
     }
-    ReadAttributeUpper(props, "MaxCountOblaka", mMaxCountOblaka);
-    mMaxCountOblaka = std::max(mMaxCountOblaka, 0);
+    dvkcore::ReadLimited(props, "MaxCountOblaka", mMaxCountOblaka, 0, kMaxClouds, kSource, __LINE__);
     ReadAttributeUpper(props, "BeginCountOblaka", mBeginCountOblaka);
     mBeginCountOblaka = std::clamp(mBeginCountOblaka, 0, mMaxCountOblaka);
     Ordered(props, "MinDeltaTime", "MaxDeltaTime", mInterval);
@@ -127,8 +126,7 @@ int COblaka::Load(TiXmlElement* props, const std::wstring& modelFile, unsigned l
         float h = 0.0f, w = 0.0f;
         ReadAttributeUpper(oblako, "H", h);
         ReadAttributeUpper(oblako, "W", w);
-        ReadAttributeUpper(oblako, "MaxCountPart", mMaxCountPart);
-        mMaxCountPart = std::max(mMaxCountPart, 0);
+        dvkcore::ReadLimited(oblako, "MaxCountPart", mMaxCountPart, 0, kMaxCloudParticles, kSource, __LINE__);
         mCloudArea = {-w / 2.0f, h / 2.0f, w / 2.0f, -h / 2.0f};
     }
     if (const TiXmlElement* particle = FirstChildElementUpper(props, "Particle"))

@@ -51,6 +51,9 @@ class COblaka : public dvkgame::CBaseGeometryObject
   public:
     // More frames than a texture strip has pixels cannot show; the cap keeps a frame's pick in int range.
     static constexpr int kMaxFrames = 4096;
+    // More clouds or particles than these would only exhaust memory; the sky holds far fewer.
+    static constexpr int kMaxClouds = 10000;
+    static constexpr int kMaxCloudParticles = 100000;
 
     explicit COblaka(dvkgame::CGameCore* core);
     ~COblaka() override;

@@ -38,8 +38,7 @@ int CROListopad::Load(TiXmlElement* props, const std::wstring& modelFile, unsign
     Release(0);
     mModelCount = 0;
     mNum = 100;
-    ReadAttributeUpper(props, "Num", mNum);
-    mNum = std::min(mNum, kMaxLeaves);
+    dvkcore::ReadLimited(props, "Num", mNum, std::numeric_limits<int>::min(), kMaxLeaves, kSource, __LINE__);
     if (mNum > 0)
         mLeaves.assign(size_t(mNum), SLeaf{});
     ReadAttributeUpper(props, "Scale", mScale);

@@ -3,7 +3,10 @@
 #include "EffectFixture.h"
 
 #include "Levels/AnimObjectFactory.h"
+#include "Objects/Oblaka.h"
 #include "Objects/ROListopad.h"
+
+#include <dvkcore/DebugLog.h>
 
 namespace
 {
@@ -108,6 +111,39 @@ TEST_F(BadValues, TinyPeriodsAndHugeCountsNeitherHangNorExhaustMemory)
                     kModels, 0),
         0);
     EXPECT_EQ(leaves.Leaves().size(), size_t(CROListopad::kMaxLeaves));
+    EXPECT_TRUE(LogContains(L"Bad Num = 2e+09"));
+}
+
+// Cloud and particle counts past their caps are clamped with a warning, so the clouds made at load stay
+// within what memory holds.
+TEST_F(BadValues, CloudCountsAreCappedWithAWarning)
+{
+    struct SCase
+    {
+        const char* clouds;
+        const char* particles;
+        size_t made;
+        int warnings;
+    };
+    const SCase cases[] = {
+        {"20000", "2", size_t(COblaka::kMaxClouds), 1},
+        {"3", "200000", 3, 1},
+        {"3", "4", 3, 0},
+        {"-5", "4", 0, 1},
+    };
+    for (const SCase& c : cases)
+    {
+        dvkcore::ClearLogReports();
+        COblaka clouds(&mCore);
+        clouds.Load(Props(std::string("<Properties NameModel=\"Quad\" MaxCountOblaka=\"") + c.clouds +
+                          "\" BeginCountOblaka=\"" + c.clouds +
+                          "\"><Oblako W=\"10\" H=\"10\" MaxCountPart=\"" + c.particles + "\"/></Properties>"),
+                    kModels, 0);
+        EXPECT_EQ(clouds.Clouds().size(), c.made) << c.clouds << " " << c.particles;
+        EXPECT_EQ(fxtest::LogCount(L"Bad MaxCount"), c.warnings) << c.clouds << " " << c.particles;
+        for (const SCloud& cloud : clouds.Clouds())
+            ASSERT_LE(cloud.mParticles.size(), size_t(COblaka::kMaxCloudParticles));
+    }
 }
 
 } // namespace
