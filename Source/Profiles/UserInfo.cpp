@@ -4,7 +4,10 @@
 
 #include "Profiles/SaveForm.h"
 
+#include "dvkcore/DebugLog.h"
+
 #include <algorithm>
+#include <cmath>
 
 SUserInfo gCurrentUser;
 SEpisodState& gEpisodState = gCurrentUser.mEpisodState;
@@ -37,6 +40,18 @@ bool WriteNames(BinaryWriter& out, const std::vector<std::wstring>& names, size_
         if (!out.Field(name, units))
             return false;
     return true;
+}
+
+// A volume read from a file, put into 0..1 (a value that is no number takes the new profile's), warned.
+void ClampVolume(const std::wstring& profile, const wchar_t* what, float& volume)
+{
+    const float clamped = std::isnan(volume) ? 0.5f : std::clamp(volume, 0.0f, 1.0f);
+    if (clamped == volume)
+        return;
+    dvkcore::Report(dvkcore::ELogLevel::Warning, L".\\Source\\Profiles\\UserInfo", __LINE__,
+                    L"The profile %s holds the %s volume %f, outside 0 to 1; %f is used.", profile.c_str(),
+                    what, static_cast<double>(volume), static_cast<double>(clamped));
+    volume = clamped;
 }
 
 bool ReadNames(BinaryReader& in, std::vector<std::wstring>& names, size_t units)
@@ -141,16 +156,22 @@ bool SUserInfo::Read(BinaryReader& in)
                            });
     const bool lists =
         items && ReadNames(in, mSeenRoliki, kListNameUnits) && ReadNames(in, mBookTabs, kListNameUnits);
-    return lists && ReadCount(in,
-                              [&]
-                              {
-                                  std::wstring name;
-                                  int32_t value = 0;
-                                  if (!in.Field(name, kListNameUnits) || !in.Int32(value))
-                                      return false;
-                                  mCounters.try_emplace(std::move(name), value);
-                                  return true;
-                              });
+    const bool counters = lists && ReadCount(in,
+                                             [&]
+                                             {
+                                                 std::wstring name;
+                                                 int32_t value = 0;
+                                                 if (!in.Field(name, kListNameUnits) || !in.Int32(value))
+                                                     return false;
+                                                 mCounters.try_emplace(std::move(name), value);
+                                                 return true;
+                                             });
+    if (!counters)
+        return false;
+    ClampVolume(mName, L"sound", mSoundVolume);
+    ClampVolume(mName, L"effect", mEffectVolume);
+    ClampVolume(mName, L"music", mMusicVolume);
+    return true;
 }
 
 bool SUserInfo::Read(std::string_view bytes)

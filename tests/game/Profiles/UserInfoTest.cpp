@@ -4,8 +4,11 @@
 #include "ProfileBytes.h"
 #include "ProfileFixture.h"
 #include "Profiles/BinaryStream.h"
+#include "dvkcore/DebugLog.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace profbytes;
 
@@ -259,6 +262,52 @@ TEST(UserInfo, DamagedFilesFail)
     SUserInfo extra;
     EXPECT_TRUE(extra.Read(full + std::string(37, '\x7F')));
     EXPECT_EQ(Bytes(extra), full);
+}
+
+// A damaged or edited file's volumes are put into 0..1 when read, with a warning, and written back so.
+TEST(UserInfo, VolumesOutOfRangeAreClampedOnReadWithAWarning)
+{
+    const std::string full = Bytes(proffixture::FullProfile());
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float stored, read;
+    } cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0.5f},
+                 {-std::numeric_limits<float>::quiet_NaN(), 0.5f},
+                 {inf, 1.0f},
+                 {-inf, 0.0f},
+                 {3e38f, 1.0f},
+                 {-0.25f, 0.0f},
+                 {1.5f, 1.0f}};
+    const size_t offsets[] = {272, 276, 280}; // sound, effect, music
+    for (size_t field = 0; field < 3; ++field)
+        for (const auto& c : cases)
+        {
+            std::string bytes = full;
+            bytes.replace(offsets[field], 4, F32(c.stored));
+            dvkcore::ClearLogReports();
+            SUserInfo user;
+            ASSERT_TRUE(user.Read(bytes));
+            const float volumes[] = {user.mSoundVolume, user.mEffectVolume, user.mMusicVolume};
+            const float fixture[] = {0.25f, 0.75f, 1.0f};
+            for (size_t i = 0; i < 3; ++i)
+                EXPECT_EQ(volumes[i], i == field ? c.read : fixture[i]) << field << " " << c.stored;
+            const auto reports = dvkcore::GetLogReports();
+            ASSERT_EQ(reports.size(), 1u) << field << " " << c.stored;
+            EXPECT_EQ(reports[0].level, dvkcore::ELogLevel::Warning);
+            EXPECT_NE(reports[0].message.find(L"Alice"), std::wstring::npos) << reports[0].message;
+            EXPECT_EQ(Bytes(user).substr(offsets[field], 4), F32(c.read));
+        }
+
+    dvkcore::ClearLogReports();
+    SUserInfo edges;
+    std::string bytes = full;
+    bytes.replace(272, 4, F32(0.0f));
+    bytes.replace(276, 4, F32(1.0f));
+    ASSERT_TRUE(edges.Read(bytes));
+    EXPECT_EQ(edges.mSoundVolume, 0.0f);
+    EXPECT_EQ(edges.mEffectVolume, 1.0f);
+    EXPECT_TRUE(dvkcore::GetLogReports().empty()); // the ends of the range are volumes like any other
 }
 
 TEST(UserInfo, AbsurdCountsFail)
