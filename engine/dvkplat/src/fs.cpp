@@ -519,27 +519,77 @@ bool Rename(std::wstring_view from, std::wstring_view to)
 std::vector<std::wstring> FindFiles(std::wstring_view dir, std::wstring_view pattern)
 {
     std::vector<std::wstring> names;
-    const auto folder = Resolve(dir.empty() ? std::wstring_view(L".") : dir);
+    ListFiles(dir, pattern, names);
+    return names;
+}
+
+bool ListFiles(std::wstring_view dir, std::wstring_view pattern, std::vector<std::wstring>& files,
+               std::vector<std::wstring>* folders, std::string* reason)
+{
+    files.clear();
+    if (folders)
+        folders->clear();
+    const auto fail = [&](const char* why)
+    {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    const std::wstring_view asked = dir.empty() ? std::wstring_view(L".") : dir;
+    const auto folder = Resolve(asked);
+    struct stat st
+    {
+    };
     if (!folder)
-        return names;
+        return fail(StatPath(ToNative(asked).string(), st) ? "no such folder" : std::strerror(errno));
     DIR* handle = ::opendir(folder->c_str());
     if (!handle)
-        return names;
+        return fail(std::strerror(errno));
     while (const dirent* entry = ::readdir(handle))
     {
         const std::string name = entry->d_name;
-        struct stat st
-        {
-        };
-        if (name == "." || name == ".." || !StatPath(Join(folder->string(), name), st) || S_ISDIR(st.st_mode))
+        if (name == "." || name == ".." || !StatPath(Join(folder->string(), name), st))
             continue;
         std::wstring wide = Utf8ToWide(name);
-        if (WildcardMatch(wide, pattern))
-            names.push_back(std::move(wide));
+        if (!WildcardMatch(wide, pattern))
+            continue;
+        if (!S_ISDIR(st.st_mode))
+            files.push_back(std::move(wide));
+        else if (folders)
+            folders->push_back(std::move(wide));
     }
     ::closedir(handle);
-    std::sort(names.begin(), names.end());
-    return names;
+    std::sort(files.begin(), files.end());
+    if (folders)
+        std::sort(folders->begin(), folders->end());
+    return true;
+}
+
+bool CanWriteIn(std::wstring_view folder, std::string* reason)
+{
+    const auto fail = [&](const char* why)
+    {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    struct stat st
+    {
+    };
+    const auto resolved = Resolve(folder);
+    if (!resolved)
+        return fail(StatPath(ToNative(folder).string(), st) ? "no such folder" : std::strerror(errno));
+    if (!StatPath(resolved->string(), st))
+        return fail(std::strerror(errno));
+    if (!S_ISDIR(st.st_mode))
+        return fail("it is a file, not a folder");
+    std::string probe = Join(resolved->string(), ".write-test-XXXXXX");
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return fail(std::strerror(errno));
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
 }
 
 std::vector<std::wstring> DeleteFilesWrittenBefore(std::wstring_view dir, std::wstring_view pattern,

@@ -4,6 +4,7 @@
 #include "plat/fs.h"
 #include "plat/wstr.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -129,19 +130,27 @@ SingleInstanceLock::SingleInstanceLock(std::wstring_view key, std::wstring_view 
 {
     if (EnvSet("DVK_ALLOW_MULTI"))
     {
-        mAcquired = true;
+        mState = EState::Acquired;
         return;
     }
     const std::string path = LockFolder(folder) + "/" + LockFileName(key, folder);
     mFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (mFd < 0)
-        return;
-    mAcquired = ::flock(mFd, LOCK_EX | LOCK_NB) == 0;
-    if (!mAcquired)
     {
-        ::close(mFd);
-        mFd = -1;
+        mReason = std::strerror(errno);
+        return;
     }
+    if (::flock(mFd, LOCK_EX | LOCK_NB) == 0)
+    {
+        mState = EState::Acquired;
+        return;
+    }
+    if (errno == EWOULDBLOCK)
+        mState = EState::HeldElsewhere;
+    else
+        mReason = std::strerror(errno);
+    ::close(mFd);
+    mFd = -1;
 }
 
 SingleInstanceLock::~SingleInstanceLock()

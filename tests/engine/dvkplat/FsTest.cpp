@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "FilePermissions.h"
 #include "TempDir.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 namespace fs = plat::fs;
@@ -193,6 +195,94 @@ TEST_F(FsTest, FindFilesMatchesWildcardsWithoutRegardToCaseAndSkipsFolders)
     EXPECT_EQ(fs::FindFiles(L"users", L"?.*").size(), 3u);
     EXPECT_EQ(fs::FindFiles(L"users", L"*.*").size(), 4u);
     EXPECT_TRUE(fs::FindFiles(L"missing", L"*").empty());
+}
+
+// A listing tells the folder it cannot read from an empty one, and names the folders it passed over.
+TEST_F(FsTest, ListFilesSaysWhyAFolderCannotBeListed)
+{
+    mDir.Write("Users/b.DAT", "");
+    mDir.Write("Users/a.dat", "");
+    mDir.Write("Users/c.txt", "");
+    mDir.Write("File", "");
+    std::filesystem::create_directory(mDir.Path() / "Users/folder.dat");
+    std::filesystem::create_directory(mDir.Path() / "Users/Other");
+    std::filesystem::create_directory(mDir.Path() / "Empty");
+    std::vector<std::wstring> files{L"stale"};
+    std::vector<std::wstring> folders;
+    std::string reason;
+    ASSERT_TRUE(fs::ListFiles(L"users", L"*.dat", files, &folders, &reason));
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"a.dat", L"b.DAT"}));
+    EXPECT_EQ(folders, (std::vector<std::wstring>{L"folder.dat"}));
+    ASSERT_TRUE(fs::ListFiles(L"EMPTY", L"*", files, &folders, &reason));
+    EXPECT_TRUE(files.empty());
+    EXPECT_TRUE(folders.empty());
+
+    const struct
+    {
+        const wchar_t* dir;
+        const char* reason;
+    } failures[] = {{L"missing", "No such file or directory"},
+                    {L"file", "Not a directory"},
+                    {L"File\\Users", "Not a directory"}};
+    for (const auto& c : failures)
+    {
+        files = {L"stale"};
+        EXPECT_FALSE(fs::ListFiles(c.dir, L"*", files, &folders, &reason)) << plat::WideToUtf8(c.dir);
+        EXPECT_EQ(reason, c.reason) << plat::WideToUtf8(c.dir);
+        EXPECT_TRUE(files.empty());
+    }
+}
+
+TEST_F(FsTest, ListFilesFailsOnAFolderItMayNotRead)
+{
+    mDir.Write("Users/a.dat", "");
+    std::filesystem::permissions(mDir.Path() / "Users",
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
+    EXPECT_EXIT(
+        {
+            std::vector<std::wstring> files;
+            std::string reason;
+            const bool listed = !dvktest::DropFilePermissionOverrides() ||
+                                fs::ListFiles(L"Users", L"*", files, nullptr, &reason);
+            std::fprintf(stderr, "reason: %s\n", reason.c_str());
+            std::_Exit(listed ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "reason: Permission denied");
+    std::filesystem::permissions(mDir.Path() / "Users", std::filesystem::perms::owner_all);
+}
+
+TEST_F(FsTest, CanWriteInTriesAFileAndSaysWhyNot)
+{
+    mDir.Write("File", "x");
+    std::filesystem::create_directory(mDir.Path() / "Save");
+    std::string reason;
+    EXPECT_TRUE(fs::CanWriteIn(L"SAVE", &reason));
+    EXPECT_TRUE(fs::CanWriteIn(plat::Utf8ToWide(mDir.Path().string()) + L"\\Save"));
+    EXPECT_TRUE(std::filesystem::is_empty(mDir.Path() / "Save")) << "the trial file stays";
+    const struct
+    {
+        const wchar_t* dir;
+        const char* reason;
+    } failures[] = {{L"missing", "No such file or directory"},
+                    {L"file", "it is a file, not a folder"},
+                    {L"File\\Save", "Not a directory"}};
+    for (const auto& c : failures)
+    {
+        EXPECT_FALSE(fs::CanWriteIn(c.dir, &reason)) << plat::WideToUtf8(c.dir);
+        EXPECT_EQ(reason, c.reason) << plat::WideToUtf8(c.dir);
+    }
+    EXPECT_EQ(mDir.Read("File"), "x");
+
+    std::filesystem::permissions(mDir.Path() / "Save",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_EXIT(
+        {
+            const bool writable = !dvktest::DropFilePermissionOverrides() || fs::CanWriteIn(L"Save", &reason);
+            std::fprintf(stderr, "reason: %s\n", reason.c_str());
+            std::_Exit(writable ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "reason: Permission denied");
+    std::filesystem::permissions(mDir.Path() / "Save", std::filesystem::perms::owner_all);
 }
 
 TEST_F(FsTest, ResolveWithExtensionsTriesTheAlternatives)

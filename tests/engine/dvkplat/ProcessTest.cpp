@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "FilePermissions.h"
 #include "TempDir.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 using dvktest::ScopedEnv;
@@ -57,4 +60,46 @@ TEST(Process, OnlyOneHolderOfALockUntilItIsReleased)
     }
     plat::SingleInstanceLock missing(L"Game title", L"/nonexistent-folder");
     EXPECT_FALSE(missing.Acquired());
+}
+
+// A lock file that cannot be made is no sign of another copy: the lock says it is unavailable, and why.
+TEST(Process, ALockThatCannotBeMadeIsNotHeldByAnother)
+{
+    TempDir dir;
+    ScopedEnv single("DVK_ALLOW_MULTI", "0");
+    const std::wstring folder = plat::Utf8ToWide(dir.Path().string());
+    dir.Write("file", "x");
+    {
+        plat::SingleInstanceLock first(L"Game title", folder);
+        plat::SingleInstanceLock second(L"Game title", folder);
+        EXPECT_EQ(first.State(), plat::SingleInstanceLock::EState::Acquired);
+        EXPECT_EQ(second.State(), plat::SingleInstanceLock::EState::HeldElsewhere);
+        EXPECT_TRUE(second.Reason().empty());
+    }
+    const struct
+    {
+        std::wstring folder;
+        const char* reason;
+    } cases[] = {{folder + L"\\file", "Not a directory"},
+                 {folder + L"\\missing", "No such file or directory"}};
+    for (const auto& c : cases)
+    {
+        plat::SingleInstanceLock lock(L"Game title", c.folder);
+        EXPECT_EQ(lock.State(), plat::SingleInstanceLock::EState::Unavailable) << c.reason;
+        EXPECT_FALSE(lock.Acquired());
+        EXPECT_EQ(lock.Reason(), c.reason);
+    }
+
+    std::filesystem::create_directory(dir.Path() / "ReadOnly");
+    std::filesystem::permissions(dir.Path() / "ReadOnly",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_EXIT(
+        {
+            const bool dropped = dvktest::DropFilePermissionOverrides();
+            plat::SingleInstanceLock lock(L"Game title", folder + L"\\ReadOnly");
+            std::fprintf(stderr, "reason: %s\n", lock.Reason().c_str());
+            std::_Exit(dropped && lock.State() == plat::SingleInstanceLock::EState::Unavailable ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "reason: Permission denied");
+    std::filesystem::permissions(dir.Path() / "ReadOnly", std::filesystem::perms::owner_all);
 }

@@ -41,6 +41,15 @@ bool Rename(std::wstring_view from, std::wstring_view to);
 // case; folders skipped; sorted by name.
 std::vector<std::wstring> FindFiles(std::wstring_view dir, std::wstring_view pattern);
 
+// FindFiles that tells a folder it cannot list from an empty one: false, with the reason, when the folder is
+// missing, not a folder or cannot be read. The matching entries that are folders go to `folders` when given.
+bool ListFiles(std::wstring_view dir, std::wstring_view pattern, std::vector<std::wstring>& files,
+               std::vector<std::wstring>* folders = nullptr, std::string* reason = nullptr);
+
+// Whether a new file can be made in the folder now (a temporary file is made and removed again); when not,
+// `reason` says why.
+bool CanWriteIn(std::wstring_view folder, std::string* reason = nullptr);
+
 // Deletes the files of a folder matching `pattern` (as FindFiles) last written before `before`; their names.
 std::vector<std::wstring> DeleteFilesWrittenBefore(std::wstring_view dir, std::wstring_view pattern,
                                                    std::filesystem::file_time_type before);

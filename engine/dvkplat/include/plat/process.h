@@ -29,16 +29,26 @@ int QuitSignal();
 class SingleInstanceLock
 {
   public:
+    enum class EState
+    {
+        Acquired,
+        HeldElsewhere, // another holder has it
+        Unavailable    // the lock file cannot be made or locked (Reason says why): nobody holds it
+    };
+
     explicit SingleInstanceLock(std::wstring_view key, std::wstring_view folder = {});
     ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock&) = delete;
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
-    bool Acquired() const { return mAcquired; }
+    bool Acquired() const { return mState == EState::Acquired; }
+    EState State() const { return mState; }
+    const std::string& Reason() const { return mReason; }
 
   private:
     int mFd = -1;
-    bool mAcquired = false;
+    EState mState = EState::Unavailable;
+    std::string mReason;
 };
 
 } // namespace plat
