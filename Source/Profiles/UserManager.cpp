@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -30,6 +31,12 @@ std::wstring SaveFolder(const wchar_t* folder)
     return gSaveRoot + L"\\" + folder;
 }
 
+// A game path as the log shows it, with one kind of separator.
+std::wstring Shown(const std::wstring& path)
+{
+    return plat::Utf8ToWide(plat::fs::ToNative(path).string());
+}
+
 // Creates the folder (one level) when it is missing; false when it can neither be found nor created.
 bool PrepareFolder(const std::wstring& folder)
 {
@@ -37,8 +44,10 @@ bool PrepareFolder(const std::wstring& folder)
         return false;
     if (plat::fs::IsDirectory(folder) || plat::fs::MakeDir(folder))
         return true;
+    const int error = errno;
     dvkcore::Report(dvkcore::ELogLevel::Error, kSource, __LINE__, L"Cannot create the folder %s: %S.",
-                    folder.c_str(), std::strerror(errno));
+                    folder.c_str(),
+                    plat::fs::Exists(folder) ? "it is a file, not a folder" : std::strerror(error));
     return false;
 }
 
@@ -164,26 +173,53 @@ int CUserManager::Load()
 void CUserManager::LoadAll()
 {
     mUsers.clear();
+    mFolderUnread = false;
     const std::wstring folder = SaveFolder(L"Users");
     if (folder.empty())
         return;
     if (plat::fs::IsDirectory(folder))
         ReadProfiles(folder);
+    else if (plat::fs::Exists(folder))
+        TellProfilesAreLost(folder, "it is a file, not a folder");
     else
-        plat::fs::MakeDir(folder); // nothing to load
+        PrepareFolder(folder); // nothing to load
     // The save root's leftovers of interrupted saves: the profiles' and game.ini's temporary files.
     RemoveStaleTemporaryFiles(folder, L"*.dat.tmp-??????");
     if (!gIniFileName.empty())
         RemoveStaleTemporaryFiles(gSaveRoot, gIniFileName + L".tmp-??????");
 }
 
+// Said in the log and on stderr: the player would otherwise see the first start's name entry without a word.
+void CUserManager::TellProfilesAreLost(const std::wstring& folder, const std::string& reason)
+{
+    const std::wstring message = plat::WFormat(
+        L"The profile folder %s cannot be read: %S. No profile is loaded, and none is saved there.",
+        Shown(folder).c_str(), reason.c_str());
+    dvkcore::Report(dvkcore::ELogLevel::Error, kSource, __LINE__, L"%s", message.c_str());
+    std::fprintf(stderr, "%s\n", plat::WideToUtf8(message).c_str());
+}
+
 void CUserManager::ReadProfiles(const std::wstring& folder)
 {
+    std::vector<std::wstring> files;
+    std::vector<std::wstring> folders;
+    std::string reason;
+    if (!plat::fs::ListFiles(folder, L"*.dat", files, &folders, &reason))
+    {
+        // Its files are unknown: a new profile could overwrite one of them.
+        mFolderUnread = true;
+        TellProfilesAreLost(folder, reason);
+        return;
+    }
+    for (const std::wstring& name : folders)
+        dvkcore::Report(dvkcore::ELogLevel::Error, kSource, __LINE__,
+                        L"The profile file %s is a folder, not a file; skipped.",
+                        Shown(folder + L"\\" + name).c_str());
     // A profile read from its own file (named after the profile) goes before the copies of it that the
     // search found earlier (files renamed or copied in the folder): the game then plays and saves the
     // state of the profile's own file, not that of an older copy.
     std::vector<bool> fromOwnFile;
-    for (const std::wstring& file : plat::fs::FindFiles(folder, L"*.dat"))
+    for (const std::wstring& file : files)
     {
         SUserInfo user;
         if (!ReadProfileFile(folder + L"\\" + file, user))
@@ -222,7 +258,7 @@ void CUserManager::SaveAll()
 void CUserManager::WriteUserFile(const SUserInfo& user)
 {
     const std::wstring folder = SaveFolder(L"Users");
-    if (!PrepareFolder(folder))
+    if (RefuseUnreadFolder(folder, L"saved", user) || !PrepareFolder(folder))
         return;
     const std::filesystem::path file = ProfileFile(folder, user.mName, L".dat");
     std::string bytes;
@@ -242,6 +278,18 @@ void CUserManager::DeleteSaveFile(const SUserInfo& user)
         return;
     }
     RemoveProfileFile(ProfileFile(folder, user.mName, L".sav"));
+}
+
+bool CUserManager::RefuseUnreadFolder(const std::wstring& folder, const wchar_t* what,
+                                      const SUserInfo& user) const
+{
+    if (!mFolderUnread)
+        return false;
+    dvkcore::Report(
+        dvkcore::ELogLevel::Error, kSource, __LINE__,
+        L"The profile file of %s is not %s: the profile folder %s could not be read at the start.",
+        user.mName.c_str(), what, Shown(folder).c_str());
+    return true;
 }
 
 bool CUserManager::CanStoreName(std::wstring_view name)
@@ -320,7 +368,7 @@ void CUserManager::DeleteUser(std::wstring_view name)
     const SUserInfo user = mUsers[index];
     DeleteSaveFile(user);
     const std::wstring folder = SaveFolder(L"Users");
-    if (PrepareFolder(folder))
+    if (!RefuseUnreadFolder(folder, L"deleted", user) && PrepareFolder(folder))
         RemoveProfileFile(ProfileFile(folder, user.mName, L".dat"));
     mUsers.erase(mUsers.begin() + index);
 }

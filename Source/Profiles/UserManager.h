@@ -18,7 +18,9 @@ class CUserManager
 
     int Load();
     // Replaces the list with the profiles read from the Users folder; unreadable files are skipped, logged
-    // and kept. Then removes the temporary files of saves (profiles, game.ini) interrupted before this start.
+    // and kept. A Users folder that is a file or cannot be listed is logged and said on stderr; profiles are
+    // then neither written nor deleted in a folder that could not be listed. Then removes the temporary files
+    // of saves (profiles, game.ini) interrupted before this start.
     void LoadAll();
     void SaveAll();
     void WriteUserFile(const SUserInfo& user);
@@ -51,6 +53,11 @@ class CUserManager
     int IndexOf(std::wstring_view name) const;
     // Appends the profiles of the files in `folder`.
     void ReadProfiles(const std::wstring& folder);
+    void TellProfilesAreLost(const std::wstring& folder, const std::string& reason);
+    // True (logged) when the Users folder could not be listed at load: its files are unknown.
+    bool RefuseUnreadFolder(const std::wstring& folder, const wchar_t* what, const SUserInfo& user) const;
+
+    bool mFolderUnread = false;
 };
 
 extern CUserManager* gUserManager;

@@ -5,12 +5,14 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "AppGlobals.h"
+#include "FilePermissions.h"
 #include "ProfileFixture.h"
 #include "Profiles/UserManager.h"
 #include "TempDir.h"
@@ -387,6 +389,77 @@ TEST_F(UserManagerTest, UnreadableFilesAreSkippedAndKept)
     auto manager = Reload();
     manager->SaveUser(Profile(L"old"));
     EXPECT_EQ(Reload()->HasUser(L"old"), 1);
+}
+
+// A Users folder that is a file loads nothing and says so, naming the path and the reason; saves fail with
+// their reason and the file stays.
+TEST_F(UserManagerTest, UsersFolderThatIsAFileIsAnErrorNotAFirstStart)
+{
+    std::ofstream(Users()) << "a file in the way";
+    dvkcore::ClearLogReports();
+    ::testing::internal::CaptureStderr();
+    auto manager = Reload();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(manager->mUsers.empty());
+    const std::vector<std::wstring> errors = Logged(dvkcore::ELogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(AnyHolds(errors, {plat::Utf8ToWide((Root() / "Users").string()), L"cannot be read",
+                                  L"it is a file, not a folder"}));
+    EXPECT_NE(said.find("The profile folder"), std::string::npos) << said;
+    EXPECT_NE(said.find("it is a file, not a folder"), std::string::npos) << said;
+
+    dvkcore::ClearLogReports();
+    manager->SaveUser(Profile(L"ann"));
+    EXPECT_TRUE(AnyHolds(Logged(dvkcore::ELogLevel::Error), {L"Users", L"it is a file, not a folder"}));
+    EXPECT_EQ(ReadBytes(Users()), "a file in the way");
+}
+
+// A profile path that is a folder is named in the log; the other profiles load, and the folder stays.
+TEST_F(UserManagerTest, ProfilePathThatIsAFolderIsLogged)
+{
+    SaveOnDisk({L"bob"});
+    sfs::create_directories(Users() / "Ann.dat" / "inside");
+    dvkcore::ClearLogReports();
+    auto manager = Reload();
+    std::vector<std::wstring> names;
+    manager->GetUserNames(names);
+    EXPECT_EQ(names, std::vector<std::wstring>{L"bob"});
+    const std::vector<std::wstring> errors = Logged(dvkcore::ELogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(AnyHolds(errors, {L"Users/Ann.dat", L"is a folder"}));
+
+    dvkcore::ClearLogReports();
+    manager->SaveUser(Profile(L"Ann"));
+    EXPECT_TRUE(AnyHolds(Logged(dvkcore::ELogLevel::Error), {L"Ann.dat", L"rename failed"}));
+    EXPECT_TRUE(sfs::is_directory(Users() / "Ann.dat" / "inside"));
+}
+
+// A Users folder that cannot be listed is not "no players": its files are unknown, so no profile is written
+// or deleted there, and a new profile of an existing name never replaces that file.
+TEST_F(UserManagerTest, UnlistableUsersFolderIsNeverWrittenInto)
+{
+    SaveOnDisk({L"ann"});
+    const std::string before = ReadBytes(Users() / "ann.dat");
+    sfs::permissions(Users(), sfs::perms::owner_write | sfs::perms::owner_exec);
+    EXPECT_EXIT(
+        {
+            if (!dvktest::DropFilePermissionOverrides())
+                std::_Exit(2);
+            dvkcore::ClearLogReports();
+            auto manager = Reload();
+            manager->SaveUser(Profile(L"ann", 0));
+            manager->SaveUser(Profile(L"new"));
+            manager->DeleteUser(L"new");
+            const std::vector<std::wstring> errors = Logged(dvkcore::ELogLevel::Error);
+            const bool told = AnyHolds(errors, {L"Users", L"cannot be read", L"Permission denied"});
+            const bool refused = AnyHolds(errors, {L"ann", L"is not saved", L"could not be read"}) &&
+                                 AnyHolds(errors, {L"new", L"is not deleted"});
+            std::_Exit(told && refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "The profile folder .* cannot be read: Permission denied");
+    sfs::permissions(Users(), sfs::perms::owner_all);
+    EXPECT_EQ(UserFiles(), std::vector<std::string>{"ann.dat"});
+    EXPECT_EQ(ReadBytes(Users() / "ann.dat"), before);
 }
 
 TEST_F(UserManagerTest, StoredNameNotFileNameCounts)
