@@ -29,6 +29,19 @@ void ReadValueList(const TiXmlElement* list, const char* child, const char* attr
     }
 }
 
+// The save folder is one folder inside the data folder: a name that would lead elsewhere is refused.
+void ReadSaveDir(const TiXmlElement* config, const std::wstring& path)
+{
+    const TiXmlElement* saveDir = FirstChildElementUpper(config, "SaveDir");
+    if (!saveDir || !ReadAttributeUpper(saveDir, "Value", gAppConfig.mSaveDir) ||
+        gAppConfig.mSaveDir.empty() || IsOneFolderName(gAppConfig.mSaveDir))
+        return;
+    dvkcore::Report(dvkcore::ELogLevel::Warning, kSource, __LINE__,
+                    L"The SaveDir \"%s\" of %s is not one folder name; the save folder \"%s\" is used.",
+                    gAppConfig.mSaveDir.c_str(), path.c_str(), kDefaultSaveDir);
+    gAppConfig.mSaveDir = kDefaultSaveDir;
+}
+
 void ReadPaths(const TiXmlElement* config)
 {
     const TiXmlElement* path = FirstChildElementUpper(config, "Path");
@@ -133,8 +146,7 @@ bool LoadConfig(const std::wstring& path)
     gAppConfig.mTextFiles.clear();
     gAppConfig.mRenderSettingFiles.clear();
 
-    if (const TiXmlElement* saveDir = FirstChildElementUpper(config, "SaveDir"))
-        ReadAttributeUpper(saveDir, "Value", gAppConfig.mSaveDir);
+    ReadSaveDir(config, path);
     ReadPaths(config);
     ReadRenderSettings(config);
     ReadValueList(FirstChildElementUpper(config, "Data"), "File", "Name", gAppConfig.mDataFiles);
@@ -143,4 +155,10 @@ bool LoadConfig(const std::wstring& path)
     if (FirstChildElementUpper(config, "CheatOn"))
         gCheatOn = 1;
     return true;
+}
+
+bool IsOneFolderName(std::wstring_view name)
+{
+    return !name.empty() && name != L"." && name != L".." &&
+           name.find_first_of(L"\\/") == std::wstring_view::npos;
 }

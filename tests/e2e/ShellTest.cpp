@@ -68,10 +68,10 @@ TEST_F(ShellRun, WithoutConfigurationTheStartStopsCleanly)
     fs::remove(Game() / "Data" / "config.xml");
     ASSERT_EQ(Run("--frames 20 --fixed-dt 0.05"), 0) << Output();
     // Without Data\config.xml here the executable's folder becomes the working folder, which holds no
-    // game data: the start ends at the render settings. No SaveDir: the log is in the data folder itself.
-    ExpectInOrder(FileText(Xdg() / "log.html"),
-                  {"Load confid app file", "No load config app!!!", "WinMain. Beg.", "Init. Beg",
-                   "Init render setings.", "Init game app!!!", "App Release Beg.", "WinApp. OK."});
+    // game data: the start ends at the render settings. The save folder keeps its default name.
+    EXPECT_FALSE(fs::exists(Xdg() / "log.html"));
+    ExpectInOrder(Log(), {"Load confid app file", "No load config app!!!", "WinMain. Beg.", "Init. Beg",
+                          "Init render setings.", "Init game app!!!", "App Release Beg.", "WinApp. OK."});
 }
 
 TEST_F(ShellRun, StartsWithoutLogoPicturesAndWithABadGameIni)

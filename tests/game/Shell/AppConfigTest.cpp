@@ -110,20 +110,80 @@ TEST_F(AppConfigTest, FontDefaultInitReachesTheEngine)
     EXPECT_EQ(dvkgame::GetDefInitFont().height, 21);
 }
 
-TEST_F(AppConfigTest, MissingOrMalformedFileFailsWithItsReport)
+// A configuration that cannot be read keeps the default save folder, so the save root never becomes the
+// data folder itself.
+TEST_F(AppConfigTest, MissingOrMalformedFileFailsWithItsReportAndKeepsTheDefaultSaveFolder)
 {
-    EXPECT_FALSE(Load("<Config><SaveDir Value='x'></Config>"));
-    EXPECT_TRUE(Logged(L"Load confid app file Data\\config.xml"));
-    EXPECT_TRUE(gAppConfig.mSaveDir.empty());
+    for (const char* text : {"<Config><SaveDir Value='x'></Config>", "", "\xEF\xBB\xBF", "   \n"})
+    {
+        gAppConfig = SAppConfig{};
+        dvkcore::ClearLogReports();
+        EXPECT_FALSE(Load(text)) << text;
+        EXPECT_TRUE(Logged(L"Load confid app file Data\\config.xml")) << text;
+        EXPECT_EQ(gAppConfig.mSaveDir, L"Cindermoth") << text;
+    }
 
     dvktest::ScopedCwd cwd(dir.Path());
     EXPECT_FALSE(LoadConfig(L"Data\\nothing.xml"));
+    EXPECT_EQ(gAppConfig.mSaveDir, L"Cindermoth");
 }
 
-TEST_F(AppConfigTest, MissingRootFailsSilently)
+TEST_F(AppConfigTest, MissingRootFailsSilentlyAndKeepsTheDefaultSaveFolder)
 {
-    EXPECT_FALSE(Load("<Other/>"));
+    EXPECT_FALSE(Load("<Other><SaveDir Value='x'/></Other>"));
     EXPECT_FALSE(Logged(L"Load confid app file"));
+    EXPECT_EQ(gAppConfig.mSaveDir, L"Cindermoth");
+}
+
+TEST_F(AppConfigTest, EmptyOrAbsentSaveDirLeavesTheNameEmpty)
+{
+    for (const char* xml :
+         {"<Config/>", "<Config><SaveDir/></Config>", "<Config><SaveDir Value=''/></Config>"})
+    {
+        gAppConfig = SAppConfig{};
+        dvkcore::ClearLogReports();
+        ASSERT_TRUE(Load(xml)) << xml;
+        EXPECT_TRUE(gAppConfig.mSaveDir.empty()) << xml;
+        EXPECT_TRUE(dvkcore::GetLogReports().empty()) << xml;
+    }
+}
+
+// A SaveDir that would lead out of the data folder, or deeper into it, is refused for the default name.
+TEST_F(AppConfigTest, SaveDirMustBeOneFolderName)
+{
+    const struct
+    {
+        const char* value;
+        const wchar_t* saveDir;
+    } cases[] = {{"..", L"Cindermoth"},
+                 {".", L"Cindermoth"},
+                 {"../../x", L"Cindermoth"},
+                 {"..\\..\\x", L"Cindermoth"},
+                 {"/tmp/elsewhere", L"Cindermoth"},
+                 {"Studio\\Game", L"Cindermoth"},
+                 {"Studio/Game", L"Cindermoth"},
+                 {"Game/", L"Cindermoth"},
+                 {"\\server", L"Cindermoth"},
+                 {"...", L"..."},
+                 {"..Game", L"..Game"},
+                 {"My Game", L"My Game"},
+                 {"Ren\xC3\xA9", L"Ren\u00e9"}};
+    for (const auto& c : cases)
+    {
+        gAppConfig = SAppConfig{};
+        dvkcore::ClearLogReports();
+        ASSERT_TRUE(Load(std::string("<Config><SaveDir Value='") + c.value + "'/></Config>")) << c.value;
+        EXPECT_EQ(gAppConfig.mSaveDir, c.saveDir) << c.value;
+        const bool refused = std::wstring(c.saveDir) == L"Cindermoth";
+        const auto reports = dvkcore::GetLogReports();
+        ASSERT_EQ(reports.size(), refused ? 1u : 0u) << c.value;
+        if (refused)
+        {
+            EXPECT_EQ(reports[0].level, dvkcore::ELogLevel::Warning);
+            EXPECT_TRUE(Logged(L"is not one folder name")) << c.value;
+            EXPECT_TRUE(Logged(L"Data\\config.xml")) << c.value;
+        }
+    }
 }
 
 } // namespace

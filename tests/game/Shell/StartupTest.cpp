@@ -63,6 +63,7 @@ class SaveRootTest : public ::testing::Test
 
 TEST_F(SaveRootTest, EmptySaveDirGivesTheDataFolderItself)
 {
+    gAppConfig.mSaveDir.clear(); // a configuration read with an empty SaveDir
     ASSERT_TRUE(BuildSaveRoot());
     EXPECT_EQ(gSaveRoot, plat::fs::GetAppDataDir(false));
     EXPECT_NE(gSaveRoot.back(), L'/');
