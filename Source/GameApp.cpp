@@ -24,9 +24,11 @@
 #include "plat/crt.h"
 #include "plat/fs.h"
 #include "plat/process.h"
+#include "plat/wstr.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
@@ -55,7 +57,14 @@ constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
 constexpr UINT WM_ENTERMENULOOP = 0x0211;
 constexpr UINT WM_EXITMENULOOP = 0x0212;
 
+// The save root as messages show it, with one kind of separator.
+std::wstring ShownSaveRoot()
+{
+    return plat::Utf8ToWide(plat::fs::ToNative(gSaveRoot).string());
+}
+
 #define APP_INFO(...) dvkcore::Report(dvkcore::ELogLevel::Info, kSource, __LINE__, __VA_ARGS__)
+#define APP_WARNING(...) dvkcore::Report(dvkcore::ELogLevel::Warning, kSource, __LINE__, __VA_ARGS__)
 #define APP_ERROR(...) dvkcore::Report(dvkcore::ELogLevel::Error, kSource, __LINE__, __VA_ARGS__)
 
 } // namespace
@@ -245,13 +254,19 @@ bool CGameApp::InitWindow()
     if (title.empty())
         title = gWindowTitle;
 
-    // One running copy: a lock file in the save root stops a second start of the game.
+    // One running copy: a lock file in the save root stops a second start of the game. A save root where
+    // no lock file can be made holds no progress that a second copy could spoil: the game goes on.
     mInstanceLock = std::make_unique<plat::SingleInstanceLock>(title, gSaveRoot);
-    if (!mInstanceLock->Acquired())
+    if (mInstanceLock->State() == plat::SingleInstanceLock::EState::HeldElsewhere)
     {
+        APP_ERROR(L"Another copy of the game is running on the save folder %s.", ShownSaveRoot().c_str());
         ForceForeground(nullptr, 1);
         return false;
     }
+    if (mInstanceLock->State() == plat::SingleInstanceLock::EState::Unavailable)
+        APP_WARNING(
+            L"No lock file can be made in the save folder %s (%S): a second copy would not be stopped.",
+            ShownSaveRoot().c_str(), mInstanceLock->Reason().c_str());
 
     if (!mWindowSys)
     {
@@ -467,12 +482,12 @@ bool CGameApp::InitGame()
 
 // ---------------------------------------------------------------- main loop
 
-void CGameApp::Run()
+bool CGameApp::Run()
 {
     if (!mGame || !mGame->Start())
     {
         APP_ERROR(L"Start game.");
-        return;
+        return false;
     }
     APP_INFO(L"Start game [OK].");
 
@@ -484,6 +499,7 @@ void CGameApp::Run()
     }
     if (mTestAids)
         mTestAids->OnLoopEnd();
+    return true;
 }
 
 bool CGameApp::RunPass(int windowState)
@@ -962,6 +978,51 @@ bool BuildSaveRoot()
     return true;
 }
 
+bool CheckSaveRootWritable()
+{
+    std::string reason;
+    if (plat::fs::CanWriteIn(gSaveRoot, &reason))
+        return true;
+    const std::wstring message = plat::WFormat(
+        L"Progress cannot be saved in the folder %s: %S. The game plays on, but nothing is saved.",
+        ShownSaveRoot().c_str(), reason.c_str());
+    std::fprintf(stderr, "%s\n", plat::WideToUtf8(message).c_str());
+    APP_WARNING(L"%s", message.c_str());
+    return false;
+}
+
+namespace
+{
+
+// A start that cannot go on says why on stderr: the log's errors, whose first ones name the cause (a file
+// that cannot be read) and whose last ones the step that failed.
+void TellWhyTheStartStopped(bool logOpen)
+{
+    constexpr size_t kFirstShown = 3;
+    constexpr size_t kLastShown = 5;
+    std::vector<std::string> errors;
+    for (const dvkcore::SLogReport& report : dvkcore::GetLogReports())
+        if (report.level == dvkcore::ELogLevel::Error)
+            errors.push_back(plat::WideToUtf8(report.message));
+    const std::string log = plat::fs::ToNative(gSaveRoot + L"\\log.html").string();
+    if (logOpen)
+        std::fprintf(stderr, "The game cannot start (the log is %s):\n", log.c_str());
+    else
+        std::fprintf(stderr, "The game cannot start:\n");
+    for (size_t i = 0; i < errors.size(); ++i)
+    {
+        if (errors.size() > kFirstShown + kLastShown && i == kFirstShown)
+        {
+            std::fprintf(stderr, "  ... (%zu more)\n", errors.size() - kFirstShown - kLastShown);
+            i = errors.size() - kLastShown;
+        }
+        std::fprintf(stderr, "  %s\n", errors[i].c_str());
+    }
+    std::fflush(stderr);
+}
+
+} // namespace
+
 int WinMain(void*, void*, char*, int, dvkcore::TestAids* aids)
 {
     // Step 1 pins nothing here: the monotonic clock agrees on every core, and a mask would be
@@ -972,11 +1033,19 @@ int WinMain(void*, void*, char*, int, dvkcore::TestAids* aids)
     FixWorkingFolder();
     if (!LoadConfig(L"Data\\config.xml"))
         APP_ERROR(L"No load config app!!!");
-    BuildSaveRoot();
+    const bool saveRoot = BuildSaveRoot();
+    if (saveRoot)
+        CheckSaveRootWritable();
 
-    dvkcore::InitDebugSystem(gSaveRoot.c_str(), L"log.html");
-    dvksound::InitDebugSystemSound(gSaveRoot.c_str(), L"soundlog.html");
+    const bool logOpen = saveRoot && dvkcore::InitDebugSystem(gSaveRoot.c_str(), L"log.html") >= 0;
+    if (saveRoot)
+        dvksound::InitDebugSystemSound(gSaveRoot.c_str(), L"soundlog.html");
     APP_INFO(L"WinMain. Beg.");
+    if (!saveRoot)
+    {
+        TellWhyTheStartStopped(false);
+        return kStartFailed;
+    }
 
     crt::srand(static_cast<unsigned>(std::time(nullptr)));
 
@@ -984,12 +1053,13 @@ int WinMain(void*, void*, char*, int, dvkcore::TestAids* aids)
     gApp->SetTestAids(aids);
     APP_INFO(L"New App. OK.");
 
+    bool played = false;
     if (gApp->Init(L"game.ini"))
     {
         if (gApp->InitGame())
         {
             gInitializing = 0;
-            gApp->Run();
+            played = gApp->Run();
         }
         else
             APP_ERROR(L"Init game!!!");
@@ -1001,5 +1071,8 @@ int WinMain(void*, void*, char*, int, dvkcore::TestAids* aids)
     delete gApp; // the destructor releases the application
     gApp = nullptr;
     APP_INFO(L"WinApp. OK.");
-    return 0;
+    if (played)
+        return 0;
+    TellWhyTheStartStopped(logOpen);
+    return kStartFailed;
 }

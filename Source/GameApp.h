@@ -68,8 +68,8 @@ class CGameApp : public dvkcore::CTimer
     void SaveVideoConfig();
     bool InitGame();
 
-    // The main loop: returns when the program is to end.
-    void Run();
+    // The main loop: returns when the program is to end; false when the game's loading failed.
+    bool Run();
     // One pass of the loop for the window's answer (0 active, 1, 2 inactive, 3 quit); false ends the loop.
     bool RunPass(int windowState);
     static LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -146,7 +146,12 @@ void WriteVideoConfig(const dvkcore::SDevInitParams& params);
 void FixWorkingFolder();
 // Builds gSaveRoot from the per-user data folder and the configured save folder (creating one level).
 bool BuildSaveRoot();
-// The program entry (the command line and the show flag are not used); `aids` may be null.
+// Says once, on stderr and in the log, when no file can be made in the save root, and why: the game plays
+// on, and each save that fails is logged. False in that case.
+bool CheckSaveRootWritable();
+// The program entry (the command line and the show flag are not used); `aids` may be null. 0 after a
+// played game, kStartFailed (said on stderr) when the start could not go on.
+constexpr int kStartFailed = 1;
 int WinMain(void* instance, void* prevInstance, char* cmdLine, int show, dvkcore::TestAids* aids);
 
 extern CGameApp* gApp;

@@ -66,7 +66,7 @@ TEST_F(ShellRun, StartsPlaysThreeHundredFramesQuitsAndReleases)
 TEST_F(ShellRun, WithoutConfigurationTheStartStopsCleanly)
 {
     fs::remove(Game() / "Data" / "config.xml");
-    ASSERT_EQ(Run("--frames 20 --fixed-dt 0.05"), 0) << Output();
+    ASSERT_EQ(Run("--frames 20 --fixed-dt 0.05"), 1) << Output();
     // Without Data\config.xml here the executable's folder becomes the working folder, which holds no
     // game data: the start ends at the render settings. The save folder keeps its default name.
     EXPECT_FALSE(fs::exists(Xdg() / "log.html"));
@@ -114,10 +114,15 @@ TEST_F(ShellRun, SecondCopyEndsAtOnce)
     // What the running copy holds: the lock of its window title in its save root.
     plat::SingleInstanceLock running(L"Cindermoth", Xdg().wstring() + L"\\Cindermoth");
     ASSERT_TRUE(running.Acquired());
-    ASSERT_EQ(Run("--frames 10"), 0);
+    ASSERT_EQ(Run("--frames 10"), 1);
     const std::string log = Log();
     EXPECT_NE(log.find("Init game app!!!"), std::string::npos);
     EXPECT_EQ(log.find("Init window [OK]."), std::string::npos);
+    const std::string output = Output();
+    EXPECT_NE(output.find("Another copy of the game is running on the save folder " + SaveRoot().string()),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("The game cannot start"), std::string::npos) << output;
 }
 
 } // namespace

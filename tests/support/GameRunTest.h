@@ -155,8 +155,8 @@ class GameRunTest : public ::testing::Test
     int Run(const std::string& aids, const std::string& environment = "")
     {
         const std::string command = "cd '" + mGame.string() + "' && XDG_DATA_HOME='" + Xdg().string() + "' " +
-                                    environment + " '" + ADVENTURE_EXE + "' " + aids + " > '" +
-                                    (mTemp.Path() / "run.txt").string() + "' 2>&1";
+                                    environment + " " + mLauncher + "'" + ADVENTURE_EXE + "' " + aids +
+                                    " > '" + (mTemp.Path() / "run.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         plat::fs::InvalidateCache();
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -164,6 +164,8 @@ class GameRunTest : public ::testing::Test
 
     TempDir mTemp;
     std::filesystem::path mGame = mTemp.Path() / "game";
+    // A command line the game is started through (ending in a space), e.g. one that drops capabilities.
+    std::string mLauncher;
 };
 
 } // namespace dvktest
