@@ -3,10 +3,12 @@
 
 #include "Roliki/RA2PointMove.h"
 
+#include <dvkcore/DataNumber.h>
 #include <dvkcore/XmlAccess.h>
 #include <dvkgame/BaseGeometryObject.h>
 
 #include <algorithm>
+#include <limits>
 
 int CRAAlphaMove::Load(TiXmlElement* element, unsigned long /*flags*/)
 {
@@ -18,8 +20,11 @@ int CRAAlphaMove::Load(TiXmlElement* element, unsigned long /*flags*/)
     int relative = 0;
     ReadAttributeUpper(element, "Relative", relative);
     mRelative = relative == 1;
+    // Past a thousand steps the drawn pair no longer moves visibly; the cap keeps the step index an int.
+    constexpr int kMaxSteps = 1000;
     int steps = 0;
-    if (ReadAttributeUpper(element, "Steps", steps))
+    if (dvkcore::ReadLimited(element, "Steps", steps, std::numeric_limits<int>::min(), kMaxSteps,
+                             L".\\Source\\Roliki\\RAAlphaMove", __LINE__))
         mSteps = steps >= 2 ? steps - 1 : 1;
     if (ReadAttributeUpper(element, "FromScale", mFromScale))
         mToScale = 1.0f;

@@ -1,7 +1,10 @@
 // The action base: easing curves, shared attributes, window and progress.
 #include "Roliki/RolikActions.h"
 
+#include <dvkcore/DataNumber.h>
 #include <dvkcore/XmlAccess.h>
+
+#include <limits>
 
 float EaseCurve(float x, float p)
 {
@@ -44,18 +47,30 @@ int RolikActions::LoadWithRenderMode(TiXmlElement* /*element*/, unsigned long /*
 
 void RolikActions::ReadTiming(const TiXmlElement* element, bool fromTo)
 {
-    const bool hasStart = ReadAttributeUpper(element, "Start", mStart);
+    const bool hasStart = ReadTime(element, "Start", mStart, 1.0f);
     if (fromTo && !hasStart)
-        ReadAttributeUpper(element, "FromT", mStart);
-    const bool hasLength = ReadAttributeUpper(element, "Length", mLength);
+        ReadTime(element, "FromT", mStart, 1.0f);
+    const bool hasLength = ReadTime(element, "Length", mLength, 1.0f);
     float to = 0.0f;
-    if (fromTo && !hasLength && ReadAttributeUpper(element, "ToT", to))
+    if (fromTo && !hasLength && ReadTime(element, "ToT", to, 1.0f))
         mLength = to - mStart;
-    float frames = 0.0f;
-    if (ReadAttributeUpper(element, "kStart", frames))
-        mStart = frames / kRolikFramesPerSecond;
-    if (ReadAttributeUpper(element, "kLength", frames))
-        mLength = frames / kRolikFramesPerSecond;
+    ReadTime(element, "kStart", mStart, kRolikFramesPerSecond);
+    ReadTime(element, "kLength", mLength, kRolikFramesPerSecond);
+}
+
+bool RolikActions::ReadTime(const TiXmlElement* element, const char* name, float& seconds, float perSecond)
+{
+    // NaN keeps what the action held; an infinity becomes the largest float, so that sums stay ordered.
+    constexpr float kMax = std::numeric_limits<float>::max();
+    float read = 0.0f;
+    if (!ReadAttributeUpper(element, name, read))
+        return false;
+    const float kept = seconds * perSecond;
+    seconds = dvkcore::LimitNumber(
+                  read, -kMax, kMax, kept,
+                  dvkcore::AttributeSite(L".\\Source\\Roliki\\RolikActions", __LINE__, element, name)) /
+              perSecond;
+    return true;
 }
 
 dvkgame::CBaseGeometryObject* RolikActions::FindTarget(const TiXmlElement* element, const wchar_t* source,

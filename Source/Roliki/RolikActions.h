@@ -65,6 +65,9 @@ class RolikActions
     // Start and Length, then kStart and kLength in frames at 30 per second; with `fromTo` FromT stands
     // in for a missing Start and ToT gives Length = ToT - Start when Length is missing.
     void ReadTiming(const TiXmlElement* element, bool fromTo = false);
+    // A time attribute in units of 1 / perSecond seconds into `seconds`; NaN and infinities are refused
+    // with a warning. False when absent.
+    static bool ReadTime(const TiXmlElement* element, const char* name, float& seconds, float perSecond);
     // The object the `Model` attribute names in the shot's map; null (with the action's error, one %s
     // for the name) when the attribute is missing or the name unknown.
     dvkgame::CBaseGeometryObject* FindTarget(const TiXmlElement* element, const wchar_t* source,

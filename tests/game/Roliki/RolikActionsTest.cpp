@@ -162,6 +162,57 @@ TEST_F(RolikActionsTest, AlphaMoveCrossFadesTwoNeighbouringSteps)
     EXPECT_EQ(model->mDraws.size(), 1u);
 }
 
+// Bad numbers in a shot file's action: a non-finite time is refused with a warning naming the file and the
+// attribute, and no step count or time makes the stepped move's step index leave an int.
+TEST_F(RolikActionsTest, BadStepsAndTimesKeepTheSteppedMoveInsideItsSteps)
+{
+    struct SCase
+    {
+        const char* attributes;
+        const wchar_t* warning; // null: none expected
+    };
+    const SCase cases[] = {
+        {"Steps='3' Length='1'", nullptr},
+        {"Steps='2147483647' Length='1'", L"Bad Steps = 2.14748e+09 in move-shot.xml, used 1000"},
+        {"Steps='-2147483648' Length='1'", nullptr}, // fewer than two: one step
+        {"Steps='3e9' Length='1'", nullptr},
+        {"Steps='3' Length='nan'", L"Bad Length = nan in move-shot.xml, used 0"},
+        {"Steps='3' Length='inf'", L"Bad Length = inf in move-shot.xml, used 3.40282e+38"},
+        {"Steps='3' Length='-inf'", L"Bad Length = -inf in move-shot.xml"},
+        {"Steps='3' Length='1e38'", nullptr},
+        {"Steps='3' Start='nan' Length='1'", L"Bad Start = nan in move-shot.xml"},
+        {"Steps='3' Start='-inf' Length='1'", L"Bad Start = -inf in move-shot.xml"},
+        {"Steps='3' kStart='-3e38' Length='1'", nullptr},
+        {"Steps='3' kLength='nan'", L"Bad kLength = nan in move-shot.xml"},
+        {"Steps='3' kLength='inf'", L"Bad kLength = inf in move-shot.xml"},
+        {"Steps='3' FromT='nan' ToT='inf'", L"Bad FromT = nan in move-shot.xml"},
+    };
+    for (const SCase& c : cases)
+    {
+        dvkcore::ClearLogReports();
+        TRolikModelMap map;
+        CProbe* model = Probe(map, L"m");
+        TiXmlDocument doc("move-shot.xml");
+        doc.Parse((std::string("<Action Model='m' ToX='100' ") + c.attributes + "/>").c_str());
+        std::unique_ptr<RolikActions> move = CreateRolikAction(L"AlphaMove", nullptr, &map);
+        ASSERT_TRUE(move && move->Load(doc.RootElement(), 3) >= 0) << c.attributes;
+        if (c.warning)
+            EXPECT_EQ(LogCount(c.warning), 1) << c.attributes;
+        else
+            EXPECT_EQ(LogCount(L"Bad "), 0) << c.attributes;
+        EXPECT_TRUE(std::isfinite(move->mStart) && std::isfinite(move->mLength)) << c.attributes;
+        move->Reset();
+        for (const float dt : {0.25f, 0.5f, 1e30f})
+        {
+            move->Update(dt, nullptr);
+            move->Render();
+        }
+        // Every step drawn lies on the way from 0 to 100.
+        for (const auto& draw : model->mDraws)
+            EXPECT_TRUE(draw.position.x >= 0.0f && draw.position.x <= 100.0f) << c.attributes;
+    }
+}
+
 TEST_F(RolikActionsTest, AlphaSinFollowsTheShotClockAndTalkNeverRepeatsAMouth)
 {
     CProbe* model = Probe(mMap, L"m");
