@@ -153,7 +153,8 @@ const std::vector<SDemoScene> kScenes = {
      {
          {"Back_001_reg_01_fon", "", {222, 144, 802, 624}, 0.0f, 0xFF3A2C22},
          {"Key", "T_Key", {420, 420, 500, 470}, 5.0f, 0xFFD0B040},
-         {"Box", "T_Box", {560, 300, 720, 460}, 3.0f, 0xFF6A4A30},
+         // The teal box that stands on the room's shelf, seen close: its colour and its 5 : 3 shape.
+         {"Box", "T_Box", {540, 342, 740, 462}, 3.0f, 0xFF3F8F7F},
      },
      "    <find>\n"
      "      <Object Name=\"Key\" ind=\"1\"/>\n"
