@@ -344,6 +344,13 @@ TEST_F(StoryRun, ANewPlayerPlaysTheWholeStoryInOneRunBackToTheMainMenu)
     // The close-up darkens the room round its frame.
     const CShot closeUp = Shot("close_up.png");
     EXPECT_LT(closeUp.Brightness(30, 120, 160, 460), room.Brightness(30, 120, 160, 460) * 0.6);
+    // The box on the shelf is teal, in the room and as bright in its close-up (the frame does not dim it).
+    for (const dvktest::SRgb box : {room.At(530, 205), closeUp.At(600, 385), closeUp.At(690, 370)})
+    {
+        EXPECT_GT(box.g, 90);
+        EXPECT_GT(box.g, box.r + 20);
+        EXPECT_GT(box.b, box.r + 15);
+    }
     // The diary's pages are light paper.
     EXPECT_GT(Shot("diary.png").Brightness(100, 400, 460, 600), 150.0);
     // The hint darkens the whole room, to its left edge, but for the clear hole round its target, the
