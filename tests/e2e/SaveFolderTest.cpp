@@ -6,6 +6,7 @@
 #include "GameRunTest.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
+#include "Shot.h"
 
 #include "plat/wstr.h"
 
@@ -74,22 +75,33 @@ class SaveFolderRun : public dvktest::GameRunTest
     }
 };
 
-// A save folder that cannot be written: the game starts, says once why progress cannot be saved, plays,
-// and its saves fail with their reasons; every file there stays as it was. Root writes into any folder,
-// so the game runs without the capabilities that let it (setpriv), meeting the folder's permission bits.
+// A save folder that cannot be written: the game starts, says once why progress cannot be saved, reaches
+// the main menu as a writable folder shows it, and quits through the quit dialog; its saves fail with their
+// reasons and every file there stays as it was. Root writes into any folder, so the game runs without the
+// capabilities that let it (setpriv), meeting the folder's permission bits.
 TEST_F(SaveFolderRun, ReadOnlySaveFolderPlaysOnAndTouchesNothing)
 {
     const auto launcher = dvktest::WithoutFilePermissionOverrides();
     if (!launcher)
         GTEST_SKIP() << "running as root without setpriv: a read-only folder does not stop root's writes";
     EarlierProgress();
+    // The main menu once its intro is over, then the window's close and Yes in the quit dialog; the frame
+    // limit is far behind.
+    const std::string aids = "--fixed-dt 0.05 --frames 600 --input '" +
+                             WriteInput("170 close\n220 click left 456 421\n").string() +
+                             "' --screenshot-at 160 ";
+    // The same start on the writable folder first: the menu as it should look, and the player's files.
+    ASSERT_EQ(Run(aids + "menu.png"), 0) << Output();
+    ASSERT_NE(Log().find("Update game."), std::string::npos);
+
     const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
     fs::permissions(SaveRoot() / "Users", readOnly);
     fs::permissions(SaveRoot(), readOnly);
-    const auto before = Snapshot(SaveRoot());
+    auto before = Snapshot(SaveRoot());
     mLauncher = *launcher;
-    const int status = Run(kPlayAids);
+    // The one-copy lock is tried (the tests allow many copies otherwise); the first run made no lock file.
+    const int status = Run(aids + "read-only.png", "DVK_ALLOW_MULTI=0");
     fs::permissions(SaveRoot(), fs::perms::owner_all);
     fs::permissions(SaveRoot() / "Users", fs::perms::owner_all);
 
@@ -99,14 +111,26 @@ TEST_F(SaveFolderRun, ReadOnlySaveFolderPlaysOnAndTouchesNothing)
                                 ": Permission denied. The game plays on, but nothing is saved."),
               1u)
         << output;
-    EXPECT_TRUE(fs::exists(Game() / "shot.png"));
-    // The log cannot be opened there: its errors reach stderr, among them the failed saves with their
-    // reasons.
-    EXPECT_NE(output.find("Users/Anna.dat: cannot create a temporary file: Permission denied"),
-              std::string::npos)
-        << output;
+    const dvktest::CShot menu(Game() / "menu.png"), shown(Game() / "read-only.png");
+    ASSERT_TRUE(menu.IsLoaded() && shown.IsLoaded());
+    EXPECT_GT(menu.LitShare(), 0.5);
+    EXPECT_LT(menu.DifferenceIn(shown, 0, 0, 1024, 768), 1.0);
+    // The logs of the earlier run can still be written (the folder's bits keep no new file from being made,
+    // not an old one from being written): the log says it once too, then the quit dialog's end of the game
+    // and the failed saves with their reasons.
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "Progress cannot be saved in the folder"), 1u);
+    EXPECT_NE(log.find("No lock file can be made in the save folder"), std::string::npos);
+    ExpectInOrder(log, {"Start game [OK].", "Update game.",
+                        "Users/Anna.dat: cannot create a temporary file: Permission denied"});
     EXPECT_EQ(output.find("Another copy"), std::string::npos) << output;
-    EXPECT_EQ(Snapshot(SaveRoot()), before);
+    auto after = Snapshot(SaveRoot());
+    for (auto* files : {&before, &after})
+    {
+        files->erase("log.html");
+        files->erase("soundlog.html");
+    }
+    EXPECT_EQ(after, before);
 }
 
 // The same with a file where the save folder should be, which stops root too.
@@ -114,7 +138,7 @@ TEST_F(SaveFolderRun, FileInPlaceOfTheSaveFolderPlaysOnAndStays)
 {
     fs::remove_all(SaveRoot());
     std::ofstream(SaveRoot()) << "not a folder";
-    const int status = Run(kPlayAids);
+    const int status = Run(kPlayAids, "DVK_ALLOW_MULTI=0"); // the one-copy lock tried too
     const std::string output = Output();
     EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(Count(output, "Progress cannot be saved in the folder " + SaveRoot().string() +
