@@ -71,7 +71,9 @@ TEST_F(EpisodeTwo, TheGardenTheGlassBehindTheGateAndTheMendedWindowEndTheStoryIn
     SPhase quit{InMainMenu, kQuitAsPlayer};
     quit.playerQuits = true;
     const std::vector<SPhase> phases = {
-        Shot({InGarden, Click(10, kHorseshoe) + Click(50, kFeather) + Click(90, kGoblet)}, "garden.png", 3),
+        // The three things fly into the find strip first; taken, each flies into its cell.
+        Shot({InGarden, Click(80, kHorseshoe) + Click(110, kFeather) + Click(140, kGoblet)}, "garden.png",
+             70),
         Shot({InGarden, Click(5, kGate)}, "garden_found.png", 1),
         Shot({[] { return IdleIn(kYard); }, Click(30, kCrate) + Click(90, kYardDoor)}, "yard.png", 20),
         // Without the glazier's tools the window only has a word for the player; the vestry holds them.
@@ -95,9 +97,6 @@ TEST_F(EpisodeTwo, TheGardenTheGlassBehindTheGateAndTheMendedWindowEndTheStoryIn
     SEpisodState& state = saved.mEpisodState;
     EXPECT_EQ(state.mName, L"E02");
     for (const auto& [group, name] : std::vector<std::pair<const wchar_t*, const wchar_t*>>{
-             {L"find", L"Horseshoe"},
-             {L"find", L"Feather"},
-             {L"find", L"Goblet"},
              {L"find", L"Oskolki"},
              {L"text", L"t_garden"},
              {L"text", L"t_glass"},
@@ -105,6 +104,8 @@ TEST_F(EpisodeTwo, TheGardenTheGlassBehindTheGateAndTheMendedWindowEndTheStoryIn
              {L"text", L"t_vestry"},
          })
         EXPECT_EQ(state.GetSimpleState(group, name), 3) << plat::WideToUtf8(name);
+    for (const wchar_t* thing : {L"Horseshoe", L"Feather", L"Goblet"})
+        EXPECT_TRUE(state.IsComplexCollected(L"find", thing)) << plat::WideToUtf8(thing);
     EXPECT_TRUE(state.IsBackDone(kGarden));
     EXPECT_LT(state.mEnd, 1);
     const std::vector<std::wstring>& seen = saved.mSeenRoliki;
@@ -119,6 +120,8 @@ TEST_F(EpisodeTwo, TheGardenTheGlassBehindTheGateAndTheMendedWindowEndTheStoryIn
     for (const auto& [l, t, r, b] :
          std::vector<std::array<int, 4>>{{166, 422, 200, 458}, {700, 484, 750, 506}, {184, 566, 202, 620}})
         EXPECT_GT(found.DifferenceIn(garden, l, t, r, b), 15.0) << l << " " << t;
+    // The find strip listed them and is empty once they are found.
+    EXPECT_GT(found.DifferenceIn(garden, 232, 664, 520, 752), 8.0);
     // The window before the vestry is searched: the character's tip, light paper over the corner's flowers.
     EXPECT_GT(Picture("window_waits.png").Brightness(60, 570, 420, 650),
               found.Brightness(60, 570, 420, 650) + 40.0);
@@ -146,7 +149,7 @@ TEST_F(EpisodeTwo, TheWindowWaitsForTheGlassAndAQuitInTheGardenKeepsWhatWasFound
     SPhase quit{InGarden, kQuitAsPlayer};
     quit.playerQuits = true;
     const std::vector<SPhase> phases = {
-        {InGarden, Click(10, kHorseshoe) + Click(50, kWindow)},
+        {InGarden, Click(80, kHorseshoe) + Click(120, kWindow)},
         Shot(quit, "no_game.png", 2),
     };
     ASSERT_EQ(Play(phases), 0) << Log();
@@ -157,9 +160,9 @@ TEST_F(EpisodeTwo, TheWindowWaitsForTheGlassAndAQuitInTheGardenKeepsWhatWasFound
     EXPECT_EQ(saved.mEpisodName, L"E02");
     SEpisodState& state = saved.mEpisodState;
     EXPECT_EQ(state.mBackName, kGarden);
-    EXPECT_EQ(state.GetSimpleState(L"find", L"Horseshoe"), 3);
-    for (const wchar_t* open : {L"Feather", L"Oskolki"})
-        EXPECT_EQ(state.GetSimpleState(L"find", open), 1) << plat::WideToUtf8(open);
+    EXPECT_TRUE(state.IsComplexCollected(L"find", L"Horseshoe"));
+    EXPECT_EQ(state.GetComplexState(L"find", L"Feather"), 1);
+    EXPECT_EQ(state.GetSimpleState(L"find", L"Oskolki"), 1);
     EXPECT_EQ(state.GetSimpleState(L"text", L"t_window"), 1);
     EXPECT_EQ(state.GetSimpleState(L"mouse", L"Vitraj"), 1);
     EXPECT_FALSE(state.IsBackDone(kGarden));

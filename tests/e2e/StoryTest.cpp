@@ -133,12 +133,12 @@ int SearchRoom(CScript& script, int t, const char* door, const std::vector<dvkte
 // close.
 int SecondEpisode(CScript& script, int t)
 {
-    script.Shot(t, "garden.png").At(t + 10, "click left 183 441").At(t + 50, "click left 725 495");
-    script.At(t + 90, "click left 192 600").At(t + 140, "click left 930 420");
-    script.Shot(t + 220, "yard.png").At(t + 230, "click left 596 517").At(t + 290, "click left 770 450");
+    script.Shot(t, "garden.png").At(t + 80, "click left 183 441").At(t + 110, "click left 725 495");
+    script.At(t + 140, "click left 192 600").At(t + 190, "click left 930 420");
+    script.Shot(t + 270, "yard.png").At(t + 280, "click left 596 517").At(t + 340, "click left 770 450");
     // Back in the garden: the cloister walk to the vestry, searched, and back.
     const int game =
-        SearchRoom(script, t + 370, dvktest::kWalk, dvktest::kVestryFinds, dvktest::kVestryExit, "vestry") +
+        SearchRoom(script, t + 420, dvktest::kWalk, dvktest::kVestryFinds, dvktest::kVestryExit, "vestry") +
         20;
     script.At(game - 20, "click left 520 215").Solve("MiniGame18", game).Shot(game + 40, "stained_glass.png");
     script.Shot(game + 250, "window_mended.png").Shot(game + 330, "close.png");

@@ -35,10 +35,11 @@ const std::vector<SDemoScene>& EpisodeTwoScenes()
              {"Walk", "T_Walk", {688, 290, 780, 476}, 2.0f, 0xFF202028},
              {"POO_Walk", "", {680, 280, 788, 476}, 6.0f, 0x90FFE8A0},
          },
+         // The three things are items of one piece each, so that the find strip lists them.
          "    <find>\n"
-         "      <Object Name=\"Horseshoe\" ind=\"9\"/>\n"
-         "      <Object Name=\"Feather\" ind=\"10\"/>\n"
-         "      <Object Name=\"Goblet\" ind=\"11\"/>\n"
+         "      <Object Name=\"Horseshoe\">\n        <Kusok num=\"1\" ind=\"9\"/>\n      </Object>\n"
+         "      <Object Name=\"Feather\">\n        <Kusok num=\"1\" ind=\"10\"/>\n      </Object>\n"
+         "      <Object Name=\"Goblet\">\n        <Kusok num=\"1\" ind=\"11\"/>\n      </Object>\n"
          "    </find>\n"
          "    <mouse>\n"
          "      <Object Name=\"Vitraj\" ind=\"2\"/>\n"
