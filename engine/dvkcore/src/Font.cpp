@@ -174,7 +174,11 @@ bool RefreshFace(const CRenderSystem& render, const CFont& font)
         return true;
     face->heightFactor = kh;
     face->rasterScale = font.GetScaleRaster();
-    const int pixels = static_cast<int>(std::lround(face->requestedHeight * kh * face->rasterScale));
+    // Limited before the conversion: a face past 4096 pixels would only exhaust memory glyph by glyph.
+    constexpr double kMaxPixels = 4096.0;
+    const double wanted = double(face->requestedHeight) * kh * face->rasterScale;
+    const int pixels = wanted >= 1.0 && wanted <= kMaxPixels ? static_cast<int>(std::lround(wanted))
+                                                             : (wanted > kMaxPixels ? int(kMaxPixels) : 1);
     return face->Open(face->path, pixels, face->bold);
 }
 

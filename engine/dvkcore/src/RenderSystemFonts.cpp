@@ -1,4 +1,5 @@
 // The font members of CRenderSystem: font resources from the configuration, CreateFontW, DrawTextW.
+#include <dvkcore/DataNumber.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/Font.h>
 #include <dvkcore/RenderSystem.h>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace dvkcore
@@ -51,8 +53,10 @@ void ReadPair(const TiXmlElement* element, const char* name, int& a, int& b)
     std::wistringstream in(text);
     float x = 0, y = 0;
     in >> x >> y;
-    a = static_cast<int>(x);
-    b = static_cast<int>(y);
+    // An offset of a few pixels; the int conversion happens only once the value is in range.
+    constexpr int kMaxOffset = 256;
+    a = LimitCount(x, -kMaxOffset, kMaxOffset, 0, AttributeSite(kSource, __LINE__, element, name));
+    b = LimitCount(y, -kMaxOffset, kMaxOffset, 0, AttributeSite(kSource, __LINE__, element, name));
 }
 
 // Cuts a glyph quad to the clip rectangle, moving its texture coordinates with it; false when nothing
@@ -139,7 +143,8 @@ int CRenderSystem::AddResourceFontEffect(const wchar_t* name, const wchar_t* fon
     {
         if (res.name.empty())
             ReadAttributeUpper(metrics, "Name", res.name);
-        ReadAttributeUpper(metrics, "Size", res.size);
+        ReadLimited(metrics, "Size", res.size, std::numeric_limits<int>::min(), kMaxFontHeight, kSource,
+                    __LINE__);
         ReadAttributeUpper(metrics, "Bold", res.bold);
     }
     TiXmlDocument effectDoc;

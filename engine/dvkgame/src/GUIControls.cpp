@@ -5,7 +5,9 @@
 
 #include "internal/GuiSpace.h"
 
+#include <dvkcore/DataNumber.h>
 #include <dvkcore/DebugLog.h>
+#include <dvkcore/Font.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/XmlAccess.h>
 
@@ -16,9 +18,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace dvkgame
 {
+
+namespace
+{
+const wchar_t* const kSource = L".\\engine\\dvkgame\\GUIControls";
+}
 
 // --- looks and text ---
 
@@ -57,7 +65,8 @@ void SGuiText::Load(const CGUIBaseObject& owner, const TiXmlElement* element)
     const CGUIForm* form = dynamic_cast<const CGUIForm*>(owner.GetGuiParent());
     if (!ReadAttributeUpper(element, "Font", fontName) && form)
         fontName = form->GetDefaultFont();
-    ReadAttributeUpper(element, "FontHeight", fontHeight);
+    dvkcore::ReadLimited(element, "FontHeight", fontHeight, std::numeric_limits<int>::min(),
+                         dvkcore::kMaxFontHeight, kSource, __LINE__);
     std::wstring align;
     format = dvkcore::DT_VCENTER;
     if (ReadAttributeUpper(element, "Align", align))
@@ -339,7 +348,7 @@ int CGUIListBox::LoadProperty(TiXmlElement* element)
     mTextLook.Load(*this, element);
     mTextLook.color = TakeTextColor(mColor);
     internal::ReadColor(element, "BackColor", mColor);
-    ReadAttributeUpper(element, "RowHeight", mRowHeight);
+    dvkcore::ReadLimited(element, "RowHeight", mRowHeight, 1.0f, 100000.0f, 1.0f, kSource, __LINE__);
     mRowHeight = std::max(1.0f, mRowHeight);
     mRowSel.Load(*this, element, "TextureRowSel");
     internal::ReadColor(element, "ColorRowSel", mRowSel.colors[SGuiLook::kNormal]);

@@ -1,15 +1,23 @@
 // The default font description and the reader of font-description attributes.
 #include "dvkgame/InitInfoFont.h"
 
+#include "dvkcore/DataNumber.h"
 #include "dvkcore/Font.h"
 #include "dvkcore/RenderSystem.h"
 #include "dvkcore/XmlAccess.h"
+
+#include <limits>
 
 namespace dvkgame
 {
 
 namespace
 {
+const wchar_t* const kSource = L".\\engine\\dvkgame\\InitInfoFont";
+// Spacing and scales far past any text layout; the intervals become int pixels.
+constexpr float kMaxInterval = 1000.0f;
+constexpr float kMaxScale = 64.0f;
+
 SInitInfoFont& DefaultFont()
 {
     static SInitInfoFont font;
@@ -25,17 +33,21 @@ void ReadInitInfoFont(const TiXmlElement* element, SInitInfoFont& info)
     ReadAttributeUpper(element, "RenderName", info.renderName);
     ReadAttributeUpper(element, "RenderNameShadow", info.renderNameShadow);
     ReadAttributeUpper(element, "RenderNameEffect", info.renderNameEffect);
-    ReadAttributeUpper(element, "ScaleX", info.scaleX);
-    ReadAttributeUpper(element, "ScaleY", info.scaleY);
-    ReadAttributeUpper(element, "IntervalX", info.intervalX);
-    ReadAttributeUpper(element, "IntervalY", info.intervalY);
+    dvkcore::ReadLimited(element, "ScaleX", info.scaleX, -kMaxScale, kMaxScale, 1.0f, kSource, __LINE__);
+    dvkcore::ReadLimited(element, "ScaleY", info.scaleY, -kMaxScale, kMaxScale, 1.0f, kSource, __LINE__);
+    dvkcore::ReadLimited(element, "IntervalX", info.intervalX, -kMaxInterval, kMaxInterval, 0.0f, kSource,
+                         __LINE__);
+    dvkcore::ReadLimited(element, "IntervalY", info.intervalY, -kMaxInterval, kMaxInterval, 0.0f, kSource,
+                         __LINE__);
     ReadAttributeUpper(element, "Width", info.width);
-    ReadAttributeUpper(element, "Height", info.height);
+    dvkcore::ReadLimited(element, "Height", info.height, std::numeric_limits<int>::min(),
+                         dvkcore::kMaxFontHeight, kSource, __LINE__);
     ReadAttributeUpper(element, "Bold", info.bold);
     ReadAttributeUpper(element, "MaxChar", info.maxChar);
     ReadAttributeUpper(element, "Dynamic", info.dynamic);
     ReadAttributeUpper(element, "Resource", info.resource);
-    ReadAttributeUpper(element, "ScaleRaster", info.scaleRaster);
+    dvkcore::ReadLimited(element, "ScaleRaster", info.scaleRaster, 1.0f, dvkcore::kMaxFontScaleRaster, 1.0f,
+                         kSource, __LINE__);
 }
 
 void LoadDefaultInitFont(const TiXmlElement* element)

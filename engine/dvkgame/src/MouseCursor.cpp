@@ -3,7 +3,9 @@
 
 #include "internal/GuiSpace.h"
 
+#include <dvkcore/DataNumber.h>
 #include <dvkcore/DebugLog.h>
+#include <dvkcore/Font.h>
 #include <dvkcore/InputSystem.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/ScreenQuads.h>
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace dvkgame
 {
@@ -81,7 +84,8 @@ int CMouseCursor::Load(const wchar_t* file)
             std::wstring back;
             ::ReadAttributeUpper(e, "Name", style.name);
             ::ReadAttributeUpper(e, "Font", style.font);
-            ::ReadAttributeUpper(e, "FontHeight", style.fontHeight);
+            dvkcore::ReadLimited(e, "FontHeight", style.fontHeight, std::numeric_limits<int>::min(),
+                                 dvkcore::kMaxFontHeight, kSource, __LINE__);
             ::ReadAttributeUpper(e, "Back", back);
             internal::ReadPoint(e, "Padding", style.padX, style.padY);
             internal::ReadColor(e, "Color", style.color);

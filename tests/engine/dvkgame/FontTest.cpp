@@ -5,6 +5,11 @@
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/Font.h>
 
+#include <tinyxml.h>
+
+#include <cmath>
+#include <cstdlib>
+
 using dvkcore::CFont;
 
 namespace
@@ -210,6 +215,61 @@ TEST_F(FontTest, AFontDescriptionMakesAFontWithItsSettings)
     CFont none;
     EXPECT_FALSE(dvkgame::CreateFontFromInfo(render, none, info));
     EXPECT_FALSE(none.IsCreated());
+}
+
+// Bad numbers in font descriptions, metrics and effect files: heights, spacing and scales are clamped with
+// a warning naming the file and the attribute, before any becomes an int or a face's pixel size.
+TEST_F(FontTest, BadFontNumbersAreClampedWithAWarning)
+{
+    struct SCase
+    {
+        const char* attributes;
+        const wchar_t* warning; // null: none expected
+    };
+    const SCase cases[] = {
+        {R"(Height="16")", nullptr},
+        {R"(Height="2147483647")", L"Bad Height = 2.14748e+09 in font.xml, used 512"},
+        {R"(Height="-2147483648")", nullptr}, // not above 0: the metrics' size
+        {R"(Height="16" IntervalX="nan" IntervalY="nan")", L"Bad IntervalY = nan in font.xml, used 0"},
+        {R"(IntervalX="3e9" IntervalY="-inf")", L"Bad IntervalX = 3e+09 in font.xml, used 1000"},
+        {R"(ScaleX="inf" ScaleY="nan")", L"Bad ScaleY = nan in font.xml, used 1"},
+        {R"(ScaleX="-1e30" ScaleY="1e30")", L"Bad ScaleX = -1e+30 in font.xml, used -64"},
+        {R"(ScaleRaster="nan")", L"Bad ScaleRaster = nan in font.xml, used 1"},
+        {R"(ScaleRaster="1e9")", L"Bad ScaleRaster = 1e+09 in font.xml, used 4"},
+        {R"(ScaleRaster="-inf")", L"Bad ScaleRaster = -inf in font.xml, used 1"},
+    };
+    for (const SCase& c : cases)
+    {
+        dvkcore::ClearLogReports();
+        TiXmlDocument doc("font.xml");
+        doc.Parse((std::string(R"(<Font Name="menu" )") + c.attributes + "/>").c_str());
+        dvkgame::SInitInfoFont info;
+        dvkgame::ReadInitInfoFont(doc.RootElement(), info);
+        if (c.warning)
+            EXPECT_EQ(guitest::LogCount(c.warning), 1) << c.attributes;
+        else
+            EXPECT_EQ(guitest::LogCount(L"Bad "), 0) << c.attributes;
+        CFont made;
+        ASSERT_TRUE(dvkgame::CreateFontFromInfo(render, made, info)) << c.attributes;
+        EXPECT_GE(made.GetScaleRaster(), 1) << c.attributes;
+        EXPECT_LE(made.GetScaleRaster(), 4) << c.attributes;
+        EXPECT_LE(std::abs(made.GetMaxHChar()), 64 * 700 + 1000) << c.attributes;
+        EXPECT_TRUE(std::isfinite(made.GetTextWidth(L"Hi"))) << c.attributes;
+    }
+
+    // The metrics' size and the effect's shadow offset, from their own files.
+    dvkcore::ClearLogReports();
+    const auto metrics = tmp.Write("huge.xml", R"(<FontMetrik Name="huge" Size="2147483647"/>)");
+    const auto effect = tmp.Write("shadow.xml", R"(<FontEffect Shadow="1e30 nan"/>)");
+    ASSERT_EQ(
+        render.AddResourceFontEffect(guitest::kTestFont, effect.wstring().c_str(), metrics.wstring().c_str()),
+        0);
+    EXPECT_EQ(guitest::LogCount(L"Bad Size = 2.14748e+09 in "), 1);
+    EXPECT_EQ(guitest::LogCount(L"Bad Shadow = 1e+30 in "), 1);
+    CFont huge;
+    ASSERT_TRUE(render.CreateFontW(huge, L"huge", 0, 0, 1, 0, 256)); // the face opens at 512 pixels
+    EXPECT_GT(huge.GetMaxHChar(), 400);
+    EXPECT_LT(huge.GetMaxHChar(), 700);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 using namespace dvkgame;
 using guitest::Calls;
+using guitest::LogCount;
 
 namespace
 {
@@ -272,6 +273,53 @@ TEST_F(GUIFormTest, ControlsOfTheOtherKindsKeepTheirState)
     list->ClearRows();
     EXPECT_EQ(list->GetCountRow(), 0);
     EXPECT_EQ(list->GetSelect(), -1);
+}
+
+// Bad numbers in a form file: coordinates far off the screen and non-finite row heights are clamped with
+// a warning naming the file and the attribute, so the rows a list shows and hits stay an int count.
+TEST_F(GUIFormTest, BadRectanglesAndRowHeightsAreClampedWithAWarning)
+{
+    struct SCase
+    {
+        const char* attributes;
+        const wchar_t* warning; // null: none expected
+        float bottom;           // of the rectangle as read
+        int visibleRows;
+    };
+    const SCase cases[] = {
+        {R"(Rect="0 0 100 100" RowHeight="20")", nullptr, 100.0f, 5},
+        {R"(Rect="0 0 100 1e30" RowHeight="1")", L"Bad Rect = 1e+30 in ", 1e5f, 100000},
+        {R"(Rect="0 -3e9 100 3e9" RowHeight="1e9")", L"Bad Rect = -3e+09 in ", 1e5f, 2},
+        {R"(Rect="-1e38 0 1e38 100" RowHeight="20")", L"Bad Rect = 1e+38 in ", 100.0f, 5},
+        {R"(Rect="0 0 100 100" RowHeight="nan")", L"Bad RowHeight = nan in ", 100.0f, 100},
+        {R"(Rect="0 0 100 100" RowHeight="inf")", L"Bad RowHeight = inf in ", 100.0f, 1},
+        {R"(Rect="0 0 100 100" RowHeight="-inf")", L"Bad RowHeight = -inf in ", 100.0f, 100},
+        {R"(Rect="0 0 100 100" RowHeight="-5")", L"Bad RowHeight = -5 in ", 100.0f, 100},
+    };
+    for (const SCase& c : cases)
+    {
+        dvkcore::ClearLogReports();
+        const auto path = tmp.Write("bad-list.xml", std::string("<Form><ListBox Name=\"List\" ") +
+                                                        c.attributes + " CommandDelete=\"CmdB\"/></Form>");
+        CGUIForm bad(systems, nullptr);
+        ASSERT_GE(bad.Load(path.wstring().c_str(), 3), 0) << c.attributes;
+        auto* list = dynamic_cast<CGUIListBox*>(bad.GetChild(L"List"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(LogCount(L"Bad "), LogCount(L"bad-list.xml, used ")) << c.attributes; // each names the file
+        EXPECT_EQ(LogCount(c.warning ? c.warning : L"Bad "), c.warning ? 1 : 0) << c.attributes;
+        EXPECT_FLOAT_EQ(list->GetRect().bottom, c.bottom) << c.attributes;
+        EXPECT_EQ(list->GetVisibleRows(), c.visibleRows) << c.attributes;
+        for (const wchar_t* name : {L"Anna", L"Boris", L"Clara"})
+            list->AddRow(name);
+        list->SetSelect(2);
+        feed.Move(50, 50);
+        feed.Button(true, 50, 50);
+        feed.Button(false, 50, 50);
+        Frame();
+        bad.Update(0.02f, nullptr); // a click: the row under it through the row height
+        EXPECT_GE(list->GetSelect(), 0) << c.attributes;
+        EXPECT_LT(list->GetSelect(), 3) << c.attributes;
+    }
 }
 
 TEST(ScriptFunctionsTest, UnknownCommandsAreLoggedOnce)

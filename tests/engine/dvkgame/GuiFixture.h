@@ -4,6 +4,7 @@
 
 #include <InputFeed.h>
 #include <TempDir.h>
+#include <dvkcore/DebugLog.h>
 #include <dvkcore/InputSystem.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkgame/GUIBaseObject.h>
@@ -36,6 +37,15 @@ inline void CommandB(int arg)
 inline void CommandC(int arg)
 {
     Calls().push_back("C:" + std::to_string(arg));
+}
+
+// The log reports holding `text`.
+inline int LogCount(const std::wstring& text)
+{
+    int count = 0;
+    for (const auto& report : dvkcore::GetLogReports())
+        count += report.message.find(text) != std::wstring::npos;
+    return count;
 }
 
 // The test font: DejaVu Sans of fonts-dejavu-core.

@@ -28,6 +28,11 @@ constexpr uint32_t DT_WORDBREAK = 0x10;
 constexpr uint32_t DT_SINGLELINE = 0x20;
 constexpr uint32_t DT_NOCLIP = 0x100;
 
+// The largest font height (virtual pixels) and raster scale a data file may ask for: beyond them one
+// glyph's raster alone runs to many megabytes.
+constexpr int kMaxFontHeight = 512;
+constexpr float kMaxFontScaleRaster = 4.0f;
+
 // Effects of DrawTextW.
 constexpr int kTextEffectNone = 0;
 constexpr int kTextEffectShadow = 1;

@@ -1,6 +1,7 @@
 // Virtual screen to pixels, and the rectangle and point readers of the GUI files.
 #include "internal/GuiSpace.h"
 
+#include <dvkcore/DataNumber.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/Texture.h>
 #include <dvkcore/XmlAccess.h>
@@ -12,6 +13,20 @@
 namespace dvkgame::internal
 {
 
+namespace
+{
+// GUI coordinates are virtual-screen pixels (1024 x 768); far beyond it a size turned into a row or
+// glyph count would no longer fit an int.
+constexpr float kMaxCoordinate = 100000.0f;
+
+float LimitCoordinate(float value, const TiXmlElement* element, const char* name)
+{
+    return dvkcore::LimitNumber(
+        value, -kMaxCoordinate, kMaxCoordinate, 0.0f,
+        dvkcore::AttributeSite(L".\\engine\\dvkgame\\GuiSpace", __LINE__, element, name));
+}
+} // namespace
+
 bool ReadRect(const TiXmlElement* element, const char* name, dvkmath::Rect2f& rect)
 {
     std::wstring text;
@@ -21,7 +36,8 @@ bool ReadRect(const TiXmlElement* element, const char* name, dvkmath::Rect2f& re
     float l = 0, t = 0, r = 0, b = 0;
     if (!(in >> l >> t >> r >> b))
         return false;
-    rect = dvkmath::Rect2f(l, t, r, b);
+    rect = dvkmath::Rect2f(LimitCoordinate(l, element, name), LimitCoordinate(t, element, name),
+                           LimitCoordinate(r, element, name), LimitCoordinate(b, element, name));
     return true;
 }
 
@@ -43,8 +59,8 @@ bool ReadPoint(const TiXmlElement* element, const char* name, float& x, float& y
     float a = 0, b = 0;
     if (!(in >> a >> b))
         return false;
-    x = a;
-    y = b;
+    x = LimitCoordinate(a, element, name);
+    y = LimitCoordinate(b, element, name);
     return true;
 }
 

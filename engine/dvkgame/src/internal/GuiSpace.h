@@ -26,7 +26,8 @@ inline SScreenMap ScreenMapOf(const dvkcore::CRenderSystem* render)
     return dvkcore::GetScreenMap(render);
 }
 
-// "l t r b" into a rectangle; false (rectangle unchanged) when the attribute is absent.
+// "l t r b" into a rectangle; false (rectangle unchanged) when the attribute is absent. Coordinates past
+// +-100000 are clamped with a warning (as are those of ReadPoint).
 bool ReadRect(const TiXmlElement* element, const char* name, dvkmath::Rect2f& rect);
 // A colour attribute (AARRGGBB in hex, as ColorValue reads it); false when absent.
 bool ReadColor(const TiXmlElement* element, const char* name, uint32_t& color);
