@@ -4,6 +4,7 @@
 
 #include "EngineGlobals.h"
 #include "LoadProgress.h"
+#include "dvkcore/DataNumber.h"
 #include "dvkcore/DebugLog.h"
 #include "dvkcore/RenderSystem.h"
 #include "dvkcore/XmlAccess.h"
@@ -16,6 +17,8 @@
 namespace
 {
 constexpr const wchar_t* kLogSource = L".\\Source\\Logic\\Logic";
+// A find item's count becomes that many pieces of its task, one by one: a thousand is far past any scene.
+constexpr int kMaxFindCount = 1000;
 constexpr size_t kProgressEvery = 50;
 constexpr float kProgressStep = 0.9493671f;
 
@@ -92,7 +95,8 @@ std::optional<SFindPredmetInfo> ReadFindPredmet(const TiXmlElement* e, const std
         int count = 0;
         ReadAttributeUpper(e, "count", count);
         if (count > 0)
-            info.count = count;
+            info.count = dvkcore::LimitCount(count, 1, kMaxFindCount, 1,
+                                             dvkcore::AttributeSite(kLogSource, __LINE__, e, "count"));
         else
             LogError(__LINE__, L"Invalid count object for predmet %s", name);
     }

@@ -125,6 +125,44 @@ TEST_F(PredmetsTest, ANegativeCountIsReportedAndTheItemKeepsItsDefault)
                   L"Data\\Logic\\predmets.xml: Count=\"-1\" of key at line 1 is negative; 0 is used."});
 }
 
+// A find item's count becomes its task's pieces one by one: a huge count is capped with a warning naming
+// the file and the attribute (a non-positive one stays an error).
+TEST_F(PredmetsTest, AHugeFindCountIsCappedWithAWarning)
+{
+    struct SCase
+    {
+        const char* count;
+        int expected;
+        const wchar_t* warning; // null: none expected
+    };
+    const SCase cases[] = {
+        {"1000", 1000, nullptr},
+        {"1001", 1000, L"Bad count = 1001 in Data\\Logic\\predmets.xml, used 1000"},
+        {"2147483647", 1000, L"Bad count = 2.14748e+09 in Data\\Logic\\predmets.xml, used 1000"},
+        {"-2147483648", 0, nullptr}, // an error, as any count not above 0
+    };
+    std::string entries;
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const std::string name = "coin" + std::to_string(i);
+        Model(name + ".gltf", {"F_" + name});
+        entries += "<find Name='" + name + "' Model='" + name + ".gltf' count='" + cases[i].count + "'/>";
+    }
+    ASSERT_EQ(Load(entries), 1);
+    std::vector<std::wstring> warnings, expected;
+    for (const auto& r : dvkcore::GetLogReports())
+        if (r.level == dvkcore::ELogLevel::Warning)
+            warnings.push_back(r.message);
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        EXPECT_EQ(mLogic->GetFindPredmets().at(L"coin" + std::to_wstring(i)).count, cases[i].expected)
+            << cases[i].count;
+        if (cases[i].warning)
+            expected.push_back(cases[i].warning);
+    }
+    EXPECT_EQ(warnings, expected);
+}
+
 TEST_F(PredmetsTest, TextsAreResolvedInTheirSections)
 {
     dvkgame::CGameCore core;
