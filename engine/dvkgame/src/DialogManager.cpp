@@ -6,7 +6,9 @@
 
 #include "internal/GuiSpace.h"
 
+#include <dvkcore/DataNumber.h>
 #include <dvkcore/DebugLog.h>
+#include <dvkcore/Font.h>
 #include <dvkcore/InputSystem.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/ScreenQuads.h>
@@ -18,6 +20,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace dvkgame
 {
@@ -51,7 +54,8 @@ int CDialogManager::Load(const wchar_t* file, int)
     TiXmlElement* root = doc.RootElement();
     ReadAttributeUpper(root, "KeyText", mKeyText);
     ReadAttributeUpper(root, "Font", mFontName);
-    ReadAttributeUpper(root, "FontHeight", mFontHeight);
+    dvkcore::ReadLimited(root, "FontHeight", mFontHeight, std::numeric_limits<int>::min(),
+                         dvkcore::kMaxFontHeight, kSource, __LINE__);
     const std::wstring folder = internal::FolderOf(path);
     for (TiXmlElement* e = IterateChildrenElement(root, nullptr); e; e = IterateChildrenElement(root, e))
     {
