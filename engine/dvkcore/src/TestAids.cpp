@@ -146,7 +146,8 @@ bool TestAids::Parse(const std::vector<std::string>& args)
             value = name.substr(equals + 1);
             name.resize(equals);
         }
-        else if (i + 1 < args.size())
+        // The next argument is the value, unless there is none or it is another option.
+        else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
             value = args[++i];
         else
         {
@@ -171,6 +172,15 @@ bool TestAids::Parse(const std::vector<std::string>& args)
         mShots.push_back({mPendingShotFrame, mPendingShotPath, false, mPendingShotLogo});
         mPendingShotPath.clear();
     }
+    else if (mPendingShotFrame > 0)
+    {
+        // A frame number with nowhere to write its picture.
+        ok = Fail(std::string(mPendingShotLogo ? "--screenshot-logo" : "--screenshot-at") + " " +
+                  std::to_string(mPendingShotFrame) +
+                  " names no file (give one after the frame, or --screenshot FILE)");
+    }
+    mPendingShotFrame = 0;
+    mPendingShotLogo = false;
     return ok;
 }
 

@@ -142,6 +142,32 @@ TEST_F(TestAidsOptions, CommandLineAnswersHelpRunOrErrorsNamingTheOption)
         {{"--fixed-dt=0"}, E::Error, "--fixed-dt: \"0\""},
         {{"--screenshot-at", "x", "a.png"}, E::Error, "--screenshot-at: \"x\""},
         {{"--input", "missing.txt"}, E::Error, "--input: missing.txt not found"},
+        // Each option without its value, or with another option where the value belongs.
+        {{"--fixed-dt"}, E::Error, "--fixed-dt needs a value"},
+        {{"--input"}, E::Error, "--input needs a value"},
+        {{"--screenshot"}, E::Error, "--screenshot needs a value"},
+        {{"--screenshot-at"}, E::Error, "--screenshot-at needs a value"},
+        {{"--screenshot-logo"}, E::Error, "--screenshot-logo needs a value"},
+        {{"--screenshot", "--frames", "5"}, E::Error, "--screenshot needs a value"},
+        {{"--frames", "--fixed-dt", "0.05"}, E::Error, "--frames needs a value"},
+        {{"--screenshot="}, E::Error, "--screenshot names no file"},
+        {{"--input="}, E::Error, "--input: no file named"},
+        // A frame number with nowhere to write its picture.
+        {{"--screenshot-at", "5"}, E::Error, "--screenshot-at 5 names no file"},
+        {{"--screenshot-at=5"}, E::Error, "--screenshot-at 5 names no file"},
+        {{"--screenshot-logo", "2", "--frames", "3"}, E::Error, "--screenshot-logo 2 names no file"},
+        {{"--screenshot-at", "1", "a.png", "--screenshot-at", "5"},
+         E::Error,
+         "--screenshot-at 5 names no file"},
+        {{"--screenshot-at", "5", "--screenshot", "a.png"}, E::Run, ""},
+        {{"--screenshot-logo", "2", "a.png", "--frames", "3"}, E::Run, ""},
+        // Malformed values of each option.
+        {{"--frames", "0"}, E::Error, "--frames: \"0\""},
+        {{"--frames", "5x"}, E::Error, "--frames: \"5x\""},
+        {{"--fixed-dt", "11"}, E::Error, "--fixed-dt: \"11\""},
+        {{"--fixed-dt", "x"}, E::Error, "--fixed-dt: \"x\""},
+        {{"--screenshot-logo", "0", "a.png"}, E::Error, "--screenshot-logo: \"0\""},
+        {{"--screenshot-at", "-3", "a.png"}, E::Error, "--screenshot-at: \"-3\""},
     };
     for (const SCase& c : cases)
     {
