@@ -99,6 +99,7 @@ class CGame
     std::unique_ptr<CUserManager> mUsers;
     std::unique_ptr<SGameInterface> mInterface;
     bool mQuitOnSignal = false;
+    bool mLoaded = false; // the loading sequence ran to its end (the last player is known)
 
   private:
     // Loading steps (GameLoading.cpp).

@@ -441,7 +441,8 @@ void CGameApp::PlayLogo()
         if (mInputSys)
             mInputSys->Update();
         float dt = 0.0f;
-        while (mLogo->Update(dt))
+        // A quit signal cuts the slideshow short; the loading that follows stops at once too.
+        while (!QuitSignalNoticed() && mLogo->Update(dt))
         {
             mLogo->Render();
             if (gWideBars)
@@ -457,6 +458,17 @@ void CGameApp::PlayLogo()
         }
     }
     mLogo.reset();
+}
+
+bool CGameApp::QuitSignalNoticed()
+{
+    const int signal = plat::QuitSignal();
+    if (signal != 0 && !mQuitSignalLogged)
+    {
+        APP_INFO(L"Quit signal %d: the game ends.", signal);
+        mQuitSignalLogged = true;
+    }
+    return signal != 0;
 }
 
 void CGameApp::SaveVideoConfig()
@@ -486,6 +498,9 @@ bool CGameApp::Run()
 {
     if (!mGame || !mGame->Start())
     {
+        // A loading stopped by a quit signal ends the program as asked, not as a failure.
+        if (QuitSignalNoticed())
+            return true;
         APP_ERROR(L"Start game.");
         return false;
     }
@@ -504,13 +519,10 @@ bool CGameApp::Run()
 
 bool CGameApp::RunPass(int windowState)
 {
-    if (plat::QuitSignal() != 0)
+    if (QuitSignalNoticed())
     {
         if (!mQuitOnSignal && mGame)
-        {
-            APP_INFO(L"Quit signal %d: the game ends.", plat::QuitSignal());
             mGame->QuitOnSignal();
-        }
         mQuitOnSignal = true;
         // Frames go on while the window is hidden or unfocused, so the orderly end is reached.
         if (windowState == dvkcore::CWindowSystem::kInactive)

@@ -108,6 +108,8 @@ class CGameApp : public dvkcore::CTimer
     // The fonts of the configuration; false (reported) at the first that cannot be added.
     bool AddFonts();
     void PlayLogo();
+    // True once a quit signal has come; its log row is written the first time.
+    bool QuitSignalNoticed();
     // Serves gVideoReInitRequest after the frame; false when a failure ends the program.
     bool ServeVideoReInit();
     bool ChangeMode(int request);
@@ -126,7 +128,8 @@ class CGameApp : public dvkcore::CTimer
     dvkcore::CFileSystem* mFileSystem = nullptr;
     std::unique_ptr<CGame> mGame;
     int mPaused = 0;
-    bool mQuitOnSignal = false; // a quit signal has been handed to the game
+    bool mQuitOnSignal = false;     // a quit signal has been handed to the game
+    bool mQuitSignalLogged = false; // its log row is written
     std::unique_ptr<plat::SingleInstanceLock> mInstanceLock;
     dvkcore::TestAids* mTestAids = nullptr;
     dvkcore::CFrameTimeLog mFrameLog; // DVK_FRAME_LOG=1: frametimes.txt in the save root

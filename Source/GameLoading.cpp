@@ -22,6 +22,7 @@
 #include "dvkgame/GameSoundSystem.h"
 #include "dvkgame/MouseCursor.h"
 #include "dvkgame/ParticleStateManager.h"
+#include "plat/process.h"
 
 #include <concepts>
 #include <functional>
@@ -234,6 +235,9 @@ bool CGame::Start()
     };
     for (const SStep& step : steps)
     {
+        // A quit signal stops the loading between steps (the long steps stop early themselves).
+        if (plat::QuitSignal() != 0)
+            return false;
         if (!step.load())
         {
             GameError(step.error, __LINE__);
@@ -245,6 +249,8 @@ bool CGame::Start()
     // The interface step's end is not drawn: the sound loader draws its own steps.
     if (gLoadProgress)
         gLoadProgress->AdvanceTo(82.8f);
+    if (plat::QuitSignal() != 0)
+        return false;
     if (!LoadSounds())
     {
         GameError(L"Load sound !!!", __LINE__);
@@ -255,6 +261,7 @@ bool CGame::Start()
     gNextGameState = EGameState::Loading;
     gGameState = EGameState::Loading;
     ShowLoadProgress(100.0f);
+    mLoaded = true;
     return true;
 }
 
@@ -426,7 +433,10 @@ bool CGame::Release()
         gUserManager->SaveUser(gCurrentUser);
     }
     DeleteObjects();
-    WriteGameSettings();
+    // A loading cut short (a quit signal, a failed step) has not read the last player: writing the
+    // settings then would forget that name.
+    if (mLoaded)
+        WriteGameSettings();
     return true;
 }
 

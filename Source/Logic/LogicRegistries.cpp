@@ -17,6 +17,7 @@
 #include "dvkgame/BaseGeometryObject.h"
 #include "dvkgame/DialogManager.h"
 #include "dvkgame/GUIForm.h"
+#include "plat/process.h"
 #include "plat/win32types.h"
 
 std::vector<CBaseLevel*> gLevels;
@@ -96,6 +97,8 @@ int LoadScenes(const TiXmlElement* root, const char* entry, const std::wstring& 
         scene->SetName(xml);
         registry.push_back(scene);
         AdvanceLoading(registry.size(), every, amount);
+        if (plat::QuitSignal() != 0)
+            break; // the game is to end: the loading stops after this step
     }
     return 1;
 }
@@ -183,6 +186,8 @@ int CLogic::LoadMiniGames()
         }
         gMiniGames.push_back(game);
         AdvanceLoading(gMiniGames.size(), 3, 0.7653061f);
+        if (plat::QuitSignal() != 0)
+            break; // the game is to end: the loading stops after this step
     }
     return 1;
 }

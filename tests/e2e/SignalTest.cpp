@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -126,6 +127,20 @@ class SignalRun : public dvktest::GameRunTest
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the frames after the marker
+        return true;
+    }
+
+    // Waits until the game's log holds a row with this text.
+    bool WaitForLogRow(const std::string& text)
+    {
+        const auto until = Clock::now() + kStartLimit;
+        while (Log().find(text) == std::string::npos)
+        {
+            int status = 0;
+            if (Clock::now() > until || waitpid(mChild, &status, WNOHANG) != 0)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         return true;
     }
 
@@ -247,6 +262,46 @@ TEST_F(SignalRun, SigtermInALevelEndsTheGameSavingTheProgress)
     const SUserInfo saved = StoredProfile();
     EXPECT_EQ(saved.mEpisodName, L"E01");
     EXPECT_EQ(saved.mEpisodState.mBackName, L"Back_001.xml");
+}
+
+// Before the main loop: SIGTERM during the logo slideshow (at its third frame, drawn at its own pace) or
+// while the data loads (right after the game object's start) ends the game at once, with 0, without
+// showing or loading the rest; the player's profile and name are left as they were.
+TEST_F(SignalRun, SigtermDuringTheLogosOrTheLoadingEndsTheGameWithinASecond)
+{
+    AddProfile();
+    std::ofstream(SaveRoot() / "game.ini") << "[Game]\nPlayerName=Tester\n";
+    const fs::path logo = mTemp.Path() / "logo.png";
+    const struct
+    {
+        const char* screen;
+        std::vector<std::string> args;
+        std::function<bool()> reached;
+    } cases[] = {
+        {"logos", {"--screenshot-logo", "3", logo.string()}, [&] { return WaitForFile(logo); }},
+        {"loading", {"--frames", "100000"}, [&] { return WaitForLogRow("Game init [OK]."); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.screen);
+        const std::string before = FileText(Profile());
+        Start(c.args);
+        ASSERT_TRUE(c.reached()) << FileText(mTemp.Path() / "err.txt");
+        const auto signalled = Clock::now();
+        ASSERT_EQ(kill(mChild, SIGTERM), 0);
+        EXPECT_EQ(Wait(std::chrono::seconds(60)), 0) << FileText(mTemp.Path() / "err.txt");
+        // Generous for the sanitizers' exit checks; the whole slideshow and loading take far longer.
+        EXPECT_LT(Clock::now() - signalled, std::chrono::seconds(6));
+        const std::string log = Log();
+        const double noticed = LogTime(log, "Quit signal 15"), ended = LogTime(log, "WinApp. OK.");
+        ASSERT_GE(noticed, 0.0) << log;
+        // As for the other screens: a second in a release build, two allowed for the sanitizers.
+        EXPECT_LE(ended - noticed, 2.0) << "the game took " << ended - noticed << " s to end";
+        EXPECT_EQ(log.find("Start game"), std::string::npos) << "the loading stopped, with no error";
+        EXPECT_EQ(FileText(Profile()), before) << "the profile is kept as it was";
+        EXPECT_NE(GameIni().find("PlayerName=Tester"), std::string::npos) << GameIni();
+        fs::remove(SaveRoot() / "log.html");
+    }
 }
 
 TEST_F(SignalRun, WithoutAnAudioDeviceTheLogSaysOnceThatTheGameRunsSilent)
