@@ -4,6 +4,7 @@
 #include "GameRunTest.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
+#include "Shot.h"
 
 #include "plat/fs.h"
 #include "plat/wstr.h"
@@ -16,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -461,6 +463,80 @@ TEST_F(RealWindow, FullScreenCoversTheXScreenWithTheLetterboxedPicture)
     }
     ASSERT_TRUE(room);
     EXPECT_TRUE(Near(room->At(vaseX, vaseY), kVase)) << Show(room->At(vaseX, vaseY));
+    mGameProcess.Stop(SIGTERM);
+}
+
+// Full screen asked for on an X server without a window manager: nobody serves the request, the window
+// keeps the mode's size, and the picture fills that window, not the desktop SDL takes it for (the frame
+// shows whole, Play is reached where it shows); when a window manager starts and resizes the window, the
+// picture follows it.
+TEST_F(RealWindow, FullScreenWithoutAWindowManagerShowsTheWholePictureInTheWindowItGets)
+{
+    StartAtMainMenu(1);
+    if (HasFatalFailure())
+        return;
+    const dvktest::CShot frame(mTemp.Path() / "menu.png");
+    ASSERT_TRUE(frame.IsLoaded());
+    // Where a point of the 1024 x 768 picture lands in a window of this size.
+    const auto onScreen = [](std::pair<int, int> size, int x, int y)
+    {
+        const double scale = std::min(size.first / 1024.0, size.second / 768.0);
+        const int left = int((size.first - 1024 * scale) / 2), top = int((size.second - 768 * scale) / 2);
+        return std::make_pair(left + int(x * scale), top + int(y * scale));
+    };
+    // Steady parts of the main menu: the title plate, the Play and Options buttons, the dark ground.
+    const std::pair<int, int> steady[] = {{680, 60}, {905, 489}, {905, 577}, {300, 700}};
+    const auto showsTheFrame = [&](std::pair<int, int> size)
+    {
+        const std::optional<SXwdPicture> picture = Picture("window");
+        if (!picture || picture->width != size.first || picture->height != size.second)
+            return false;
+        for (const auto& [x, y] : steady)
+        {
+            const auto [px, py] = onScreen(size, x, y);
+            const dvktest::SRgb want = frame.At(x, y);
+            if (!Near(picture->At(px, py),
+                      0xFF000000u | uint32_t(want.r) << 16 | uint32_t(want.g) << 8 | uint32_t(want.b)))
+                return false;
+        }
+        return true;
+    };
+    const auto waitUntil = [&](const std::function<bool()>& done)
+    {
+        const auto until = Clock::now() + kFrameLimit;
+        while (!done() && Clock::now() < until && mGameProcess.Running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return done();
+    };
+
+    const auto showsTheRoom = [&](std::pair<int, int> size)
+    {
+        const std::optional<SXwdPicture> room = Picture("room");
+        const auto [vaseX, vaseY] = onScreen(size, 280, 385);
+        const auto [wallX, wallY] = onScreen(size, 600, 100);
+        return room && room->width == size.first && Near(room->At(vaseX, vaseY), kVase) &&
+               Near(room->At(wallX, wallY), kRoomBackground);
+    };
+
+    const std::pair<int, int> alone = WindowSize();
+    ASSERT_GT(alone.first, 0);
+    EXPECT_LE(alone.first, kScreenWidth);
+    EXPECT_TRUE(waitUntil([&] { return showsTheFrame(alone); }))
+        << "no window manager, window " << alone.first << "x" << alone.second;
+    const auto [playX, playY] = onScreen(alone, 905, 489);
+    X("xdotool mousemove --window " + Window() + " " + std::to_string(playX) + " " + std::to_string(playY) +
+      " click 1");
+    EXPECT_TRUE(waitUntil([&] { return showsTheRoom(alone); })) << "Play is not reached";
+
+    // A window manager takes the window over and gives it another size, wider than 4:3, which SDL (still
+    // taking the window for the desktop) is not told: the picture follows, pillarboxed.
+    const std::string failure = StartWindowManager();
+    ASSERT_TRUE(failure.empty()) << failure;
+    const std::pair<int, int> resized{1200, 800};
+    X("xdotool windowsize " + Window() + " 1200 800");
+    ASSERT_TRUE(waitUntil([&] { return WindowSize() == resized; }))
+        << WindowSize().first << "x" << WindowSize().second;
+    EXPECT_TRUE(waitUntil([&] { return showsTheRoom(resized); })) << "under openbox";
     mGameProcess.Stop(SIGTERM);
 }
 

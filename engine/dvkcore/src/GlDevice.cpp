@@ -1,6 +1,7 @@
 // GL context, offscreen back buffer, presentation and the state-applying draw of the renderer.
 #include "internal/GlDevice.h"
 
+#include "internal/DrawableSize.h"
 #include "internal/TextureRecord.h"
 #include "internal/VertexBufferRecord.h"
 #include "internal/WindowContext.h"
@@ -470,7 +471,7 @@ bool CGlDevice::WindowCanTakeFrame()
         (mShownFramesRead && !mSurfaceKeepsFrame))
         return false;
     int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(mWindow, &dw, &dh);
+    GetDrawableSize(mWindow, dw, dh);
     return dw == mWidth && dh == mHeight;
 }
 
@@ -539,7 +540,7 @@ void CGlDevice::Present()
     }
     mShownFrameLost = false;
     int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(mWindow, &dw, &dh);
+    GetDrawableSize(mWindow, dw, dh);
     if (dw > 0 && dh > 0)
     {
         // The back buffer fills the window with its aspect kept; the same box maps the cursor back.

@@ -4,6 +4,7 @@
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/InputSystem.h>
 
+#include "internal/DrawableSize.h"
 #include "internal/InputEvents.h"
 #include "internal/InputScript.h"
 #include "internal/WindowRecord.h"
@@ -238,13 +239,32 @@ int CWindowSystem::ReInit(int width, int height, bool& fullScreen, HWND /*parent
 void CWindowSystem::UpdateDrawable()
 {
     internal::SWindowRecord& r = *mRecord;
-    SDL_GetWindowSize(r.window, &r.windowWidth, &r.windowHeight);
-    SDL_GL_GetDrawableSize(r.window, &r.drawableWidth, &r.drawableHeight);
-    if (r.drawableWidth <= 0 || r.drawableHeight <= 0)
+    // SDL's sizes give the ratio of window coordinates to drawable pixels (high-DPI displays); the
+    // display server gives the drawable's real size, which SDL may not know (a full-screen request no
+    // window manager served, a size the window manager chose without telling).
+    int sdlWidth = 0, sdlHeight = 0, sdlDrawableWidth = 0, sdlDrawableHeight = 0;
+    SDL_GetWindowSize(r.window, &sdlWidth, &sdlHeight);
+    SDL_GL_GetDrawableSize(r.window, &sdlDrawableWidth, &sdlDrawableHeight);
+    if (sdlDrawableWidth <= 0 || sdlDrawableHeight <= 0)
     {
-        r.drawableWidth = r.windowWidth;
-        r.drawableHeight = r.windowHeight;
+        sdlDrawableWidth = sdlWidth;
+        sdlDrawableHeight = sdlHeight;
     }
+    int width = 0, height = 0;
+    if (!internal::GetDrawableSize(r.window, width, height) || sdlDrawableWidth <= 0 ||
+        sdlDrawableHeight <= 0)
+    {
+        width = sdlDrawableWidth;
+        height = sdlDrawableHeight;
+    }
+    r.drawableWidth = width;
+    r.drawableHeight = height;
+    r.windowWidth = sdlDrawableWidth > 0
+                        ? static_cast<int>(static_cast<long long>(width) * sdlWidth / sdlDrawableWidth)
+                        : width;
+    r.windowHeight = sdlDrawableHeight > 0
+                         ? static_cast<int>(static_cast<long long>(height) * sdlHeight / sdlDrawableHeight)
+                         : height;
     r.letterbox =
         internal::FitLetterbox(r.backBufferWidth, r.backBufferHeight, r.drawableWidth, r.drawableHeight);
 }
@@ -425,6 +445,8 @@ int CWindowSystem::PeekMessageWindow()
     }
     if (mQuitPosted || !mRecord || !mRecord->window)
         return kQuit;
+    // The window manager may resize the window without SDL hearing of it: the picture follows.
+    UpdateDrawable();
     if (mMinimized || mHidden || !mFocused)
         return kInactive;
     return kActive;
