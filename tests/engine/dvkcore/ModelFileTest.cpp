@@ -10,8 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <plat/win32types.h>
+#include <plat/wstr.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -24,6 +30,83 @@ bool LogHas(const std::wstring& text)
         if (r.level == dvkcore::ELogLevel::Error && r.message.find(text) != std::wstring::npos)
             return true;
     return false;
+}
+
+std::string Base64(const std::vector<uint8_t>& bytes)
+{
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); i += 3)
+    {
+        const uint32_t n = (uint32_t(bytes[i]) << 16) |
+                           (i + 1 < bytes.size() ? uint32_t(bytes[i + 1]) << 8 : 0) |
+                           (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+        text += kDigits[(n >> 18) & 63];
+        text += kDigits[(n >> 12) & 63];
+        text += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
+        text += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
+    }
+    return text;
+}
+
+template <class T> void Put(std::vector<uint8_t>& bytes, T value)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(&value);
+    bytes.insert(bytes.end(), p, p + sizeof value);
+}
+
+// The fixture's "Vase" as a quantising glTF writer stores it: corners as normalised 16-bit integers
+// (padded to 8 bytes) under a node scale and offset, texture coordinates as normalised unsigned 16-bit
+// integers, normals as normalised bytes, 16-bit indices.
+std::string QuantisedVase()
+{
+    const int16_t corners[4][2] = {{-32767, -32767}, {32767, -32767}, {32767, 32767}, {-32767, 32767}};
+    const uint16_t uvs[4][2] = {{0, 65535}, {65535, 65535}, {65535, 0}, {0, 0}};
+    std::vector<uint8_t> data;
+    for (const auto& c : corners)
+        Put(data, c[0]), Put(data, int16_t(0)), Put(data, c[1]), Put(data, int16_t(0));
+    for (const auto& uv : uvs)
+        Put(data, uv[0]), Put(data, uv[1]);
+    for (int i = 0; i < 4; ++i)
+        Put(data, int8_t(0)), Put(data, int8_t(127)), Put(data, int8_t(0)), Put(data, int8_t(0));
+    for (uint16_t index : {0, 1, 2, 0, 2, 3})
+        Put(data, index);
+    return R"({"asset":{"version":"2.0","generator":"a quantising writer"},)"
+           R"("extensionsUsed":["KHR_mesh_quantization"],"extensionsRequired":["KHR_mesh_quantization"],)"
+           R"("scenes":[{"nodes":[0]}],"nodes":[{"name":"Vase","mesh":0,"scale":[100,1,150],)"
+           R"("translation":[-312,20,34]}],"meshes":[{"primitives":[{"attributes":{"POSITION":0,)"
+           R"("TEXCOORD_0":1,"NORMAL":2},"indices":3}]}],"accessors":[)"
+           R"({"bufferView":0,"componentType":5122,"normalized":true,"count":4,"type":"VEC3",)"
+           R"("min":[-1,0,-1],"max":[1,0,1]},)"
+           R"({"bufferView":1,"componentType":5123,"normalized":true,"count":4,"type":"VEC2"},)"
+           R"({"bufferView":2,"componentType":5120,"normalized":true,"count":4,"type":"VEC3"},)"
+           R"({"bufferView":3,"componentType":5123,"count":6,"type":"SCALAR"}],"bufferViews":[)"
+           R"({"buffer":0,"byteOffset":0,"byteLength":32,"byteStride":8},)"
+           R"({"buffer":0,"byteOffset":32,"byteLength":16},)"
+           R"({"buffer":0,"byteOffset":48,"byteLength":16,"byteStride":4},)"
+           R"({"buffer":0,"byteOffset":64,"byteLength":12}],"buffers":[{"byteLength":76,)"
+           R"("uri":"data:application/octet-stream;base64,)" +
+           Base64(data) + R"("}]})";
+}
+
+// Each vertex of a model in the world (under its file transform) with its texture coordinates, sorted.
+std::vector<std::array<float, 5>> WorldVertices(const dvkcore::CMesh& mesh)
+{
+    std::vector<std::array<float, 5>> out;
+    const dvkmath::Mat4f& m = mesh.GetTransform();
+    const dvkcore::SSubMesh& sub = *mesh.GetSubMeshPtr(0);
+    for (int i = 0; i < sub.GetVertexCount(); ++i)
+    {
+        const dvkcore::SMeshVertex& v = sub.GetVertices()[i];
+        std::array<float, 5> w{};
+        for (int c = 0; c < 3; ++c)
+            w[size_t(c)] = v.x * m.m[0][c] + v.y * m.m[1][c] + v.z * m.m[2][c] + m.m[3][c];
+        w[3] = v.u;
+        w[4] = v.v;
+        out.push_back(w);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 class ModelFileTest : public ::testing::Test
@@ -290,6 +373,71 @@ TEST_F(ModelFileTest, AFixtureScriptWritesFilesThatLoadAndNamesItsFirstBadLine)
     EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
     EXPECT_FALSE(dvkfixture::RunFixtureScript("quad fon 0 0 10 10\n", mDir.Path(), error)); // no file yet
     EXPECT_FALSE(dvkfixture::RunFixtureScript("file a.DVKM\nsphere s\n", mDir.Path(), error));
+}
+
+// A model another glTF writer stored with quantised attributes lands where the float original does, with
+// the same texture coordinates and triangles.
+TEST_F(ModelFileTest, QuantisedAttributesLoadAsTheFloatOriginal)
+{
+    mDir.Write("quantised.DVKM", QuantisedVase());
+    dvkcore::CMesh original, quantised;
+    ASSERT_EQ(mRender.LoadMesh(File("scene.DVKM").c_str(), original, L"Vase", 8), 0);
+    ASSERT_EQ(mRender.LoadMesh(File("quantised.DVKM").c_str(), quantised, L"Vase", 8), 0)
+        << (dvkcore::GetLogReports().empty() ? std::string()
+                                             : plat::WideToUtf8(dvkcore::GetLogReports().back().message));
+    const auto a = WorldVertices(original), b = WorldVertices(quantised);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t c = 0; c < 5; ++c)
+            EXPECT_NEAR(a[i][c], b[i][c], 1e-3f) << "vertex " << i << " component " << c;
+    EXPECT_EQ(quantised.GetSubMeshPtr(0)->GetPrimitiveCount(), 2);
+    ASSERT_EQ(quantised.GetSubMeshPtr(0)->normals.size(), 12u);
+    EXPECT_FLOAT_EQ(quantised.GetSubMeshPtr(0)->normals[1], 1.0f);
+}
+
+// A file that requires an extension the reader does not know is refused, and the log row names the file
+// and the extension (not what the extension changed, such as a buffer without a uri).
+TEST_F(ModelFileTest, AFileRequiringAnUnknownExtensionIsRefusedNamingIt)
+{
+    std::string quantised = QuantisedVase();
+    const auto replace = [](std::string text, const std::string& from, const std::string& to)
+    {
+        const size_t at = text.find(from);
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    struct SCase
+    {
+        const char* file;
+        std::string text;
+        const wchar_t* expected;
+    };
+    const SCase cases[] = {
+        {"meshopt.DVKM",
+         replace(replace(quantised, R"("extensionsRequired":["KHR_mesh_quantization"])",
+                         R"("extensionsRequired":["KHR_mesh_quantization","EXT_meshopt_compression"])"),
+                 R"("uri":"data:)", R"("extensions":{"EXT_meshopt_compression":{"fallback":true}},"x":")"),
+         L"the glTF extension EXT_meshopt_compression, which is not supported"},
+        {"draco.DVKM",
+         replace(quantised, R"("extensionsRequired":["KHR_mesh_quantization"])",
+                 R"("extensionsRequired":["KHR_draco_mesh_compression"])"),
+         L"the glTF extension KHR_draco_mesh_compression, which is not supported"},
+        {"sparse.DVKM",
+         replace(quantised, R"("count":6,"type":"SCALAR")",
+                 R"("count":6,"type":"SCALAR","sparse":{"count":1,"indices":{"bufferView":3,)"
+                 R"("componentType":5123},"values":{"bufferView":3}})"),
+         L"is sparse, which is not supported"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        dvkcore::ClearLogReports();
+        mDir.Write(c.file, c.text);
+        dvkcore::CMesh mesh;
+        EXPECT_EQ(mRender.LoadMesh(File(c.file).c_str(), mesh, L"Vase", 8), E_FAIL);
+        EXPECT_TRUE(LogHas(c.expected));
+        EXPECT_TRUE(LogHas(plat::Utf8ToWide(c.file)));
+        EXPECT_FALSE(LogHas(L"'uri' is missing"));
+    }
 }
 
 } // namespace

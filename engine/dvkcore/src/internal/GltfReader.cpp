@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace dvkcore::internal
@@ -75,6 +76,11 @@ class CAccessorReader
             return;
         }
         mAccessor = &model.accessors[index];
+        if (mAccessor->sparse.isSparse)
+        {
+            error = "accessor " + std::to_string(index) + " is sparse, which is not supported";
+            return;
+        }
         if (mAccessor->bufferView < 0 || mAccessor->bufferView >= static_cast<int>(model.bufferViews.size()))
         {
             error = "accessor " + std::to_string(index) + " has no buffer view";
@@ -132,6 +138,19 @@ class CAccessorReader
             uint16_t v;
             std::memcpy(&v, p, 2);
             return mAccessor->normalized ? v / 65535.0f : float(v);
+        }
+        // The signed forms of quantised attributes (KHR_mesh_quantization).
+        case TINYGLTF_COMPONENT_TYPE_BYTE:
+        {
+            int8_t v;
+            std::memcpy(&v, p, 1);
+            return mAccessor->normalized ? std::max(v / 127.0f, -1.0f) : float(v);
+        }
+        case TINYGLTF_COMPONENT_TYPE_SHORT:
+        {
+            int16_t v;
+            std::memcpy(&v, p, 2);
+            return mAccessor->normalized ? std::max(v / 32767.0f, -1.0f) : float(v);
         }
         default:
             return float(Index(i));
@@ -444,9 +463,44 @@ int SModelFile::Find(const std::wstring& name) const
     return -1;
 }
 
+namespace
+{
+// The extensions a model file may require: quantised attributes are read in their integer forms (their
+// dequantising scale and offset are node transforms, read as any other).
+constexpr const char* kSupportedExtensions[] = {"KHR_mesh_quantization"};
+
+// The first extension the file requires that the reader does not know; empty when there is none (or the
+// text is no JSON: the full parse reports that). Checked before that parse, whose complaints about what
+// such an extension changes (a buffer without a uri, say) would not name it.
+std::string UnsupportedRequiredExtension(const std::string& text)
+{
+    if (text.find("\"extensionsRequired\"") == std::string::npos)
+        return {};
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (!doc.is_object())
+        return {};
+    const auto required = doc.find("extensionsRequired");
+    if (required == doc.end() || !required->is_array())
+        return {};
+    for (const nlohmann::json& entry : *required)
+    {
+        const std::string name = entry.is_string() ? entry.get<std::string>() : entry.dump();
+        if (std::find_if(std::begin(kSupportedExtensions), std::end(kSupportedExtensions),
+                         [&](const char* known) { return name == known; }) == std::end(kSupportedExtensions))
+            return name;
+    }
+    return {};
+}
+} // namespace
+
 std::shared_ptr<const SModelFile> ParseGltf(const std::string& text, const std::wstring& folder,
                                             std::string& error)
 {
+    if (const std::string extension = UnsupportedRequiredExtension(text); !extension.empty())
+    {
+        error = "it requires the glTF extension " + extension + ", which is not supported";
+        return nullptr;
+    }
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(KeepImageName, nullptr);
     tinygltf::Model model;
