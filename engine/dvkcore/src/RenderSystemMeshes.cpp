@@ -318,8 +318,11 @@ void ApplyVariant(internal::SDeviceStates& st, const SMeshDrawOptions& o)
         auto& s0 = st.stage[0];
         s0[D3DTSS_COLOROP] = D3DTOP_SELECTARG1;
         s0[D3DTSS_COLORARG1] = D3DTA_TFACTOR;
-        s0[D3DTSS_ALPHAOP] = D3DTOP_SELECTARG1;
+        // The silhouette's alpha times the diffuse one, which carries the object's alpha and the
+        // shadow's strength.
+        s0[D3DTSS_ALPHAOP] = D3DTOP_MODULATE;
         s0[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+        s0[D3DTSS_ALPHAARG2] = D3DTA_DIFFUSE;
         st.stage[1][D3DTSS_COLOROP] = D3DTOP_DISABLE;
         st.stage[1][D3DTSS_ALPHAOP] = D3DTOP_DISABLE;
         break;

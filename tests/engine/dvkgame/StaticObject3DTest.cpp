@@ -206,6 +206,24 @@ TEST_F(StaticObject3DTest, ObjectAlphaHiddenObjectsAndShadowsOfTheSilhouette)
     EXPECT_TRUE(Near(At(frame, 300, 650), {0, 0, 0}));
 }
 
+// A shadow's strength scales its silhouette: half strength half covers the black frame, none draws
+// nothing (a game fades a piece's glow this way).
+TEST_F(StaticObject3DTest, AShadowsStrengthScalesItsCover)
+{
+    ASSERT_TRUE(dvkfixture::WriteSolidPng(mDir.Path() / "white.png", 8, 8, 0xFFFFFFFF));
+    dvkfixture::SQuadStyle white;
+    white.texture = "white.png";
+    dvkfixture::CModelFileBuilder scene;
+    scene.AddQuad("Card", {100, 200, 300, 400}, 10, white);
+    const std::wstring file = Write("scene.DVKM", scene);
+    auto card = Model(file, L"Card");
+    card->RenderShadow(0, 0, 0.5f, D3DXCOLOR(1, 1, 0, 1));
+    card->RenderShadow(400, 0, 0.0f, D3DXCOLOR(1, 1, 0, 1));
+    const std::vector<SRgb> frame = Frame();
+    EXPECT_TRUE(Near(At(frame, 200, 300), {128, 128, 0}));
+    EXPECT_TRUE(Near(At(frame, 600, 300), {0, 0, 0}));
+}
+
 TEST_F(StaticObject3DTest, RenderExKeepsTheTextureTheCallerBound)
 {
     ASSERT_TRUE(dvkfixture::WriteSolidPng(mDir.Path() / "white.png", 8, 8, 0xFFFFFFFF));
