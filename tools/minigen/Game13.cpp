@@ -4,6 +4,7 @@
 // runs one point to the right of end A), their half-pipe picks, and a solving script: a search moves one
 // pipe at a time (a quarter or half turn about either end, onto free points only) until every pair of
 // terminals holds a pipe.
+#include "Boards.h"
 #include "MiniGen.h"
 
 #include <algorithm>
@@ -152,55 +153,97 @@ std::vector<SMove> Solve()
     return {};
 }
 
+// The cellar wall with the riveted iron plate: drilled points, the brass sockets of each pair and the
+// groove between them.
+std::string PaintBack13()
+{
+    using namespace boards;
+    CCanvas canvas(1024, 768);
+    canvas.FillAll([](float x, float y) { return Masonry(x, y, 0xFF6A5E52, 96, 48, 13); });
+    Vignette(canvas, 0.6f);
+    Raised(canvas, CShape::RoundedRect(212, 69, 864, 529, 8), MetalOf(0xFF565E66, 13), 7.0f, 12.0f);
+    Sunken(canvas, CShape::RoundedRect(226, 83, 850, 515, 4), MetalOf(0xFF48505A, 14), 3.0f, 0.9f);
+    for (float x : {222.0f, 854.0f})
+        for (float y : {79.0f, 519.0f})
+            Screw(canvas, x, y, 6.0f, 0xFF9AA0A8);
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 7; ++j)
+        {
+            const SClick c = Screen({i, j});
+            Sunken(canvas, CShape::Ellipse(c.x, c.y, 5, 5), Flat(0xFF202428), 2.0f, 1.0f);
+        }
+    for (const auto& pair : kPairs)
+    {
+        const SClick p = Screen({pair[0], pair[1]}), q = Screen({pair[2], pair[3]});
+        Sunken(canvas, CShape::Line({p.x, p.y}, {q.x, q.y}, 12), MetalOf(0xFF3A3026, 15), 3.0f, 0.8f);
+    }
+    for (const auto& pair : kPairs)
+        for (SClick c : {Screen({pair[0], pair[1]}), Screen({pair[2], pair[3]})})
+        {
+            const CShape socket = CShape::Ellipse(c.x, c.y, 13, 13);
+            canvas.Shadow(socket, 2, 3, 3, 0.6f);
+            canvas.Fill(socket, Sphere(c.x, c.y, 16, 0xFFC89838));
+            canvas.Bevel(socket, 3.0f, 0.6f);
+            Sunken(canvas, CShape::Ellipse(c.x, c.y, 5.5f, 5.5f), Flat(0xFF2A1E10), 2.0f, 1.0f);
+        }
+    Noise(canvas, 0.025f, 13);
+    return Save("mg13_back", canvas);
+}
+
+// A copper pipe lying along x with a flange at each end (76 x 18 units, painted at twice that).
+std::string PaintPipe13()
+{
+    using namespace boards;
+    CCanvas canvas(152, 36);
+    const auto round = [](uint32_t base, float top, float bottom)
+    {
+        return [=](float x, float y)
+        {
+            const float t = (y - top) / (bottom - top) * 2.0f - 1.0f;
+            const float light = 1.1f - 0.55f * t * t - 0.18f * t;
+            return dvkfixture::Shaded(Metal(x, y, base, 13), light);
+        };
+    };
+    canvas.Fill(CShape::RoundedRect(8, 6, 144, 30, 4), round(0xFFC07848, 6, 30));
+    for (float x : {12.0f, 140.0f})
+    {
+        const CShape flange = CShape::RoundedRect(x - 8, 2, x + 8, 34, 3);
+        canvas.Shadow(flange, 1, 1, 2, 0.4f);
+        canvas.Fill(flange, round(0xFFB08A50, 2, 34));
+        Screw(canvas, x, 7, 2.2f, 0xFF808488);
+        Screw(canvas, x, 29, 2.2f, 0xFF808488);
+    }
+    Highlight(canvas, 76, 12, 50, 2.5f, 0.35f);
+    return Save("mg13_pipe", canvas);
+}
+
+// The lamp over the board: a brass-rimmed amber glass that blinks when a pipe lands on its pair.
+std::string PaintLamp13()
+{
+    using namespace boards;
+    CCanvas canvas(72, 72);
+    canvas.Glow(CShape::Ellipse(36, 36, 22, 22), 12.0f, dvkfixture::FromArgb(0xC0FFD060), 4.0f);
+    canvas.Fill(CShape::Ellipse(36, 36, 24, 24), MetalOf(0xFFB89040, 16));
+    canvas.Bevel(CShape::Ellipse(36, 36, 24, 24), 4.0f, 0.6f);
+    canvas.Fill(CShape::Ellipse(36, 36, 17, 17), Sphere(36, 36, 20, 0xFFFFD050));
+    Highlight(canvas, 30, 29, 7, 5, 0.8f);
+    return Save("mg13_lampa", canvas);
+}
+
 } // namespace
 
 void WriteGame13()
 {
     CModelFileBuilder models, picks;
-    const std::string back =
-        Picture("mg13_back", 512, 384,
-                [](int x, int y)
-                {
-                    const float px = float(x * 2) + 1.0f, py = float(y * 2) + 1.0f;
-                    for (const auto& pair : kPairs)
-                    {
-                        const SClick p = Screen({pair[0], pair[1]}), q = Screen({pair[2], pair[3]});
-                        for (SClick c : {p, q})
-                            if (std::hypot(px - c.x, py - c.y) < 13.0f)
-                                return 0xFFD0A030u; // a terminal
-                        // the pair's trough between its two terminals
-                        const float lo = std::min(p.x, q.x) - 4, hi = std::max(p.x, q.x) + 4;
-                        const float top = std::min(p.y, q.y) - 4, bottom = std::max(p.y, q.y) + 4;
-                        if (px >= lo && px <= hi && py >= top && py <= bottom)
-                            return 0xFF5A4A2Au;
-                    }
-                    for (int i = 0; i < 10; ++i)
-                        for (int j = 0; j < 7; ++j)
-                        {
-                            const SClick c = Screen({i, j});
-                            if (std::hypot(px - c.x, py - c.y) < 5.0f)
-                                return 0xFF707070u; // a board point
-                        }
-                    const bool board = px > 220 && px < 856 && py > 77 && py < 521;
-                    return board ? 0xFF3A4048u : 0xFF2A2A30u;
-                });
-    models.AddQuad("S_back", {0, 0, 1024, 768}, 0, Textured(back));
+    models.AddQuad("S_back", {0, 0, 1024, 768}, 0, Textured(PaintBack13()));
     models.AddQuad("select", {0, 0, 2, 2}, 0, Colour(0x00000000));
     models.AddQuad("strelka_right", {0, 0, 2, 2}, 0, Colour(0x00000000));
-    models.AddQuad("Lampa", Around(900, 120, 36, 36), 0, Colour(0xFFFFE060));
+    models.AddQuad("Lampa", Around(900, 120, 36, 36), 0, Textured(PaintLamp13()));
     // One pipe lying from a point to the next one right, origin at either end.
     const SClick a = Screen({0, 0});
     const float wx = a.x - 512.0f, wz = 384.0f - a.y;
     const SScreenRect pipe{a.x - 6, a.y - 9, a.x + 70, a.y + 9};
-    const std::string metal =
-        Picture("mg13_pipe", 64, 16,
-                [](int x, int y)
-                {
-                    if (x < 4 || x >= 60)
-                        return 0xFF806020u; // the flanges
-                    const int shade = 120 + 8 * (7 - std::abs(y - 7));
-                    return 0xFF000000u | uint32_t(shade) << 16 | uint32_t(shade) << 8 | uint32_t(shade + 20);
-                });
+    const std::string metal = PaintPipe13();
     models.AddQuad("N_truba_01_left", pipe, 0, Textured(metal)).Rebase(wx, 0, wz);
     models.AddQuad("N_truba_01", pipe, 0, Textured(metal)).Rebase(wx + 64.0f, 0, wz);
     picks.AddPickRect("T_N_truba_01_left", pipe).Rebase(wx, 0, wz);

@@ -95,6 +95,7 @@ SClick ScreenOf(float x, float z);
 bool SegmentDigit(int digit, float u, float v, float stroke = 0.16f);
 
 // The games written in files of their own (Game<NN>.cpp).
+void WriteGame01();
 void WriteGame06();
 void WriteGame12();
 void WriteGame17();

@@ -147,6 +147,17 @@ std::vector<SDrawCase> Cases()
           {{690, 254}, [](SRgb c) { return !Bright(c); }, "no stream to the goal"}},
          {{{804, 254}, [](SRgb c) { return !Greenish(c); }, "a fan over the goal's ring"},
           {{690, 254}, Bright, "the stream to the goal"}}},
+        // The fuse cord: a hemp piece in the first tray slot and the boulder grey; solved, the slot is
+        // empty felt and the cord runs through the route's cells.
+        {"MiniGame01",
+         {{{640, 260}, Warm, "a cord piece in the tray"}, {{150, 440}, Stone, "the boulder"}},
+         {{{640, 260}, [](SRgb c) { return !Warm(c); }, "the empty slot"},
+          {{312, 264}, Warm, "the cord laid in (5, 8)"}}},
+        // The pipes: a pipe on the point right of (0, 3), a brass terminal of the first pair bare;
+        // solved, a pipe lies over it.
+        {"MiniGame13",
+         {{{282, 299}, Warm, "a copper pipe at (0, 3)"}, {{314, 418}, Gold, "a bare terminal"}},
+         {{{314, 418}, Warm, "a copper pipe on the pair"}}},
         // The rings: coloured balls while the start's turns run; solved, every ball is stone.
         {"MiniGame47",
          {{{128, 344}, Greenish, "a green ball on the left ring"}},
