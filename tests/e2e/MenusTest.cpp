@@ -90,6 +90,15 @@ TEST_F(MenusRun, OptionsChangeTheMusicVolumeAndTheDisplayModeKeptWithYes)
     EXPECT_EQ(IniValue("FullScreen"), 1);
     EXPECT_EQ(IniValue("Wide"), 0);
     EXPECT_EQ(IniValue("RefreshRate"), 75); // the mode's last rate
+    // The dialog hides the title plate behind it to its ends: where the plate's gilt rim runs, right of
+    // the controls, the shot shows the dialog's dark blue.
+    const CShot options = Shot("options.png");
+    ASSERT_TRUE(options.IsLoaded());
+    for (const int y : {174, 178, 266})
+    {
+        const dvktest::SRgb p = options.At(726, y);
+        EXPECT_GT(p.b, p.r + 10) << y;
+    }
 }
 
 TEST_F(MenusRun, TheCreditsPageThroughTheirPagesAndWrapAround)

@@ -163,7 +163,7 @@ constexpr const char* kUserNameMenuForm = R"(<?xml version="1.0" encoding="utf-8
 // The profile list: the names with a delete cell per row, then OK, Cancel, New and Delete.
 constexpr const char* kUserMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/guigen. The profile list; rectangles in 1024 x 768 units. -->
-<Form Name="UserMenu" Font="menu" Rect="326 218 706 558" Color="FF1A2430"
+<Form Name="UserMenu" Font="menu" Rect="284 218 740 558" Color="FF1A2430"
       FileModel="menu_panels.DVKM" Back="panel_users">
   <Label  Name="LCaption" Rect="336 228 696 258" Align="center" Color="FFE0D0A0" Text="Players"/>
   <ListBox Name="ListName" Rect="356 270 676 478" RowHeight="32" CommandDelete="UserLBDelete"
@@ -748,7 +748,7 @@ constexpr const char* kBookTexts = R"(<?xml version="1.0" encoding="utf-8"?>
 // The options: three volume sliders, the display mode with its arrows, four check boxes, Apply and Cancel.
 constexpr const char* kOptionsMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/guigen. The options dialog; rectangles in 1024 x 768 units. -->
-<Form Name="OptionsMenu" Font="menu" Rect="312 150 712 620" Color="FF1A2430" KeyText="OptionsMenu"
+<Form Name="OptionsMenu" Font="menu" Rect="284 150 740 620" Color="FF1A2430" KeyText="OptionsMenu"
       FileModel="menu_panels.DVKM" Back="panel_options">
   <Label Name="LCaption" Rect="322 160 702 190" Align="center" Color="FFE0D0A0" KeyText="caption"/>
   <Label Name="LSound" Rect="332 205 472 229" Color="FFFFFFFF" KeyText="sound"/>
@@ -983,6 +983,8 @@ bool WriteGalleryPanel(const std::filesystem::path& data)
 
 // The dialogs of the menus, each drawn over its own opaque panel (Data/Models/menu_panels.DVKM, the
 // forms' "Back"), 8 units wider than the form on every side so that the band stays clear of the controls.
+// The options and the profile list are as wide as the main menu's title plate (353 .. 743), so that no end
+// of it shows beside them.
 struct SMenuPanel
 {
     const char* name;
@@ -990,8 +992,8 @@ struct SMenuPanel
 };
 constexpr SMenuPanel kMenuPanels[] = {
     {"panel_esc", {386, 270, 646, 506}},     {"panel_exit", {366, 318, 666, 470}},
-    {"panel_dialog", {346, 298, 686, 478}},  {"panel_users", {326, 218, 706, 558}},
-    {"panel_exist", {346, 318, 686, 458}},   {"panel_options", {312, 150, 712, 620}},
+    {"panel_dialog", {346, 298, 686, 478}},  {"panel_users", {284, 218, 740, 558}},
+    {"panel_exist", {346, 318, 686, 458}},   {"panel_options", {284, 150, 740, 620}},
     {"panel_credits", {262, 150, 762, 610}},
 };
 
