@@ -151,6 +151,12 @@ TEST_F(GamePanelRun, TheCupsBringTheWheelWhichTheStripsSwitchToAndWhichGoesOnIts
     // The window over the room, the cups gone from the table.
     EXPECT_GT(cups.DifferenceIn(window, 400, 250, 620, 420), 10.0);
     EXPECT_GT(cups.DifferenceIn(window, 480, 400, 680, 470), 10.0);
+    // The window stands on a framed panel as the other dialogs do: its gilt rim left, right and on top.
+    for (const dvktest::SRgb rim : {window.At(359, 280), window.At(665, 280), window.At(512, 172)})
+    {
+        EXPECT_GT(rim.r, 80);
+        EXPECT_GT(rim.r, rim.b + 40);
+    }
     // The wheel in the push strip's first cell; the switch hides it with the strip and brings it back.
     EXPECT_GT(wheel.DifferenceIn(find, kCellL, kCellT, kCellR, kCellB), 10.0);
     EXPECT_LT(wheel.DifferenceIn(push, kCellL, kCellT, kCellR, kCellB), 2.0);

@@ -515,7 +515,8 @@ constexpr const char* kGamePanelForm = R"(<?xml version="1.0" encoding="utf-8"?>
 // The item-found window, at rest 100 units higher than written here (it rises while it opens).
 constexpr const char* kPredmetMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/guigen. The item-found window; rectangles in 1024 x 768 units before its rise. -->
-<Form Name="PredmetMenu" Font="menu" Rect="362 274 662 494" Color="E0283848">
+<Form Name="PredmetMenu" Font="menu" Rect="362 274 662 494" Color="FF1A2430"
+      FileModel="menu_panels.DVKM" Back="panel_found">
   <Label Name="LCaption" Rect="372 280 652 304" Align="center" Color="FFE0D0A0" Text="You found"/>
   <Label Name="Text" Rect="372 392 652 424" Align="center" Color="FFFFFFFF"/>
   <Label Name="L_Item" Rect="548 360 578 380" Align="center" Color="FFFFFFFF"/>
@@ -994,7 +995,7 @@ constexpr SMenuPanel kMenuPanels[] = {
     {"panel_esc", {386, 270, 646, 506}},     {"panel_exit", {366, 318, 666, 470}},
     {"panel_dialog", {346, 298, 686, 478}},  {"panel_users", {284, 218, 740, 558}},
     {"panel_exist", {346, 318, 686, 458}},   {"panel_options", {284, 150, 740, 620}},
-    {"panel_credits", {262, 150, 762, 610}},
+    {"panel_credits", {262, 150, 762, 610}}, {"panel_found", {362, 274, 662, 494}},
 };
 
 bool WriteMenuPanels(const std::filesystem::path& data)
