@@ -81,7 +81,7 @@ CBaseMiniGame::CBaseMiniGame(dvkgame::CGameCore* core, const std::wstring& name)
 
 CBaseMiniGame::~CBaseMiniGame()
 {
-    CBaseMiniGame::Release(0);
+    ReleaseWindow();
     mObjects.Release();
 }
 
@@ -117,13 +117,18 @@ int CBaseMiniGame::Update(float /*dt*/, dvkgame::CMouseCursor* /*cursor*/)
 
 int CBaseMiniGame::Release(int /*flags*/)
 {
+    mObjects.ReleaseAll();
+    return 0;
+}
+
+void CBaseMiniGame::ReleaseWindow()
+{
     mCancelButton = mOkButton = mHintButton = nullptr;
     mForm.reset();
     mShadowWoodWindow.reset();
     mAlphaEkran2.reset();
     mAlpha.reset();
     mAlphaEkran.reset();
-    return 0;
 }
 
 void CBaseMiniGame::CloseHints()

@@ -42,7 +42,8 @@ class CBaseMiniGame : public dvkgame::CBaseObject
     int UnLoad(unsigned long flags) override;
     void Render() override;
     int Update(float dt, dvkgame::CMouseCursor* cursor) override;
-    // Destroys the form and the frame models.
+    // The games' common release: deletes the registry's objects (their slots become null); 0. The form and
+    // the frame models stay until ReleaseWindow.
     int Release(int flags = 0) override;
 
     virtual bool IsCustomMenu() const { return mCustomMenu != 0; }
@@ -123,6 +124,8 @@ class CBaseMiniGame : public dvkgame::CBaseObject
 
     void ShowRulesHint();
     void PlayWinSoundOnce();
+    // Destroys the form and the frame models (the base's own objects, which the destructor also destroys).
+    void ReleaseWindow();
 
     int mStarted = 0;
     unsigned long mLoadFlags = 3;

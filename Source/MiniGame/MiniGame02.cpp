@@ -42,12 +42,6 @@ CMiniGame02::~CMiniGame02()
     CMiniGame02::Release(0);
 }
 
-int CMiniGame02::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame02::Init(unsigned long flags)
 {
     mModelFlags = flags;

@@ -49,12 +49,6 @@ CMiniGame03::~CMiniGame03()
     CMiniGame03::Release(0);
 }
 
-int CMiniGame03::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame03::Init(unsigned long flags)
 {
     mModelFlags = flags;

@@ -38,12 +38,6 @@ CMiniGame04::~CMiniGame04()
     CMiniGame04::Release(0);
 }
 
-int CMiniGame04::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame04::Init(unsigned long flags)
 {
     mModelFlags = flags;

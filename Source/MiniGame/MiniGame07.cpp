@@ -63,12 +63,6 @@ CMiniGame07::~CMiniGame07()
     CMiniGame07::Release(0);
 }
 
-int CMiniGame07::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame07::Init(unsigned long flags)
 {
     Release(0);

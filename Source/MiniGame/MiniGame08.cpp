@@ -105,12 +105,6 @@ CMiniGame08::~CMiniGame08()
     CMiniGame08::Release(0);
 }
 
-int CMiniGame08::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame08::Init(unsigned long flags)
 {
     Release(0);

@@ -58,12 +58,6 @@ CMiniGame09::~CMiniGame09()
     CMiniGame09::Release(0);
 }
 
-int CMiniGame09::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame09::Init(unsigned long flags)
 {
     Release(0);

@@ -54,12 +54,6 @@ CMiniGame10::~CMiniGame10()
     CMiniGame10::Release(0);
 }
 
-int CMiniGame10::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame10::Init(unsigned long flags)
 {
     Release(0);

@@ -113,12 +113,6 @@ CMiniGame11::~CMiniGame11()
     CMiniGame11::Release(0);
 }
 
-int CMiniGame11::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame11::Init(unsigned long flags)
 {
     Release(0);

@@ -79,7 +79,7 @@ CMiniGame12::CMiniGame12(dvkgame::CGameCore* core) : CBaseMiniGame(core)
 
 CMiniGame12::~CMiniGame12()
 {
-    CMiniGame12::Release(0);
+    ReleaseWindow(); // the form and frame models before the game's own objects
     for (dvkgame::CPointObject3D*& set : mPointSets)
     {
         delete set;

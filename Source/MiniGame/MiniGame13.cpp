@@ -128,12 +128,6 @@ CMiniGame13::~CMiniGame13()
     CMiniGame13::Release(0);
 }
 
-int CMiniGame13::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame13::Init(unsigned long flags)
 {
     mCustomMenu = 1;

@@ -58,12 +58,6 @@ CMiniGame14::~CMiniGame14()
     CMiniGame14::Release(0);
 }
 
-int CMiniGame14::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame14::Init(unsigned long flags)
 {
     mCustomMenu = 1;

@@ -44,12 +44,6 @@ CMiniGame15::~CMiniGame15()
     CMiniGame15::Release(0);
 }
 
-int CMiniGame15::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame15::Init(unsigned long flags)
 {
     mModelFlags = flags;

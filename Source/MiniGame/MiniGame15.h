@@ -16,7 +16,6 @@ class CMiniGame15 : public CBaseMiniGame
 
     void Render() override;
     int Update(float dt, dvkgame::CMouseCursor* cursor) override;
-    int Release(int flags = 0) override;
     int Init(unsigned long flags) override;
     int Start() override;
     bool IsFinished() const override { return IsFinishedAfter(mEnd, mEndTime); }

@@ -151,7 +151,7 @@ CMiniGame17::CMiniGame17(dvkgame::CGameCore* core) : CBaseMiniGame(core)
 
 CMiniGame17::~CMiniGame17()
 {
-    CMiniGame17::Release(0);
+    ReleaseWindow(); // the form and frame models before the game's own objects
     delete mPegPoints;
 }
 

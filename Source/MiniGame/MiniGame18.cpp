@@ -68,7 +68,7 @@ CMiniGame18::CMiniGame18(dvkgame::CGameCore* core) : CBaseMiniGame(core)
 
 CMiniGame18::~CMiniGame18()
 {
-    CMiniGame18::Release(0);
+    ReleaseWindow(); // the form and frame models before the game's own objects
 }
 
 int CMiniGame18::Init(unsigned long flags)

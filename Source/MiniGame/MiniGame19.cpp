@@ -59,12 +59,6 @@ CMiniGame19::~CMiniGame19()
     CMiniGame19::Release(0);
 }
 
-int CMiniGame19::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame19::Init(unsigned long flags)
 {
     mModelFlags = flags;

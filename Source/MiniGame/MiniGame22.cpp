@@ -123,12 +123,6 @@ CMiniGame22::~CMiniGame22()
     }
 }
 
-int CMiniGame22::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame22::Init(unsigned long flags)
 {
     mModelFlags = flags;

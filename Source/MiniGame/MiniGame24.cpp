@@ -71,12 +71,6 @@ CMiniGame24::~CMiniGame24()
     CMiniGame24::Release(0);
 }
 
-int CMiniGame24::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame24::Init(unsigned long flags)
 {
     mModelFlags = flags;

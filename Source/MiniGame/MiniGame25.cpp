@@ -66,12 +66,6 @@ CMiniGame25::~CMiniGame25()
     CMiniGame25::Release(0);
 }
 
-int CMiniGame25::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame25::Init(unsigned long flags)
 {
     mModelFlags = flags;

@@ -85,12 +85,6 @@ CMiniGame33::~CMiniGame33()
     CMiniGame33::Release(0);
 }
 
-int CMiniGame33::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame33::Init(unsigned long flags)
 {
     mModelFlags = flags;

@@ -78,12 +78,6 @@ CMiniGame34::~CMiniGame34()
     CMiniGame34::Release(0);
 }
 
-int CMiniGame34::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame34::Init(unsigned long flags)
 {
     mModelFlags = flags;

@@ -60,12 +60,6 @@ CMiniGame36::~CMiniGame36()
     CMiniGame36::Release(0);
 }
 
-int CMiniGame36::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame36::Init(unsigned long flags)
 {
     mModelFlags = flags;

@@ -52,12 +52,6 @@ CMiniGame38::~CMiniGame38()
     CMiniGame38::Release(0);
 }
 
-int CMiniGame38::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame38::Init(unsigned long flags)
 {
     mModelFlags = flags;

@@ -39,12 +39,6 @@ CMiniGame39::~CMiniGame39()
     CMiniGame39::Release(0);
 }
 
-int CMiniGame39::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame39::Init(unsigned long flags)
 {
     mModelFlags = flags;

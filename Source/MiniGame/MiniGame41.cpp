@@ -91,12 +91,6 @@ CMiniGame41::~CMiniGame41()
     CMiniGame41::Release(0);
 }
 
-int CMiniGame41::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame41::Init(unsigned long flags)
 {
     mModelFlags = flags;

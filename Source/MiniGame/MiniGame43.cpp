@@ -43,12 +43,6 @@ CMiniGame43::~CMiniGame43()
     CMiniGame43::Release(0);
 }
 
-int CMiniGame43::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame43::Init(unsigned long flags)
 {
     mModelFlags = flags;

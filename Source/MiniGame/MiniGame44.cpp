@@ -54,12 +54,6 @@ CMiniGame44::~CMiniGame44()
     CMiniGame44::Release(0);
 }
 
-int CMiniGame44::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame44::Init(unsigned long flags)
 {
     mModelFlags = flags;

@@ -69,12 +69,6 @@ CMiniGame45::~CMiniGame45()
     CMiniGame45::Release(0);
 }
 
-int CMiniGame45::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame45::Init(unsigned long flags)
 {
     mModelFlags = flags;

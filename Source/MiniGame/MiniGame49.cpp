@@ -113,12 +113,6 @@ CMiniGame49::~CMiniGame49()
     CMiniGame49::Release(0);
 }
 
-int CMiniGame49::Release(int /*flags*/)
-{
-    mObjects.ReleaseAll();
-    return 0;
-}
-
 int CMiniGame49::Init(unsigned long flags)
 {
     mModelFlags = flags;
