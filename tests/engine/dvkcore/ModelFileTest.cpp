@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -271,6 +273,81 @@ TEST_F(ModelFileTest, FailuresAreNegativeAndLogged)
     EXPECT_EQ(mRender.LoadMesh(File("index.DVKM").c_str(), mesh, L"A", 8), E_FAIL);
     EXPECT_EQ(mRender.GetCountModel(File("index.DVKM").c_str()), 0);
     EXPECT_TRUE(LogHas(L"index past the vertices"));
+}
+
+// A model file of one node "A" with `node` in its JSON (a translation, a scale) and one triangle of
+// `corners` (nine floats, any bits) as a base64 buffer.
+std::string OneTriangle(const std::string& node, const std::array<float, 9>& corners)
+{
+    std::vector<uint8_t> bytes;
+    for (const float corner : corners)
+        Put(bytes, corner);
+    const std::string base64 = Base64(bytes);
+    return R"({"asset":{"version":"2.0"},"nodes":[{"name":"A","mesh":0)" + node +
+           R"(}],"meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],"accessors":[{"bufferView":0,)"
+           R"("componentType":5126,"count":3,"type":"VEC3"}],"bufferViews":[{"buffer":0,"byteLength":36}],)"
+           R"("buffers":[{"byteLength":36,"uri":"data:application/octet-stream;base64,)" +
+           base64 + R"("}]})";
+}
+
+// Bad numbers in a model file (NaN, infinities, huge values in its buffers or its node transforms) are
+// clamped to +-1e6 (NaN to 0) with one warning naming the file and where the first stood, so that no
+// position later turned into a cell or an index leaves an int.
+TEST_F(ModelFileTest, BadNumbersAreClampedWithOneWarning)
+{
+    const float nan = std::nanf(""), inf = INFINITY;
+    struct SCase
+    {
+        std::string node;
+        std::array<float, 9> corners;
+        const wchar_t* warning; // null: none expected
+        float x, maxX;          // the translation's x, the box's largest x
+    };
+    const SCase cases[] = {
+        {R"(,"translation":[5,0,0])", {0, 0, 0, 10, 0, 0, 0, 0, 10}, nullptr, 5, 10},
+        {R"(,"translation":[1e300,0,0])",
+         {0, 0, 0, 10, 0, 0, 0, 0, 10},
+         L"Bad translation of A = 1e+300 in ",
+         1e6f,
+         10},
+        {R"(,"translation":[-1e7,0,0])",
+         {0, 0, 0, 10, 0, 0, 0, 0, 10},
+         L"Bad translation of A = -1e+07 in ",
+         -1e6f,
+         10},
+        {"", {nan, 0, 0, 10, 0, 0, 0, 0, 10}, L"Bad POSITION of A = nan in ", 0, 10},
+        {"", {inf, 0, 0, -inf, 0, 0, 0, nan, 10}, L"Bad POSITION of A (and 2 more) = inf in ", 0, 1e6f},
+        {"", {3e38f, 0, 0, -3e38f, 0, 0, 0, 0, 10}, L"Bad POSITION of A (and 1 more) = 3e+38 in ", 0, 1e6f},
+        {R"(,"scale":[1e300,1,1])", {0, 0, 0, 10, 0, 0, 0, 0, 10}, L"Bad scale of A = 1e+300 in ", 0, 10},
+    };
+    int file = 0;
+    for (const SCase& c : cases)
+    {
+        dvkcore::ClearLogReports();
+        const std::string name = "bad" + std::to_string(file++) + ".DVKM";
+        mDir.Write(name, OneTriangle(c.node, c.corners));
+        dvkmath::Mat4f m;
+        ASSERT_EQ(mRender.GetMatrixTransform(m, File(name.c_str()).c_str(), L"A"), 0) << c.node;
+        EXPECT_FLOAT_EQ(m.m[3][0], c.x) << c.node;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                EXPECT_TRUE(std::isfinite(m.m[i][j])) << c.node;
+        dvkmath::AABBox3f box;
+        ASSERT_EQ(mRender.GetAABBox(box, File(name.c_str()).c_str(), L"A"), 1) << c.node;
+        EXPECT_FLOAT_EQ(box.max.x, c.maxX) << c.node;
+        EXPECT_TRUE(std::isfinite(box.min.x) && std::isfinite(box.min.z) && std::isfinite(box.max.z))
+            << c.node;
+        int warnings = 0, named = 0;
+        for (const dvkcore::SLogReport& r : dvkcore::GetLogReports())
+            if (r.level == dvkcore::ELogLevel::Warning)
+            {
+                ++warnings;
+                named += c.warning && r.message.find(c.warning) == 0 &&
+                         r.message.find(plat::Utf8ToWide(name)) != std::wstring::npos;
+            }
+        EXPECT_EQ(warnings, c.warning ? 1 : 0) << c.node;
+        EXPECT_EQ(named, c.warning ? 1 : 0) << c.node;
+    }
 }
 
 TEST_F(ModelFileTest, ModelSearchFoldersFindFilesInAnyLetterCase)

@@ -11,6 +11,7 @@
 #include <plat/wstr.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -23,6 +24,39 @@ namespace
 using dvkmath::Mat4f;
 using dvkmath::Vec3f;
 
+// Model coordinates are virtual-screen sized; far past them a position turned into a cell or an index
+// (mini-game boards, pick grids) would no longer fit an int.
+constexpr double kMaxModelNumber = 1e6;
+
+// Every number of a model file goes through this: NaN becomes 0 and what lies outside +-1e6 the nearer
+// bound, counted in the file for its warning.
+class CModelNumbers
+{
+  public:
+    explicit CModelNumbers(SModelFile& file) : mFile(file) {}
+
+    // The model whose numbers are read now, for the warning.
+    void SetOwner(const std::string& owner) { mOwner = owner; }
+
+    float Take(double v, const char* what)
+    {
+        if (v >= -kMaxModelNumber && v <= kMaxModelNumber)
+            return static_cast<float>(v);
+        const double used = std::isnan(v) ? 0.0 : (v < 0.0 ? -kMaxModelNumber : kMaxModelNumber);
+        if (mFile.badNumbers++ == 0)
+        {
+            mFile.badWhere = plat::Utf8ToWide(std::string(what) + (mOwner.empty() ? "" : " of " + mOwner));
+            mFile.badValue = v;
+            mFile.badUsed = used;
+        }
+        return static_cast<float>(used);
+    }
+
+  private:
+    SModelFile& mFile;
+    std::string mOwner;
+};
+
 // Images are only named (the texture manager reads them); nothing is decoded here.
 bool KeepImageName(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*,
                    int, void*)
@@ -32,24 +66,26 @@ bool KeepImageName(tinygltf::Image*, const int, std::string*, std::string*, int,
 
 // glTF stores column-major matrices for column vectors; the transpose of that is our row-vector
 // matrix, which has the same sixteen numbers in the same order.
-Mat4f NodeTransform(const tinygltf::Node& node)
+Mat4f NodeTransform(const tinygltf::Node& node, CModelNumbers& numbers)
 {
     Mat4f m = Mat4f::Identity();
     if (node.matrix.size() == 16)
     {
         for (int k = 0; k < 16; ++k)
-            m.m[k / 4][k % 4] = static_cast<float>(node.matrix[k]);
+            m.m[k / 4][k % 4] = numbers.Take(node.matrix[k], "matrix");
         return m;
     }
     Mat4f s = Mat4f::Identity();
     if (node.scale.size() == 3)
         for (int i = 0; i < 3; ++i)
-            s.m[i][i] = static_cast<float>(node.scale[i]);
+            s.m[i][i] = numbers.Take(node.scale[i], "scale");
     Mat4f r = Mat4f::Identity();
     if (node.rotation.size() == 4)
     {
-        const float x = float(node.rotation[0]), y = float(node.rotation[1]), z = float(node.rotation[2]),
-                    w = float(node.rotation[3]);
+        const float x = numbers.Take(node.rotation[0], "rotation"),
+                    y = numbers.Take(node.rotation[1], "rotation"),
+                    z = numbers.Take(node.rotation[2], "rotation"),
+                    w = numbers.Take(node.rotation[3], "rotation");
         const float c[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)},
                                {2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)},
                                {2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)}};
@@ -60,7 +96,7 @@ Mat4f NodeTransform(const tinygltf::Node& node)
     Mat4f t = Mat4f::Identity();
     if (node.translation.size() == 3)
         for (int i = 0; i < 3; ++i)
-            t.m[3][i] = static_cast<float>(node.translation[i]);
+            t.m[3][i] = numbers.Take(node.translation[i], "translation");
     return s * r * t;
 }
 
@@ -214,7 +250,8 @@ int PrimitiveType(int mode)
 
 uint32_t PackArgb(float r, float g, float b, float a)
 {
-    auto c = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    // Compared before the conversion, so that NaN gives 0.
+    auto c = [](float v) { return v > 0.0f ? static_cast<uint32_t>(std::min(v, 1.0f) * 255.0f + 0.5f) : 0u; };
     return (c(a) << 24) | (c(r) << 16) | (c(g) << 8) | c(b);
 }
 
@@ -236,7 +273,8 @@ std::wstring ExtraString(const tinygltf::Value& extras, const char* key)
     return v.IsString() ? plat::Utf8ToWide(v.Get<std::string>()) : std::wstring{};
 }
 
-D3DCOLORVALUE ExtraColour(const tinygltf::Value& extras, const char* key, D3DCOLORVALUE fallback)
+D3DCOLORVALUE ExtraColour(const tinygltf::Value& extras, const char* key, D3DCOLORVALUE fallback,
+                          CModelNumbers& numbers)
 {
     if (!extras.IsObject() || !extras.Has(key))
         return fallback;
@@ -246,12 +284,12 @@ D3DCOLORVALUE ExtraColour(const tinygltf::Value& extras, const char* key, D3DCOL
     float c[4] = {0, 0, 0, 1};
     for (size_t i = 0; i < std::min<size_t>(4, v.ArrayLen()); ++i)
         c[i] = v.Get(static_cast<int>(i)).IsNumber()
-                   ? static_cast<float>(v.Get(static_cast<int>(i)).GetNumberAsDouble())
+                   ? numbers.Take(v.Get(static_cast<int>(i)).GetNumberAsDouble(), key)
                    : 0.0f;
     return {c[0], c[1], c[2], c[3]};
 }
 
-void ReadMaterial(const tinygltf::Model& model, int index, SModelPrimitive& out)
+void ReadMaterial(const tinygltf::Model& model, int index, SModelPrimitive& out, CModelNumbers& numbers)
 {
     D3DCOLORVALUE white{1, 1, 1, 1};
     out.material.Diffuse = white;
@@ -261,9 +299,10 @@ void ReadMaterial(const tinygltf::Model& model, int index, SModelPrimitive& out)
     const tinygltf::Material& m = model.materials[index];
     const std::vector<double>& f = m.pbrMetallicRoughness.baseColorFactor;
     if (f.size() == 4)
-        out.material.Diffuse = {float(f[0]), float(f[1]), float(f[2]), float(f[3])};
-    out.material.Ambient = ExtraColour(m.extras, "ambient", out.material.Diffuse);
-    out.material.Emissive = ExtraColour(m.extras, "emissive", D3DCOLORVALUE{0, 0, 0, 0});
+        out.material.Diffuse = {numbers.Take(f[0], "baseColorFactor"), numbers.Take(f[1], "baseColorFactor"),
+                                numbers.Take(f[2], "baseColorFactor"), numbers.Take(f[3], "baseColorFactor")};
+    out.material.Ambient = ExtraColour(m.extras, "ambient", out.material.Diffuse, numbers);
+    out.material.Emissive = ExtraColour(m.extras, "emissive", D3DCOLORVALUE{0, 0, 0, 0}, numbers);
     out.textures[0] = ImageName(model, m.pbrMetallicRoughness.baseColorTexture.index);
     out.textures[1] = ExtraString(m.extras, "texture2");
     out.renderSeting = ExtraString(m.extras, "renderSeting");
@@ -282,7 +321,7 @@ void Grow(dvkmath::AABBox3f& box, const Vec3f& p, bool& first)
 }
 
 bool ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim, SModelPrimitive& out,
-                   std::string& error)
+                   CModelNumbers& numbers, std::string& error)
 {
     out.primitiveType = PrimitiveType(prim.mode);
     if (out.primitiveType < 0)
@@ -309,9 +348,9 @@ bool ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim
     for (size_t i = 0; i < pos.Count(); ++i)
     {
         SMeshVertex& v = out.vertices[i];
-        v.x = pos.Float(i, 0);
-        v.y = pos.Float(i, 1);
-        v.z = pos.Float(i, 2);
+        v.x = numbers.Take(pos.Float(i, 0), "POSITION");
+        v.y = numbers.Take(pos.Float(i, 1), "POSITION");
+        v.z = numbers.Take(pos.Float(i, 2), "POSITION");
         Grow(out.box, {v.x, v.y, v.z}, first);
     }
     auto optional = [&](const char* name, int components, auto apply) -> bool
@@ -334,8 +373,8 @@ bool ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim
     if (!optional("TEXCOORD_0", 2,
                   [&](size_t i, const CAccessorReader& r)
                   {
-                      out.vertices[i].u = r.Float(i, 0);
-                      out.vertices[i].v = r.Float(i, 1);
+                      out.vertices[i].u = numbers.Take(r.Float(i, 0), "TEXCOORD_0");
+                      out.vertices[i].v = numbers.Take(r.Float(i, 1), "TEXCOORD_0");
                   }))
         return false;
     if (!optional("COLOR_0", 3,
@@ -351,7 +390,7 @@ bool ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim
                       if (out.normals.empty())
                           out.normals.resize(pos.Count() * 3);
                       for (int c = 0; c < 3; ++c)
-                          out.normals[i * 3 + c] = r.Float(i, c);
+                          out.normals[i * 3 + c] = numbers.Take(r.Float(i, c), "NORMAL");
                   }))
         return false;
     if (prim.indices >= 0)
@@ -370,7 +409,7 @@ bool ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim
             }
         }
     }
-    ReadMaterial(model, prim.material, out);
+    ReadMaterial(model, prim.material, out, numbers);
     // Unlit drawing takes the vertex colour, so the material's colour is multiplied into it.
     const D3DCOLORVALUE& c = out.material.Diffuse;
     if (c.r != 1.0f || c.g != 1.0f || c.b != 1.0f || c.a != 1.0f)
@@ -383,7 +422,7 @@ bool ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim
 }
 
 bool AddNode(const tinygltf::Model& model, int index, const Mat4f& parent, SModelFile& file,
-             std::vector<bool>& visited, std::string& error)
+             CModelNumbers& numbers, std::vector<bool>& visited, std::string& error)
 {
     if (index < 0 || index >= static_cast<int>(model.nodes.size()) || visited[index])
     {
@@ -392,7 +431,8 @@ bool AddNode(const tinygltf::Model& model, int index, const Mat4f& parent, SMode
     }
     visited[index] = true;
     const tinygltf::Node& node = model.nodes[index];
-    const Mat4f transform = NodeTransform(node) * parent;
+    numbers.SetOwner(node.name);
+    const Mat4f transform = NodeTransform(node, numbers) * parent;
     if (node.mesh >= 0 && !node.name.empty())
     {
         if (node.mesh >= static_cast<int>(model.meshes.size()))
@@ -407,7 +447,7 @@ bool AddNode(const tinygltf::Model& model, int index, const Mat4f& parent, SMode
         for (const tinygltf::Primitive& prim : model.meshes[node.mesh].primitives)
         {
             SModelPrimitive out;
-            if (!ReadPrimitive(model, prim, out, error))
+            if (!ReadPrimitive(model, prim, out, numbers, error))
             {
                 error = "model " + node.name + ": " + error;
                 return false;
@@ -422,7 +462,7 @@ bool AddNode(const tinygltf::Model& model, int index, const Mat4f& parent, SMode
         file.entries.push_back(std::move(entry));
     }
     for (int child : node.children)
-        if (!AddNode(model, child, transform, file, visited, error))
+        if (!AddNode(model, child, transform, file, numbers, visited, error))
             return false;
     return true;
 }
@@ -538,8 +578,9 @@ std::shared_ptr<const SModelFile> ParseGltf(const std::string& text, const std::
             if (!isChild[i])
                 roots.push_back(static_cast<int>(i));
     }
+    CModelNumbers numbers(*file);
     for (int root : roots)
-        if (!AddNode(model, root, Mat4f::Identity(), *file, visited, error))
+        if (!AddNode(model, root, Mat4f::Identity(), *file, numbers, visited, error))
             return nullptr;
     file->IndexNames();
     return file;

@@ -1,6 +1,7 @@
 // The per-file cache of parsed model files, keyed by the file on disk.
 #include "internal/ModelCache.h"
 
+#include <dvkcore/DataNumber.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/FileSystem.h>
 
@@ -60,6 +61,12 @@ std::shared_ptr<const internal::SModelFile> CModelFileCache::Get(const std::wstr
         return nullptr;
     }
     auto file = std::const_pointer_cast<internal::SModelFile>(parsed);
+    if (file->badNumbers > 0)
+        WarnBadNumber({kSource, __LINE__, gamePath,
+                       file->badWhere + (file->badNumbers > 1
+                                             ? L" (and " + std::to_wstring(file->badNumbers - 1) + L" more)"
+                                             : L"")},
+                      file->badValue, file->badUsed);
     file->gamePath = gamePath;
     file->diskPath = disk;
     mFiles.emplace(disk, parsed);

@@ -48,6 +48,11 @@ struct SModelFile
     std::wstring diskPath;
     std::wstring folder;
     std::vector<SModelEntry> entries;
+    // Numbers of the file that were non-finite or past +-1e6 and were clamped: how many, and the first of
+    // them (where it stood, as read and as used), for one warning.
+    int badNumbers = 0;
+    std::wstring badWhere;
+    double badValue = 0.0, badUsed = 0.0;
 
     // Index of the entry named `name`: exact match first, then ignoring ASCII case; -1 when absent.
     int Find(const std::wstring& name) const;
