@@ -1,5 +1,5 @@
 // What the file fuzz targets share: a private working folder, the input split into the files of one
-// load, and writing them.
+// load, writing them, and copies of the demo data's folders the loads need besides.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <plat/fs.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -56,10 +57,36 @@ inline void WriteOrRemove(const std::string& relative, const std::string& bytes)
     if (bytes.empty())
     {
         std::filesystem::remove(file, error);
+        plat::fs::InvalidateCache();
         return;
     }
     std::filesystem::create_directories(file.parent_path(), error);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    plat::fs::InvalidateCache(); // a file made or removed behind the resolver's back
+}
+
+// The input as a string.
+inline std::string Bytes(const uint8_t* data, size_t size)
+{
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// Copies a folder of the demo's Data (DVK_FUZZ_DATA names it) into the work folder's Data, once per
+// folder and run; the loads read their models, animations and pictures from there.
+inline void CopyDemo(const std::string& folder)
+{
+    static std::vector<std::string> copied;
+    for (const std::string& done : copied)
+        if (done == folder)
+            return;
+    copied.push_back(folder);
+    const char* data = std::getenv("DVK_FUZZ_DATA");
+    std::error_code error;
+    if (data)
+        std::filesystem::copy(std::filesystem::path(data) / folder, WorkFolder() / "Data" / folder,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing,
+                              error);
 }
 
 } // namespace fuzzfiles

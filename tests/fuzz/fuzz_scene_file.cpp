@@ -7,35 +7,12 @@
 #include <dvkcore/DebugLog.h>
 #include <dvkgame/GameCore.h>
 
-#include <filesystem>
 #include <string>
-
-namespace
-{
-
-// The demo's model and pick files, copied once into the work folder (DVK_FUZZ_DATA names the Data folder).
-void CopyDemoModels()
-{
-    static const bool copied = []
-    {
-        const char* data = std::getenv("DVK_FUZZ_DATA");
-        std::error_code error;
-        if (data)
-            std::filesystem::copy(
-                std::filesystem::path(data) / "Models", fuzzfiles::WorkFolder() / "Data/Models",
-                std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
-                error);
-        return true;
-    }();
-    (void)copied;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzfiles::WorkFolder();
-    CopyDemoModels();
+    fuzzfiles::CopyDemo("Models");
     const auto parts = fuzzfiles::SplitInput(data, size, {"\n@@anim@@\n", "\n@@path@@\n"});
     fuzzfiles::WriteOrRemove("Data/Level/Back_001.xml", parts[0]);
     fuzzfiles::WriteOrRemove("Data/Level/Back_001_anim.xml", parts[1]);
