@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <dvkcore/DebugLog.h>
 #include <filesystem>
 #include <fstream>
 #include <plat/fs.h>
@@ -65,13 +67,27 @@ inline void WriteOrRemove(const std::string& relative, const std::string& bytes)
     plat::fs::InvalidateCache(); // a file made or removed behind the resolver's back
 }
 
+// With DVK_FUZZ_SHOW_LOG set, prints the log rows of an input at the end of its scope: to see what a seed
+// reaches (run the target on the seed file alone).
+struct SShowLog
+{
+    SShowLog() { dvkcore::ClearLogReports(); }
+    ~SShowLog()
+    {
+        if (std::getenv("DVK_FUZZ_SHOW_LOG") == nullptr)
+            return;
+        for (const dvkcore::SLogReport& report : dvkcore::GetLogReports())
+            std::fprintf(stderr, "log: %ls\n", report.message.c_str());
+    }
+};
+
 // The input as a string.
 inline std::string Bytes(const uint8_t* data, size_t size)
 {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-// Copies a folder of the demo's Data (DVK_FUZZ_DATA names it) into the work folder's Data, once per
+// Copies a folder or file of the demo's Data (DVK_FUZZ_DATA names it) into the work folder's Data, once per
 // folder and run; the loads read their models, animations and pictures from there.
 inline void CopyDemo(const std::string& folder)
 {
@@ -82,6 +98,7 @@ inline void CopyDemo(const std::string& folder)
     copied.push_back(folder);
     const char* data = std::getenv("DVK_FUZZ_DATA");
     std::error_code error;
+    std::filesystem::create_directories(WorkFolder() / "Data", error); // copy makes the last folder only
     if (data)
         std::filesystem::copy(std::filesystem::path(data) / folder, WorkFolder() / "Data" / folder,
                               std::filesystem::copy_options::recursive |

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzfiles::WriteOrRemove("Data/Dialogi/GDialogsLogic.xml", parts[0]);
     fuzzfiles::WriteOrRemove("Data/Dialogi/GDialogs.xml", parts[1]);
     fuzzfiles::WriteOrRemove("Data/Dialogi/GPDialogs.xml", parts[2]);
-    dvkcore::ClearLogReports();
+    const fuzzfiles::SShowLog showLog;
 
     CLogic logic;
     logic.LoadDialogs();

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto parts = fuzzfiles::SplitInput(data, size, {"\n@@effect@@\n"});
     fuzzfiles::WriteOrRemove("Data/Fonts/metrics.xml", parts[0]);
     fuzzfiles::WriteOrRemove("Data/Fonts/effect.xml", parts[1]);
-    dvkcore::ClearLogReports();
+    const fuzzfiles::SShowLog showLog;
 
     // A fresh renderer (no device: glyphs and measures only) holds this input's font resources alone.
     dvkcore::CRenderSystem render;

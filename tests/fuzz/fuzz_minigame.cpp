@@ -11,6 +11,8 @@
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/FileSystem.h>
 #include <dvkcore/InputSystem.h>
+#include <dvkcore/RenderSetingsManager.h>
+#include <dvkcore/RenderSystem.h>
 #include <dvkgame/Camera.h>
 #include <dvkgame/GameCore.h>
 #include <dvkgame/MouseCursor.h>
@@ -163,7 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     fuzzfiles::WorkFolder();
-    for (const char* folder : {"Models", "MiniGame", "Animation", "Particles", "Interface"})
+    for (const char* folder :
+         {"Models", "MiniGame", "Animation", "Particles", "Interface", "Textures", "BaseSetings.xml"})
         fuzzfiles::CopyDemo(folder);
     const SBoard& board = kBoards[data[0] % std::size(kBoards)];
     const auto parts = fuzzfiles::SplitInput(data + 1, size - 1, {"\n@@buttons@@\n"});
@@ -176,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Without a buttons part the game gets its own form.
         fuzzfiles::WriteOrRemove(file, parts[1].empty() ? Original(file) : parts[1]);
     }
-    dvkcore::ClearLogReports();
+    const fuzzfiles::SShowLog showLog;
 
     // A fresh core: its model cache reads the board again.
     dvkgame::CGameCore core;
@@ -197,6 +200,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gCamera = &camera;
     gCurrentUser = SUserInfo{};
     core.GetFileSystem()->InsertPath(L"Data\\Models", dvkcore::CFileSystem::kPathModels);
+    core.GetFileSystem()->InsertPath(L"Data\\Textures", dvkcore::CFileSystem::kPathTextures);
+    core.GetRender()->GetRenderSetingsManager()->LoadSetingsFromXml(L"Data\\BaseSetings.xml", 1);
     {
         dvkgame::CMouseCursor cursor(&core);
         std::unique_ptr<CBaseMiniGame> game(CreateMiniGame(board.game));

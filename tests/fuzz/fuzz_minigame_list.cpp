@@ -12,6 +12,8 @@
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/FileSystem.h>
 #include <dvkcore/InputSystem.h>
+#include <dvkcore/RenderSetingsManager.h>
+#include <dvkcore/RenderSystem.h>
 #include <dvkgame/Camera.h>
 #include <dvkgame/GameCore.h>
 #include <dvkgame/MouseCursor.h>
@@ -30,7 +32,8 @@ dvkgame::CGameCore& Core()
     static dvkgame::CCamera camera;
     static const bool ready = []
     {
-        for (const char* folder : {"Models", "MiniGame", "Animation", "Particles", "Interface"})
+        for (const char* folder :
+             {"Models", "MiniGame", "Animation", "Particles", "Interface", "Textures", "BaseSetings.xml"})
             fuzzfiles::CopyDemo(folder);
         gGameCore = &core;
         gRenderSystem = core.GetRender();
@@ -43,6 +46,8 @@ dvkgame::CGameCore& Core()
         camera.Update(0);
         gCamera = &camera;
         core.GetFileSystem()->InsertPath(L"Data\\Models", dvkcore::CFileSystem::kPathModels);
+        core.GetFileSystem()->InsertPath(L"Data\\Textures", dvkcore::CFileSystem::kPathTextures);
+        core.GetRender()->GetRenderSetingsManager()->LoadSetingsFromXml(L"Data\\BaseSetings.xml", 1);
         return true;
     }();
     (void)ready;
@@ -56,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzfiles::WorkFolder();
     Core();
     fuzzfiles::WriteOrRemove("Data/MiniGame/MiniGames.xml", fuzzfiles::Bytes(data, size));
-    dvkcore::ClearLogReports();
+    const fuzzfiles::SShowLog showLog;
     gCurrentUser = SUserInfo{};
 
     CLogic logic;

@@ -8,6 +8,8 @@
 
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/FileSystem.h>
+#include <dvkcore/RenderSetingsManager.h>
+#include <dvkcore/RenderSystem.h>
 #include <dvkgame/GameCore.h>
 
 #include <string>
@@ -25,12 +27,15 @@ dvkgame::CGameCore& Core()
     static dvkgame::CGameCore core;
     static const bool ready = []
     {
-        for (const char* folder : {"Models", "Animation", "Particles", "Roliki"})
+        for (const char* folder :
+             {"Models", "Animation", "Particles", "Roliki", "Textures", "BaseSetings.xml"})
             fuzzfiles::CopyDemo(folder);
+        core.GetRender()->GetRenderSetingsManager()->LoadSetingsFromXml(L"Data\\BaseSetings.xml", 1);
         gGameCore = &core;
         gRenderSystem = core.GetRender();
         gSoundSystem = core.GetSound();
         core.GetFileSystem()->InsertPath(L"Data\\Models", dvkcore::CFileSystem::kPathModels);
+        core.GetFileSystem()->InsertPath(L"Data\\Textures", dvkcore::CFileSystem::kPathTextures);
         GetRolikInterface(&core)->LoadInterface(L"Data\\Roliki\\RolikInterface.xml");
         return true;
     }();
@@ -49,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzfiles::WriteOrRemove("Data/Roliki/Fuzz.xml", parts[0]);
     for (size_t i = 1; i < parts.size(); ++i)
         fuzzfiles::WriteOrRemove("Data/Roliki/Shot" + std::to_string(i) + ".xml", parts[i]);
-    dvkcore::ClearLogReports();
+    const fuzzfiles::SShowLog showLog;
 
     CRolik rolik(&core, L"Fuzz.xml");
     if (rolik.LoadFromOwnXML(3) < 0)

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto parts = fuzzfiles::SplitInput(data, size, {"\n@@table@@\n"});
     fuzzfiles::WriteOrRemove("Data/Text/First.xml", parts[0]);
     fuzzfiles::WriteOrRemove("Data/Text/Second.xml", parts[1]);
-    dvkcore::ClearLogReports();
+    const fuzzfiles::SShowLog showLog;
 
     dvkgame::CTextManager texts;
     texts.SetDefaultSection(L"Def_Key_Text");

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzfiles::WorkFolder();
     dvkcore::CRenderSystem& render = Render();
     fuzzfiles::WriteOrRemove("Data/Textures/Fuzz.png", fuzzfiles::Bytes(data, size));
-    dvkcore::ClearLogReports();
+    const fuzzfiles::SShowLog showLog;
 
     dvkcore::CTexture texture;
     if (render.LoadTexture(L"Data\\Textures\\Fuzz.png", texture, true) < 0)

@@ -85,7 +85,11 @@ class CMixerBackend final : public CSoundBackend
         for (size_t i = 0; i < mSamples.size(); ++i)
             if (mSamples[i].file == file)
                 return int(i) + 1;
-        Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+        // The file is ours to close: the mixer's Ogg reader leaves it open when it gives up on a file.
+        SDL_RWops* source = SDL_RWFromFile(file.string().c_str(), "rb");
+        Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 0) : nullptr;
+        if (source)
+            SDL_RWclose(source);
         if (!chunk)
         {
             SoundLog(dvkcore::ELogLevel::Error, L"Cannot load sound file %s: %hs.", file.wstring().c_str(),

@@ -148,6 +148,39 @@ TEST(MixerBackend, ReportsUndecodableFiles)
 namespace
 {
 
+// Open file descriptors of this process.
+size_t OpenFiles()
+{
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+TEST(MixerBackend, AFileThatFailsToDecodeIsClosed)
+{
+    dvktest::TempDir dir;
+    auto backend = dvksound::CreateMixerBackend();
+    ASSERT_TRUE(backend);
+    // An Ogg page mark without a stream, and a RIFF head without a wave: the mixer gives up on each.
+    const auto ogg = dir.Write("broken.ogg", "OggSDL");
+    const auto riff = dir.Write("broken.wav", "RIFF garbage");
+    const size_t before = OpenFiles();
+    dvksound::ClearSoundLogReports();
+    for (int i = 0; i < 20; ++i)
+    {
+        EXPECT_LT(backend->LoadSample(ogg), 0);
+        EXPECT_LT(backend->LoadSample(riff), 0);
+    }
+    EXPECT_EQ(OpenFiles(), before);
+    EXPECT_EQ(dvksound::GetSoundLogReports().size(), 40u);
+}
+
+namespace
+{
+
 // Plays the tone once at `gain` on the disk driver and returns the peak of what reached the file.
 int PeakOfDiskOutput(const dvktest::TempDir& dir, const std::filesystem::path& tone, float gain)
 {
