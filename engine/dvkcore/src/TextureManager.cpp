@@ -15,6 +15,13 @@
 namespace dvkcore
 {
 
+namespace
+{
+// The largest side of a picture that is loaded: five times the demo's largest, and half what the common
+// drivers make (16384).
+constexpr int kMaxTextureSide = 8192;
+} // namespace
+
 struct CTextureManager::SEntries
 {
     std::map<std::string, std::weak_ptr<internal::STextureRecord>> byPath;
@@ -57,6 +64,14 @@ int CTextureManager::LoadTexture(const wchar_t* name, CTexture& texture, bool cr
     {
         Report(ELogLevel::Error, L".\\engine\\dvkcore\\Texture", __LINE__,
                L"Texture %s is not a readable picture.", wanted.c_str());
+        return E_FAIL;
+    }
+    if (w > kMaxTextureSide || h > kMaxTextureSide)
+    {
+        // Its header alone would have it decoded into memory no texture can hold.
+        Report(ELogLevel::Error, L".\\engine\\dvkcore\\Texture", __LINE__,
+               L"Texture %s is larger than a texture can be: %d x %d pixels, at most %d a side.",
+               wanted.c_str(), w, h, kMaxTextureSide);
         return E_FAIL;
     }
     auto record = std::make_shared<internal::STextureRecord>();

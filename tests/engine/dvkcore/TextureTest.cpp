@@ -150,4 +150,38 @@ TEST(TextureLateTest, LoadedBeforeTheDeviceIsDecodedOnFirstUse)
     EXPECT_EQ(rgba[(8 * w + 8) * 4 + 1], 0);
 }
 
+// The head of an uncompressed 32-bit TGA of that size, with one pixel of data.
+std::string TgaHead(int width, int height)
+{
+    std::string head(18, '\0');
+    head[2] = 2;
+    head[12] = char(width & 0xFF);
+    head[13] = char(width >> 8);
+    head[14] = char(height & 0xFF);
+    head[15] = char(height >> 8);
+    head[16] = 32;
+    head[17] = 8;
+    return head + std::string(4, '\x7F');
+}
+
+TEST_F(TextureTest, APictureLargerThanAnyTextureIsRefusedBeforeItIsDecoded)
+{
+    struct SCase
+    {
+        int width, height;
+        bool loads;
+    } cases[] = {{8192, 1, true}, {8193, 1, false}, {1, 8193, false}, {33408, 8192, false}};
+    for (const SCase& c : cases)
+    {
+        const auto file = tmp.Write("big" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".tga",
+                                    TgaHead(c.width, c.height));
+        dvkcore::ClearLogReports();
+        CTexture texture;
+        EXPECT_EQ(render.LoadTexture(file.wstring().c_str(), texture, true, false) >= 0, c.loads)
+            << c.width << " x " << c.height;
+        EXPECT_EQ(texture.IsEmpty(), !c.loads);
+        EXPECT_EQ(LogContains(L"is larger than a texture can be"), !c.loads) << c.width << " x " << c.height;
+    }
+}
+
 } // namespace
