@@ -1,6 +1,7 @@
 // The SDL2_mixer back end: one decoded chunk per file, 64 channels, fades by the mixer, the gain of
 // each voice applied by a channel effect (so group and sound volumes never disturb a running fade).
 #include <dvksound/SoundBackend.h>
+#include <dvksound/SoundFile.h>
 #include <dvksound/SoundLog.h>
 
 #include <SDL.h>
@@ -10,6 +11,10 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace dvksound
@@ -38,6 +43,16 @@ void ApplyGain(int, void* stream, int length, void* user)
         const float value = float(samples[i]) * gain;
         samples[i] = Sint16(std::clamp(value, -32768.0f, 32767.0f));
     }
+}
+
+// The whole file; false when it cannot be opened or is too large to hand to the mixer.
+bool ReadFile(const std::filesystem::path& file, std::string& bytes)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return bytes.size() <= size_t(std::numeric_limits<int>::max());
 }
 
 class CMixerBackend final : public CSoundBackend
@@ -85,8 +100,21 @@ class CMixerBackend final : public CSoundBackend
         for (size_t i = 0; i < mSamples.size(); ++i)
             if (mSamples[i].file == file)
                 return int(i) + 1;
-        // The file is ours to close: the mixer's Ogg reader leaves it open when it gives up on a file.
-        SDL_RWops* source = SDL_RWFromFile(file.string().c_str(), "rb");
+        std::string bytes;
+        if (!ReadFile(file, bytes))
+        {
+            SoundLog(dvkcore::ELogLevel::Error, L"Cannot load sound file %s: it cannot be read.",
+                     file.wstring().c_str());
+            return -1;
+        }
+        // The mixer makes room for what a WAV header claims before it reads: a header that claims more
+        // than the file holds is fitted to the file.
+        if (FitWavChunks(bytes))
+            SoundLog(dvkcore::ELogLevel::Warning,
+                     L"Sound file %s claims more data than it holds; what it holds is played.",
+                     file.wstring().c_str());
+        // The memory is ours to close: the mixer's Ogg reader leaves its source open when it gives up.
+        SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
         Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 0) : nullptr;
         if (source)
             SDL_RWclose(source);

@@ -88,6 +88,17 @@ void Put32(std::string& out, uint32_t v)
         out.push_back(char((v >> (8 * i)) & 0xFF));
 }
 
+// Writes `v` little-endian at `at`; true when it differs from what was there.
+bool Set32(std::string& bytes, size_t at, uint32_t v)
+{
+    auto* p = reinterpret_cast<unsigned char*>(bytes.data()) + at;
+    if (Le32(p) == v)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
+    return true;
+}
+
 void Put16(std::string& out, uint16_t v)
 {
     out.push_back(char(v & 0xFF));
@@ -107,6 +118,26 @@ std::optional<double> ReadSoundLength(const std::filesystem::path& file)
     if (std::memcmp(data, "OggS", 4) == 0)
         return OggLength(data, bytes.size());
     return std::nullopt;
+}
+
+bool FitWavChunks(std::string& bytes)
+{
+    const size_t size = bytes.size();
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
+        return false;
+    bool changed = false;
+    if (Le32(data + 4) > size - 8)
+        changed = Set32(bytes, 4, uint32_t(std::min<size_t>(size - 8, UINT32_MAX)));
+    for (size_t pos = 12; pos + 8 <= size;)
+    {
+        const size_t room = size - (pos + 8);
+        if (Le32(data + pos + 4) > room)
+            changed = Set32(bytes, pos + 4, uint32_t(std::min<size_t>(room, UINT32_MAX))) || changed;
+        const uint32_t chunkSize = Le32(data + pos + 4);
+        pos += 8 + size_t(chunkSize) + (chunkSize & 1);
+    }
+    return changed;
 }
 
 bool WriteToneWav(const std::filesystem::path& file, const SToneDesc& tone)

@@ -178,6 +178,29 @@ TEST(MixerBackend, AFileThatFailsToDecodeIsClosed)
     EXPECT_EQ(dvksound::GetSoundLogReports().size(), 40u);
 }
 
+TEST(MixerBackend, AWavThatClaimsMoreThanItHoldsPlaysWhatItHolds)
+{
+    dvktest::TempDir dir;
+    const auto tone = WriteTone(dir, "tone.wav", 0.25f);
+    std::string bytes = dir.Read("tone.wav");
+    // The data chunk's size (at byte 40 of the tone writer's head) claims almost four gigabytes.
+    bytes.replace(40, 4, std::string("\x07\x99\xFF\xFF", 4));
+    const auto claims = dir.Write("claims.wav", bytes);
+    auto backend = dvksound::CreateMixerBackend();
+    ASSERT_TRUE(backend);
+    dvksound::ClearSoundLogReports();
+    const int sample = backend->LoadSample(claims);
+    ASSERT_GT(sample, 0);
+    EXPECT_NEAR(backend->GetSampleLength(sample), 0.25, 0.01);
+    ASSERT_EQ(dvksound::GetSoundLogReports().size(), 1u);
+    EXPECT_NE(dvksound::GetSoundLogReports()[0].message.find(L"claims more data than it holds"),
+              std::wstring::npos);
+    // A whole file is taken without a word.
+    dvksound::ClearSoundLogReports();
+    EXPECT_GT(backend->LoadSample(tone), 0);
+    EXPECT_TRUE(dvksound::GetSoundLogReports().empty());
+}
+
 namespace
 {
 

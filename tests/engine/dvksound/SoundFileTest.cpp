@@ -82,3 +82,64 @@ TEST(SoundFile, UnreadableFilesHaveNoLength)
     EXPECT_FALSE(dvksound::ReadSoundLength(dir.Write("text.wav", "this is not a sound file at all")));
     EXPECT_FALSE(dvksound::ReadSoundLength(dir.Write("cut.wav", std::string("RIFF\0\0\0\0WAVEfmt ", 16))));
 }
+
+namespace
+{
+
+uint32_t Get32(const std::string& bytes, size_t at)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | uint8_t(bytes[at + i]);
+    return v;
+}
+
+// A WAV head: RIFF size, a 16-byte fmt chunk and a data chunk of `dataSize` claimed with `held` bytes.
+std::string Wav(uint32_t riffSize, uint32_t dataSize, size_t held)
+{
+    std::string out = "RIFF";
+    Put32(out, riffSize);
+    out += "WAVEfmt ";
+    Put32(out, 16);
+    out += std::string("\x01\x00\x01\x00\x22\x56\x00\x00\x44\xAC\x00\x00\x02\x00\x10\x00", 16);
+    out += "data";
+    Put32(out, dataSize);
+    return out + std::string(held, '\x10');
+}
+
+} // namespace
+
+TEST(SoundFile, WavChunkSizesAreFittedToTheBytesThere)
+{
+    struct SCase
+    {
+        uint32_t riff, data;
+        size_t held;
+        bool changed;
+        uint32_t riffAfter, dataAfter;
+    } cases[] = {
+        {36 + 100, 100, 100, false, 136, 100},        // a whole file
+        {36 + 100, 0xFFFF9907u, 100, true, 136, 100}, // the data claims four gigabytes
+        {0xFFFFFFFFu, 100, 100, true, 136, 100},      // the RIFF size claims more than the file
+        {36 + 100, 100, 60, true, 96, 60},            // a file cut short
+        {36 + 100, 98, 100, false, 136, 98},          // bytes after the chunk are left alone
+    };
+    for (const SCase& c : cases)
+    {
+        std::string bytes = Wav(c.riff, c.data, c.held);
+        const size_t size = bytes.size();
+        EXPECT_EQ(dvksound::FitWavChunks(bytes), c.changed) << c.data << " " << c.held;
+        EXPECT_EQ(bytes.size(), size);
+        EXPECT_EQ(Get32(bytes, 4), c.riffAfter) << c.data << " " << c.held;
+        EXPECT_EQ(Get32(bytes, 40), c.dataAfter) << c.data << " " << c.held;
+    }
+    for (std::string other : {std::string("OggS and more"),
+                              std::string("RIFF\xFF\xFF\xFF\xFF"
+                                          "AVI "),
+                              std::string("RIFF")})
+    {
+        const std::string before = other;
+        EXPECT_FALSE(dvksound::FitWavChunks(other));
+        EXPECT_EQ(other, before);
+    }
+}

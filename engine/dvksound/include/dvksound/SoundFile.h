@@ -1,15 +1,21 @@
-// Small sound-file helpers: the length of a WAV or Ogg Vorbis file from its headers, and a writer of
-// PCM WAV tones (for the demo data generator and for tests).
+// Small sound-file helpers: the length of a WAV or Ogg Vorbis file from its headers, the fitting of a
+// WAV's chunk sizes to its bytes, and a writer of PCM WAV tones (for the demo data generator and tests).
 #pragma once
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace dvksound
 {
 
 // Seconds of audio in the file; nullopt when it is missing or neither a PCM WAV nor an Ogg Vorbis file.
 std::optional<double> ReadSoundLength(const std::filesystem::path& file);
+
+// A RIFF WAVE file held in `bytes` whose RIFF size or a chunk's size claims more bytes than follow is
+// given the sizes of what is there (a decoder makes room for what a header claims before it reads);
+// true when a size was changed. Other files are left as they are.
+bool FitWavChunks(std::string& bytes);
 
 struct SToneDesc
 {
