@@ -48,6 +48,14 @@ float Rand01()
     return float(crt::rand()) / 32767.0f;
 }
 
+// Sockets lie on the play plane: a point beyond this is a broken point file.
+constexpr float kBoardReach = 100000.0f;
+
+bool OnBoard(const dvkmath::Vec3f& p)
+{
+    return std::fabs(p.x) <= kBoardReach && std::fabs(p.z) <= kBoardReach;
+}
+
 float FlatDistance(const dvkmath::Vec3f& a, const dvkmath::Vec3f& b)
 {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -187,6 +195,13 @@ int CMiniGame40::Init(unsigned long flags)
     {
         dvkmath::Vec3f p = points.GetPoint(i, true);
         p.y = 0.0f;
+        if (!OnBoard(p))
+        {
+            dvkcore::InitError(L"minigame 40 socket %d of %s lies off the board; no rail reaches it.", i,
+                               kPoints);
+            dvkcore::ErrorAddFileAndLine(kSource, __LINE__);
+            dvkcore::AddDebugWarning();
+        }
         mSockets.push_back(p);
     }
     if (!model(mBigFan.mModel, kModels, L"Ventil_01_Z", __LINE__))
@@ -299,13 +314,20 @@ void CMiniGame40::BuildLinks()
             int last = -1;
             bool searching = true;
             bool pathEnded = false;
-            while (searching)
+            // A rail visits each socket once at most: a longer walk starts from a fan off the board (at a
+            // point that is not a number, or so far out that a step does not move it).
+            for (int steps = 0; searching; ++steps)
             {
+                if (steps > GetSocketCount())
+                {
+                    pathEnded = true;
+                    break;
+                }
                 p += kDirections[size_t(r)] * kStep;
                 bool found = false;
                 for (int i = 0; i < GetSocketCount() && searching; ++i)
                 {
-                    if (FlatDistance(mSockets[size_t(i)], p) >= 7.0f)
+                    if (!OnBoard(mSockets[size_t(i)]) || !(FlatDistance(mSockets[size_t(i)], p) < 7.0f))
                         continue;
                     found = true;
                     last = i;

@@ -3,9 +3,14 @@
 #include "MiniGame/MiniGame40.h"
 #include "PlayHarness.h"
 
+#include <TempDir.h>
+#include <dvkcore/FileSystem.h>
+#include <dvkfixture/ModelFileBuilder.h>
 #include <dvkgame/TriangleObject3D.h>
+#include <plat/wstr.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace minitest;
 
@@ -234,6 +239,38 @@ TEST_F(MiniGame40Test, WhileTheRulesShowNoFanIsTakenAndNoAirMoves)
     EXPECT_EQ(Fan(1).mHeld, 0);
     Frames(mGame, 30);
     EXPECT_FLOAT_EQ(Fan(CMiniGame40::kSourceFan).mStreams[1].length, 0.0f);
+}
+
+TEST_F(MiniGame40Test, ASocketOffTheBoardEndsEveryPathAndIsReported)
+{
+    // The shipped sockets and, after them, one that is not a number and one a step cannot move from.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const dvkfixture::SPoint3 odd : {dvkfixture::SPoint3{nan, 0.0f, 10.0f}, {1e30f, 0.0f, 0.0f}})
+    {
+        std::vector<dvkfixture::SPoint3> points;
+        for (int i = 0; i < mGame.GetSocketCount(); ++i)
+            points.push_back({mGame.Socket(i).x, 0.0f, mGame.Socket(i).z});
+        points.push_back(odd);
+        dvktest::TempDir dir;
+        dvkfixture::CModelFileBuilder set;
+        set.AddPoints("P_doroga", points);
+        ASSERT_TRUE(set.Write(dir.Path() / "minigame_vintiliator.DVKP"));
+        mCore.GetFileSystem()->Release();
+        mCore.GetFileSystem()->InsertPath(plat::Utf8ToWide(dir.Path().string()).c_str(),
+                                          dvkcore::CFileSystem::kPathModels);
+        mCore.GetFileSystem()->InsertPath(L"Data\\Models", dvkcore::CFileSystem::kPathModels);
+        dvkcore::ClearLogReports();
+        CMiniGame40 game(&mCore);
+        ASSERT_GE(game.Init(8), 0); // returns: no path walks on for ever
+        EXPECT_EQ(LogCount(L"minigame 40 socket"), 1) << odd.x;
+        // The board plays as the shipped one does: the source feeds the fan its rail reaches.
+        ASSERT_EQ(game.Start(), 0);
+        EXPECT_EQ(game.GetFan(CMiniGame40::kSourceFan).mFed, 1);
+        for (int r = 0; r < 4; ++r)
+            EXPECT_EQ(game.GetFan(CMiniGame40::kSourceFan).mLinks[size_t(r)] != nullptr,
+                      Fan(CMiniGame40::kSourceFan).mLinks[size_t(r)] != nullptr)
+                << r;
+    }
 }
 
 } // namespace
