@@ -8,6 +8,7 @@
 #include "Profiles/UserInfo.h"
 #include "Roliki/Rolik.h"
 
+#include <dvkcore/DataNumber.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/XmlAccess.h>
@@ -140,7 +141,15 @@ bool CVideoMenu::BuildSlots()
     }
     const float listHeight = std::abs(area.max.z - area.min.z);
     const float slotHeight = std::abs(one.max.z - one.min.z);
-    mSlotCount = slotHeight > 0.0f ? int(listHeight / slotHeight) : 0;
+    // The slots the list's height holds, limited before the conversion: a slot box of almost no height
+    // in the pick file would ask for millions of slots.
+    constexpr int kMaxSlots = 64;
+    const float slots = slotHeight > 0.0f ? std::floor(listHeight / slotHeight) : 0.0f;
+    mSlotCount =
+        slots <= float(kMaxSlots)
+            ? int(slots)
+            : dvkcore::LimitCount(slots, 0, kMaxSlots, 0,
+                                  {kSource, __LINE__, picks, L"slots of Listbox_place_T by rolik_01_T"});
     if (mSlotCount <= 0)
     {
         mSlotCount = 0;

@@ -273,6 +273,18 @@ TEST_F(VideoMenuTest, SlotsShareTheListFromTheTopDown)
     EXPECT_NEAR(second.top - first.top, 150.0f, 0.01f);
 }
 
+// The slots come from the pick file's box heights: a list thousands of slots tall is capped with a warning
+// naming the file, before any slot is made.
+TEST_F(VideoMenuTest, AHugeSlotCountFromThePickFileIsCappedWithAWarning)
+{
+    dvkcore::ClearLogReports();
+    WriteModels({true, true, true, true, 1e6f}, "tall");
+    ASSERT_GE(LoadForm(kFourRows, "tall"), 0);
+    EXPECT_EQ(menu->GetSlots().size(), 64u);
+    EXPECT_TRUE(LogContains(L"Bad slots of Listbox_place_T by rolik_01_T = 9090 in "));
+    EXPECT_TRUE(LogContains(L"videotall.dvkt, used 64"));
+}
+
 TEST_F(VideoMenuTest, OpenUnlocksTheFirstRowOfEachSeenNameExactly)
 {
     WriteModels();
