@@ -83,9 +83,13 @@ void CMiniGame01::DirectionStep(int direction, int& dx, int& dz)
 
 bool CMiniGame01::CellOf(const dvkmath::Vec3f& point, int& x, int& z) const
 {
-    x = static_cast<int>((point.x - mX0) / mDx + 0.5f);
-    z = static_cast<int>((point.z - mZ0) / mDz + 0.5f);
-    return x >= 0 && x <= 9 && z >= 0 && z <= 9;
+    // Compared before the conversion (which truncates toward 0): a board whose first and last cords share
+    // a place divides by 0.
+    const float cx = (point.x - mX0) / mDx + 0.5f, cz = (point.z - mZ0) / mDz + 0.5f;
+    const bool inside = cx > -1.0f && cx < 10.0f && cz > -1.0f && cz < 10.0f;
+    x = inside ? static_cast<int>(cx) : -1;
+    z = inside ? static_cast<int>(cz) : -1;
+    return inside;
 }
 
 dvkmath::Vec3f CMiniGame01::CellCentre(int x, int z, float y) const

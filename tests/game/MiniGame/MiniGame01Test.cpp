@@ -6,6 +6,8 @@
 #include <dvkgame/StaticObject3D.h>
 #include <dvkgame/TriangleObject3D.h>
 
+#include <cmath>
+
 using namespace minitest;
 
 namespace
@@ -60,6 +62,21 @@ TEST_F(MiniGame01Test, TheBoardGeometryComesFromTheTwoFixedCordModels)
     EXPECT_EQ(mGame.Cell(2, 4).content, CMiniGame01::kBlocked); // the fixed rock
     EXPECT_EQ(mGame.Cell(5, 8).content, -1);
     EXPECT_EQ(mGame.GetCordCount(), 8);
+}
+
+// A point from the models or the cursor that is NaN, infinite or far off gives no cell, and the cell it
+// reports stays -1 rather than what an overflowing conversion leaves.
+TEST_F(MiniGame01Test, NoCellForANonFiniteOrFarPoint)
+{
+    const float nan = std::nanf("");
+    for (const float v : {nan, INFINITY, -INFINITY, 3e9f, -3e9f, 2147483648.0f})
+        for (const dvkmath::Vec3f& p : {dvkmath::Vec3f{v, 0.0f, -100.0f}, dvkmath::Vec3f{-100.0f, 0.0f, v}})
+        {
+            int x = 5, z = 5;
+            EXPECT_FALSE(mGame.CellOf(p, x, z)) << v;
+            EXPECT_EQ(x, -1) << v;
+            EXPECT_EQ(z, -1) << v;
+        }
 }
 
 TEST_F(MiniGame01Test, TheCordWinsOnlyWhenItLeavesTheGoalCellHeadingRight)
