@@ -3,6 +3,7 @@
 
 #include "Objects/EffectXml.h"
 
+#include <dvkcore/DataNumber.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkgame/GameCore.h>
 #include <dvkgame/GameSoundSystem.h>
@@ -11,6 +12,7 @@
 #include <plat/win32types.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -92,7 +94,8 @@ int CMolniiElektr::Load(TiXmlElement* props, const std::wstring& modelFile, unsi
                     if (ReadAttributeUpper(child, "Render", seting) && render)
                         mGlow->GetMesh().SetRenderSeting(0, render->GetRenderSetingID(seting.c_str()));
                 }
-                ReadAttributeUpper(child, "CountRender", mCountRender);
+                dvkcore::ReadLimited(child, "CountRender", mCountRender, std::numeric_limits<int>::min(),
+                                     kMaxCountRender, kSource, __LINE__);
             }
             mEntries.push_back(SElektrEntry{1, nullptr, 0, 0.0f});
         }

@@ -49,6 +49,8 @@ class CMolniiElektr : public dvkgame::CBaseGeometryObject
     float GetGlowIntensity() const { return mGlowIntensity; }
     int GetState() const { return mState; }
     int GetCountRender() const { return mCountRender; }
+    // The glow's passes a frame: each draws it once more, so a count from data is capped.
+    static constexpr int kMaxCountRender = 16;
     // Draws made by the last Render (bolts and glow passes).
     int GetLastDraws() const { return mDraws; }
 

@@ -3,6 +3,7 @@
 #include "EffectFixture.h"
 
 #include "Levels/AnimObjectFactory.h"
+#include "Objects/MolniiElektr.h"
 #include "Objects/Oblaka.h"
 #include "Objects/ROListopad.h"
 
@@ -112,6 +113,15 @@ TEST_F(BadValues, TinyPeriodsAndHugeCountsNeitherHangNorExhaustMemory)
         0);
     EXPECT_EQ(leaves.Leaves().size(), size_t(CROListopad::kMaxLeaves));
     EXPECT_TRUE(LogContains(L"Bad Num = 2e+09"));
+
+    // The glow is drawn CountRender times a frame.
+    CMolniiElektr glow(&mCore);
+    ASSERT_EQ(
+        glow.Load(Props("<Properties><Zasvet NameModel=\"Quad\" CountRender=\"2000000000\"/></Properties>"),
+                  kModels, 0),
+        0);
+    EXPECT_EQ(glow.GetCountRender(), CMolniiElektr::kMaxCountRender);
+    EXPECT_TRUE(LogContains(L"Bad CountRender = 2e+09"));
 }
 
 // Cloud and particle counts past their caps are clamped with a warning, so the clouds made at load stay
