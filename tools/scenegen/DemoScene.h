@@ -48,3 +48,8 @@ bool WriteHiddenObjectItemPictures(const std::filesystem::path& data);
 // points of its six streams and the drop picture.
 const SDemoScene& DrippingCellarScene();
 bool WriteDripFiles(const std::filesystem::path& data);
+
+// The puzzle gallery off the hall (Back_070): a plaque for every mini-game, each starting its game.
+const SDemoScene& PuzzleGalleryScene();
+// The pictures of the hall's objects (Back_012): the gallery door's sign, the others by the scene painters.
+dvkfixture::CCanvas PaintHallObject(const SDemoObject& o);

@@ -180,6 +180,9 @@ const std::vector<SDemoScene> kScenes = {
          {"Door17", "T_Door17", {452, 120, 572, 330}, 2.0f, 0xFF6B6B3A},
          {"DoorBack", "T_DoorBack", {0, 470, 100, 630}, 2.0f, 0xFF2A2A2A},
          {"Door19", "T_Door19", {880, 480, 990, 630}, 2.0f, 0xFF3A4A5A},
+         // The door to the puzzle gallery (Back_070), every mini-game on a plaque.
+         {"Door70", "T_Door70", {660, 450, 820, 630}, 2.0f, 0xFF7A5A2A},
+         {"Sign70", "", {664, 408, 816, 444}, 2.5f, 0xFFB89848},
      },
      "    <region>\n"
      "      <Object Name=\"Komod\" ind=\"1\"/>\n"
@@ -192,9 +195,12 @@ const std::vector<SDemoScene> kScenes = {
      "      <Object Name=\"Door17\" ind=\"6\"/>\n"
      "      <Object Name=\"DoorBack\" ind=\"7\"/>\n"
      "      <Object Name=\"Door19\" ind=\"8\"/>\n"
+     "      <Object Name=\"Door70\" ind=\"9\"/>\n"
      "    </portal>\n",
      "",
-     ""},
+     "",
+     {},
+     PaintHallObject},
     // The code lock of the chest (shown in the region frame): four number wheels, each click turns one
     // digit on, and the button opens the drawer when they show 7-2-5-1.
     {"Regions",
@@ -575,5 +581,6 @@ int main(int argc, char** argv)
     ok = WriteItemPictures(data) && ok;
     ok = WriteWeightFiles(data) && WriteBubble(data) && ok;
     ok = WriteScene(data, DrippingCellarScene()) && WriteDripFiles(data) && ok;
+    ok = WriteScene(data, PuzzleGalleryScene()) && ok;
     return ok ? 0 : 1;
 }
