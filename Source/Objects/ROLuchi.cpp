@@ -7,17 +7,11 @@
 #include <dvkgame/GameCore.h>
 #include <dvkgame/StaticObject3D.h>
 
-CROLuchi::CROLuchi(dvkgame::CGameCore* core) : CBaseGeometryObject(nullptr, nullptr), mGameCore(core) {}
+CROLuchi::CROLuchi(dvkgame::CGameCore* core) : CSingleModelEffect(core) {}
 
 CROLuchi::~CROLuchi()
 {
     CROLuchi::Release(0);
-}
-
-int CROLuchi::Release(int)
-{
-    mModel.reset();
-    return 0;
 }
 
 void CROLuchi::BuildTrack(dvkgame::CPPFloatTrack& track, float time1, float time2, float alpha1, float alpha2)
@@ -114,21 +108,4 @@ void CROLuchi::SetAlpha(float alpha)
     mObjectAlpha = alpha;
     if (mModel && !mOverlay)
         mModel->SetAlpha(alpha * mMainAlpha);
-}
-
-void CROLuchi::UpdateTempMatrix()
-{
-    CBaseGeometryObject::UpdateTempMatrix();
-    if (mModel)
-        mModel->SetWorldMatrix3D(GetTempMatrix3D());
-}
-
-int CROLuchi::Load(unsigned long flags)
-{
-    return mModel ? mModel->Load(flags) : 1;
-}
-
-int CROLuchi::UnLoad(unsigned long flags)
-{
-    return mModel ? mModel->UnLoad(flags) : 1;
 }

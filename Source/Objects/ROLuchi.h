@@ -4,35 +4,24 @@
 #pragma once
 
 #include "Objects/PPMoveSystemTimeOld.h"
-
-#include <dvkgame/BaseGeometryObject.h>
+#include "Objects/SingleModelEffect.h"
 
 #include <memory>
 #include <string>
 
-namespace dvkgame
-{
-class CStaticObject3D;
-}
-
-class CROLuchi : public dvkgame::CBaseGeometryObject
+class CROLuchi : public CSingleModelEffect
 {
   public:
     explicit CROLuchi(dvkgame::CGameCore* core);
     ~CROLuchi() override;
 
     int Load(TiXmlElement* props, const std::wstring& modelFile, unsigned long flags) override;
-    int Load(unsigned long flags) override;
-    using CBaseGeometryObject::Load;
-    int UnLoad(unsigned long flags) override;
+    using CSingleModelEffect::Load;
     void Render() override;
     int Update(float seconds, dvkgame::CMouseCursor* cursor) override;
-    int Release(int flags = 0) override;
     void SetAlpha(float alpha) override;
     float GetAlpha() const override { return mObjectAlpha; }
-    void UpdateTempMatrix() override;
 
-    dvkgame::CStaticObject3D* GetModel() const { return mModel.get(); }
     float GetMainAlpha() const { return mMainAlpha; }
     float GetOverlayAlpha() const { return mOverlayAlpha; }
     float GetTime1Overlay() const { return mTime1Overlay; }
@@ -46,7 +35,6 @@ class CROLuchi : public dvkgame::CBaseGeometryObject
                            float alpha2);
     static void Step(dvkgame::CPPFloatTrack& track, float seconds, float& alpha);
 
-    dvkgame::CGameCore* mGameCore = nullptr;
     float mTime1 = 1.0f, mTime2 = 2.0f;
     float mAlpha1 = 0.1f, mAlpha2 = 0.7f;
     float mMainAlpha = 1.0f;
@@ -55,7 +43,6 @@ class CROLuchi : public dvkgame::CBaseGeometryObject
     float mOverlayAlpha = 0.0f;
     float mObjectAlpha = 1.0f;
     int mOverlay = 0;
-    std::unique_ptr<dvkgame::CStaticObject3D> mModel;
     dvkgame::CPPFloatTrack mMainTrack;
     dvkgame::CPPFloatTrack mOverlayTrack;
     bool mDrewOverlay = false;

@@ -39,20 +39,11 @@ void RenderScrolledTexture(dvkcore::CRenderSystem& render, dvkgame::CStaticObjec
     render.SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
 }
 
-CROMoveTexture::CROMoveTexture(dvkgame::CGameCore* core)
-    : CBaseGeometryObject(nullptr, nullptr), mGameCore(core)
-{
-}
+CROMoveTexture::CROMoveTexture(dvkgame::CGameCore* core) : CSingleModelEffect(core) {}
 
 CROMoveTexture::~CROMoveTexture()
 {
     CROMoveTexture::Release(0);
-}
-
-int CROMoveTexture::Release(int)
-{
-    mModel.reset();
-    return 0;
 }
 
 int CROMoveTexture::Load(TiXmlElement* props, const std::wstring& modelFile, unsigned long flags)
@@ -134,21 +125,4 @@ void CROMoveTexture::SetAlpha(float alpha)
 {
     if (mModel)
         mModel->GetMesh().SetAlphaAll(mAlphaOwn * alpha);
-}
-
-void CROMoveTexture::UpdateTempMatrix()
-{
-    CBaseGeometryObject::UpdateTempMatrix();
-    if (mModel)
-        mModel->SetWorldMatrix3D(GetTempMatrix3D());
-}
-
-int CROMoveTexture::Load(unsigned long flags)
-{
-    return mModel ? mModel->Load(flags) : 1;
-}
-
-int CROMoveTexture::UnLoad(unsigned long flags)
-{
-    return mModel ? mModel->UnLoad(flags) : 1;
 }

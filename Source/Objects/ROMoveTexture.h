@@ -2,7 +2,7 @@
 // texture transform applied only while the model is drawn; started, reversed and stopped by commands.
 #pragma once
 
-#include <dvkgame/BaseGeometryObject.h>
+#include "Objects/SingleModelEffect.h"
 
 #include <memory>
 #include <string>
@@ -11,37 +11,28 @@ namespace dvkcore
 {
 class CRenderSystem;
 }
-namespace dvkgame
-{
-class CStaticObject3D;
-}
 
 // Draws the model with its texture moved by (u, v) through the stage-0 texture transform; the model's
 // own setting is bound first (it switches texture transforms off), the transform after it.
 void RenderScrolledTexture(dvkcore::CRenderSystem& render, dvkgame::CStaticObject3D& model, float u, float v);
 
-class CROMoveTexture : public dvkgame::CBaseGeometryObject
+class CROMoveTexture : public CSingleModelEffect
 {
   public:
     explicit CROMoveTexture(dvkgame::CGameCore* core);
     ~CROMoveTexture() override;
 
     int Load(TiXmlElement* props, const std::wstring& modelFile, unsigned long flags) override;
-    int Load(unsigned long flags) override;
-    using CBaseGeometryObject::Load;
-    int UnLoad(unsigned long flags) override;
+    using CSingleModelEffect::Load;
     void Render() override;
     int Update(float seconds, dvkgame::CMouseCursor* cursor) override;
-    int Release(int flags = 0) override;
     void SetAlpha(float alpha) override;
     // 1 stands the scroll still; with Infinity 0 any value does.
     void Stop(int mode) override;
-    void UpdateTempMatrix() override;
 
     // Scrolls from offset 0, backwards when `reverse` is nonzero.
     void Play(int reverse);
 
-    dvkgame::CStaticObject3D* GetModel() const { return mModel.get(); }
     float GetU() const { return mU; }
     float GetV() const { return mV; }
     float GetVx() const { return mVx; }
@@ -52,8 +43,6 @@ class CROMoveTexture : public dvkgame::CBaseGeometryObject
   private:
     static void Advance(float& offset, float speed);
 
-    dvkgame::CGameCore* mGameCore = nullptr;
-    std::unique_ptr<dvkgame::CStaticObject3D> mModel;
     float mVx = 0.0f, mVy = 0.0f;
     float mDx = 0.0f, mDy = 0.0f;
     float mU = 0.0f, mV = 0.0f;

@@ -13,19 +13,11 @@ namespace
 constexpr float kPi = 3.14159265358979f;
 }
 
-CROOtragenie::CROOtragenie(dvkgame::CGameCore* core) : CBaseGeometryObject(nullptr, nullptr), mGameCore(core)
-{
-}
+CROOtragenie::CROOtragenie(dvkgame::CGameCore* core) : CSingleModelEffect(core) {}
 
 CROOtragenie::~CROOtragenie()
 {
     CROOtragenie::Release(0);
-}
-
-int CROOtragenie::Release(int)
-{
-    mModel.reset();
-    return 0;
 }
 
 int CROOtragenie::Load(TiXmlElement* props, const std::wstring& modelFile, unsigned long flags)
@@ -120,21 +112,4 @@ void CROOtragenie::LoadTransformForMesh()
     mModel->LoadTransformForMesh();
     SetLocationMatrix3D(mModel->GetLocationMatrix3D());
     mModel->SetLocationMatrix3D(dvkmath::Mat4f::Identity());
-}
-
-void CROOtragenie::UpdateTempMatrix()
-{
-    CBaseGeometryObject::UpdateTempMatrix();
-    if (mModel)
-        mModel->SetWorldMatrix3D(GetTempMatrix3D());
-}
-
-int CROOtragenie::Load(unsigned long flags)
-{
-    return mModel ? mModel->Load(flags) : 1;
-}
-
-int CROOtragenie::UnLoad(unsigned long flags)
-{
-    return mModel ? mModel->UnLoad(flags) : 1;
 }

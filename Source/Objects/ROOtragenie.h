@@ -2,18 +2,13 @@
 // wave travelling along its depth, always from the x coordinates taken at load.
 #pragma once
 
-#include <dvkgame/BaseGeometryObject.h>
+#include "Objects/SingleModelEffect.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace dvkgame
-{
-class CStaticObject3D;
-}
-
-class CROOtragenie : public dvkgame::CBaseGeometryObject
+class CROOtragenie : public CSingleModelEffect
 {
   public:
     // Seconds between two rewrites of the vertices.
@@ -23,18 +18,13 @@ class CROOtragenie : public dvkgame::CBaseGeometryObject
     ~CROOtragenie() override;
 
     int Load(TiXmlElement* props, const std::wstring& modelFile, unsigned long flags) override;
-    int Load(unsigned long flags) override;
-    using CBaseGeometryObject::Load;
-    int UnLoad(unsigned long flags) override;
+    using CSingleModelEffect::Load;
     void Render() override;
     int Update(float seconds, dvkgame::CMouseCursor* cursor) override;
-    int Release(int flags = 0) override;
     void SetAlpha(float alpha) override;
     float GetAlpha() const override { return mAlphaOwn; }
     void LoadTransformForMesh() override;
-    void UpdateTempMatrix() override;
 
-    dvkgame::CStaticObject3D* GetModel() const { return mModel.get(); }
     const std::vector<float>& GetBaseX() const { return mBaseX; }
     float GetPhase() const { return mPhase; }
     int GetRewrites() const { return mRewrites; }
@@ -52,7 +42,5 @@ class CROOtragenie : public dvkgame::CBaseGeometryObject
     float mStop = 0.0f;
     float mSkorost = 5.0f;
     float mKoef = 1.3f;
-    std::unique_ptr<dvkgame::CStaticObject3D> mModel;
-    dvkgame::CGameCore* mGameCore = nullptr;
     int mRewrites = 0;
 };

@@ -26,7 +26,7 @@ void Turn(float& angle, float step)
 }
 } // namespace
 
-CROPlavaet::CROPlavaet(dvkgame::CGameCore* core) : CBaseGeometryObject(nullptr, nullptr), mGameCore(core)
+CROPlavaet::CROPlavaet(dvkgame::CGameCore* core) : CSingleModelEffect(core)
 {
     mPhaseX = StartPhase(mSpeedX);
     mPhaseZ = StartPhase(mSpeedZ);
@@ -35,12 +35,6 @@ CROPlavaet::CROPlavaet(dvkgame::CGameCore* core) : CBaseGeometryObject(nullptr, 
 CROPlavaet::~CROPlavaet()
 {
     CROPlavaet::Release(0);
-}
-
-int CROPlavaet::Release(int)
-{
-    mModel.reset();
-    return 0;
 }
 
 void CROPlavaet::ReadAxis(const TiXmlElement* axis, float& amplitude, float& speed, float& phase)
@@ -107,21 +101,4 @@ void CROPlavaet::LoadTransformForMesh()
     mModel->SetLocationMatrix3D(dvkmath::Mat4f::Identity());
     mModel->LoadTransformForMesh();
     TakeLocation();
-}
-
-void CROPlavaet::UpdateTempMatrix()
-{
-    CBaseGeometryObject::UpdateTempMatrix();
-    if (mModel)
-        mModel->SetWorldMatrix3D(GetTempMatrix3D());
-}
-
-int CROPlavaet::Load(unsigned long flags)
-{
-    return mModel ? mModel->Load(flags) : 1;
-}
-
-int CROPlavaet::UnLoad(unsigned long flags)
-{
-    return mModel ? mModel->UnLoad(flags) : 1;
 }

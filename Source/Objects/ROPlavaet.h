@@ -2,35 +2,26 @@
 // and one in depth.
 #pragma once
 
-#include <dvkgame/BaseGeometryObject.h>
+#include "Objects/SingleModelEffect.h"
+
 #include <dvkmath/dvkmath.h>
 
 #include <memory>
 #include <string>
 
-namespace dvkgame
-{
-class CStaticObject3D;
-}
-
-class CROPlavaet : public dvkgame::CBaseGeometryObject
+class CROPlavaet : public CSingleModelEffect
 {
   public:
     explicit CROPlavaet(dvkgame::CGameCore* core);
     ~CROPlavaet() override;
 
     int Load(TiXmlElement* props, const std::wstring& modelFile, unsigned long flags) override;
-    int Load(unsigned long flags) override;
-    using CBaseGeometryObject::Load;
-    int UnLoad(unsigned long flags) override;
+    using CSingleModelEffect::Load;
     void Render() override;
     int Update(float seconds, dvkgame::CMouseCursor* cursor) override;
-    int Release(int flags = 0) override;
     void SetAlpha(float alpha) override;
     void LoadTransformForMesh() override;
-    void UpdateTempMatrix() override;
 
-    dvkgame::CStaticObject3D* GetModel() const { return mModel.get(); }
     const dvkmath::Vec3f& GetOffset() const { return mOffset; }
     float GetStartPhaseX() const { return mPhaseX; }
     float GetStartPhaseZ() const { return mPhaseZ; }
@@ -46,6 +37,4 @@ class CROPlavaet : public dvkgame::CBaseGeometryObject
     float mAngleX = 0.0f, mAngleZ = 0.0f;
     dvkmath::Vec3f mBase;
     dvkmath::Vec3f mOffset;
-    std::unique_ptr<dvkgame::CStaticObject3D> mModel;
-    dvkgame::CGameCore* mGameCore = nullptr;
 };

@@ -16,8 +16,7 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kDegree = kPi / 180.0f;
 } // namespace
 
-CROSimpleDerevo::CROSimpleDerevo(dvkgame::CGameCore* core)
-    : CBaseGeometryObject(nullptr, nullptr), mAmplituda(kDegree), mGameCore(core)
+CROSimpleDerevo::CROSimpleDerevo(dvkgame::CGameCore* core) : CSingleModelEffect(core), mAmplituda(kDegree)
 {
     mPhase = RandomFloat() * 2.0f * kPi / mChastota;
 }
@@ -25,12 +24,6 @@ CROSimpleDerevo::CROSimpleDerevo(dvkgame::CGameCore* core)
 CROSimpleDerevo::~CROSimpleDerevo()
 {
     CROSimpleDerevo::Release(0);
-}
-
-int CROSimpleDerevo::Release(int)
-{
-    mModel.reset();
-    return 0;
 }
 
 int CROSimpleDerevo::Load(TiXmlElement* props, const std::wstring& modelFile, unsigned long flags)
@@ -100,26 +93,9 @@ void CROSimpleDerevo::TakeLocation()
     mModel->SetLocationMatrix3D(dvkmath::Mat4f::Identity());
 }
 
-void CROSimpleDerevo::UpdateTempMatrix()
-{
-    CBaseGeometryObject::UpdateTempMatrix();
-    if (mModel)
-        mModel->SetWorldMatrix3D(GetTempMatrix3D());
-}
-
 void CROSimpleDerevo::GetUsedModels(std::vector<std::wstring>& names)
 {
     names.clear();
     if (mModel)
         names.push_back(mModel->GetMesh().GetNameModel());
-}
-
-int CROSimpleDerevo::Load(unsigned long flags)
-{
-    return mModel ? mModel->Load(flags) : 1;
-}
-
-int CROSimpleDerevo::UnLoad(unsigned long flags)
-{
-    return mModel ? mModel->UnLoad(flags) : 1;
 }
