@@ -385,12 +385,11 @@ void CVideoMenu::StepFadeOut(float dt)
         return;
     }
     bool started = false;
-    if (rolik->IsLoaded())
-        rolik->Load(kRolikFlags);
+    // Read on the first play; the shots' device resources are loaded on every play.
     if (!rolik->IsLoaded() && rolik->LoadFromOwnXML(kRolikFlags) < 0)
         dvkcore::Report(dvkcore::ELogLevel::Error, kSource, __LINE__, L"Load rolik %s",
                         rolik->GetName().c_str());
-    else if (rolik->Start() < 0)
+    else if (rolik->Load(kRolikFlags), rolik->Start() < 0)
         dvkcore::Report(dvkcore::ELogLevel::Error, kSource, __LINE__, L"Start rolik %s",
                         rolik->GetName().c_str());
     else

@@ -325,10 +325,11 @@ void CBaseEpisod::EnterRolikState()
     if (mRolik == nullptr)
         return;
     const wchar_t* failure = nullptr;
-    if (mRolik->IsLoaded())
-        mRolik->Load(3);
-    else if (mRolik->LoadFromOwnXML(3) < 0)
+    // Read on the first play; the shots' device resources are loaded on every play.
+    if (!mRolik->IsLoaded() && mRolik->LoadFromOwnXML(3) < 0)
         failure = L"Load rolik %s";
+    else
+        mRolik->Load(3);
     if (failure == nullptr && mRolik->Start() < 0)
         failure = L"Start rolik %s";
     if (failure == nullptr)

@@ -179,11 +179,11 @@ void CLogic::StartRolikStep(const SStepInfo& step)
     }
     mRolik = found->second;
     bool started = false;
-    if (mRolik->IsLoaded())
-        mRolik->Load(3);
+    // The first play reads the file; every play then loads the shots' device resources (the pools of
+    // their rain and sparkles), so that the first play shows them as a replay does.
     if (!mRolik->IsLoaded() && mRolik->LoadFromOwnXML(3) < 0)
         LogError(__LINE__, L"Load rolik %s", step.Value);
-    else if (mRolik->Start() < 0)
+    else if (mRolik->Load(3), mRolik->Start() < 0)
         LogError(__LINE__, L"Start rolik %s", step.Value);
     else
         started = true;

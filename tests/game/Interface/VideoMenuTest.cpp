@@ -359,7 +359,8 @@ TEST_F(VideoMenuTest, APlayClickFadesOutPlaysTheCutSceneAndFadesBack)
     EXPECT_TRUE(rolik.calls.empty());
     Step(0.125f);
     EXPECT_EQ(menu->GetPlayState(), CVideoMenu::kPlaying);
-    EXPECT_EQ(rolik.calls, (std::vector<std::string>{"LoadFromOwnXML:3", "Start"}));
+    // Read, loaded (the shots' particle pools are made by the load) and started.
+    EXPECT_EQ(rolik.calls, (std::vector<std::string>{"LoadFromOwnXML:3", "Load:3", "Start"}));
     EXPECT_FALSE(menu->IsGalleryShown());
     Render();
     EXPECT_EQ(rolik.renders, 1);

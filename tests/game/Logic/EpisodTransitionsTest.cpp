@@ -64,6 +64,7 @@ TEST_F(EpisodTransitionsTest, CutSceneMarksItSeenSavesAndReturnsToTheLevel)
     EXPECT_EQ(RunUntil(EEpisodState::Rolik), 5); // 1 s of fade, then the cut-scene
     EXPECT_TRUE(Called("Back_A.UnLoad"));
     EXPECT_TRUE(Called("rolik.LoadFromOwnXML"));
+    EXPECT_TRUE(Called("rolik.Load")); // the first play loads the shots' particle pools too
     EXPECT_TRUE(Called("rolik.Start"));
     EXPECT_EQ(gCurrentUser.mSeenRoliki, std::vector<std::wstring>{L"intro"});
     SUserInfo saved;

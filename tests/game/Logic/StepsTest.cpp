@@ -175,7 +175,8 @@ TEST_F(StepsTest, CutSceneStepMarksItSeenAndSaves)
     ASSERT_EQ(mLogic->StartGame(), 1);
     RunStartFade();
     EXPECT_EQ(mLogic->GetMode(), ELogicMode::Rolik);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"rolik.LoadFromOwnXML", "rolik.Start"}));
+    // Read, then loaded (its particle pools are made by the load), then started.
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"rolik.LoadFromOwnXML", "rolik.Load", "rolik.Start"}));
     EXPECT_EQ(Saved().mSeenRoliki, std::vector<std::wstring>{L"R1"});
     EXPECT_EQ(Saved().mStepName, L"s2");
 
@@ -270,9 +271,9 @@ TEST_F(StepsTest, EndedEpisodFinishesItsStepAndStartsTheNext)
     EXPECT_EQ(mLogic->GetCurStep(), 1);
     mLogic->Update(0.1f, nullptr);
     // Deleted, then the step is finished (its levels' saves cleared), then the next one starts.
-    EXPECT_EQ(gCalls,
-              (std::vector<std::string>{"episod.Update", "episod.Update", "episod.delete",
-                                        "level.Clear Back_E1", "rolik.LoadFromOwnXML", "rolik.Start"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"episod.Update", "episod.Update", "episod.delete",
+                                                "level.Clear Back_E1", "rolik.LoadFromOwnXML", "rolik.Load",
+                                                "rolik.Start"}));
     EXPECT_EQ(mLogic->GetEpisod(), nullptr);
     EXPECT_EQ(mLogic->GetCurStep(), 2);
     EXPECT_EQ(mLogic->GetMode(), ELogicMode::Rolik);
