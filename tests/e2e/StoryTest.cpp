@@ -141,8 +141,12 @@ int SecondEpisode(CScript& script, int t)
         SearchRoom(script, t + 420, dvktest::kWalk, dvktest::kVestryFinds, dvktest::kVestryExit, "vestry") +
         20;
     script.At(game - 20, "click left 520 215").Solve("MiniGame18", game).Shot(game + 40, "stained_glass.png");
-    script.Shot(game + 250, "window_mended.png").Shot(game + 330, "close.png");
-    return game + 480;
+    // The close, about 300 frames after the game's start: the garden in the rain (02_06), the lantern's
+    // turning light (11_05), then the moth at home.
+    script.Shot(game + 250, "window_mended.png").Shot(game + 350, "close_garden.png");
+    script.Shot(game + 380, "close_garden_later.png").Shot(game + 455, "close_lantern.png");
+    script.Shot(game + 470, "close_lantern_later.png").Shot(game + 580, "close.png");
+    return game + 680;
 }
 
 // The room's two mini-games, each started from its hot spot and solved by the generator's clicks: the
@@ -298,6 +302,30 @@ void ExpectDialogLine(const CShot& shot, const CShot& room, int face, int other)
         << face;
 }
 
+// The close's shots play a kind of each sort the cut-scenes have. Objects: the window's flip-book of
+// candle light, lit and flickering, the yew swaying beside it, the drops' splashes. Sub-types: the rain,
+// the rays falling from the window onto the door below it and the window mirrored warm in the basin's
+// blue water. Hand-scripted shots: 02_06 itself, and 11_05, whose light turns about the lantern.
+void ExpectCloseKinds(const CShot& garden, const CShot& later, const CShot& lantern, const CShot& turned)
+{
+    EXPECT_GT(garden.Brightness(450, 260, 575, 395), 120.0);
+    const dvktest::SRgb glass = garden.At(470, 330);
+    EXPECT_GT(glass.r + glass.g, 2 * glass.b) << "the window's light is warm";
+    EXPECT_GT(later.DifferenceIn(garden, 450, 170, 575, 395), 2.0) << "the candle light flickers";
+    EXPECT_GT(later.DifferenceIn(garden, 40, 100, 340, 440), 3.0) << "the yew sways";
+    EXPECT_GT(garden.Brightness(480, 440, 545, 540), garden.Brightness(680, 440, 745, 540) + 25.0)
+        << "the rays light the door";
+    // The rain's streaks pass over the lit gable, the drops splash on the basin's water beside the
+    // window's reflection (these two draw from particle pools, made when the cut-scene is loaded).
+    EXPECT_GT(later.DifferenceIn(garden, 372, 200, 432, 290), 0.5) << "the rain falls";
+    EXPECT_GT(later.DifferenceIn(garden, 330, 640, 440, 685), 0.5) << "the drops splash";
+    const dvktest::SRgb water = garden.At(512, 640), beside = garden.At(380, 660);
+    EXPECT_GT(water.r, water.b + 30) << "the window in the basin";
+    EXPECT_GT(beside.b, beside.r) << "the basin's water beside it";
+    EXPECT_GT(turned.DifferenceIn(lantern, 112, 112, 912, 612), 5.0) << "the lantern's light turns";
+    EXPECT_GT(lantern.Brightness(506, 406, 518, 418), 160.0) << "the lantern burns";
+}
+
 // The story's log check itself: it passes Info rows and the listed rows, and names every other Warning
 // or Error row and every path written with both separators.
 TEST(StoryLogCheck, NamesEachUnexpectedRowAndEachMixedPath)
@@ -389,6 +417,8 @@ TEST_F(StoryRun, ANewPlayerPlaysTheWholeStoryInOneRunBackToTheMainMenu)
     EXPECT_GT(banner.r, 2 * banner.g + 20); // red cloth, lit or in a fold
     EXPECT_GT(banner.r, 2 * banner.b + 20);
     EXPECT_GT(mended.Brightness(440, 250, 600, 325), garden.Brightness(440, 250, 600, 325) + 20.0);
+    ExpectCloseKinds(Shot("close_garden.png"), Shot("close_garden_later.png"), Shot("close_lantern.png"),
+                     Shot("close_lantern_later.png"));
     // The close: the night over the hill in its letterbox, the moon bright over the dark hillside.
     const CShot close = Shot("close.png");
     EXPECT_LT(close.Brightness(0, 0, 1024, 60), 10.0);
@@ -417,13 +447,14 @@ TEST_F(StoryRun, ANewPlayerPlaysTheWholeStoryInOneRunBackToTheMainMenu)
     // The panel hides the menu behind it: over the title plate it is as dark as beside it.
     EXPECT_LT(std::abs(gallery.Brightness(620, 156, 720, 180) - gallery.Brightness(300, 156, 400, 180)), 8.0);
     // Scrolled down, the lower slot holds the close, unlocked: its picture is the warm dusk, not the
-    // grey lock. Its replay shows the night over the hill in the letterbox, then the gallery comes back.
+    // grey lock. Its replay opens on the garden in the letterbox, its window lit, then the gallery comes
+    // back.
     const CShot scrolled = Shot("gallery_close.png"), closeAgain = Shot("replay_close.png"),
                 back = Shot("gallery_back.png");
     const dvktest::SRgb dusk = scrolled.At(356, 430);
     EXPECT_GT(dusk.r, dusk.b + 25);
     EXPECT_LT(closeAgain.Brightness(0, 0, 1024, 60), 10.0);
-    EXPECT_GT(closeAgain.Brightness(740, 130, 820, 210), closeAgain.Brightness(100, 560, 400, 680) + 30.0);
+    EXPECT_GT(closeAgain.Brightness(450, 260, 575, 395), closeAgain.Brightness(700, 320, 840, 540) + 60.0);
     EXPECT_LT(back.DifferenceIn(scrolled, 302, 192, 722, 492), 5.0);
 }
 

@@ -1,14 +1,19 @@
 // Writes the demo cut-scenes and dialogs: the cut-scene overlay (Roliki/RolikInterface.xml with the
 // letterbox and fade of RolikInterface.DVKM), the registry Roliki.xml, the cut-scenes Intro (a
-// data-driven shot with every object and action kind this build has, then MEMCHANGE), Final and Legend
-// (the hand-scripted shots), their pictures, keyframe files, point sets and pick meshes, the subtitles of
-// Text/Roliki.xml, and the dialog logic Dialogi/GDialogsLogic.xml.
+// data-driven shot with every action kind, then MEMCHANGE), Final (the garden in the rain and the lantern's
+// turning light, hand-scripted and holding the effect kinds the Intro leaves out, see FinalShots.cpp, then
+// the moth's return) and Legend (the other hand-scripted shots), their pictures, keyframe files, point sets
+// and pick meshes, the subtitles of Text/Roliki.xml, and the dialog logic Dialogi/GDialogsLogic.xml.
 // Usage: rolikgen [data folder]   (default Data)
+#include "CutScenePictures.h"
 #include "DialogPictures.h"
+#include "FinalShots.h"
 
+#include <dvkfixture/Materials.h>
 #include <dvkfixture/ModelFileBuilder.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -235,12 +240,25 @@ void WriteIntroShot(SWriter& w)
                const float d = std::sqrt((x - px) * (x - px) + (y - py) * (y - py));
                return Argb(std::max(0.0f, 1.0f - d / 2.5f) * 0.9f, 0.85f, 0.9f, 1.0f);
            });
-    w.Quad(m, "I_moon", {720, 110, 840, 230}, 0.5f, 2.0f,
+    w.Quad(m, "I_moon", {720, 110, 840, 230}, 0.5f, 1.0f,
            [](float x, float y)
            {
-               const uint32_t disc = Disc(780, 170, 56, 0.98f, 0.94f, 0.78f)(x, y);
+               // A full moon with its dark seas, a few craters, a darker limb and a soft halo.
+               const float d = std::sqrt((x - 780) * (x - 780) + (y - 170) * (y - 170));
                const uint32_t halo = Glow(780, 170, 60, 1.0f, 0.95f, 0.8f, 0.5f)(x, y);
-               return (disc >> 24) > 0 ? disc : halo;
+               if (d > 57.5f)
+                   return halo;
+               const float seas = Smooth(0.5f, 0.68f, dvkfixture::Fbm(x, y, 34.0f, 4, 5u));
+               float k = (1.0f - 0.28f * seas) * (1.0f - 0.22f * (d / 56.0f) * (d / 56.0f));
+               k *= 0.92f + 0.08f * dvkfixture::Fbm(x, y, 4.0f, 2, 9u);
+               for (const auto& [cx, cy, r] :
+                    {std::array<float, 3>{762, 150, 7}, {800, 192, 5}, {792, 140, 4}, {768, 196, 3.5f}})
+               {
+                   const float dc = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
+                   k *= dc < r ? 0.86f : 1.0f + 0.08f * std::max(0.0f, 1.0f - std::fabs(dc - r) / 1.5f);
+               }
+               const float a = 1.0f - Smooth(54.5f, 57.5f, d);
+               return Argb(std::max(a, float(halo >> 24) / 255.0f), 0.97f * k, 0.94f * k, 0.8f * k);
            });
     // The moon's rise: its poses in the keyframe file.
     const float rise[3][2] = {{840, 300}, {800, 220}, {780, 170}};
@@ -291,8 +309,14 @@ void WriteIntroShot(SWriter& w)
     for (int i = 1; i <= 4; ++i)
     {
         const float flap = 0.35f + 0.65f * std::fabs(std::cos(float(i - 1) * kPi / 4.0f));
-        w.Quad(m, "I_moth_0" + std::to_string(i), {472, 354, 552, 414}, 2.0f, 1.0f,
-               [flap](float x, float y) { return Moth(x, y, 512, 384, flap); });
+        const std::string name = "I_moth_0" + std::to_string(i);
+        rolik::SPicture moth({472, 354, 552, 414}, 0.5f);
+        rolik::PaintMoth(moth, 512, 386, 72, flap);
+        w.ok = rolik::WritePicture(w.data, "r_" + name + ".png", moth) && w.ok;
+        dvkfixture::SQuadStyle style;
+        style.texture = "Roliki/r_" + name + ".png";
+        style.renderSeting = "MT_TEXTURE_ALPHA_SMOOTH";
+        m.AddQuad(name, moth.rect, 2.0f, style);
     }
     w.Quad(
         m, "I_star_big", {612, 60, 692, 140}, 0.3f, 1.0f,
@@ -382,7 +406,7 @@ void WriteIntroShot(SWriter& w)
     w.Text(w.data / "Animation" / "a_rolik_intro.xml", anim);
 }
 
-// Every object kind and action kind of a data-driven shot, on the intro's pictures.
+// Every action kind of a data-driven shot and most object kinds, on the intro's pictures.
 const char* const kIntroShot = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/rolikgen: the intro's first shot. A moth flies through the night to a lantern. -->
 <Cadr Time="6.5" FadeIn="0.8" FadeOut="0.6" InitColor="FF000000" EndColor="FFFFFFFF">
@@ -686,8 +710,7 @@ const char* const kFinalShot = R"(<?xml version="1.0" encoding="utf-8"?>
               easing="-1" easingParam="0.4"/>
   </Camera>
   <Texts>
-    <Text key="final_1" Start="0.5" Length="2.6" Fade="0.4"/>
-    <Text key="final_2" Start="3.3" Length="2.5" Fade="0.4"/>
+    <Text key="final_2" Start="2.6" Length="3.2" Fade="0.4"/>
   </Texts>
 </Cadr>
 )";
@@ -708,9 +731,12 @@ void WriteCutScenes(SWriter& w)
            "<Rolik Sound=\"Music_Menu\">\n  <Cadr File=\"Intro_01.xml\"/>\n"
            "  <Cadr Special=\"1\" Name=\"MEMCHANGE\" File=\"Intro_02.xml\"/>\n</Rolik>\n");
     w.Text(w.data / "Roliki" / "Intro_01.xml", kIntroShot);
-    w.Text(w.data / "Roliki" / "Final.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                                            "<!-- Written by tools/rolikgen: the story's close. -->\n"
-                                            "<Rolik>\n  <Cadr File=\"Final_01.xml\"/>\n</Rolik>\n");
+    w.Text(w.data / "Roliki" / "Final.xml",
+           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<!-- Written by tools/rolikgen: the story's close. -->\n"
+           "<Rolik>\n  <Cadr Special=\"1\" Name=\"02_06\" File=\"Final_0206.xml\"/>\n"
+           "  <Cadr Special=\"1\" Name=\"11_05\" File=\"Final_1105.xml\"/>\n"
+           "  <Cadr File=\"Final_01.xml\"/>\n</Rolik>\n");
     w.Text(w.data / "Roliki" / "Final_01.xml", kFinalShot);
     w.Text(w.data / "Roliki" / "Legend.xml",
            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -729,6 +755,7 @@ void WriteCutScenes(SWriter& w)
            "    <Text Key=\"intro_3\" Value=\"And everything it had forgotten came back at once.\"/>\n"
            "    <Text Key=\"final_1\" Value=\"The chapel window shone again over the garden.\"/>\n"
            "    <Text Key=\"final_2\" Value=\"And the moth came home to its lantern. The end.\"/>\n"
+           "    <Text Key=\"final_3\" Value=\"Far off on the hill, the old lantern burned once more.\"/>\n"
            "    <Text Key=\"legend_1\" Value=\"Long ago, under the hill...\"/>\n"
            "    <Text Key=\"legend_2\" Value=\"The gate of light opened.\"/>\n"
            "  </Section>\n</Texts>\n");
@@ -796,6 +823,7 @@ int main(int argc, char** argv)
     WriteMemChange(w);
     WriteLegend(w);
     WriteCutScenes(w);
+    w.ok = rolik::WriteFinalShots(w.data) && w.ok;
     WriteDialogs(w);
     if (!w.ok)
         return 1;
