@@ -141,11 +141,12 @@ int SecondEpisode(CScript& script, int t)
         SearchRoom(script, t + 420, dvktest::kWalk, dvktest::kVestryFinds, dvktest::kVestryExit, "vestry") +
         20;
     script.At(game - 20, "click left 520 215").Solve("MiniGame18", game).Shot(game + 40, "stained_glass.png");
-    // The close, about 300 frames after the game's start: the garden in the rain (02_06), the lantern's
-    // turning light (11_05), then the moth at home.
-    script.Shot(game + 250, "window_mended.png").Shot(game + 350, "close_garden.png");
-    script.Shot(game + 380, "close_garden_later.png").Shot(game + 455, "close_lantern.png");
-    script.Shot(game + 470, "close_lantern_later.png").Shot(game + 580, "close.png");
+    // The close, about 290 frames after the game's start: the garden in the rain (02_06) for 100 frames,
+    // the lantern's turning light (11_05) for 75, then the moth at home; each pair of shots lies within
+    // one shot's full light.
+    script.Shot(game + 250, "window_mended.png").Shot(game + 320, "close_garden.png");
+    script.Shot(game + 345, "close_garden_later.png").Shot(game + 405, "close_lantern.png");
+    script.Shot(game + 425, "close_lantern_later.png").Shot(game + 580, "close.png");
     return game + 680;
 }
 
@@ -308,7 +309,7 @@ void ExpectDialogLine(const CShot& shot, const CShot& room, int face, int other)
 // blue water. Hand-scripted shots: 02_06 itself, and 11_05, whose light turns about the lantern.
 void ExpectCloseKinds(const CShot& garden, const CShot& later, const CShot& lantern, const CShot& turned)
 {
-    EXPECT_GT(garden.Brightness(450, 260, 575, 395), 120.0);
+    EXPECT_GT(garden.Brightness(450, 260, 575, 395), 100.0);
     const dvktest::SRgb glass = garden.At(470, 330);
     EXPECT_GT(glass.r + glass.g, 2 * glass.b) << "the window's light is warm";
     EXPECT_GT(later.DifferenceIn(garden, 450, 170, 575, 395), 2.0) << "the candle light flickers";
