@@ -41,10 +41,10 @@ TEST_F(FramesRun, LogoSlideshowShowsItsFirstPictureOverTheWholeScreen)
     const CShot shot(mGame / "logo.png");
     ASSERT_TRUE(shot.IsLoaded());
     EXPECT_GT(shot.LitShare(), 0.9);
-    EXPECT_PRED_FORMAT2(Near, shot.At(4, 4), (SRgb{206, 173, 103}));     // border
-    EXPECT_PRED_FORMAT2(Near, shot.At(512, 400), (SRgb{240, 203, 115})); // the emblem's body
-    EXPECT_PRED_FORMAT2(Near, shot.At(390, 330), (SRgb{161, 138, 89}));  // a wing
-    EXPECT_PRED_FORMAT2(Near, shot.At(100, 384), (SRgb{32, 22, 59}));    // background
+    EXPECT_PRED_FORMAT2(Near, shot.At(512, 275), (SRgb{254, 184, 103})); // the flame
+    EXPECT_PRED_FORMAT2(Near, shot.At(460, 340), (SRgb{226, 196, 124})); // the moth's fore wing
+    EXPECT_PRED_FORMAT2(Near, shot.At(512, 176), (SRgb{191, 140, 58}));  // the brass ring
+    EXPECT_PRED_FORMAT2(Near, shot.At(100, 384), (SRgb{20, 25, 50}));    // the night
 }
 
 TEST_F(FramesRun, FirstFrameOfTheMainLoopShowsTheLoadingScreenWithTheFullBar)

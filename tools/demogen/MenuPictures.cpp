@@ -767,4 +767,159 @@ std::optional<CCanvas> TitlePlate(int width, int height)
     return plate;
 }
 
+std::optional<CCanvas> StudioLogo(int width, int height)
+{
+    CLettering lettering;
+    if (!lettering.Load("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"))
+        return std::nullopt;
+    const float s = height / 768.0f, cx = width / 2.0f, cy = 330.0f * s;
+    CCanvas logo(width, height);
+    // A misty night: deep blue, lighter about the medallion, drifting mist and a dark vignette.
+    logo.FillAll(
+        [&](float x, float y)
+        {
+            const float d = std::hypot(x - cx, (y - cy) * 1.2f) / (600.0f * s);
+            const float mist = Fbm(x / s, y / s * 2.2f, 220.0f, 5, 171u);
+            const float k = std::max(0.0f, 1.0f - d);
+            return SColour{0.03f + 0.1f * k + 0.05f * mist, 0.04f + 0.09f * k + 0.06f * mist,
+                           0.09f + 0.17f * k + 0.08f * mist, 1.0f};
+        });
+    const SColour brass = dvkfixture::FromArgb(0xFFA07A3A), gold = dvkfixture::FromArgb(0xFFF2D083);
+    logo.Glow(CShape::Ellipse(cx, cy, 150 * s, 150 * s), 160 * s, dvkfixture::FromArgb(0x50FFB060));
+    // The medallion: a brass ring round a dark enamel face.
+    const CShape ring = CShape::Ellipse(cx, cy, 170 * s, 170 * s);
+    const CShape face = CShape::Ellipse(cx, cy, 138 * s, 138 * s);
+    logo.Shadow(ring, 6 * s, 12 * s, 14 * s, 0.7f);
+    logo.Fill(ring, [&](float x, float y) { return dvkfixture::Metal(x, y, brass, 340 * s, 173u); });
+    logo.Bevel(ring, 10 * s, 0.6f);
+    for (int i = 0; i < 24; ++i)
+    {
+        const float a = float(i) * 6.2831853f / 24.0f;
+        const CShape rivet =
+            CShape::Ellipse(cx + std::cos(a) * 154 * s, cy + std::sin(a) * 154 * s, 5 * s, 5 * s);
+        logo.Fill(rivet, dvkfixture::Shaded(brass, 1.15f));
+        logo.Bevel(rivet, 2.5f * s, 0.7f);
+    }
+    logo.Fill(face,
+              [&](float x, float y)
+              {
+                  const float d = std::hypot(x - cx, y - cy + 30 * s) / (138 * s);
+                  const float warm = std::max(0.0f, 1.0f - d);
+                  const float grain = 0.85f + 0.3f * Fbm(x / s, y / s, 30.0f, 3, 175u);
+                  return SColour{(0.09f + 0.55f * warm * warm) * grain, (0.07f + 0.33f * warm * warm) * grain,
+                                 (0.14f + 0.08f * warm) * grain, 1.0f};
+              });
+    logo.Bevel(face.Grown(2 * s).Minus(face.Grown(-30 * s)), 6 * s, -0.6f);
+    // The flame in the medallion's heart.
+    const CShape flame = CShape::Ellipse(cx, cy - 48 * s, 20 * s, 44 * s)
+                             .Intersect(CShape::Ellipse(cx, cy - 20 * s, 40 * s, 60 * s))
+                             .Union(CShape::Ellipse(cx, cy - 22 * s, 18 * s, 18 * s));
+    logo.Glow(flame, 60 * s, dvkfixture::FromArgb(0x90FFA040));
+    logo.Fill(flame,
+              [&](float, float y)
+              {
+                  const float t = std::clamp((y - (cy - 92 * s)) / (84 * s), 0.0f, 1.0f);
+                  return dvkfixture::Mix(dvkfixture::FromArgb(0xFFFF8A20), dvkfixture::FromArgb(0xFFFFF4C0),
+                                         t);
+              });
+    // The moth before the flame, gilt, with its shadow on the enamel.
+    const CShape moth = MothShape(cx, cy + 44 * s, 7.0f * s);
+    logo.Shadow(moth, 4 * s, 8 * s, 6 * s, 0.6f);
+    logo.Fill(moth,
+              [&](float x, float y)
+              {
+                  // Lit by the flame above it: bright at the top, deep gold below, fine brushed streaks.
+                  const float t = std::clamp((y - (cy - 20 * s)) / (130 * s), 0.0f, 1.0f);
+                  const float streak = 0.9f + 0.2f * Fbm(x / s * 0.3f, y / s * 4.0f, 6.0f, 2, 177u);
+                  return dvkfixture::Shaded(
+                      dvkfixture::Mix(dvkfixture::FromArgb(0xFFFFE7A0), dvkfixture::FromArgb(0xFFA8742C), t),
+                      streak);
+              });
+    logo.Bevel(moth, 4 * s, 0.65f);
+    logo.Outline(moth, 1.5f * s, dvkfixture::FromArgb(0xA0402810));
+    // The name under it, gilt, and a fine rule with a diamond.
+    lettering.Layout("LANTERN HOUSE", 64.0f * s, cx, 612.0f * s, width, height);
+    const CShape name = lettering.Shape();
+    logo.Glow(name, 14 * s, dvkfixture::FromArgb(0x50FFA040));
+    logo.Shadow(name, 2 * s, 4 * s, 3 * s, 0.8f);
+    logo.Fill(name,
+              [&](float, float y)
+              {
+                  const float t = std::clamp((y - 560.0f * s) / (56.0f * s), 0.0f, 1.0f);
+                  return dvkfixture::Mix(dvkfixture::FromArgb(0xFFFFEDB0), dvkfixture::FromArgb(0xFFB07C30),
+                                         t);
+              });
+    logo.Bevel(name, 2.5f * s, 0.6f);
+    for (const float side : {-1.0f, 1.0f})
+        logo.Fill(CShape::Line({cx + side * 40 * s, 650 * s}, {cx + side * 260 * s, 650 * s}, 2 * s),
+                  WithAlpha(gold, 0.8f));
+    logo.Fill(CShape::Polygon({{cx, 640 * s}, {cx + 10 * s, 650 * s}, {cx, 660 * s}, {cx - 10 * s, 650 * s}}),
+              gold);
+    return logo;
+}
+
+std::optional<CCanvas> PublisherLogo(int width, int height)
+{
+    CLettering lettering;
+    if (!lettering.Load("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"))
+        return std::nullopt;
+    const float s = height / 600.0f, cx = width / 2.0f, cy = 260.0f * s;
+    CCanvas logo(width, height);
+    // Green leather, tooled with a gilt border.
+    logo.FillAll(
+        [&](float x, float y)
+        {
+            const float grain = Fbm(x / s, y / s, 6.0f, 3, 181u), mottle = Fbm(x / s, y / s, 120.0f, 4, 183u);
+            const float d = std::hypot(x - cx, y - cy) / (520.0f * s);
+            const float k = (0.7f + 0.25f * mottle + 0.12f * grain) * (1.05f - 0.45f * d * d);
+            return SColour{0.08f * k, 0.34f * k, 0.21f * k, 1.0f};
+        });
+    const SColour gold = dvkfixture::FromArgb(0xFFE6C36E);
+    const CShape border = CShape::RoundedRect(34 * s, 34 * s, width - 34 * s, height - 34 * s, 18 * s);
+    logo.Outline(border, 3 * s, WithAlpha(gold, 0.85f));
+    logo.Outline(border.Grown(-9 * s), 1.2f * s, WithAlpha(gold, 0.6f));
+    logo.Bevel(border.Grown(1.5f * s).Minus(border.Grown(-1.5f * s)), 1.5f * s, -0.5f);
+    // The seal: red wax pressed out unevenly, a raised ring and the letters in its middle.
+    const CShape wax(
+        [&](float x, float y)
+        {
+            const float a = std::atan2(y - cy, x - cx);
+            const float r =
+                150.0f * s * (1.0f + 0.05f * std::sin(a * 7.0f) + 0.03f * std::sin(a * 13.0f + 1.0f));
+            return std::hypot(x - cx, y - cy) - r;
+        });
+    logo.Shadow(wax, 5 * s, 10 * s, 12 * s, 0.75f);
+    logo.Fill(wax,
+              [&](float x, float y)
+              {
+                  const float n = Fbm(x / s, y / s, 40.0f, 3, 185u);
+                  return SColour{0.55f + 0.2f * n, 0.07f + 0.04f * n, 0.06f + 0.03f * n, 1.0f};
+              });
+    logo.Bevel(wax, 18 * s, 0.55f);
+    const CShape press = CShape::Ellipse(cx, cy, 112 * s, 112 * s);
+    logo.Bevel(press.Grown(3 * s).Minus(press), 3 * s, -0.6f);
+    logo.Bevel(press, 8 * s, -0.45f);
+    logo.Outline(CShape::Ellipse(cx, cy, 98 * s, 98 * s), 4 * s, SColour{0.45f, 0.04f, 0.04f, 0.9f});
+    lettering.Layout("E&I", 96.0f * s, cx, cy + 34 * s, width, height);
+    const CShape letters = lettering.Shape();
+    logo.Shadow(letters, 2 * s, 3 * s, 2 * s, 0.5f);
+    logo.Fill(letters, SColour{0.62f, 0.09f, 0.08f, 1.0f});
+    logo.Bevel(letters, 4 * s, 0.85f);
+    dvkfixture::GlassHighlight(logo, cx - 50 * s, cy - 70 * s, 40 * s, 22 * s, 0.35f);
+    // The name under the seal.
+    lettering.Layout("Ember & Ink", 56.0f * s, cx, 500.0f * s, width, height);
+    const CShape name = lettering.Shape();
+    logo.Shadow(name, 2 * s, 3 * s, 2 * s, 0.7f);
+    logo.Glow(name, 10 * s, dvkfixture::FromArgb(0x40FFD070));
+    logo.Fill(name,
+              [&](float, float y)
+              {
+                  const float t = std::clamp((y - 455.0f * s) / (50.0f * s), 0.0f, 1.0f);
+                  return dvkfixture::Mix(dvkfixture::FromArgb(0xFFFFF0C0), dvkfixture::FromArgb(0xFFB88A3A),
+                                         t);
+              });
+    logo.Bevel(name, 2 * s, 0.6f);
+    return logo;
+}
+
 } // namespace demogen

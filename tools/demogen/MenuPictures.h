@@ -26,5 +26,10 @@ dvkfixture::CCanvas EyesPicture(int width, int height, const dvkfixture::SColour
 // The game's title lettered on a plate with the moth emblem, at any size of the 3 : 1 plate; empty when
 // the title's font can not be read.
 std::optional<dvkfixture::CCanvas> TitlePlate(int width, int height);
+// The start-up logos, opaque: the studio's (a brass lantern medallion with its flame and the moth in a
+// misty night, its name in gilt letters) and the publisher's (a red wax seal pressed on green leather);
+// empty when the lettering's font can not be read.
+std::optional<dvkfixture::CCanvas> StudioLogo(int width, int height);
+std::optional<dvkfixture::CCanvas> PublisherLogo(int width, int height);
 
 } // namespace demogen

@@ -4,6 +4,7 @@
 // Usage: demogen [data folder]   (default Data)
 #include "MenuPictures.h"
 
+#include <dvkfixture/Canvas.h>
 #include <dvkfixture/ModelFileBuilder.h>
 
 #include <stb/stb_image_write.h>
@@ -113,27 +114,13 @@ class CPicture
     std::vector<uint8_t> mPixels;
 };
 
-// A studio emblem: a moth-like figure of rings and wings over a gradient, with a frame.
-CPicture LogoPicture(int width, int height, const SRgb& top, const SRgb& bottom, const SRgb& emblem)
+bool WriteJpg(const dvkfixture::CCanvas& canvas, const fs::path& path)
 {
-    CPicture picture(width, height);
-    picture.Gradient(top, bottom);
-    const float cx = width / 2.0f, cy = height / 2.0f, unit = height / 768.0f;
-    for (int side = -1; side <= 1; side += 2)
-    {
-        picture.Ring(cx + side * 120 * unit, cy - 30 * unit, 0, 110 * unit, Mix(emblem, top, 0.35f));
-        picture.Ring(cx + side * 90 * unit, cy + 90 * unit, 0, 70 * unit, Mix(emblem, top, 0.5f));
-    }
-    picture.Rect(int(cx - 14 * unit), int(cy - 150 * unit), int(cx + 14 * unit), int(cy + 170 * unit),
-                 emblem);
-    picture.Ring(cx, cy - 170 * unit, 0, 26 * unit, emblem);
-    picture.Ring(cx, cy, 250 * unit, 262 * unit, emblem);
-    const int border = int(16 * unit);
-    picture.Rect(0, 0, width, border, emblem, 0.6f);
-    picture.Rect(0, height - border, width, height, emblem, 0.6f);
-    picture.Rect(0, 0, border, height, emblem, 0.6f);
-    picture.Rect(width - border, 0, width, height, emblem, 0.6f);
-    return picture;
+    const std::vector<uint8_t> rgba = canvas.Rgba();
+    std::vector<uint8_t> rgb(size_t(canvas.Width()) * canvas.Height() * 3);
+    for (size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3)
+        std::copy_n(&rgba[i], 3, &rgb[j]);
+    return stbi_write_jpg(path.string().c_str(), canvas.Width(), canvas.Height(), 3, rgb.data(), 92) != 0;
 }
 
 bool WriteLogos(const fs::path& data)
@@ -141,11 +128,10 @@ bool WriteLogos(const fs::path& data)
     const fs::path folder = data / "Textures" / "Logo";
     fs::create_directories(folder);
     // The first fills the 1024 x 768 screen; the second is smaller and is shown centred at its size.
-    const bool ok =
-        LogoPicture(1024, 768, {0.05f, 0.07f, 0.16f}, {0.20f, 0.10f, 0.30f}, {0.95f, 0.80f, 0.45f})
-            .WriteJpg(folder / "Logo001.jpg") &&
-        LogoPicture(800, 600, {0.02f, 0.15f, 0.10f}, {0.10f, 0.30f, 0.25f}, {0.85f, 0.95f, 0.90f})
-            .WriteJpg(folder / "Logo002.jpg");
+    const std::optional<dvkfixture::CCanvas> studio = demogen::StudioLogo(1024, 768);
+    const std::optional<dvkfixture::CCanvas> publisher = demogen::PublisherLogo(800, 600);
+    const bool ok = studio && publisher && WriteJpg(*studio, folder / "Logo001.jpg") &&
+                    WriteJpg(*publisher, folder / "Logo002.jpg");
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", folder.string().c_str());
     return ok;
 }

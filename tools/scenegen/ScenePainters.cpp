@@ -1019,6 +1019,30 @@ void PaintChestCloseUp(SPaint& p)
     p.canvas.Fill(plate, [&](float x, float y)
                   { return dvkfixture::Metal(x, y, Darker(kIron, 1.3f), p.H(), p.seed); });
     p.canvas.Bevel(plate, 3.0f, 0.5f);
+    // The plate's rivets, and rust run down from them and from the bands' nails.
+    for (const float rx : {0.41f, 0.59f})
+        for (const float ry : {0.43f, 0.72f})
+        {
+            const CShape rivet = CShape::Ellipse(p.X(rx), p.Y(ry), 3.5f, 3.5f);
+            p.canvas.Fill(rivet, dvkfixture::Shaded(kIron, 1.6f));
+            p.canvas.Bevel(rivet, 2.0f, 0.7f);
+            p.canvas.Fill(CShape::Line({p.X(rx), p.Y(ry) + 4}, {p.X(rx) + 1, p.Y(ry) + p.L(0.06f)}, 2.0f),
+                          SColour{0.45f, 0.2f, 0.08f, 0.35f});
+        }
+    // Old knocks and scratches in the boards, and the chest's edges in shadow.
+    for (int i = 0; i < 6; ++i)
+    {
+        const float x0 = p.X(0.22f + 0.1f * float(i % 3) + 0.35f * float(i / 3)),
+                    y0 = p.Y(0.1f + 0.15f * float(i));
+        p.canvas.Fill(CShape::Line({x0, y0}, {x0 + p.L(0.07f), y0 + p.L(0.015f)}, 1.0f),
+                      SColour{0.9f, 0.72f, 0.5f, 0.22f});
+    }
+    p.canvas.FillAll(
+        [&](float x, float y)
+        {
+            const float dx = (x / p.W() - 0.5f) * 2.0f, dy = (y / p.H() - 0.5f) * 2.0f;
+            return SColour{0.0f, 0.0f, 0.0f, std::clamp(0.35f * (dx * dx + dy * dy) - 0.1f, 0.0f, 0.4f)};
+        });
 }
 
 // A brass padlock through the hasp: its shackle above, its body with a keyhole.
@@ -1188,18 +1212,49 @@ void PaintCloth(SPaint& p)
                   });
 }
 
-// The table's top seen from above: broad boards running across.
+// The table's top seen from above: broad boards running across, worn and marked by use, lit by the
+// lamp above its top left and darker towards its edges.
 void PaintTableTop(SPaint& p)
 {
+    const float lampX = p.X(0.3f), lampY = p.Y(0.25f), reach = p.L(0.95f);
     p.canvas.FillAll(
         [&](float x, float y)
         {
             const float board = std::fmod(y, p.H() / 4.0f);
             const SColour c =
                 dvkfixture::WoodGrain(x, y, p.base, 8.0f, false, p.seed + int(y / (p.H() / 4.0f)));
-            return dvkfixture::Shaded(
-                c, BoxLight(p, x, y) * (1.0f - 0.45f * (1.0f - dvkfixture::SmoothStep(0.0f, 2.5f, board))));
+            const float pool = std::max(0.0f, 1.0f - std::hypot(x - lampX, y - lampY) / reach);
+            const float wear = 0.92f + 0.16f * dvkfixture::Fbm(x, y * 3.0f, 60.0f, 3, p.seed + 5);
+            const float joint = 1.0f - 0.45f * (1.0f - dvkfixture::SmoothStep(0.0f, 2.5f, board));
+            return dvkfixture::Shaded(c, (0.62f + 0.6f * pool * pool) * wear * joint);
         });
+    // Knots in the boards and scratches across them.
+    for (const auto& [kx, ky] : {std::pair{0.72f, 0.38f}, {0.18f, 0.66f}, {0.86f, 0.88f}})
+    {
+        const CShape knot = CShape::Ellipse(p.X(kx), p.Y(ky), p.L(0.035f), p.L(0.018f));
+        p.canvas.Glow(knot, p.L(0.03f), SColour{0.12f, 0.06f, 0.02f, 0.35f});
+        p.canvas.Fill(knot, SColour{0.2f, 0.1f, 0.04f, 0.85f});
+        p.canvas.Outline(knot.Grown(-p.L(0.008f)), 1.0f, SColour{0.35f, 0.2f, 0.08f, 0.8f});
+    }
+    for (int i = 0; i < 7; ++i)
+    {
+        const float x0 = p.X(0.08f + 0.13f * float(i)), y0 = p.Y(0.15f + 0.11f * float((i * 5) % 7));
+        const SPoint2 a{x0, y0},
+            b{x0 + p.L(0.08f + 0.02f * float(i % 3)), y0 + p.L(0.02f * float(i % 4) - 0.03f)};
+        p.canvas.Fill(CShape::Line(a, b, 1.0f), SColour{0.85f, 0.7f, 0.5f, 0.25f});
+        p.canvas.Fill(CShape::Line({a.x, a.y + 1.0f}, {b.x, b.y + 1.0f}, 1.0f),
+                      SColour{0.1f, 0.05f, 0.02f, 0.3f});
+    }
+    // Nail heads at the boards' ends, and the ring a mug left near the corner.
+    for (int row = 0; row < 4; ++row)
+        for (const float nx : {0.04f, 0.96f})
+        {
+            const CShape nail = CShape::Ellipse(p.X(nx), p.Y((float(row) + 0.5f) / 4.0f), 2.5f, 2.5f);
+            p.canvas.Fill(nail, SColour{0.18f, 0.16f, 0.15f, 1.0f});
+            p.canvas.Bevel(nail, 1.5f, 0.6f);
+        }
+    p.canvas.Outline(CShape::Ellipse(p.X(0.84f), p.Y(0.2f), p.L(0.07f), p.L(0.07f)), p.L(0.012f),
+                     SColour{0.18f, 0.09f, 0.04f, 0.35f});
 }
 
 // An open trapdoor in the floor: the dark hole in its frame, the lid raised behind it, a ladder's top.
