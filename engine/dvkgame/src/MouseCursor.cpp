@@ -208,10 +208,13 @@ void CMouseCursor::Update(float dt)
         if (cursor.frames > 1 && cursor.frameTime > 0)
         {
             mFrameClock += dt;
-            while (mFrameClock >= cursor.frameTime)
+            if (mFrameClock >= cursor.frameTime)
             {
-                mFrameClock -= cursor.frameTime;
-                mFrame = (mFrame + 1) % cursor.frames;
+                // Every whole frame time passed, counted at once: a tiny frame time from the file (which a
+                // subtraction no longer changes the clock by) cannot keep the frame busy.
+                const double steps = std::floor(double(mFrameClock) / double(cursor.frameTime));
+                mFrame = dvkcore::FloorIndex(double(mFrame) + steps, cursor.frames);
+                mFrameClock = float(std::fmod(double(mFrameClock), double(cursor.frameTime)));
             }
         }
     }

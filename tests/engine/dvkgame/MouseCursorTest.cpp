@@ -112,6 +112,37 @@ TEST_F(MouseCursorTest, CursorsAreChosenByNameOrNumberAndAnimate)
     EXPECT_EQ(Pixel(23, 23), (std::array<int, 3>{0, 0, 255}));
 }
 
+// Frame times and counts from the cursor file that are tiny, huge or not numbers end every update (a tiny
+// frame time no longer changed the clock it was taken from) and show a frame of the strip.
+TEST_F(MouseCursorTest, BadFrameTimesAndCountsEndEveryUpdate)
+{
+    struct SCase
+    {
+        const char* frames;
+        const char* frameTime;
+        bool shows; // a frame of the strip at the hot spot (not when frames are narrower than a pixel)
+    };
+    const SCase cases[] = {
+        {"2", "1e-30", true}, {"2", "1e-45", true}, {"2", "nan", true},    {"2", "inf", true},
+        {"2", "-1", true},    {"2", "0", true},     {"-5", "1e-30", true}, {"2147483647", "1e-30", false}};
+    for (const SCase& c : cases)
+    {
+        const auto path =
+            tmp.Write("Cursors/Bad.xml", std::string(R"(<Cursors><Cursor Name="cur_anim" Id="2" )"
+                                                     R"(Texture="strip.png" Hot="0 0" Frames=")") +
+                                             c.frames + "\" FrameTime=\"" + c.frameTime + "\"/></Cursors>");
+        ASSERT_EQ(cursor().Load(path.wstring().c_str()), 0) << c.frameTime;
+        ASSERT_EQ(cursor().SetCursor(2, 1), 0);
+        cursor().SetPosition(dvkmath::Vec3f(20, 20, 0));
+        for (int frame = 0; frame < 3; ++frame)
+            cursor().Update(0.02f);
+        Redraw();
+        const std::array<int, 3> shown = Pixel(20, 20);
+        EXPECT_TRUE(!c.shows || (shown[0] == 0 && shown[2] + shown[1] >= 255))
+            << c.frames << " " << c.frameTime;
+    }
+}
+
 TEST_F(MouseCursorTest, AHintShowsForItsFramesNearItsPoint)
 {
     ASSERT_EQ(render.AddResourceFont(L"menu", guitest::kTestFont, nullptr), 0);
