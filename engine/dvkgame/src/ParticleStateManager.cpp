@@ -73,10 +73,19 @@ SEmiterDesc ReadDesc(const TiXmlElement* e)
     d.lifeMin = std::max(0.01f, d.lifeMin);
     d.lifeMax = std::max(d.lifeMin, d.lifeMax);
 
+    // Key times are sorted and interpolated between: NaN (which no sort can order) becomes 0, infinities
+    // the largest float, each with a warning; so do NaN and infinite sizes.
+    constexpr float kMax = std::numeric_limits<float>::max();
+    auto keyNumber = [](const TiXmlElement* k, const char* name)
+    {
+        float value = 0.0f;
+        dvkcore::ReadLimited(k, name, value, -kMax, kMax, 0.0f, kLogSource, __LINE__);
+        return value;
+    };
     std::vector<SEmiterKey> sizes;
     for (const TiXmlElement* k = IterateChildrenElementUpper(e, "Size", nullptr); k;
          k = IterateChildrenElementUpper(e, "Size", k))
-        sizes.push_back({FloatValue(FindUpper(k, "T")), FloatValue(FindUpper(k, "V"))});
+        sizes.push_back({keyNumber(k, "T"), keyNumber(k, "V")});
     if (!sizes.empty())
     {
         SortKeys(sizes);
@@ -85,7 +94,7 @@ SEmiterDesc ReadDesc(const TiXmlElement* e)
     std::vector<SEmiterColorKey> colors;
     for (const TiXmlElement* k = IterateChildrenElementUpper(e, "Color", nullptr); k;
          k = IterateChildrenElementUpper(e, "Color", k))
-        colors.push_back({FloatValue(FindUpper(k, "T")), ColorValue(FindUpper(k, "V"))});
+        colors.push_back({keyNumber(k, "T"), ColorValue(FindUpper(k, "V"))});
     if (!colors.empty())
     {
         SortKeys(colors);

@@ -19,6 +19,8 @@
 
 #include <tinyxml.h>
 
+#include <cmath>
+
 #include <memory>
 
 using dvkgame::CBaseParamInitEmiter;
@@ -150,6 +152,46 @@ TEST_F(ParticleTest, BadDescriptionNumbersAreLimitedWithAWarning)
         for (int i = 0; i < 3; ++i)
             burst.Update(kDt);
         EXPECT_LE(burst.GetParticleCount(), 64) << c.attributes;
+    }
+}
+
+// Size and colour keys whose times or sizes are not numbers or infinite are limited with a warning, so that
+// the keys sort and every size and colour between them is a number.
+TEST_F(ParticleTest, BadKeyNumbersAreLimitedWithAWarning)
+{
+    struct SCase
+    {
+        const char* keys;
+        const wchar_t* warning; // "Bad <name> = "
+    };
+    const SCase cases[] = {
+        {"<Size T='nan' V='4'/><Size T='1' V='8'/><Color T='nan' V='FF000000'/><Color T='1' V='00FFFFFF'/>",
+         L"Bad T = nan in "},
+        {"<Size T='-inf' V='4'/><Size T='1' V='8'/><Color T='-inf' V='FF000000'/><Color T='1' V='00FFFFFF'/>",
+         L"Bad T = -inf in "},
+        {"<Size T='0' V='4'/><Size T='inf' V='8'/><Size T='nan' V='1'/>", L"Bad T = inf in "},
+        {"<Size T='0' V='nan'/><Size T='1' V='inf'/>", L"Bad V = nan in "},
+    };
+    for (const SCase& c : cases)
+    {
+        dvkcore::ClearLogReports();
+        const auto path =
+            tmp.Write("Data/Particles/Keys.xml", std::string("<Emiters><Emiter Name='keys' Life='1 1'>") +
+                                                     c.keys + "</Emiter></Emiters>");
+        CParticleStateManager keys;
+        ASSERT_EQ(keys.Load(path.wstring().c_str()), 1) << c.keys;
+        const dvkgame::SEmiterDesc* d = keys.Find(L"keys");
+        ASSERT_NE(d, nullptr);
+        for (const float t : {-1.0f, 0.0f, 0.25f, 0.5f, 1.0f, 2.0f})
+        {
+            EXPECT_TRUE(std::isfinite(d->SizeAt(t))) << c.keys << " at " << t;
+            d->ColorAt(t); // interpolated between sorted keys
+        }
+        int warnings = 0;
+        for (const auto& r : dvkcore::GetLogReports())
+            warnings += r.level == dvkcore::ELogLevel::Warning && r.message.rfind(c.warning, 0) == 0 &&
+                        r.message.find(L"Keys.xml") != std::wstring::npos;
+        EXPECT_GE(warnings, 1) << c.keys;
     }
 }
 
