@@ -3,6 +3,7 @@
 
 #include "plat/fs.h"
 #include "plat/wstr.h"
+#include <algorithm>
 
 #include <cerrno>
 #include <csignal>
@@ -86,6 +87,22 @@ std::wstring GetExeDir()
     if (slash == std::wstring::npos)
         return {};
     return slash == 0 ? std::wstring(L"/") : path.substr(0, slash);
+}
+
+bool GetCurrentDirUtf8(std::string& out)
+{
+    out.resize(std::max<size_t>(out.capacity(), 256));
+    while (!::getcwd(out.data(), out.size()))
+    {
+        if (errno != ERANGE)
+        {
+            out.clear();
+            return false;
+        }
+        out.resize(out.size() * 2);
+    }
+    out.resize(std::strlen(out.c_str()));
+    return true;
 }
 
 std::wstring GetCurrentDir()

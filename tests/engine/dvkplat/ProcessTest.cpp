@@ -33,6 +33,25 @@ TEST(Process, WorkingFolderIsSetThroughTheResolver)
     EXPECT_FALSE(plat::SetCurrentDir(L"missing"));
 }
 
+TEST(Process, TheWorkingFolderIntoAReusedBufferIsWholeAtAnyLength)
+{
+    TempDir dir;
+    // Deeper than the first guess of the buffer's size, so it has to grow; then short again in the
+    // same, now larger, buffer.
+    std::filesystem::path deep = dir.Path();
+    for (int i = 0; i < 12; ++i)
+        deep /= std::string(40, static_cast<char>('a' + i));
+    std::filesystem::create_directories(deep);
+    std::string folder;
+    for (const std::filesystem::path& where : {dir.Path(), deep, dir.Path()})
+    {
+        dvktest::ScopedCwd cwd(where);
+        ASSERT_TRUE(plat::GetCurrentDirUtf8(folder));
+        EXPECT_EQ(folder, std::filesystem::canonical(where).string());
+        EXPECT_EQ(plat::Utf8ToWide(folder), plat::GetCurrentDir());
+    }
+}
+
 TEST(Process, OnlyOneHolderOfALockUntilItIsReleased)
 {
     TempDir dir;

@@ -25,8 +25,8 @@ std::shared_ptr<const internal::SModelFile> CModelFileCache::Get(const std::wstr
         Report(ELogLevel::Error, kSource, __LINE__, L"Model file without a name.");
         return nullptr;
     }
-    const std::wstring lookup = LookupKey(gamePath, fileSystem);
-    if (auto it = mByLookup.find(lookup); it != mByLookup.end())
+    SContext& context = CurrentContext(fileSystem);
+    if (auto it = context.byGamePath.find(gamePath); it != context.byGamePath.end())
         return it->second;
     std::optional<std::filesystem::path> found =
         fileSystem ? fileSystem->Find(gamePath, CFileSystem::kPathModels) : plat::fs::Resolve(gamePath);
@@ -41,7 +41,7 @@ std::shared_ptr<const internal::SModelFile> CModelFileCache::Get(const std::wstr
     const std::wstring disk = plat::Utf8ToWide((error ? *found : absolute).string());
     if (auto it = mFiles.find(disk); it != mFiles.end())
     {
-        mByLookup.emplace(lookup, it->second);
+        context.byGamePath.emplace(gamePath, it->second);
         return it->second;
     }
 
@@ -70,24 +70,38 @@ std::shared_ptr<const internal::SModelFile> CModelFileCache::Get(const std::wstr
     file->gamePath = gamePath;
     file->diskPath = disk;
     mFiles.emplace(disk, parsed);
-    mByLookup.emplace(lookup, parsed);
+    context.byGamePath.emplace(gamePath, parsed);
     return parsed;
 }
 
-std::wstring CModelFileCache::LookupKey(const std::wstring& gamePath, const CFileSystem* fileSystem)
+CModelFileCache::SContext& CModelFileCache::CurrentContext(const CFileSystem* fileSystem)
 {
-    std::wstring key = plat::GetCurrentDir();
-    key += L'\n';
-    key += gamePath;
+    // Into a kept buffer: this runs twice an object of every scene load.
+    plat::GetCurrentDirUtf8(mFolder);
+    const std::string& folder = mFolder;
+    const auto matches = [&](const SContext& context)
+    {
+        if (context.workingFolder != folder || context.hasFileSystem != (fileSystem != nullptr))
+            return false;
+        return !fileSystem || (context.paths == fileSystem->GetPaths(CFileSystem::kPathModels) &&
+                               context.packs == fileSystem->GetPacks());
+    };
+    if (mLastContext && matches(*mLastContext))
+        return *mLastContext;
+    for (const std::unique_ptr<SContext>& context : mContexts)
+        if (matches(*context))
+            return *(mLastContext = context.get());
+    auto context = std::make_unique<SContext>();
+    context->workingFolder = folder;
+    context->hasFileSystem = fileSystem != nullptr;
     if (fileSystem)
     {
-        for (const std::wstring& folder : fileSystem->GetPaths(CFileSystem::kPathModels))
-            (key += L'\n') += folder;
-        key += L'\n';
-        for (const std::wstring& pack : fileSystem->GetPacks())
-            (key += L'\n') += pack;
+        context->paths = fileSystem->GetPaths(CFileSystem::kPathModels);
+        context->packs = fileSystem->GetPacks();
     }
-    return key;
+    mLastContext = context.get();
+    mContexts.push_back(std::move(context));
+    return *mLastContext;
 }
 
 } // namespace dvkcore

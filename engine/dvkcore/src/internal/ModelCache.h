@@ -81,7 +81,8 @@ class CModelFileCache
     void Clear()
     {
         mFiles.clear();
-        mByLookup.clear();
+        mContexts.clear();
+        mLastContext = nullptr;
     }
     int GetCountFiles() const { return static_cast<int>(mFiles.size()); }
 
@@ -90,12 +91,23 @@ class CModelFileCache
     dvkmath::Mat4f textWorld2D = dvkmath::Mat4f::Identity();
 
   private:
-    // The cache key of a game path: the path with everything its resolution depends on (working folder,
-    // search folders, packs), so a hit needs no disk access.
-    static std::wstring LookupKey(const std::wstring& gamePath, const CFileSystem* fileSystem);
+    // What resolving a game path depends on besides the path (working folder, search folders, packs),
+    // with the files found under it by game path, so a hit needs no disk access and no key built.
+    struct SContext
+    {
+        std::string workingFolder;
+        bool hasFileSystem = false;
+        std::vector<std::wstring> paths;
+        std::vector<std::wstring> packs;
+        std::unordered_map<std::wstring, std::shared_ptr<const internal::SModelFile>> byGamePath;
+    };
+    // The context in force now; the last one is checked first, as calls come in runs from one scene.
+    SContext& CurrentContext(const CFileSystem* fileSystem);
 
     std::map<std::wstring, std::shared_ptr<const internal::SModelFile>> mFiles; // by disk path
-    std::unordered_map<std::wstring, std::shared_ptr<const internal::SModelFile>> mByLookup;
+    std::vector<std::unique_ptr<SContext>> mContexts;
+    SContext* mLastContext = nullptr;
+    std::string mFolder; // the working folder read by the last call
 };
 
 } // namespace dvkcore

@@ -14,6 +14,9 @@ std::filesystem::file_time_type ProcessStartTime();
 std::wstring GetExePath();
 std::wstring GetExeDir();
 std::wstring GetCurrentDir();
+// The working folder as the system gives it (UTF-8), into `out`, whose storage is reused: for callers
+// that only compare it, many times over. False (and `out` empty) when it can not be read.
+bool GetCurrentDirUtf8(std::string& out);
 bool SetCurrentDir(std::wstring_view dir);
 
 // SIGINT and SIGTERM ask the program to end: the first one is only noted (QuitSignal answers it and the
