@@ -1,6 +1,6 @@
-// Cost of the scene base on generated scenes of 100 to 3000 visible objects: loading one (the time per
-// object should stay flat as the scene grows), and one frame of update, pick and both draw layers on the
-// headless renderer, checked to draw every object.
+// Cost of the scene base on generated scenes of 100 to 3000 visible objects: loading one, on a first visit
+// (its model files parsed) and on a later one (the time per object should stay flat as the scene grows), and
+// one frame of update, pick and both draw layers on the headless renderer, checked to draw every object.
 #include "EngineGlobals.h"
 #include "Levels/BaseBack.h"
 
@@ -61,20 +61,35 @@ class CBenchBack : public CBaseBack
     }
 };
 
-void LoadScene(benchmark::State& state)
+// Loads the scene `state` names, each time afresh; with `firstTime` each load also meets an empty model
+// cache, as the first visit of a scene does (its model files parsed), else the files were parsed by an
+// untimed load before, as on every later visit.
+void LoadSceneRun(benchmark::State& state, bool firstTime)
 {
     const int count = static_cast<int>(state.range(0));
     SSceneFiles files(count);
     dvktest::ScopedCwd cwd(files.dir.Path());
     dvkgame::CGameCore core;
     gGameCore = &core;
-    for (auto _ : state)
+    // The loaded scene, or null when it did not load every object.
+    const auto load = [&]() -> std::unique_ptr<CBenchBack>
     {
         auto back = std::make_unique<CBenchBack>();
         if (back->LoadScene(files.path) != 1 || static_cast<int>(back->GetObjects().size()) != count)
+            return nullptr;
+        return back;
+    };
+    if (!firstTime && !load())
+        state.SkipWithError("the scene did not load every object");
+    for (auto _ : state)
+    {
+        std::unique_ptr<CBenchBack> back = load();
+        if (!back)
             state.SkipWithError("the scene did not load every object");
-        state.PauseTiming(); // releasing the scene is not part of loading it
+        state.PauseTiming(); // releasing the scene (and the model cache) is not part of loading it
         back.reset();
+        if (firstTime)
+            core.GetRender()->GetModelCache().reset();
         state.ResumeTiming();
     }
     gGameCore = nullptr;
@@ -83,13 +98,26 @@ void LoadScene(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()) * count,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(LoadScene)
-    ->ArgName("objects")
-    ->Arg(kSizes[0])
-    ->Arg(kSizes[1])
-    ->Arg(kSizes[2])
-    ->Arg(kSizes[3])
-    ->Unit(benchmark::kMillisecond);
+
+void LoadScene(benchmark::State& state)
+{
+    LoadSceneRun(state, false);
+}
+void LoadSceneFirstTime(benchmark::State& state)
+{
+    LoadSceneRun(state, true);
+}
+
+// The scene sizes; medians of five runs, as one run on a busy machine moves by a third.
+void SceneSizes(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("objects");
+    for (int size : kSizes)
+        bench->Arg(size);
+    bench->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(LoadScene)->Apply(SceneSizes);
+BENCHMARK(LoadSceneFirstTime)->Apply(SceneSizes);
 
 void FrameOfScene(benchmark::State& state)
 {
@@ -143,12 +171,6 @@ void FrameOfScene(benchmark::State& state)
     gGameCore = nullptr;
     render->Release();
 }
-BENCHMARK(FrameOfScene)
-    ->ArgName("objects")
-    ->Arg(kSizes[0])
-    ->Arg(kSizes[1])
-    ->Arg(kSizes[2])
-    ->Arg(kSizes[3])
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameOfScene)->Apply(SceneSizes);
 
 } // namespace
