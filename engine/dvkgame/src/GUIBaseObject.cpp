@@ -9,6 +9,7 @@
 
 #include "internal/GuiSpace.h"
 
+#include <dvkcore/DataNumber.h>
 #include <dvkcore/InputSystem.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/ScreenQuads.h>
@@ -21,6 +22,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -63,7 +65,10 @@ int CGUIBaseObject::LoadProperty(TiXmlElement* element)
     internal::ReadColor(element, "Color", mColor);
     ::ReadAttributeUpper(element, "Visible", mVisible);
     ::ReadAttributeUpper(element, "Enable", mEnable);
-    ::ReadAttributeUpper(element, "Alpha", mAlpha);
+    // NaN would reach the colour byte of every draw; it is refused (1 kept), infinities clamped.
+    dvkcore::ReadLimited(element, "Alpha", mAlpha, -std::numeric_limits<float>::max(),
+                         std::numeric_limits<float>::max(), 1.0f, L".\\engine\\dvkgame\\GUIBaseObject",
+                         __LINE__);
     LoadModelLooks(element);
     return 0;
 }
@@ -260,7 +265,9 @@ void CGUIBaseObject::DrawQuad(const dvkmath::Rect2f& rect, uint32_t argb,
     ToScreen(l, t);
     ToScreen(r, b);
     const auto map = internal::ScreenMapOf(mSystems.render);
-    const float alpha = std::clamp(((argb >> 24) / 255.0f) * GetTotalAlpha(), 0.0f, 1.0f);
+    // Compared before the conversion, so that a NaN alpha set by the game draws nothing.
+    const float share = ((argb >> 24) / 255.0f) * GetTotalAlpha();
+    const float alpha = share > 0.0f ? std::min(share, 1.0f) : 0.0f;
     const uint32_t color = (static_cast<uint32_t>(alpha * 255.0f + 0.5f) << 24) | (argb & 0xFFFFFF);
     std::vector<dvkcore::SScreenVertex> vertices;
     dvkcore::AddScreenQuad(vertices, map.ToPixels(dvkmath::Rect2f(l, t, r, b)), color);

@@ -106,7 +106,9 @@ void SGuiText::Draw(const CGUIBaseObject& owner, const dvkmath::Rect2f& rect, co
         return;
     dvkcore::CRenderSystem& render = *owner.GetSystems().render;
     const auto map = internal::ScreenMapOf(&render);
-    const float alpha = std::clamp(((color >> 24) / 255.0f) * owner.GetTotalAlpha(), 0.0f, 1.0f);
+    // Compared before the conversion, so that a NaN alpha set by the game draws nothing.
+    const float share = ((color >> 24) / 255.0f) * owner.GetTotalAlpha();
+    const float alpha = share > 0.0f ? std::min(share, 1.0f) : 0.0f;
     const uint32_t argb = (static_cast<uint32_t>(alpha * 255.0f + 0.5f) << 24) | (color & 0xFFFFFF);
     // Laid out in the control's own units, then placed with it: the glyphs move and scale with the form.
     render.SetTransform2DWorld2D(owner.GetPlacementMatrix(), 0);

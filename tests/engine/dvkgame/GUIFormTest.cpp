@@ -8,6 +8,8 @@
 #include <dvkgame/TextManager.h>
 #include <plat/wstr.h>
 
+#include <cmath>
+
 using namespace dvkgame;
 using guitest::Calls;
 using guitest::LogCount;
@@ -277,7 +279,7 @@ TEST_F(GUIFormTest, ControlsOfTheOtherKindsKeepTheirState)
 
 // Bad numbers in a form file: coordinates far off the screen and non-finite row heights are clamped with
 // a warning naming the file and the attribute, so the rows a list shows and hits stay an int count.
-TEST_F(GUIFormTest, BadRectanglesAndRowHeightsAreClampedWithAWarning)
+TEST_F(GUIFormTest, BadRectanglesRowHeightsAndAlphasAreClampedWithAWarning)
 {
     struct SCase
     {
@@ -319,6 +321,20 @@ TEST_F(GUIFormTest, BadRectanglesAndRowHeightsAreClampedWithAWarning)
         bad.Update(0.02f, nullptr); // a click: the row under it through the row height
         EXPECT_GE(list->GetSelect(), 0) << c.attributes;
         EXPECT_LT(list->GetSelect(), 3) << c.attributes;
+    }
+
+    // A control's Alpha reaches the colour byte of its every draw: NaN is refused, infinities clamped.
+    for (const char* alpha : {"nan", "inf", "-inf"})
+    {
+        dvkcore::ClearLogReports();
+        const auto path =
+            tmp.Write("bad-alpha.xml", std::string(R"(<Form><Button Name="B" Rect="0 0 10 10" Alpha=")") +
+                                           alpha + "\"/></Form>");
+        CGUIForm bad(systems, nullptr);
+        ASSERT_GE(bad.Load(path.wstring().c_str(), 3), 0) << alpha;
+        const float total = bad.GetChild(L"B")->GetTotalAlpha();
+        EXPECT_TRUE(std::isfinite(total)) << alpha;
+        EXPECT_EQ(LogCount(std::wstring(L"Bad Alpha = ") + plat::Utf8ToWide(alpha) + L" in "), 1) << alpha;
     }
 }
 
