@@ -68,7 +68,7 @@ SColour Paper(float x, float y, uint32_t base, uint32_t seed)
     const SColour paper = Shaded(FromArgb(base), 1.0f + 0.10f * mottle + 0.05f * fibre);
     // Foxing: a few faint brown spots.
     const float spot = dvkfixture::Fbm(x, y, 18.0f, 2, seed + 17);
-    return Mix(paper, Shaded(FromArgb(0xFFA07840), 1.0f), 0.35f * SmoothStep(0.72f, 0.85f, spot));
+    return Mix(paper, Shaded(FromArgb(0xFFA07840), 1.0f), 0.18f * SmoothStep(0.76f, 0.88f, spot));
 }
 
 SColour Rock(float x, float y, uint32_t base, uint32_t seed)

@@ -158,6 +158,20 @@ std::vector<SDrawCase> Cases()
         {"MiniGame13",
          {{{282, 299}, Warm, "a copper pipe at (0, 3)"}, {{314, 418}, Gold, "a bare terminal"}},
          {{{314, 418}, Warm, "a copper pipe on the pair"}}},
+        // The lens: its brass rim at the start, the straw of the tinder in the fire ring.
+        {"MiniGame04",
+         {{{257, 496}, Gold, "the lens's rim"}, {{556, 404}, Warm, "the tinder"}},
+         {{{556, 404}, Warm, "the tinder"}}},
+        // The tags: a cloth tag on the baize; solved, its place is bare and the cloth box shows its tags.
+        {"MiniGame05",
+         {{{140, 250}, Warm, "a cloth tag"}},
+         {{{140, 250}, [](SRgb c) { return !Warm(c); }, "the bare baize"},
+          {{834, 520}, Warm, "a cloth tag in its box"}}},
+        // The magnet: the brass lock plate at the top of the box, the green paper beside the key.
+        {"MiniGame15",
+         {{{376, 66}, Gold, "the lock plate"},
+          {{600, 650}, [](SRgb c) { return c.g > c.r + 8 && c.g > c.b + 8; }, "the green paper"}},
+         {{{376, 66}, Gold, "the lock plate"}}},
         // The rings: coloured balls while the start's turns run; solved, every ball is stone.
         {"MiniGame47",
          {{{128, 344}, Greenish, "a green ball on the left ring"}},
