@@ -170,30 +170,69 @@ void WriteOverlay(SWriter& w)
 
 // ------------------------------------------------------------------ the intro's first shot
 
+// The night sky: deep blue above, violet towards the horizon, with a faint band of haze across it (the
+// stars are their own picture over it).
 uint32_t NightSky(float x, float y)
 {
     const float t = y / 768.0f;
-    float r = 0.05f + 0.25f * t, g = 0.05f + 0.08f * t, b = 0.18f + 0.22f * t;
-    const int cx = int(x / 6.0f), cy = int(y / 6.0f);
-    if (Hash(cx, cy) > 0.996f && y < 560.0f)
-        r = g = b = 0.75f;
-    return Argb(1, r, g, b);
+    const float haze =
+        dvkfixture::Fbm(x, y * 2.5f, 160.0f, 4, 13u) * std::exp(-std::fabs(y - 180.0f - 0.15f * x) / 120.0f);
+    return Argb(1, 0.05f + 0.25f * t + 0.05f * haze, 0.05f + 0.08f * t + 0.05f * haze,
+                0.18f + 0.22f * t + 0.07f * haze);
 }
 
+// The hill under the night: grass along its crest catching the moonlight from the right, dark soil and
+// tufts below.
 uint32_t Hill(float x, float y)
 {
-    const float top = 560.0f - 60.0f * std::sin(x / 1024.0f * kPi) - 12.0f * std::sin(x / 70.0f);
+    float top = 560.0f - 60.0f * std::sin(x / 1024.0f * kPi) - 12.0f * std::sin(x / 70.0f);
+    top -= 7.0f * std::pow(dvkfixture::ValueNoise(x / 2.5f, 0.5f, 3u), 4.0f) + 2.0f * Hash(int(x), 1);
     const float a = Smooth(top - 1.5f, top + 1.5f, y);
-    return Argb(a, 0.05f, 0.07f, 0.1f);
+    if (a <= 0.0f)
+        return 0u;
+    const float depth = y - top;
+    const float rim = std::exp(-depth / 5.0f) * (0.35f + 0.65f * Smooth(200.0f, 1000.0f, x));
+    const float soil = dvkfixture::Fbm(x, y * 1.5f, 40.0f, 4, 7u);
+    const float tufts = Smooth(0.62f, 0.7f, dvkfixture::Fbm(x * 2.0f, y * 5.0f, 18.0f, 3, 11u));
+    const float k = 0.7f + 0.5f * soil - 0.25f * tufts;
+    return Argb(a, 0.045f * k + 0.3f * rim, 0.06f * k + 0.32f * rim, 0.085f * k + 0.42f * rim);
 }
 
+// The lantern on its iron post: a tapered post with a foot, a cage of four warm glass panes in an iron
+// frame, a cap with a ring on top; the iron is lit warm where it faces the flame.
 uint32_t Lantern(float x, float y)
 {
-    const bool post = std::fabs(x - 512.0f) < 5.0f && y > 430.0f;
-    const bool cage = std::fabs(x - 512.0f) < 18.0f && y > 395.0f && y < 432.0f &&
-                      (std::fabs(std::fabs(x - 512.0f) - 16.0f) < 2.5f || y < 399.0f || y > 428.0f);
-    const bool cap = y > 384.0f && y < 396.0f && std::fabs(x - 512.0f) < 24.0f - (396.0f - y);
-    return post || cage || cap ? Argb(1, 0.12f, 0.1f, 0.08f) : 0u;
+    const float dx = x - 512.0f;
+    const float glowFromFlame = std::exp(-std::hypot(dx, y - 414.0f) / 30.0f);
+    auto iron = [&](float lit)
+    {
+        const float k = 0.09f + 0.1f * lit;
+        return Argb(1, k + 0.45f * glowFromFlame, k * 0.9f + 0.28f * glowFromFlame,
+                    k * 0.85f + 0.1f * glowFromFlame);
+    };
+    // The post, wider towards its foot, lit on its left edge by the moon's sky.
+    const float half = 3.0f + 2.5f * Smooth(432.0f, 660.0f, y);
+    if (y > 432.0f && std::fabs(dx) < half)
+        return iron(dx < -half + 1.5f ? 0.9f : 0.15f + 0.2f * (1.0f - std::fabs(dx) / half));
+    if (y > 428.0f && y < 436.0f && std::fabs(dx) < 14.0f)
+        return iron(y < 430.0f ? 0.8f : 0.3f); // the cage's base plate
+    // The cage: corner posts and a middle bar in front of glowing glass.
+    if (y > 396.0f && y <= 428.0f && std::fabs(dx) < 13.0f)
+    {
+        const bool bar = std::fabs(dx) > 10.5f || std::fabs(dx) < 1.0f || y < 398.5f;
+        if (bar)
+            return iron(0.5f);
+        const float warm = 0.6f + 0.4f * std::exp(-std::hypot(dx, y - 418.0f) / 10.0f);
+        return Argb(0.55f + 0.3f * warm, 1.0f, 0.72f * warm + 0.1f, 0.3f * warm);
+    }
+    // The cap: a shallow roof with a lit upper edge, and its ring.
+    const float roof = 396.0f - y, roofHalf = 18.0f - roof * 1.4f;
+    if (roof >= 0.0f && roof < 10.0f && std::fabs(dx) < roofHalf)
+        return iron(std::fabs(dx) > roofHalf - 1.5f ? 0.9f : 0.35f + 0.04f * roof);
+    const float ring = std::hypot(dx, y - 382.0f);
+    if (ring > 2.0f && ring < 4.0f)
+        return iron(0.6f);
+    return 0u;
 }
 
 uint32_t Moth(float x, float y, float cx, float cy, float flap)
@@ -230,15 +269,20 @@ void WriteIntroShot(SWriter& w)
     dvkfixture::CModelFileBuilder m;
     w.opaqueEdges = true;
     w.Quad(m, "I_fon", {-208, 0, 1232, 768}, 0.0f, 4.0f, NightSky, "MT_TEXTURE_ALPHA_SMOOTH");
-    w.Quad(m, "I_stars", {-208, 0, 1232, 560}, 0.2f, 2.0f,
+    w.Quad(m, "I_stars", {-208, 0, 1232, 560}, 0.2f, 1.0f,
            [](float x, float y)
            {
                const int cx = int(x / 9.0f), cy = int(y / 9.0f);
                if (Hash(cx + 7, cy) < 0.97f)
                    return 0u;
-               const float px = (float(cx) + 0.5f) * 9.0f, py = (float(cy) + 0.5f) * 9.0f;
+               // Each star at its own place in its cell, of its own size and strength, a little tinted.
+               const float px = (float(cx) + 0.2f + 0.6f * Hash(cx, cy + 3)) * 9.0f;
+               const float py = (float(cy) + 0.2f + 0.6f * Hash(cx + 5, cy)) * 9.0f;
                const float d = std::sqrt((x - px) * (x - px) + (y - py) * (y - py));
-               return Argb(std::max(0.0f, 1.0f - d / 2.5f) * 0.9f, 0.85f, 0.9f, 1.0f);
+               const float r = 1.1f + 1.4f * Hash(cx + 1, cy + 9), k = 0.45f + 0.55f * Hash(cx + 2, cy + 4);
+               const float warm = Hash(cx + 3, cy + 1);
+               return Argb(std::max(0.0f, 1.0f - d / r) * k, 0.8f + 0.2f * warm, 0.85f + 0.1f * warm,
+                           1.0f - 0.15f * warm);
            });
     w.Quad(m, "I_moon", {720, 110, 840, 230}, 0.5f, 1.0f,
            [](float x, float y)
