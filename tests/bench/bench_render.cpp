@@ -96,18 +96,25 @@ void EngineQuads(benchmark::State& state, bool specialised)
     state.SetItemsProcessed(state.iterations() * kQuads);
 }
 
+// Medians of five runs of each (a run on a busy machine moves by a third); with
+// --benchmark_enable_random_interleaving=true the runs of engine and reference alternate.
+void Medians(benchmark::internal::Benchmark* bench)
+{
+    bench->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 void FiveHundredTexturedQuads(benchmark::State& state)
 {
     EngineQuads(state, true);
 }
-BENCHMARK(FiveHundredTexturedQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FiveHundredTexturedQuads)->Apply(Medians);
 
 // The same through the general program only (every state read at run time).
 void FiveHundredTexturedQuadsGeneralShader(benchmark::State& state)
 {
     EngineQuads(state, false);
 }
-BENCHMARK(FiveHundredTexturedQuadsGeneralShader)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FiveHundredTexturedQuadsGeneralShader)->Apply(Medians);
 
 // ---------------------------------------------------------------- bare reference
 
@@ -216,6 +223,6 @@ void BareGlFiveHundredQuads(benchmark::State& state)
     glDeleteFramebuffers(1, &fbo);
     glDeleteProgram(program);
 }
-BENCHMARK(BareGlFiveHundredQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BareGlFiveHundredQuads)->Apply(Medians);
 
 } // namespace
