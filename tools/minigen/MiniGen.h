@@ -96,6 +96,8 @@ bool SegmentDigit(int digit, float u, float v, float stroke = 0.16f);
 
 // The games written in files of their own (Game<NN>.cpp).
 void WriteGame01();
+void WriteGame02();
+void WriteGame03();
 void WriteGame04();
 void WriteGame05();
 void WriteGame15();

@@ -158,6 +158,11 @@ std::vector<SDrawCase> Cases()
         {"MiniGame13",
          {{{282, 299}, Warm, "a copper pipe at (0, 3)"}, {{314, 418}, Gold, "a bare terminal"}},
          {{{314, 418}, Warm, "a copper pipe on the pair"}}},
+        // The newspaper: scrap 5 in the scattered pile; solved, it lies on its cell of the page.
+        {"MiniGame02",
+         {{{866, 150}, Bright, "scrap 5 in the pile"}},
+         {{{83, 260}, Bright, "scrap 5 on the page"},
+          {{866, 150}, [](SRgb c) { return !Bright(c); }, "the pile gone"}}},
         // The lens: its brass rim at the start, the straw of the tinder in the fire ring.
         {"MiniGame04",
          {{{257, 496}, Gold, "the lens's rim"}, {{556, 404}, Warm, "the tinder"}},
