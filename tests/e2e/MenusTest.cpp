@@ -152,6 +152,41 @@ TEST_F(MenusRun, TheGalleryReplaysACutSceneTheProfileHasSeen)
     EXPECT_EQ(saved.mSeenRoliki, std::vector<std::wstring>{L"Intro"});
 }
 
+// Nine players: the list shows six rows, the blank strip under them takes no click, and the wheel brings
+// the ninth into view, where a click and OK choose it.
+TEST_F(MenusRun, TheWheelBringsTheNinthPlayerIntoTheListAndOkChoosesThatPlayer)
+{
+    CUserManager users;
+    users.Load();
+    for (int i = 1; i <= 8; ++i)
+    {
+        SUserInfo user;
+        user.mName = L"Zed " + std::to_wstring(i); // after "Tester": rows 1 to 8
+        users.SaveUser(user);
+    }
+    std::filesystem::create_directories(SaveRoot());
+    std::FILE* ini = std::fopen((SaveRoot() / "game.ini").string().c_str(), "wb");
+    ASSERT_NE(ini, nullptr);
+    std::fputs("[Game]\nPlayerName=Tester\n", ini);
+    std::fclose(ini);
+    // Change player; a click on the strip under the sixth row; three wheel notches down over the list;
+    // the last row drawn, then OK.
+    RunScript(std::string("150 click left 905 533\n"
+                          "180 click left 500 470\n"
+                          "182 move 500 300\n"
+                          "183 wheel down 3\n"
+                          "186 click left 500 450\n"
+                          "190 click left 382 519\n"
+                          "230 ") +
+                  kQuit + "250 " + kQuitYes,
+              "--frames 600 --screenshot-at 181 strip.png --screenshot-at 188 scrolled.png");
+    EXPECT_NE(GameIni().find("PlayerName=Zed 8"), std::string::npos) << GameIni();
+    const CShot strip = Shot("strip.png"), scrolled = Shot("scrolled.png");
+    ASSERT_TRUE(strip.IsLoaded() && scrolled.IsLoaded());
+    // The rows moved: the list area differs once scrolled.
+    EXPECT_GT(strip.DifferenceIn(scrolled, 356, 270, 676, 462), 2.0);
+}
+
 // At 1920 x 1080 wide the menu keeps the 4 : 3 scene in the middle between black bands, and a dialog over
 // it is opaque: over the title plate the options' caption row is as dark as away from it.
 TEST_F(MenusRun, AtFullHdWideTheMenuStaysInItsBandsAndItsDialogsHideWhatIsBehind)

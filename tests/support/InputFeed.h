@@ -37,6 +37,8 @@ class InputFeed
         Key(name, false);
     }
     void Text(const char* utf8) { mInput.InjectText(plat::Utf8ToWide(utf8)); }
+    // Wheel notches, positive up (away from the user).
+    void Wheel(int steps) { mInput.InjectWheel(steps); }
 
   private:
     dvkcore::CInputSystem& mInput;

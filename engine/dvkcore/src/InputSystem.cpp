@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace dvkcore
 {
 
@@ -86,6 +88,8 @@ void CInputSystem::Update()
         Latch(button);
     mFrameText.swap(mPendingText);
     mPendingText.clear();
+    mFrameWheel = mPendingWheel;
+    mPendingWheel = 0;
 }
 
 void CInputSystem::ClearAllState()
@@ -94,6 +98,8 @@ void CInputSystem::ClearAllState()
     mButtons.fill({});
     mPendingText.clear();
     mFrameText.clear();
+    mPendingWheel = 0;
+    mFrameWheel = 0;
 }
 
 void CInputSystem::ClearStateKey(int dik, int mode)
@@ -233,6 +239,13 @@ void CInputSystem::InjectText(const std::wstring& text)
 {
     if (mAcquired)
         mPendingText += text;
+}
+
+void CInputSystem::InjectWheel(int steps)
+{
+    // Clamped so that a flood of events cannot overflow the sum.
+    if (mAcquired)
+        mPendingWheel = std::clamp(mPendingWheel + std::clamp(steps, -1000, 1000), -1000000, 1000000);
 }
 
 void CInputSystem::InjectPointerInside(bool inside)

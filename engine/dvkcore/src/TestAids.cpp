@@ -493,6 +493,13 @@ void TestAids::PushEvent(const internal::SScriptEvent& event)
         }
         break;
     }
+    case A::Wheel:
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = windowId;
+        e.wheel.y = event.wheel;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        push();
+        break;
     case A::FocusOut:
         window(SDL_WINDOWEVENT_FOCUS_LOST);
         break;

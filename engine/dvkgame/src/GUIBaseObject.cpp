@@ -172,6 +172,7 @@ SGuiPointer CGUIBaseObject::MakePointer(CMouseCursor* cursor) const
         pointer.pressed = input->IsButton(0, dvkcore::CInputSystem::kPressed);
         pointer.held = input->IsButton(0, dvkcore::CInputSystem::kHeld);
         pointer.released = input->IsButton(0, dvkcore::CInputSystem::kReleased);
+        pointer.wheel = input->GetWheel();
     }
     return pointer;
 }

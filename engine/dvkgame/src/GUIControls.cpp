@@ -30,7 +30,15 @@ const wchar_t* const kSource = L".\\engine\\dvkgame\\GUIControls";
 
 // --- looks and text ---
 
-void SGuiLook::Load(const CGUIBaseObject& owner, const TiXmlElement* element, const char* prefix)
+uint32_t GreyedColor(uint32_t argb)
+{
+    const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    const uint32_t grey = 64 + (r * 299 + g * 587 + b * 114) / 2000;
+    return (argb & 0xFF000000) | (grey << 16) | (grey << 8) | grey;
+}
+
+void SGuiLook::Load(const CGUIBaseObject& owner, const TiXmlElement* element, const char* prefix,
+                    const char* colorPrefix)
 {
     static const char* const kSuffix[kStateCount] = {"", "Sel", "Down", "Dis"};
     const std::wstring folder = owner.GetDataFolder();
@@ -39,7 +47,7 @@ void SGuiLook::Load(const CGUIBaseObject& owner, const TiXmlElement* element, co
         std::wstring name;
         if (ReadAttributeUpper(element, (std::string(prefix) + kSuffix[i]).c_str(), name))
             internal::LoadPicture(owner.GetSystems().render, folder, name, pictures[i]);
-        internal::ReadColor(element, (std::string("Color") + kSuffix[i]).c_str(), colors[i]);
+        internal::ReadColor(element, (std::string(colorPrefix) + kSuffix[i]).c_str(), colors[i]);
     }
 }
 
@@ -52,10 +60,15 @@ void SGuiLook::Release()
 
 void SGuiLook::Draw(const CGUIBaseObject& owner, const dvkmath::Rect2f& rect, EState state) const
 {
+    const bool own = !pictures[state].IsEmpty() || colors[state] != 0;
     const dvkcore::CTexture* picture = !pictures[state].IsEmpty() ? &pictures[state] : &pictures[kNormal];
-    const uint32_t color = colors[state] ? colors[state] : colors[kNormal];
+    uint32_t color = colors[state] ? colors[state] : colors[kNormal];
+    if (!picture->IsEmpty() && !color)
+        color = 0xFFFFFFFF;
+    if (state == kDisabled && !own)
+        color = GreyedColor(color);
     if (!picture->IsEmpty())
-        owner.DrawQuad(rect, color ? color : 0xFFFFFFFF, picture);
+        owner.DrawQuad(rect, color, picture);
     else if ((color >> 24) != 0)
         owner.DrawQuad(rect, color);
 }
@@ -69,7 +82,8 @@ void SGuiText::Load(const CGUIBaseObject& owner, const TiXmlElement* element)
                          dvkcore::kMaxFontHeight, kSource, __LINE__);
     std::wstring align;
     format = dvkcore::DT_VCENTER;
-    if (ReadAttributeUpper(element, "Align", align))
+    aligned = ReadAttributeUpper(element, "Align", align);
+    if (aligned)
     {
         if (plat::IEqualsAscii(align, L"center"))
             format |= dvkcore::DT_CENTER;
@@ -106,10 +120,11 @@ void SGuiText::Draw(const CGUIBaseObject& owner, const dvkmath::Rect2f& rect, co
         return;
     dvkcore::CRenderSystem& render = *owner.GetSystems().render;
     const auto map = internal::ScreenMapOf(&render);
+    const uint32_t shown = owner.IsEnabledInForm() ? color : GreyedColor(color);
     // Compared before the conversion, so that a NaN alpha set by the game draws nothing.
-    const float share = ((color >> 24) / 255.0f) * owner.GetTotalAlpha();
+    const float share = ((shown >> 24) / 255.0f) * owner.GetTotalAlpha();
     const float alpha = share > 0.0f ? std::min(share, 1.0f) : 0.0f;
-    const uint32_t argb = (static_cast<uint32_t>(alpha * 255.0f + 0.5f) << 24) | (color & 0xFFFFFF);
+    const uint32_t argb = (static_cast<uint32_t>(alpha * 255.0f + 0.5f) << 24) | (shown & 0xFFFFFF);
     // Laid out in the control's own units, then placed with it: the glyphs move and scale with the form.
     render.SetTransform2DWorld2D(owner.GetPlacementMatrix(), 0);
     render.DrawTextW(*f, map.ToPixels(rect), text.c_str(), 0, argb, 0, 0, format);
@@ -126,13 +141,21 @@ namespace
 {
 SGuiLook::EState StateOf(const CGUIBaseObject& control, bool pressed)
 {
-    if (!control.GetEnable())
+    if (!control.IsEnabledInForm())
         return SGuiLook::kDisabled;
     if (pressed && (control.GetEvent() & kGuiHeld))
         return SGuiLook::kDown;
     if (control.GetEvent() & kGuiOver)
         return SGuiLook::kOver;
     return SGuiLook::kNormal;
+}
+
+// Dark on a light fill, light on a dark one (or on none).
+uint32_t ContrastColor(uint32_t fill)
+{
+    const uint32_t r = (fill >> 16) & 0xFF, g = (fill >> 8) & 0xFF, b = fill & 0xFF;
+    const bool light = (fill >> 24) != 0 && (r * 299 + g * 587 + b * 114) / 1000 > 140;
+    return light ? 0xFF202020 : 0xFFE0E0E0;
 }
 
 // The label colour attribute is the text colour, not a fill.
@@ -153,7 +176,8 @@ int CGUIButton::LoadProperty(TiXmlElement* element)
     mLook.Load(*this, element, "Texture");
     mColor = 0;
     mTextLook.Load(*this, element);
-    mTextLook.format |= dvkcore::DT_CENTER;
+    if (!mTextLook.aligned)
+        mTextLook.format |= dvkcore::DT_CENTER; // a button's text is centred unless Align says otherwise
     internal::ReadColor(element, "TextColor", mTextLook.color);
     std::wstring key;
     if (ReadAttributeUpper(element, "KeyText", key))
@@ -194,6 +218,14 @@ int CGUILabel::LoadProperty(TiXmlElement* element)
             mText = form->GetFormText(key);
     ReadAttributeUpper(element, "Text", mText);
     return 0;
+}
+
+void CGUILabel::SetWrap(bool wrap)
+{
+    if (wrap)
+        mTextLook.format |= dvkcore::DT_WORDBREAK;
+    else
+        mTextLook.format &= ~static_cast<uint32_t>(dvkcore::DT_WORDBREAK);
 }
 
 void CGUILabel::SetNumber(int number)
@@ -290,8 +322,10 @@ int CGUISlider::LoadProperty(TiXmlElement* element)
     if (CGUIBaseObject::LoadProperty(element) < 0)
         return E_FAIL;
     mLook.Load(*this, element, "Texture");
-    mThumb.Load(*this, element, "TextureThumb");
-    internal::ReadColor(element, "ColorThumb", mThumb.colors[SGuiLook::kNormal]);
+    mThumb.Load(*this, element, "TextureThumb", "ColorThumb");
+    // A thumb without a look of its own stands out from its track.
+    if (!mThumb.HasNormal())
+        mThumb.colors[SGuiLook::kNormal] = ContrastColor(mLook.colors[SGuiLook::kNormal]);
     mColor = 0;
     ReadAttributeUpper(element, "Step", mStep);
     ReadAttributeUpper(element, "ThumbWidth", mThumbWidth);
@@ -327,7 +361,7 @@ void CGUISlider::UpdateControl(float, const SGuiPointer& pointer)
 
 void CGUISlider::RenderAlways()
 {
-    mLook.Draw(*this, mRect, mEnable ? SGuiLook::kNormal : SGuiLook::kDisabled);
+    mLook.Draw(*this, mRect, IsEnabledInForm() ? SGuiLook::kNormal : SGuiLook::kDisabled);
     const float x = mRect.left + mPosition * mRect.width;
     mThumb.Draw(*this,
                 dvkmath::Rect2f(x - mThumbWidth * 0.5f, mRect.top, x + mThumbWidth * 0.5f, mRect.bottom),
@@ -352,10 +386,14 @@ int CGUIListBox::LoadProperty(TiXmlElement* element)
     internal::ReadColor(element, "BackColor", mColor);
     dvkcore::ReadLimited(element, "RowHeight", mRowHeight, 1.0f, 100000.0f, 1.0f, kSource, __LINE__);
     mRowHeight = std::max(1.0f, mRowHeight);
-    mRowSel.Load(*this, element, "TextureRowSel");
-    internal::ReadColor(element, "ColorRowSel", mRowSel.colors[SGuiLook::kNormal]);
-    mDelete.Load(*this, element, "TextureDelete");
-    internal::ReadColor(element, "ColorDelete", mDelete.colors[SGuiLook::kNormal]);
+    // The selected row and the delete cells have fills of their own (Color is the text colour); without
+    // one they are tinted with the text colour, faint enough for the text to read over them.
+    mRowSel.Load(*this, element, "TextureRowSel", "ColorRowSel");
+    if (!mRowSel.HasNormal())
+        mRowSel.colors[SGuiLook::kNormal] = (mTextLook.color & 0xFFFFFF) | 0x50000000;
+    mDelete.Load(*this, element, "TextureDelete", "ColorDelete");
+    if (!mDelete.HasNormal())
+        mDelete.colors[SGuiLook::kNormal] = (mTextLook.color & 0xFFFFFF) | 0x30000000;
     ReadAttributeUpper(element, "CommandDelete", mCommandDelete);
     mHasDelete = !mCommandDelete.empty();
     return 0;
@@ -405,8 +443,10 @@ int CGUIListBox::RowAt(float x, float y, bool& onDelete) const
         return -1;
     const auto screen = GetRectScreen();
     const float rowHeight = screen.height * (mRowHeight / std::max(1.0f, std::fabs(mRect.height)));
-    const int row = mFirstRow + static_cast<int>((y - screen.top) / rowHeight);
-    if (row < 0 || row >= GetCountRow())
+    // Only the rows drawn take clicks: the strip below the last whole row shows none.
+    const int shown = static_cast<int>((y - screen.top) / rowHeight);
+    const int row = mFirstRow + shown;
+    if (shown < 0 || shown >= GetVisibleRows() || row >= GetCountRow())
         return -1;
     onDelete = mHasDelete && x >= screen.right - rowHeight;
     return row;
@@ -415,6 +455,9 @@ int CGUIListBox::RowAt(float x, float y, bool& onDelete) const
 void CGUIListBox::UpdateControl(float, const SGuiPointer& pointer)
 {
     ComputeEvent(pointer);
+    // The wheel scrolls the list under the cursor, a step a row; up shows the rows before.
+    if ((mEvent & kGuiOver) && pointer.wheel != 0)
+        SetFirstRow(mFirstRow - pointer.wheel);
     bool onDelete = false;
     const int row = mEvent & kGuiClicked ? RowAt(pointer.x, pointer.y, onDelete) : -1;
     if (row >= 0)

@@ -110,6 +110,32 @@ void CGUIMessageBox::MeasurePart(CGUILabel* label, const SPart& part, float& wid
     height = std::ceil(height / kh);
 }
 
+void CGUIMessageBox::PlacePart(CGUILabel* label, const SPart& part, float left, float right, float top,
+                               float height)
+{
+    if (!label)
+        return;
+    // The label draws what MeasurePart measured: wrapped at no more than the measured width, so that a
+    // box wider than that (a longer title, the minimum width) does not join the lines.
+    label->SetText(part.text);
+    label->SetWrap(part.wrap);
+    if (part.wrap && part.maxWidth > 0 && right - left > part.maxWidth)
+    {
+        const uint32_t format = label->GetFormat();
+        if (format & dvkcore::DT_CENTER)
+        {
+            const float middle = (left + right) * 0.5f;
+            left = middle - part.maxWidth * 0.5f;
+            right = middle + part.maxWidth * 0.5f;
+        }
+        else if (format & dvkcore::DT_RIGHT)
+            left = right - part.maxWidth;
+        else
+            right = left + part.maxWidth;
+    }
+    label->SetRect(dvkmath::Rect2f(left, top, right, top + height));
+}
+
 void CGUIMessageBox::VisibleBox(int h, int v)
 {
     auto* title = dynamic_cast<CGUILabel*>(GetChild(L"Title"));
@@ -162,18 +188,8 @@ void CGUIMessageBox::VisibleBox(int h, int v)
     const float top = v == 8 ? -height : (v == 4 ? -height * 0.5f : 0.0f);
     mPivotX = mPivotY = 0;
     mRect = dvkmath::Rect2f(left, top, left + width, top + height);
-    if (title)
-    {
-        title->SetText(mTitle.text);
-        title->SetRect(
-            dvkmath::Rect2f(left + mMargin, top + titleTop, left + width - mMargin, top + titleTop + titleH));
-    }
-    if (text)
-    {
-        text->SetText(mText.text);
-        text->SetRect(
-            dvkmath::Rect2f(left + mMargin, top + textTop, left + width - mMargin, top + textTop + textH));
-    }
+    PlacePart(title, mTitle, left + mMargin, left + width - mMargin, top + titleTop, titleH);
+    PlacePart(text, mText, left + mMargin, left + width - mMargin, top + textTop, textH);
     if (check)
     {
         check->SetVisible(mHasCheck ? 1 : 0);

@@ -204,6 +204,18 @@ TEST_F(InputTest, TypedTextArrivesWithTheFrame)
     EXPECT_EQ(mInput.GetFrameText(), L"");
 }
 
+TEST_F(InputTest, WheelStepsAddUpAndArriveWithTheFrame)
+{
+    StartScript("1 wheel down 3\n2 wheel up\n2 wheel up 2\n");
+    const int expected[] = {-3, 3, 0};
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        ASSERT_EQ(BeginFrame(), 0);
+        EXPECT_EQ(mInput.GetWheel(), expected[frame]) << "frame " << frame + 1;
+        EndFrame();
+    }
+}
+
 TEST_F(InputTest, CursorIsInBackBufferPixels)
 {
     StartScript("1 move 512 384\n"
@@ -272,11 +284,21 @@ TEST(InjectedInput, ReachesTheStatesTheWindowsEventsReach)
     EXPECT_TRUE(input.IsKey(kDikF1, 4));
     EXPECT_TRUE(input.IsKey(kDikEscape, 2));
 
+    input.InjectWheel(-2);
+    input.Update();
+    EXPECT_EQ(input.GetWheel(), -2);
+    input.InjectWheel(1);
+    input.ClearAllState();
+    input.Update();
+    EXPECT_EQ(input.GetWheel(), 0);
+
     input.UnAcquire();
     input.InjectKey("F1", true); // dropped while unacquired
+    input.InjectWheel(1);
     ASSERT_GE(input.Acquire(), 0);
     input.Update();
     EXPECT_FALSE(input.IsKey(kDikF1, 1));
+    EXPECT_EQ(input.GetWheel(), 0);
     input.Release();
 }
 

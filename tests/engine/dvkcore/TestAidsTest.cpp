@@ -103,6 +103,7 @@ TEST_F(TestAidsOptions, ScriptKeepsGoodLinesAndLogsBadOnes)
                                                "6 minimize\n"
                                                "7 restore\n"
                                                "8 close\n"
+                                               "8 wheel down 2\n"
                                                "0 move 1 1\n"           // frame 0: bad
                                                "x move 1 1\n"           // no time
                                                "9 jump\n"               // unknown action
@@ -111,13 +112,15 @@ TEST_F(TestAidsOptions, ScriptKeepsGoodLinesAndLogsBadOnes)
                                                "9 key NoSuchKey down\n" // unknown key
                                                "9 key A sideways\n"     // bad key action
                                                "9 focus\n"              // missing in/out
-                                               "9 close now\n");        // extra words
+                                               "9 close now\n"          // extra words
+                                               "9 wheel sideways\n"     // bad wheel direction
+                                               "9 wheel up 0\n");       // no steps
     TestAids aids;
     EXPECT_TRUE(aids.Parse({"--input", path.string()}));
-    EXPECT_EQ(aids.GetPendingEventCount(), 10u);
-    EXPECT_EQ(CountReports(L"skipped"), 9);
-    EXPECT_EQ(CountReports(L"line 13 skipped"), 1);
-    EXPECT_EQ(CountReports(L"line 21 skipped"), 1);
+    EXPECT_EQ(aids.GetPendingEventCount(), 11u);
+    EXPECT_EQ(CountReports(L"skipped"), 11);
+    EXPECT_EQ(CountReports(L"line 14 skipped"), 1);
+    EXPECT_EQ(CountReports(L"line 22 skipped"), 1);
 }
 
 TEST_F(TestAidsOptions, CommandLineAnswersHelpRunOrErrorsNamingTheOption)

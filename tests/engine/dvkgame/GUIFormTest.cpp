@@ -338,6 +338,52 @@ TEST_F(GUIFormTest, BadRectanglesRowHeightsAndAlphasAreClampedWithAWarning)
     }
 }
 
+// Six whole rows of 32 fit into 208 units; the strip under them (y 462..478) shows no row.
+TEST_F(GUIFormTest, AListTakesClicksOnlyOnItsDrawnRowsAndScrollsByTheWheel)
+{
+    const auto path = tmp.Write("list.xml", R"(<Form>
+      <ListBox Name="ListName" Rect="356 270 676 478" RowHeight="32"/>
+    </Form>)");
+    CGUIForm controls(systems, nullptr);
+    ASSERT_GE(controls.Load(path.wstring().c_str(), 3), 0);
+    auto* list = dynamic_cast<CGUIListBox*>(controls.GetChild(L"ListName"));
+    ASSERT_NE(list, nullptr);
+    for (int i = 1; i <= 9; ++i)
+        list->AddRow(L"Player " + std::to_wstring(i));
+    ASSERT_EQ(list->GetVisibleRows(), 6);
+
+    struct SCase
+    {
+        const char* what;
+        int x, y;
+        int wheel; // 0: a click
+        int firstRow, select;
+    } cases[] = {
+        {"the blank strip takes no click", 500, 470, 0, 0, -1},
+        {"the last drawn row", 500, 450, 0, 0, 5},
+        {"a wheel step down", 500, 300, -1, 1, 5},
+        {"the wheel stops at the last row", 500, 300, -10, 3, 5},
+        {"the blank strip again", 500, 475, 0, 3, 5},
+        {"the ninth player on the last drawn row", 500, 450, 0, 3, 8},
+        {"the wheel beside the list does nothing", 300, 300, 5, 3, 8},
+        {"two steps up", 400, 280, 2, 1, 8},
+        {"the wheel stops at the first row", 400, 280, 9, 0, 8},
+        {"the first row", 400, 280, 0, 0, 0},
+    };
+    for (const SCase& c : cases)
+    {
+        feed.Move(c.x, c.y);
+        if (c.wheel != 0)
+            feed.Wheel(c.wheel);
+        else
+            feed.Click(c.x, c.y);
+        Frame();
+        controls.Update(0.02f, nullptr);
+        EXPECT_EQ(list->GetFirstRow(), c.firstRow) << c.what;
+        EXPECT_EQ(list->GetSelect(), c.select) << c.what;
+    }
+}
+
 TEST(ScriptFunctionsTest, UnknownCommandsAreLoggedOnce)
 {
     dvkcore::ClearLogReports();
@@ -540,6 +586,119 @@ TEST_F(GUIFormDrawTest, ATickedCheckBoxTakesItsCheckedColour)
     ASSERT_EQ(render.Clear(), 0);
     checks.Render();
     EXPECT_EQ(Pixel(20, 20), (std::array<int, 3>{0, 255, 0}));
+}
+
+// Each look read back where it is drawn: its own attribute when given, else a default that differs from
+// what stands beside it (the text on a selected row, the track under a thumb, an enabled button).
+TEST_F(GUIFormDrawTest, EachLookTakesItsOwnAttributeOrADefaultThatCanBeSeen)
+{
+    StartRender();
+    using Rgb = std::array<int, 3>;
+    struct SCase
+    {
+        const char* what;
+        const char* control;
+        bool disableForm;
+        Rgb expected;
+    } cases[] = {
+        {"a selected row without ColorRowSel: the text colour, faint",
+         R"(<ListBox Name="C" Rect="100 100 500 196" RowHeight="32" Color="FFFFFFFF" BackColor="FF000000"/>)",
+         false,
+         {80, 80, 80}},
+        {"a selected row with ColorRowSel",
+         R"(<ListBox Name="C" Rect="100 100 500 196" RowHeight="32" Color="FFFFFFFF" ColorRowSel="FF00FF00"/>)",
+         false,
+         {0, 255, 0}},
+        {"a thumb without ColorThumb on a grey track: light",
+         R"(<Slider Name="C" Rect="100 100 500 132" Color="FF808080"/>)",
+         false,
+         {224, 224, 224}},
+        {"a thumb without ColorThumb on a light track: dark",
+         R"(<Slider Name="C" Rect="100 100 500 132" Color="FFF0F0F0"/>)",
+         false,
+         {32, 32, 32}},
+        {"a thumb with ColorThumb",
+         R"(<Slider Name="C" Rect="100 100 500 132" Color="FF808080" ColorThumb="FFFF0000"/>)",
+         false,
+         {255, 0, 0}},
+        {"a button of an enabled form",
+         R"(<Button Name="C" Rect="100 100 500 132" Command="CmdA" Color="FF0000FF"/>)",
+         false,
+         {0, 0, 255}},
+        {"a button of a disabled form without ColorDis: greyed",
+         R"(<Button Name="C" Rect="100 100 500 132" Command="CmdA" Color="FF0000FF"/>)",
+         true,
+         {78, 78, 78}},
+        {"a button of a disabled form with ColorDis",
+         R"(<Button Name="C" Rect="100 100 500 132" Command="CmdA" Color="FF0000FF" ColorDis="FFFF0000"/>)",
+         true,
+         {255, 0, 0}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto path = tmp.Write("looks.xml", std::string("<Form>") + c.control + "</Form>");
+        CGUIForm looks(systems, nullptr);
+        ASSERT_GE(looks.Load(path.wstring().c_str(), 3), 0);
+        CGUIBaseObject* control = looks.GetChild(L"C");
+        ASSERT_NE(control, nullptr);
+        if (auto* list = dynamic_cast<CGUIListBox*>(control))
+        {
+            list->AddRow(L"");
+            list->SetSelect(0);
+        }
+        if (auto* slider = dynamic_cast<CGUISlider*>(control))
+            slider->SetPosition(0.5f);
+        looks.SetEnable(c.disableForm ? 0 : 1);
+        ASSERT_EQ(render.Clear(), 0);
+        looks.Render();
+        const Rgb seen = Pixel(300, 116); // the first row, the thumb, the button
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(seen[i], c.expected[i], 3) << "channel " << i;
+    }
+}
+
+// A button's text stands where its Align puts it, centred without one; greyed while it is disabled.
+TEST_F(GUIFormDrawTest, AButtonsTextTakesItsAlignAndGreysWhenDisabled)
+{
+    StartRender();
+    ASSERT_EQ(render.AddResourceFont(L"menu", guitest::kTestFont, nullptr), 0);
+    struct SCase
+    {
+        const char* align;
+        int left, right; // where the lit box of the text must lie
+    } cases[] = {{"", 380, 644},
+                 {R"(Align="left")", 100, 200},
+                 {R"(Align="right")", 824, 924},
+                 {R"(Align="center")", 380, 644}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.align);
+        const auto path = tmp.Write("align.xml", std::string(R"(<Form Font="menu">
+            <Button Name="B" Rect="100 100 924 160" Command="CmdA" FontHeight="32" Text="OK" )") +
+                                                     c.align + "/></Form>");
+        CGUIForm aligned(systems, nullptr);
+        ASSERT_GE(aligned.Load(path.wstring().c_str(), 3), 0);
+        ASSERT_EQ(render.Clear(), 0);
+        aligned.Render();
+        int l = 0, t = 0, r = 0, b = 0;
+        ASSERT_TRUE(LitBox(l, t, r, b));
+        EXPECT_GE(l, c.left);
+        EXPECT_LE(r, c.right);
+    }
+    // White text greys when its button is disabled: no pixel stays white.
+    {
+        const auto path = tmp.Write("grey.xml", R"(<Form Font="menu">
+            <Button Name="B" Rect="100 100 924 160" Command="CmdA" FontHeight="32" Text="OK"/></Form>)");
+        CGUIForm grey(systems, nullptr);
+        ASSERT_GE(grey.Load(path.wstring().c_str(), 3), 0);
+        grey.GetChild(L"B")->SetEnable(0);
+        ASSERT_EQ(render.Clear(), 0);
+        grey.Render();
+        int l = 0, t = 0, r = 0, b = 0;
+        ASSERT_TRUE(LitBox(l, t, r, b));
+        EXPECT_FALSE(LitBox(l, t, r, b, 200));
+    }
 }
 
 TEST_F(GUIFormDrawTest, TheRenderRectangleIsInBackBufferPixels)

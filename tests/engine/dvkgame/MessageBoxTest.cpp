@@ -150,6 +150,51 @@ TEST_F(MessageBoxTest, TheOpenBoxIsDrawnOverItsRectangle)
 namespace
 {
 
+// A wrapped text is drawn on as many lines as the layout measured for it, also when a longer title makes
+// the box wider than the wrap width.
+TEST_F(MessageBoxTest, AWrappedTextIsDrawnOnTheLinesItWasMeasuredFor)
+{
+    struct SCase
+    {
+        const wchar_t* title;
+        float maxWidth;
+        int lines;
+    } cases[] = {
+        {L"", 100, 2},                        // "Hello Hello" over "Hello"
+        {L"", 50, 3},                         // a word a line
+        {L"Hello Hello Hello Hello", 100, 2}, // the box is 175 wide, the text still wraps at 100
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.maxWidth);
+        box->Clear();
+        box->SetTitle(c.title, 0, 0, 1);
+        box->SetText(L"Hello Hello Hello", 1, c.maxWidth, 1);
+        box->SetButtonProperty(L"BOk", L"", L"");
+        box->VisibleBox(0, 0);
+        ASSERT_EQ(render.Clear(), 0);
+        box->Render();
+        const auto text = box->GetChild(L"Text")->GetRectScreen();
+        const auto whole = box->GetBoxRect();
+        EXPECT_NEAR(text.height, 19.0f * c.lines, 1.0f);
+        // Bands of rows holding a pixel of the white text.
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(render.ReadPixels(rgba, w, h));
+        int bands = 0;
+        bool inBand = false;
+        for (int y = static_cast<int>(text.top); y < static_cast<int>(text.bottom) + 1 && y < h; ++y)
+        {
+            bool lit = false;
+            for (int x = static_cast<int>(whole.left); x < static_cast<int>(whole.right) && x < w; ++x)
+                lit = lit || rgba[(static_cast<size_t>(y) * w + x) * 4] > 150;
+            bands += lit && !inBand ? 1 : 0;
+            inBand = lit;
+        }
+        EXPECT_EQ(bands, c.lines);
+    }
+}
+
 // The text is drawn where the layout put its label: inside the box at its anchor.
 TEST_F(MessageBoxTest, TheTextIsDrawnInsideTheOpenBox)
 {

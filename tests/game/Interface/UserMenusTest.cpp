@@ -5,6 +5,8 @@
 #include "Interface/UserMenu.h"
 #include "UserMenusFixture.h"
 
+#include <RepoPaths.h>
+
 #include <dvkgame/GUIControls.h>
 
 namespace
@@ -142,6 +144,33 @@ TEST_F(UserMenuTest, AProfileMissingFromTheManagerLeavesTheListOpenAndUnchanged)
     ClickAt(kOkX, kButtonY);
     EXPECT_EQ(menu->GetAnimState(), 0);
     EXPECT_EQ(gCurrentUser.mName, L"Bob");
+}
+
+// The demo's list shows six rows of 32 in 208 units: the strip under them takes no click, and the wheel
+// brings the seventh to ninth players into view.
+TEST_F(UserMenuTest, NinePlayersAreEachReachableInTheDemoList)
+{
+    ASSERT_GE(menu->Load((dvktest::DemoData() / "Interface" / "UserMenu.xml").wstring().c_str(), 3), 0);
+    for (int i = 1; i <= 9; ++i)
+        AddProfile(L"Player " + std::to_wstring(i));
+    OpenIn(EGameState::UserMenu);
+    dvkgame::CGUIListBox* list = menu->GetList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetCountRow(), 9);
+    ClickAt(500, 470);
+    EXPECT_EQ(list->GetSelect(), -1);
+    EXPECT_EQ(list->GetFirstRow(), 0);
+
+    feed.Move(500, 300);
+    feed.Wheel(-3);
+    Step();
+    EXPECT_EQ(list->GetFirstRow(), 3);
+    ClickAt(500, 450); // the last row drawn
+    ASSERT_EQ(list->GetSelect(), 8);
+    const std::wstring ninth = list->GetRowText(8);
+    ClickAt(382, 519); // OK
+    EXPECT_EQ(gCurrentUser.mName, ninth);
+    EXPECT_EQ(LastPlayer(), ninth);
 }
 
 TEST_F(UserMenuTest, CreateAndDeleteLeadToTheirDialogsWithTheProfileToDeleteNamed)

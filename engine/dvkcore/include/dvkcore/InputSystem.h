@@ -60,6 +60,9 @@ class CInputSystem
     bool IsMouseInWindow() const;
     // The text typed before this frame's Update (UTF-8 text events, widened).
     const std::wstring& GetFrameText() const { return mFrameText; }
+    // The wheel steps turned before this frame's Update: positive away from the user (up), negative
+    // towards the user; 0 while unacquired.
+    int GetWheel() const { return mAcquired ? mFrameWheel : 0; }
 
     // Input in the engine's own terms: what the window's events become, and what tests feed directly.
     // Positions are window coordinates, as the window's events carry them; buttons 0 left, 1 right,
@@ -72,6 +75,8 @@ class CInputSystem
     // injected, for an unknown name.
     bool InjectKey(std::string_view name, bool down);
     void InjectText(const std::wstring& text);
+    // Wheel steps, positive up (away from the user); they add up until the next Update.
+    void InjectWheel(int steps);
     void InjectPointerInside(bool inside);
 
   private:
@@ -101,6 +106,8 @@ class CInputSystem
     int mMouseY = 0;
     std::wstring mPendingText;
     std::wstring mFrameText;
+    int mPendingWheel = 0;
+    int mFrameWheel = 0;
 };
 
 } // namespace dvkcore

@@ -49,6 +49,9 @@ void FeedSdlEvent(CInputSystem& input, const SDL_Event& event)
     case SDL_MOUSEMOTION:
         input.InjectMotion(event.motion.x, event.motion.y);
         break;
+    case SDL_MOUSEWHEEL:
+        input.InjectWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
+        break;
     case SDL_TEXTINPUT:
         input.InjectText(plat::Utf8ToWide(event.text.text));
         break;

@@ -138,6 +138,16 @@ std::string ParseAction(const std::vector<std::string_view>& w, std::string_view
         event.text = std::string(at < line.size() ? line.substr(at + 1) : std::string_view());
         return event.text.empty() ? "expected: text WORDS" : "";
     }
+    if (Lower(verb, "wheel"))
+    {
+        event.action = EScriptAction::Wheel;
+        int steps = 1;
+        if ((n != 3 && n != 4) || (!Lower(w[2], "up") && !Lower(w[2], "down")) ||
+            (n == 4 && (!ParseInt(w[3], steps) || steps < 1 || steps > 100)))
+            return "expected: wheel up|down [STEPS 1-100]";
+        event.wheel = Lower(w[2], "up") ? steps : -steps;
+        return "";
+    }
     if (Lower(verb, "focus"))
     {
         if (n == 3 && Lower(w[2], "out"))

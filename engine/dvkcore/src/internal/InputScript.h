@@ -22,6 +22,7 @@ enum class EScriptAction
     KeyUp,
     KeyPress, // key down and up in the same frame
     Text,     // typed text
+    Wheel,    // wheel steps
     FocusOut,
     FocusIn,
     Minimize,
@@ -41,6 +42,7 @@ struct SScriptEvent
     float y = 0.f;
     int button = 0;   // 0 left, 1 right, 2 middle
     int scancode = 0; // SDL scancode
+    int wheel = 0;    // wheel steps, positive up
     std::string text; // UTF-8
     int line = 0;     // line in the script, for messages
 };

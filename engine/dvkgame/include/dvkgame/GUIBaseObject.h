@@ -57,6 +57,7 @@ struct SGuiPointer
     bool pressed = false;  // went down this frame
     bool held = false;     // is down
     bool released = false; // went up this frame
+    int wheel = 0;         // wheel steps of this frame, positive up
 };
 
 class CGUIBaseObject : public CBaseGeometryObject
@@ -93,6 +94,8 @@ class CGUIBaseObject : public CBaseGeometryObject
     int GetEvent() const { return mEvent; }
     virtual void SetEnable(int enable);
     int GetEnable() const { return mEnable ? 1 : 0; }
+    // Enabled, and so is every control or form it belongs to (a disabled form disables its controls).
+    bool IsEnabledInForm() const { return mEnable && (!mGuiParent || mGuiParent->IsEnabledInForm()); }
     // Own alpha times the parents' alphas.
     float GetTotalAlpha() const;
     // The element name the control was read from ("Button", "Label", ...).

@@ -27,13 +27,20 @@ struct SGuiLook
     std::array<dvkcore::CTexture, kStateCount> pictures;
     std::array<uint32_t, kStateCount> colors{0, 0, 0, 0};
 
-    // Reads `<prefix>`, `<prefix>Sel`, `<prefix>Down`, `<prefix>Dis` pictures and `Color`, `ColorSel`,
-    // `ColorDown`, `ColorDis` fills of the element.
-    void Load(const CGUIBaseObject& owner, const TiXmlElement* element, const char* prefix);
+    // Reads `<prefix>`, `<prefix>Sel`, `<prefix>Down`, `<prefix>Dis` pictures and `<colorPrefix>`,
+    // `<colorPrefix>Sel`, `<colorPrefix>Down`, `<colorPrefix>Dis` fills of the element.
+    void Load(const CGUIBaseObject& owner, const TiXmlElement* element, const char* prefix,
+              const char* colorPrefix = "Color");
     void Release();
-    // Draws the state's look (falling back to the normal one) into a rectangle of the owner's units.
+    // Whether anything is drawn in the normal state.
+    bool HasNormal() const { return !pictures[kNormal].IsEmpty() || colors[kNormal] != 0; }
+    // Draws the state's look into a rectangle of the owner's units. A state without a look of its own
+    // falls back to the normal one; the disabled state then draws it greyed, so that it can be told.
     void Draw(const CGUIBaseObject& owner, const dvkmath::Rect2f& rect, EState state) const;
 };
+
+// The greyed form of a colour (its alpha kept): what a disabled control without a look of its own shows.
+uint32_t GreyedColor(uint32_t argb);
 
 // Text drawing of a control: a font created on first use from the control's font name and height.
 struct SGuiText
@@ -42,13 +49,15 @@ struct SGuiText
     int fontHeight = 0; // 0: the default font description's height
     uint32_t color = 0xFFFFFFFF;
     uint32_t format = dvkcore::DT_LEFT | dvkcore::DT_VCENTER;
+    bool aligned = false; // the element gave Align
     dvkcore::CFont font;
     bool tried = false;
 
     void Load(const CGUIBaseObject& owner, const TiXmlElement* element);
     // The font, created when needed; null without a renderer or when it can not be made.
     dvkcore::CFont* Font(const CGUIBaseObject& owner);
-    // Draws `text` into a rectangle of the owner's units.
+    // Draws `text` into a rectangle of the owner's units; greyed while the owner is disabled (itself or
+    // through a form it belongs to).
     void Draw(const CGUIBaseObject& owner, const dvkmath::Rect2f& rect, const std::wstring& text);
     void Release();
 };
@@ -83,6 +92,10 @@ class CGUILabel : public CGUIBaseObject
     void SetNumber(int number);
     int GetNumber() const { return mNumber; }
     dvkcore::CFont* GetFont() { return mTextLook.Font(*this); }
+    // Word wrap within the rectangle (the element's Wrap), or lines only at line breaks.
+    void SetWrap(bool wrap);
+    // The text's DT_* layout flags.
+    uint32_t GetFormat() const { return mTextLook.format; }
 
   protected:
     SGuiText mTextLook;
@@ -148,8 +161,9 @@ class CGUISlider : public CGUIBaseObject
     bool mDragging = false;
 };
 
-// Rows of text; a click on a row selects it; a click on a row's delete cell (the square at its right
-// end) selects the row, then runs CommandDelete with the row index.
+// Rows of text; a click on a drawn row selects it, the wheel over the list scrolls it a row a step; a
+// click on a row's delete cell (the square at its right end) selects the row, then runs CommandDelete
+// with the row index.
 class CGUIListBox : public CGUIBaseObject
 {
   public:

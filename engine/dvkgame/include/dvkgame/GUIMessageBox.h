@@ -66,6 +66,9 @@ class CGUIMessageBox : public CGUIForm
     };
     // Size of a text in a label's font, in virtual units.
     void MeasurePart(CGUILabel* label, const SPart& part, float& width, float& height);
+    // Gives a label its text, wrap mode and rectangle between left and right, `height` high.
+    static void PlacePart(CGUILabel* label, const SPart& part, float left, float right, float top,
+                          float height);
     CGUIBaseObject* Button(const std::wstring& name);
 
     SPart mTitle;
