@@ -8,6 +8,7 @@
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
 
+#include <dvkgame/GUIControls.h>
 #include <dvkgame/GUIEditBox.h>
 #include <dvkgame/ScriptFunctions.h>
 
@@ -66,6 +67,7 @@ int CUserNameMenu::LoadProperty(TiXmlElement* element)
     mEditName = dynamic_cast<dvkgame::CGUIEditBox*>(GetChild(L"EditName"));
     mCancel = GetChild(L"BCancel");
     mOk = GetChild(L"BOk");
+    mRefused = dynamic_cast<dvkgame::CGUILabel*>(GetChild(L"LRefused"));
     return result;
 }
 
@@ -100,6 +102,33 @@ void CUserNameMenu::UpdateOpened(float, dvkgame::CMouseCursor*)
     // Only a name the users manager can write a profile file for: another would be a player without a
     // profile, lost at the next start.
     Enable(mOk, mEditName && CUserManager::CanStoreName(mEditName->GetText()));
+    ShowRefusal();
+}
+
+void CUserNameMenu::ShowRefusal()
+{
+    if (!mRefused)
+        return;
+    // Nothing typed yet needs no word; a refused name is told why, from the form's text section.
+    const std::wstring name = mEditName ? mEditName->GetText() : std::wstring();
+    const wchar_t* key = nullptr;
+    switch (name.empty() ? CUserManager::ENameRefusal::None : CUserManager::NameRefusal(name))
+    {
+    case CUserManager::ENameRefusal::None:
+        break;
+    case CUserManager::ENameRefusal::Blank:
+        key = L"name_blank";
+        break;
+    case CUserManager::ENameRefusal::TooLong:
+        key = L"name_long";
+        break;
+    case CUserManager::ENameRefusal::Character:
+        key = L"name_chars";
+        break;
+    }
+    const std::wstring text = key ? GetFormText(key) : std::wstring();
+    if (mRefused->GetText() != text)
+        mRefused->SetText(text);
 }
 
 bool CUserNameMenu::EscapeCancels() const

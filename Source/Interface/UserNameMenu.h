@@ -8,6 +8,7 @@ namespace dvkgame
 {
 class CGUIEditBox;
 class CGUIBaseObject;
+class CGUILabel;
 } // namespace dvkgame
 
 class CUserNameMenu : public CMenuForm
@@ -34,6 +35,7 @@ class CUserNameMenu : public CMenuForm
     dvkgame::CGUIEditBox* GetEditName() const { return mEditName; }
     dvkgame::CGUIBaseObject* GetCancelButton() const { return mCancel; }
     dvkgame::CGUIBaseObject* GetOkButton() const { return mOk; }
+    dvkgame::CGUILabel* GetRefusedLabel() const { return mRefused; }
 
   protected:
     // Cancel only where it is allowed; OK only with a name a profile file can hold.
@@ -42,11 +44,14 @@ class CUserNameMenu : public CMenuForm
     bool EscapeCancels() const override;
 
   private:
+    // The refusal label's text for the typed name.
+    void ShowRefusal();
     void Setup();
 
     dvkgame::CGUIEditBox* mEditName = nullptr;
     dvkgame::CGUIBaseObject* mCancel = nullptr;
     dvkgame::CGUIBaseObject* mOk = nullptr;
+    dvkgame::CGUILabel* mRefused = nullptr; // says why the typed name is refused
 };
 
 extern CUserNameMenu* gUserNameMenu;

@@ -294,12 +294,19 @@ bool CUserManager::RefuseUnreadFolder(const std::wstring& folder, const wchar_t*
 
 bool CUserManager::CanStoreName(std::wstring_view name)
 {
-    if (name.find_first_not_of(L' ') == std::wstring_view::npos || plat::Utf16Length(name) > kStoredNameUnits)
-        return false;
+    return NameRefusal(name) == ENameRefusal::None;
+}
+
+CUserManager::ENameRefusal CUserManager::NameRefusal(std::wstring_view name)
+{
+    if (name.find_first_not_of(L' ') == std::wstring_view::npos)
+        return ENameRefusal::Blank;
+    if (plat::Utf16Length(name) > kStoredNameUnits)
+        return ENameRefusal::TooLong;
     for (const wchar_t c : name)
         if (c == L'\\' || c == L'/' || c == L':' || IsControlOrFormat(static_cast<char32_t>(c)))
-            return false;
-    return true;
+            return ENameRefusal::Character;
+    return ENameRefusal::None;
 }
 
 // Two names are one profile when the file stores them alike: a longer name is its first 30 units.

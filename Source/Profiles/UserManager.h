@@ -31,6 +31,15 @@ class CUserManager
     // without control or format characters (Unicode Cc, Cf) or any of "\", "/", ":". The name entry
     // accepts only such names; the file operations skip every other one.
     static bool CanStoreName(std::wstring_view name);
+    // Why CanStoreName refuses a name (None when it does not).
+    enum class ENameRefusal
+    {
+        None,
+        Blank,    // empty or spaces only
+        TooLong,  // more UTF-16 units than the file's name field
+        Character // a control or format character, "\", "/" or ":"
+    };
+    static ENameRefusal NameRefusal(std::wstring_view name);
 
     // Names compare as the file stores them (their first 30 units), without regard to the case of ASCII
     // letters only.

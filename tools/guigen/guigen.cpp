@@ -104,17 +104,17 @@ constexpr const char* kMainMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
   <Label  Name="Privet" Rect="810 410 1000 435" Align="center" Color="FFE0D0A0" Text="Welcome,"/>
   <Label  Name="NameUser" Rect="810 435 1000 460" Align="center" Color="FFFFFFFF"/>
   <Button Name="BPlay" Rect="810 470 1000 508" Command="MainBCPlay" CommandMove="MainBMoveGreen" Text="Play"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <Button Name="BChange" Rect="810 514 1000 552" Command="MainBCChange" Text="Change player"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <Button Name="BOptions" Rect="810 558 1000 596" Command="MainBCOptions" Text="Options"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <Button Name="BCredits" Rect="810 602 1000 640" Command="MainBCCredits" Text="Credits"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <Button Name="BVideo" Rect="810 646 1000 684" Command="MainBCVideo" Text="Gallery"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <Button Name="BExit" Rect="810 690 1000 728" Command="MainBCExit" CommandMove="MainBMoveExit" Text="Exit"
-          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020"/>
+          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020" ColorDis="60403030"/>
 </Form>
 )";
 
@@ -125,11 +125,11 @@ constexpr const char* kEscMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
       FileModel="menu_panels.DVKM" Back="panel_esc">
   <Label  Name="LCaption" Rect="396 284 636 314" Align="center" Color="FFE0D0A0" Text="Pause"/>
   <Button Name="BContinue" Rect="421 330 611 368" Command="EscBCContinue" Text="Continue"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <Button Name="BOptions" Rect="421 384 611 422" Command="EscBCOptions" Text="Options"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <Button Name="BExit" Rect="421 438 611 476" Command="EscBCExit" Text="Main menu"
-          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020"/>
+          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020" ColorDis="60403030"/>
 </Form>
 )";
 
@@ -140,23 +140,25 @@ constexpr const char* kExitMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
       FileModel="menu_panels.DVKM" Back="panel_exit">
   <Label  Name="LQuestion" Rect="376 340 656 380" Align="center" Color="FFFFFFFF" Text="Quit the game?"/>
   <Button Name="BYes" Rect="406 410 506 448" Command="ExitBCYes" Text="Yes"
-          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020"/>
+          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020" ColorDis="60403030"/>
   <Button Name="BNo" Rect="526 410 626 448" Command="ExitBCNo" Text="No"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
 </Form>
 )";
 
-// The name entry: a caption, the edit box and Cancel / OK (OK at 526 430 626 468).
+// The name entry: a caption, the edit box, under it why a name is refused (texts of its section in
+// Menus.xml), and Cancel / OK (OK at 526 430 626 468).
 constexpr const char* kUserNameMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/guigen. The new player's name entry; rectangles in 1024 x 768 units. -->
-<Form Name="UserNameMenu" Font="menu" Rect="346 298 686 478" Color="FF1A2430"
+<Form Name="UserNameMenu" Font="menu" Rect="346 298 686 478" Color="FF1A2430" KeyText="UserNameMenu"
       FileModel="menu_panels.DVKM" Back="panel_dialog">
   <Label  Name="LCaption" Rect="356 310 676 340" Align="center" Color="FFE0D0A0" Text="Enter your name"/>
   <EditBox Name="EditName" Rect="376 360 656 396" MaxChar="20" Color="FFFFFFFF" BackColor="C0101820"/>
+  <Label  Name="LRefused" Rect="356 400 676 424" Align="center" FontHeight="15" Color="FFF0A070"/>
   <Button Name="BCancel" Rect="406 430 506 468" Command="UserNBCCancel" Text="Cancel"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <Button Name="BOk" Rect="526 430 626 468" Command="UserNBCOk" Text="OK"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
 </Form>
 )";
 
@@ -169,13 +171,13 @@ constexpr const char* kUserMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
   <ListBox Name="ListName" Rect="356 270 676 478" RowHeight="32" CommandDelete="UserLBDelete"
            Color="FFFFFFFF" BackColor="C0101820" ColorRowSel="C04070A0" ColorDelete="C0A04040"/>
   <Button Name="BOk" Rect="340 500 424 538" Command="UserBCOk" Text="OK"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <Button Name="BCancel" Rect="430 500 514 538" Command="UserBCCancel" Text="Cancel"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <Button Name="BCreate" Rect="520 500 604 538" Command="UserBCCreate" Text="New"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <Button Name="BDelete" Rect="610 500 694 538" Command="UserBCDelete" Text="Delete"
-          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020"/>
+          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020" ColorDis="60403030"/>
 </Form>
 )";
 
@@ -187,9 +189,9 @@ constexpr const char* kUserDeleteMenuForm = R"(<?xml version="1.0" encoding="utf
   <Label  Name="LQuestion" Rect="356 310 676 340" Align="center" Color="FFE0D0A0" Text="Delete this player?"/>
   <Label  Name="Name" Rect="356 360 676 396" Align="center" Color="FFFFFFFF"/>
   <Button Name="BOk" Rect="406 430 506 468" Command="UserDBCOk" Text="Delete"
-          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020"/>
+          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020" ColorDis="60403030"/>
   <Button Name="BCancel" Rect="526 430 626 468" Command="UserDBCCancel" Text="Cancel"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
 </Form>
 )";
 
@@ -201,7 +203,7 @@ constexpr const char* kUserExistMenuForm = R"(<?xml version="1.0" encoding="utf-
   <Label  Name="LMessage" Rect="356 340 676 380" Align="center" Color="FFFFFFFF"
           Text="A player of this name exists."/>
   <Button Name="BOk" Rect="466 410 566 448" Command="UserEBCOk" Text="OK"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
 </Form>
 )";
 
@@ -216,9 +218,9 @@ constexpr const char* kHintMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
     <Label    Name="Title" Font="menu" Align="center" Color="FFE0D0A0"/>
     <Label    Name="Text" Color="FFFFFFFF"/>
     <CheckBox Name="Check" Rect="0 0 24 24" Color="FFFFFFFF" ColorChecked="FF40C040"/>
-    <Button   Name="BOk" Rect="0 0 96 34" Text="OK" Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+    <Button   Name="BOk" Rect="0 0 96 34" Text="OK" Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
     <Button   Name="BClose" Rect="0 0 96 34" Text="Close" Color="C0304860" ColorSel="E04070A0"
-              ColorDown="FF304860"/>
+              ColorDown="FF304860" ColorDis="60303840"/>
   </MessageBox>
   <DefaultProperty ButtonOk="BOk" MaxLenghtText="360" MaxLenghtTitle="300" PerenosText="1"
                    CheckText="Do not show tips again"/>
@@ -498,9 +500,9 @@ constexpr const char* kGamePanelForm = R"(<?xml version="1.0" encoding="utf-8"?>
   <Button Name="B_Hint" Rect="40 660 150 748" Texture="hint_ready.png" TextureSel="hint_ready_sel.png"
           TextureDown="hint_ready_down.png"/>
   <Button Name="B_Book_Close" Rect="872 656 1010 696" Text="Diary"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <Button Name="B_Menu" Rect="872 704 1010 744" Text="Menu"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <Button Name="B_Find" Rect="814 684 864 732" Text="Items" FontHeight="15" Color="E0604020" ColorSel="F0906030" ColorDown="FF503018"/>
   <Button Name="B_Use" Rect="814 684 864 732" Text="Find" FontHeight="15" Color="E0204860" ColorSel="F03070A0" ColorDown="FF183850"/>
   <Button Name="B_Left_find" Rect="786 690 810 726" Text=">" Color="C0202020" ColorSel="E0404040"/>
@@ -520,7 +522,7 @@ constexpr const char* kPredmetMenuForm = R"(<?xml version="1.0" encoding="utf-8"
   <Label Name="LCaption" Rect="372 280 652 304" Align="center" Color="FFE0D0A0" Text="You found"/>
   <Label Name="Text" Rect="372 392 652 424" Align="center" Color="FFFFFFFF"/>
   <Label Name="L_Item" Rect="548 360 578 380" Align="center" Color="FFFFFFFF"/>
-  <Button Name="BOk" Rect="462 440 562 476" Text="OK" Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Button Name="BOk" Rect="462 440 562 476" Text="OK" Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
 </Form>
 )";
 
@@ -760,18 +762,18 @@ constexpr const char* kOptionsMenuForm = R"(<?xml version="1.0" encoding="utf-8"
   <Slider Name="SlayderMusik" Rect="480 280 690 294" Color="FF606878" ColorThumb="FFE0D0A0"/>
   <Label Name="LMode" Rect="332 312 472 338" Color="FFFFFFFF" KeyText="mode"/>
   <Button Name="BLeft" Rect="480 312 510 338" Command="OptionsBCLeft" Text="&lt;"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <Label Name="LSet" Rect="512 312 658 338" Align="center" Color="FFFFFFFF"/>
   <Button Name="BRight" Rect="660 312 690 338" Command="OptionsBCRight" Text="&gt;"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <CheckBox Name="CheckFull" Rect="332 356 690 382" Color="FFFFFFFF" ColorChecked="FF40C040" Text="Full screen"/>
   <CheckBox Name="CheckWide" Rect="332 392 690 418" Color="FFFFFFFF" ColorChecked="FF40C040" Text="Wide screen"/>
   <CheckBox Name="CheckTips" Rect="332 428 690 454" Color="FFFFFFFF" ColorChecked="FF40C040" Text="Hints and tips"/>
   <CheckBox Name="CheckCursor" Rect="332 464 690 490" Color="FFFFFFFF" ColorChecked="FF40C040" Text="System cursor"/>
   <Button Name="BApply" Rect="352 560 502 598" Command="OptionsBCApply" KeyText="apply"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <Button Name="BCancel" Rect="522 560 672 598" Command="OptionsBCCancel" KeyText="cancel"
-          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020"/>
+          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020" ColorDis="60403030"/>
 </Form>
 )";
 
@@ -782,9 +784,9 @@ constexpr const char* kSaveOptionsMenuForm = R"(<?xml version="1.0" encoding="ut
       FileModel="menu_panels.DVKM" Back="panel_dialog">
   <Label Name="Text" Rect="356 310 676 400" Align="center" Wrap="1" Color="FFFFFFFF"/>
   <Button Name="BYes" Rect="406 420 506 458" Command="SaveOptionsBCYes" Text="Yes"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <Button Name="BNo" Rect="526 420 626 458" Command="SaveOptionsBCNo" Text="No"
-          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020"/>
+          Color="C0603030" ColorSel="E0A04040" ColorDown="FF602020" ColorDis="60403030"/>
 </Form>
 )";
 
@@ -795,10 +797,10 @@ constexpr const char* kCreditsMenuForm = R"(<?xml version="1.0" encoding="utf-8"
 <Form Name="CreditsMenu" Font="menu" Rect="262 150 762 610" Color="FF1A2430" KeyText="CreditsMenu"
       FileModel="menu_panels.DVKM" Back="panel_credits">
   <Picture Name="TextRect" Rect="282 170 742 540"/>
-  <Button Name="BMinus" Rect="292 560 372 598" Text="&lt;" Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+  <Button Name="BMinus" Rect="292 560 372 598" Text="&lt;" Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <Button Name="BOk" Rect="462 560 562 598" Command="CreditsBCOk" Text="OK"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
-  <Button Name="BPlus" Rect="652 560 732 598" Text="&gt;" Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
+  <Button Name="BPlus" Rect="652 560 732 598" Text="&gt;" Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <Picture Name="LogoMoth" Rect="412 230 612 380" Texture="credits_moth.png"/>
   <Label Name="LogoText" Rect="292 400 732 430" Align="center" Color="FFE0D0A0"/>
   <Pages dy_text="15" dy_empty_line="20">
@@ -817,7 +819,8 @@ constexpr const char* kCreditsMenuForm = R"(<?xml version="1.0" encoding="utf-8"
 </Form>
 )";
 
-// The texts of the options, the confirmation, the credits and the gallery, listed in Data/config.xml.
+// The texts of the options, the name entry, the confirmation, the credits and the gallery, listed in
+// Data/config.xml.
 constexpr const char* kMenuTexts = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/guigen. The texts of the options, the display-mode confirmation and the credits. -->
 <Texts>
@@ -829,6 +832,11 @@ constexpr const char* kMenuTexts = R"(<?xml version="1.0" encoding="utf-8"?>
     <Text Key="mode" Value="Display"/>
     <Text Key="apply" Value="Apply"/>
     <Text Key="cancel" Value="Cancel"/>
+  </Section>
+  <Section Name="UserNameMenu">
+    <Text Key="name_blank" Value="A name needs more than spaces."/>
+    <Text Key="name_long" Value="This name is too long."/>
+    <Text Key="name_chars" Value="A name cannot hold \ / : or control characters."/>
   </Section>
   <Section Name="k_save_options_menu">
     <Text Key="t_text1" Value="Keep this display mode?"/>
@@ -903,7 +911,7 @@ constexpr const char* kVideoMenuForm = R"(<?xml version="1.0" encoding="utf-8"?>
           Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <Slider Name="Slayder" Rect="302 514 722 528" Color="FF606878" ColorThumb="FFE0D0A0"/>
   <Button Name="BOk" Rect="452 560 572 598" Command="VideoBCOk" KeyText="back"
-          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860"/>
+          Color="C0304860" ColorSel="E04070A0" ColorDown="FF304860" ColorDis="60303840"/>
   <Video>
     <Rolik name="Intro" title="t_intro" model="rolik_intro" model_dis="rolik_locked"/>
     <Rolik name="Legend" title="t_legend" model="rolik_legend" model_dis="rolik_locked"/>

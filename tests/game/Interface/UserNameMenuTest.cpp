@@ -4,6 +4,10 @@
 #include "Interface/UserNameMenu.h"
 #include "UserMenusFixture.h"
 
+#include <RepoPaths.h>
+#include <dvkgame/GUIControls.h>
+#include <dvkgame/TextManager.h>
+
 #include <dvkgame/GUIEditBox.h>
 
 namespace
@@ -170,6 +174,41 @@ TEST_F(UserNameMenuTest, OkIsEnabledOnlyForANameAProfileFileCanHold)
         ASSERT_EQ(menu->GetEditName()->GetText(), c.name);
         EXPECT_EQ(menu->GetOkButton()->GetEnable(), c.enabled ? 1 : 0);
         EXPECT_EQ(CUserManager::CanStoreName(c.name), c.enabled);
+    }
+}
+
+// The demo's entry says under the name, in a text of its section, why OK stays disabled.
+TEST_F(UserNameMenuTest, TheDemoEntrySaysWhyANameIsRefused)
+{
+    dvkgame::CTextManager texts;
+    ASSERT_NE(texts.Load((dvktest::DemoData() / "Text" / "Menus.xml").wstring().c_str()), 0);
+    systems.text = &texts;
+    menu = std::make_unique<CUserNameMenu>(systems, nullptr);
+    gUserNameMenu = menu.get();
+    ASSERT_GE(menu->Load((dvktest::DemoData() / "Interface" / "UserNameMenu.xml").wstring().c_str(), 3), 0);
+    ASSERT_NE(menu->GetRefusedLabel(), nullptr);
+    struct Case
+    {
+        std::wstring name;
+        const wchar_t* key; // null: no word
+    };
+    const Case cases[] = {
+        {L"", nullptr},
+        {L"   ", L"name_blank"},
+        {L"AC/DC", L"name_chars"},
+        {std::wstring(16, L'\U0001F600'), L"name_long"},
+        {L"Anna", nullptr},
+    };
+    OpenIn(EGameState::UserNameFirstStart);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(plat::WideToUtf8(c.name));
+        menu->GetEditName()->SetText(c.name);
+        Step();
+        const std::wstring expected = c.key ? texts.GetText(L"UserNameMenu", c.key) : L"";
+        EXPECT_TRUE(!c.key || !expected.empty());
+        EXPECT_EQ(menu->GetRefusedLabel()->GetText(), expected);
+        EXPECT_EQ(menu->GetOkButton()->GetEnable(), c.name == L"Anna" ? 1 : 0);
     }
 }
 
