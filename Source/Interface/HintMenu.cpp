@@ -155,7 +155,7 @@ void CHintMenu::LoadArrow(const TiXmlElement* arrow)
         if (ReadAttributeUpper(object, "NameModel", model))
         {
             auto visual = std::make_unique<dvkgame::CStaticObject3D>(mCore);
-            if (visual->LoadModel(mBox->GetDefaultFileModel(), model, 11, 0) >= 0)
+            if (visual->LoadModel(mBox->GetDefaultFileModel(), model, 11, 0))
             {
                 mArrowWidth = ArrowExtentZ(visual->GetAABBox(1));
                 visual->SetRender2D(0);
@@ -173,7 +173,8 @@ void CHintMenu::LoadArrow(const TiXmlElement* arrow)
         {
             auto animated = std::make_unique<dvkgame::CModelAnimation3D>(mCore);
             dvkmath::AABBox3f box;
-            if (animated->LoadAnimation(mArrowAnimName, 3, 2) && animated->GetAABBox(box, mArrowAnimName, 1))
+            if (animated->LoadAnimation(mArrowAnimName, 3, 2) &&
+                animated->GetAABBox(box, mArrowAnimName, 1) > 0)
             {
                 animated->SetAllSmooth(0);
                 mArrowWidth = ArrowExtentZ(box);

@@ -107,6 +107,22 @@ TEST_F(HintMenuTest, ABadFileLeavesNoBoxAndIsLogged)
     EXPECT_EQ(mHint->UpdateHint(0.1f, nullptr), 0x80);
 }
 
+// An arrow whose model is missing is no arrow: a hint that asks for one stands at its own distance.
+TEST_F(HintMenuTest, AnArrowThatDoesNotLoadLeavesTheHintAtItsDistance)
+{
+    std::string file = kHintFile;
+    file.replace(file.find("NameModel=\"Arrow\""), 17, "NameModel=\"Gone\"");
+    std::ofstream(mDir.Path() / "NoArrow.xml") << file;
+    ASSERT_EQ(mHint->Load(L"NoArrow.xml"), 1);
+    EXPECT_EQ(mHint->GetArrowModel(), nullptr);
+    // Anchors (0, 4): the box's left edge 130 units right of the target.
+    ASSERT_TRUE(mHint->SelectHint(L"Plain"));
+    ASSERT_TRUE(mHint->ShowHint({0, 0, 0}, 1, 1, 0, 130.0f, 2.0f, 0, 4));
+    EXPECT_FALSE(mHint->IsArrowVisible());
+    EXPECT_NEAR(mHint->GetBox()->GetPosition3D().x, 130.0f, 1e-3f);
+    EXPECT_NEAR(mHint->GetBox()->GetPosition3D().z, 0.0f, 1e-3f);
+}
+
 TEST_F(HintMenuTest, TheWorkedPlacementPutsTheBoxAboveLeftAndTheArrowOnTheTarget)
 {
     ASSERT_TRUE(Show(L"Plain", {300, 0, -200}, 1, 1, 1));
