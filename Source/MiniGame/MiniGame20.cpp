@@ -273,14 +273,13 @@ void CMiniGame20::HandleInput()
     for (int k = 0; k < kBolts && !carried; ++k)
         if (mBolts[static_cast<size_t>(k)].mCarried)
             carried = &mBolts[static_cast<size_t>(k)];
-    if (Pressed(1))
+    // A right press takes a carried bolt back and ends the frame's input; with nothing carried the left
+    // release of the same frame still counts.
+    if (Pressed(1) && carried)
     {
-        if (carried)
-        {
-            carried->mCarried = 0;
-            mCarrying = 0;
-            PlayGameSound(L"20_Fly_1");
-        }
+        carried->mCarried = 0;
+        mCarrying = 0;
+        PlayGameSound(L"20_Fly_1");
         return;
     }
     if (!Released(0))

@@ -108,6 +108,24 @@ TEST_F(MiniGame20Test, TheRightButtonAndTheBoxTakeACarriedBoltBack)
     EXPECT_EQ(Sounds().Count(L"20_Fly_1"), 2);
 }
 
+// With nothing carried, a right press does not swallow the left release of its frame.
+TEST_F(MiniGame20Test, ALeftReleaseWithARightPressInItsFrameStillTakesABolt)
+{
+    const SScreen at = InBox(3);
+    MoveTo(at.x, at.y);
+    Frames(mGame, 1);
+    dvktest::InputFeed mouse(*gInputSystem);
+    mouse.Button(true, at.x, at.y);
+    Frames(mGame, 1);
+    mouse.Button(false, at.x, at.y);
+    mouse.Button(true, at.x, at.y, 1);
+    Frames(mGame, 1);
+    mouse.Button(false, at.x, at.y, 1);
+    EXPECT_TRUE(mGame.GetBolt(3).mCarried);
+    EXPECT_TRUE(mGame.IsCarrying());
+    EXPECT_EQ(Sounds().Count(L"20_ME_Take_1"), 1);
+}
+
 TEST_F(MiniGame20Test, TheShortcutPlacesElevenBoltsAndTheTwelfthWins)
 {
     Click(InBox(2));
