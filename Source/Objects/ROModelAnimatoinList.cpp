@@ -44,6 +44,16 @@ int CROModelAnimatoinList::Load(TiXmlElement* props, const std::wstring& modelFi
 {
     if (!props)
         return 0;
+    // A second load of the object starts from empty slots: what an earlier load put into a slot whose
+    // animation now fails to load, or into the click mode and slot, does not outlive it.
+    Release(0);
+    for (auto& name : mNames)
+        name.clear();
+    mT1 = 1.0f;
+    mT2 = 2.0f;
+    mPlaying = -1;
+    mClickMode = 0;
+    mClickSlot = 0;
     int smooth = 0;
     ReadAttributeUpper(props, "Smooth", smooth);
     bool placed = false;

@@ -223,6 +223,19 @@ TEST_F(Flashes, TheClickAnimationInterruptsAtOnceAndEmptySlotsGoIdle)
     broken->PlayClickAnim();
     EXPECT_EQ(broken->GetPlayingSlot(), -1);
 
+    // A second load of the same object: a slot whose animation fails now is empty, and the click mark
+    // is the new file's.
+    ASSERT_EQ(list->Load(Props("<Properties><Anim Name=\"Missing\"/><Anim Name=\"AnimA\"/></Properties>"),
+                         kModels, 0),
+              0);
+    EXPECT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->GetAnimation(0), nullptr);
+    EXPECT_NE(list->GetAnimation(1), nullptr);
+    EXPECT_EQ(list->GetAnimationName(0), L"Missing");
+    EXPECT_EQ(list->GetClickMode(), 0);
+    EXPECT_EQ(list->GetClickSlot(), 0);
+    EXPECT_EQ(list->GetStill(), nullptr);
+
     // No animations: idle for ever with the still model.
     auto still = List("");
     for (int i = 0; i < 10; ++i)
