@@ -433,10 +433,7 @@ bool CGame::Release()
         gUserManager->SaveUser(gCurrentUser);
     }
     DeleteObjects();
-    // A loading cut short (a quit signal, a failed step) has not read the last player: writing the
-    // settings then would forget that name.
-    if (mLoaded)
-        WriteGameSettings();
+    WriteGameSettings();
     return true;
 }
 
@@ -482,5 +479,8 @@ void CGame::WriteGameSettings() const
     ini.WriteFloat(L"Game", L"SoundVolume", gSoundVolume);
     ini.WriteFloat(L"Game", L"MusikVolume", gMusicVolume);
     ini.WriteFloat(L"Game", L"EffectVolume", gEffectVolume);
-    ini.WriteString(L"Game", L"PlayerName", gCurrentUser.mName.c_str());
+    // A loading cut short (a quit signal, a failed step) has not chosen the last player: the name in the
+    // file stays, or it would be forgotten.
+    if (mLoaded)
+        ini.WriteString(L"Game", L"PlayerName", gCurrentUser.mName.c_str());
 }

@@ -497,6 +497,7 @@ TEST_F(GameLoadingTest, WithoutAProfileReleaseSavesNothingAndEmptiesThePlayerNam
     mGame.SetLogicLink(std::move(logic));
     mTemp.Write("save/game.ini", "[Game]\nPlayerName=Ghost\n");
     ASSERT_TRUE(mGame.Init(&mCore));
+    ASSERT_TRUE(mGame.Start()) << Joined(Errors());
     gGameState = EGameState::Game;
     EXPECT_TRUE(mGame.Release());
     EXPECT_EQ(saving.saves, 0);
@@ -505,6 +506,19 @@ TEST_F(GameLoadingTest, WithoutAProfileReleaseSavesNothingAndEmptiesThePlayerNam
     const std::string ini = Ini();
     EXPECT_NE(ini.find("PlayerName="), std::string::npos) << ini;
     EXPECT_EQ(ini.find("Ghost"), std::string::npos) << ini;
+}
+
+// A loading cut short (a failed step, a quit signal) has not chosen the last player: the release writes
+// the volumes but keeps the name the file holds.
+TEST_F(GameLoadingTest, AReleaseBeforeTheLoadingEndsKeepsTheLastPlayersName)
+{
+    mTemp.Write("save/game.ini", "[Game]\nPlayerName=Ghost\nSoundVolume=0.250000\n");
+    ASSERT_TRUE(mGame.Init(&mCore));
+    gSoundVolume = 0.5f;
+    EXPECT_TRUE(mGame.Release());
+    const std::string ini = Ini();
+    EXPECT_NE(ini.find("PlayerName=Ghost"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("SoundVolume=0.500000"), std::string::npos) << ini;
 }
 
 } // namespace
