@@ -243,9 +243,16 @@ TEST_F(MiniGame40Test, WhileTheRulesShowNoFanIsTakenAndNoAirMoves)
 
 TEST_F(MiniGame40Test, ASocketOffTheBoardEndsEveryPathAndIsReported)
 {
-    // The shipped sockets and, after them, one that is not a number and one a step cannot move from.
+    // The shipped sockets and, after them, one that is not a number (the model reader puts it at 0 and
+    // warns) and one far off the board (the reader caps it at 1e6; the game reports it).
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const dvkfixture::SPoint3 odd : {dvkfixture::SPoint3{nan, 0.0f, 10.0f}, {1e30f, 0.0f, 0.0f}})
+    struct SCase
+    {
+        dvkfixture::SPoint3 odd;
+        const wchar_t* row;
+    };
+    for (const auto& [odd, row] : {SCase{{nan, 0.0f, 10.0f}, L"Bad POSITION of P_doroga = nan"},
+                                   SCase{{1e30f, 0.0f, 0.0f}, L"minigame 40 socket"}})
     {
         std::vector<dvkfixture::SPoint3> points;
         for (int i = 0; i < mGame.GetSocketCount(); ++i)
@@ -262,7 +269,7 @@ TEST_F(MiniGame40Test, ASocketOffTheBoardEndsEveryPathAndIsReported)
         dvkcore::ClearLogReports();
         CMiniGame40 game(&mCore);
         ASSERT_GE(game.Init(8), 0); // returns: no path walks on for ever
-        EXPECT_EQ(LogCount(L"minigame 40 socket"), 1) << odd.x;
+        EXPECT_EQ(LogCount(row), 1) << odd.x;
         // The board plays as the shipped one does: the source feeds the fan its rail reaches.
         ASSERT_EQ(game.Start(), 0);
         EXPECT_EQ(game.GetFan(CMiniGame40::kSourceFan).mFed, 1);
