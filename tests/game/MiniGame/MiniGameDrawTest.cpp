@@ -41,6 +41,17 @@ struct SDrawCase
     std::vector<SProbe> solved;
 };
 
+// A highlight drawn at its strength: the frame before and after the cursor moves to (and, with
+// `click`, clicks) a point.
+struct SHighlightCase
+{
+    const char* name;
+    std::vector<SProbe> before;
+    SScreen at;
+    bool click;
+    std::vector<SProbe> after;
+};
+
 bool Dark(SRgb c)
 {
     return c.r + c.g + c.b < 120;
@@ -185,7 +196,32 @@ std::vector<SDrawCase> Cases()
     };
 }
 
-class MiniGameDraw : public CPlay, public ::testing::WithParamInterface<SDrawCase>
+std::vector<SHighlightCase> HighlightCases()
+{
+    // Solid yellow or green would be a highlight at full strength.
+    const auto ownColours = [](SRgb c) { return Warm(c) && c.g < 200; }; // copper, not yellow
+    return {
+        // The pipes: resting pipes glow 0, so they show their own copper; a selected pipe 0 (from
+        // board point (0, 3) to (1, 3)) shows its ghost towards (0, 4) green at 0.3 strength.
+        {"MiniGame13",
+         {{{345, 107}, ownColours, "a resting pipe"},
+          {{250, 255}, [](SRgb c) { return c.g < c.r + 20; }, "no ghost yet"}},
+         {266, 299},
+         true,
+         {{{345, 107}, ownColours, "another resting pipe"},
+          {{250, 255}, [](SRgb c) { return c.g > c.r + 40 && c.g > 90 && c.g < 170; }, "the ghost at 0.3"}}},
+        // The pivots between the stones: dark far from the cursor; the hovered one green.
+        {"MiniGame33",
+         {{{260, 200}, [](SRgb c) { return !Greenish(c); }, "a pivot far from the cursor"},
+          {{350, 560}, [](SRgb c) { return !Greenish(c); }, "another pivot"}},
+         {260, 200},
+         false,
+         {{{260, 200}, Greenish, "the hovered pivot"},
+          {{350, 560}, [](SRgb c) { return !Greenish(c); }, "a pivot far from the cursor"}}},
+    };
+}
+
+template <typename TCase> class MiniGameFrame : public CPlay, public ::testing::WithParamInterface<TCase>
 {
   protected:
     static constexpr int kWidth = 1024, kHeight = 768;
@@ -202,7 +238,7 @@ class MiniGameDraw : public CPlay, public ::testing::WithParamInterface<SDrawCas
         mRender->Set2DOrthoInfo(1024, 768);
         ASSERT_GE(mRender->GetRenderSetingsManager()->LoadSetingsFromXml(L"Data/BaseSetings.xml", 1), 0);
         gRenderSystem = mRender;
-        mGame.reset(CreateMiniGame(plat::Utf8ToWide(GetParam().name)));
+        mGame.reset(CreateMiniGame(plat::Utf8ToWide(this->GetParam().name)));
         ASSERT_GE(mGame->Init(8), 0);
         ASSERT_EQ(mGame->Start(), 0);
     }
@@ -224,7 +260,7 @@ class MiniGameDraw : public CPlay, public ::testing::WithParamInterface<SDrawCas
         if (const char* folder = std::getenv("DVK_MINIGAME_SHOTS"))
         {
             const std::filesystem::path path =
-                std::filesystem::path(folder) / (std::string(GetParam().name) + "_" + when + ".png");
+                std::filesystem::path(folder) / (std::string(this->GetParam().name) + "_" + when + ".png");
             mRender->SaveScreenshot(path.wstring().c_str());
         }
     }
@@ -249,6 +285,9 @@ class MiniGameDraw : public CPlay, public ::testing::WithParamInterface<SDrawCas
     int mW = 0, mH = 0;
 };
 
+using MiniGameDraw = MiniGameFrame<SDrawCase>;
+using MiniGameHighlight = MiniGameFrame<SHighlightCase>;
+
 TEST_P(MiniGameDraw, TheFrameShowsTheBoardAtStartAndSolved)
 {
     Frames(*mGame, 25); // the window has faded in
@@ -264,6 +303,24 @@ TEST_P(MiniGameDraw, TheFrameShowsTheBoardAtStartAndSolved)
 
 INSTANTIATE_TEST_SUITE_P(Games, MiniGameDraw, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<SDrawCase>& row)
+                         { return std::string(row.param.name); });
+
+TEST_P(MiniGameHighlight, HighlightsAreDrawnAtTheirStrength)
+{
+    Frames(*mGame, 25);
+    Draw("before");
+    Expect(GetParam().before);
+    if (GetParam().click)
+        ClickAt(*mGame, GetParam().at.x, GetParam().at.y);
+    else
+        MoveTo(GetParam().at.x, GetParam().at.y);
+    Frames(*mGame, 10);
+    Draw("after");
+    Expect(GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, MiniGameHighlight, ::testing::ValuesIn(HighlightCases()),
+                         [](const ::testing::TestParamInfo<SHighlightCase>& row)
                          { return std::string(row.param.name); });
 
 } // namespace
