@@ -698,6 +698,7 @@ bool CGlDevice::SameAsLastDraw(const SVertexLayout& layout)
     key->texelExact = mTexelExact;
     key->opaque = mOpaque;
     key->whiteDiffuse = mWhiteDiffuse;
+    key->materialTint = mMaterialTint;
     for (int i = 0; i < kMaxLightSlots; ++i)
         if (lights[i].used && lights[i].enabled)
         {
@@ -834,6 +835,7 @@ void CGlDevice::ApplyUniforms(const SVertexLayout& layout)
     glUniform1i(u.hasDiffuse, layout.diffuse >= 0 ? 1 : 0);
     glUniform1i(u.hasNormal, layout.normal >= 0 ? 1 : 0);
     glUniform1i(u.colorVertex, rs[D3DRS_COLORVERTEX] != 0 ? 1 : 0);
+    glUniform1i(u.materialTint, mMaterialTint ? 1 : 0);
     glUniform1i(u.diffuseSource, static_cast<GLint>(rs[D3DRS_DIFFUSEMATERIALSOURCE]));
     glUniform1i(u.ambientSource, static_cast<GLint>(rs[D3DRS_AMBIENTMATERIALSOURCE]));
     glUniform1i(u.emissiveSource, static_cast<GLint>(rs[D3DRS_EMISSIVEMATERIALSOURCE]));
@@ -1092,13 +1094,24 @@ bool CGlDevice::VertexColoursAre(const SVertexLayout& layout, const uint8_t* mem
     return true;
 }
 
+bool CGlDevice::TintKeeps(uint32_t mask) const
+{
+    if (!mMaterialTint)
+        return true;
+    const D3DCOLORVALUE& d = material.Diffuse;
+    const bool alpha = d.a >= 1.0f;
+    const bool colour = d.r >= 1.0f && d.g >= 1.0f && d.b >= 1.0f;
+    return (mask & 0xFF000000u) == mask ? alpha : alpha && colour;
+}
+
 bool CGlDevice::IsOpaqueDraw(const SVertexLayout& layout, const uint8_t* memory, int vertexCount,
                              const uint32_t* indices, int indexCount) const
 {
     const auto& rs = states.render;
     if (rs[D3DRS_LIGHTING] != 0 || rs[D3DRS_FOGENABLE] != 0 || alphaFactor < 1.0f)
         return false;
-    const bool vertexSolid = VertexColoursAre(layout, memory, vertexCount, indices, indexCount, 0xFF000000u);
+    const bool vertexSolid = TintKeeps(0xFF000000u) &&
+                             VertexColoursAre(layout, memory, vertexCount, indices, indexCount, 0xFF000000u);
     const auto solidArg = [&](uint32_t arg)
     {
         if ((arg & 0x10) != 0) // the complement of a solid alpha is clear
@@ -1308,6 +1321,7 @@ int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, in
     if (!IsReady() || layout.position < 0 || layout.stride <= 0 || vbo == 0)
         return E_FAIL;
     UseDepthTarget(states.render[D3DRS_ZENABLE] != 0);
+    mMaterialTint = meshDraw || layout.diffuse < 0;
     glBindVertexArray(mVao);
     BindTextures();
     mTexelExact = IsTexelExact(layout, memory, primitiveType, vertexCount, indices, indexCount);
@@ -1333,7 +1347,7 @@ int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, in
     else if (AlphaTestChangesNothing())
         rs[D3DRS_ALPHATESTENABLE] = 0;
     // A texture times white is the texture: a program without the product is quicker to rasterise.
-    mWhiteDiffuse = rs[D3DRS_LIGHTING] == 0 && alphaFactor >= 1.0f &&
+    mWhiteDiffuse = rs[D3DRS_LIGHTING] == 0 && alphaFactor >= 1.0f && TintKeeps(0xFFFFFFFFu) &&
                     VertexColoursAre(layout, memory, vertexCount, indices, indexCount, 0xFFFFFFFFu);
     if (!SameAsLastDraw(layout))
     {

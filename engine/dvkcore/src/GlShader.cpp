@@ -37,7 +37,7 @@ const int uLighting = DVK_LIGHTING;
 #else
 uniform int uLighting;
 #endif
-uniform int uHasDiffuse, uHasNormal, uColorVertex;
+uniform int uHasDiffuse, uHasNormal, uColorVertex, uMaterialTint;
 uniform int uDiffuseSource, uAmbientSource, uEmissiveSource;
 uniform vec4 uGlobalAmbient, uMatDiffuse, uMatAmbient, uMatEmissive;
 uniform float uAlphaFactor;
@@ -81,6 +81,10 @@ void main()
     gl_Position = clip;
 
     vec4 vertexColor = uHasDiffuse != 0 ? aDiffuse : vec4(1.0);
+    // Meshes carry their colour in their material, and a draw without vertex colours takes the
+    // material's: the material's diffuse colour tints the vertex colour, lit or not.
+    if (uMaterialTint != 0)
+        vertexColor = clamp(vertexColor * uMatDiffuse, 0.0, 1.0);
     vec4 color;
     if (uLighting != 0)
     {
@@ -291,16 +295,16 @@ unsigned BuildProgram(const std::string& defines, SShaderUniforms& u)
     }
     // A uniform the program does not have (a state compiled in) is -1, which GL ignores when set.
     auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
-    u = {at("uWorld"),         at("uView"),           at("uProj"),          at("uTexMatrix"),
-         at("uTexFlags"),      at("uTexIndex"),       at("uClipFix"),       at("uLighting"),
-         at("uHasDiffuse"),    at("uHasNormal"),      at("uColorVertex"),   at("uDiffuseSource"),
-         at("uAmbientSource"), at("uEmissiveSource"), at("uGlobalAmbient"), at("uMatDiffuse"),
-         at("uMatAmbient"),    at("uMatEmissive"),    at("uAlphaFactor"),   at("uLightCount"),
-         at("uLightPos"),      at("uLightDir"),       at("uLightDiffuse"),  at("uLightAmbient"),
-         at("uLightAtt"),      at("uColorOp"),        at("uColorArg1"),     at("uColorArg2"),
-         at("uAlphaOp"),       at("uAlphaArg1"),      at("uAlphaArg2"),     at("uHasTex"),
-         at("uTFactor"),       at("uSampler0"),       at("uSampler1"),      at("uAlphaTest"),
-         at("uAlphaFunc"),     at("uAlphaRef")};
+    u = {at("uWorld"),         at("uView"),          at("uProj"),           at("uTexMatrix"),
+         at("uTexFlags"),      at("uTexIndex"),      at("uClipFix"),        at("uLighting"),
+         at("uHasDiffuse"),    at("uHasNormal"),     at("uColorVertex"),    at("uMaterialTint"),
+         at("uDiffuseSource"), at("uAmbientSource"), at("uEmissiveSource"), at("uGlobalAmbient"),
+         at("uMatDiffuse"),    at("uMatAmbient"),    at("uMatEmissive"),    at("uAlphaFactor"),
+         at("uLightCount"),    at("uLightPos"),      at("uLightDir"),       at("uLightDiffuse"),
+         at("uLightAmbient"),  at("uLightAtt"),      at("uColorOp"),        at("uColorArg1"),
+         at("uColorArg2"),     at("uAlphaOp"),       at("uAlphaArg1"),      at("uAlphaArg2"),
+         at("uHasTex"),        at("uTFactor"),       at("uSampler0"),       at("uSampler1"),
+         at("uAlphaTest"),     at("uAlphaFunc"),     at("uAlphaRef")};
     glUseProgram(program);
     glUniform1i(u.sampler0, 0);
     glUniform1i(u.sampler1, 1);

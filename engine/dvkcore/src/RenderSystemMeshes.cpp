@@ -253,6 +253,8 @@ int CRenderSystem::RenderMeshEx(CMesh& mesh, int applySeting, int bindTextures, 
     const float alpha = internal::GetAlphaFactor(*this);
     const float meshAlpha = mesh.GetAlphaAll();
     internal::SetAlphaFactor(*this, alpha * (meshAlpha < 0.0f ? 0.0f : meshAlpha));
+    const bool meshDraw = mDevice->meshDraw;
+    mDevice->meshDraw = true;
     int result = 0;
     for (SSubMesh& s : mesh.SubMeshes())
     {
@@ -265,6 +267,7 @@ int CRenderSystem::RenderMeshEx(CMesh& mesh, int applySeting, int bindTextures, 
         if (DrawSubMesh(*this, s) < 0)
             result = E_FAIL;
     }
+    mDevice->meshDraw = meshDraw;
     internal::SetAlphaFactor(*this, alpha);
     return result;
 }
@@ -364,6 +367,8 @@ int DrawMesh(CRenderSystem& render, CMesh& mesh, const dvkmath::Mat4f& world, co
         scale.m[1][1] = o.scaleV;
         device->texMatrix[0] = scale;
     }
+    const bool meshDraw = device->meshDraw;
+    device->meshDraw = true;
     int result = 0;
     for (SSubMesh& s : mesh.SubMeshes())
     {
@@ -377,6 +382,7 @@ int DrawMesh(CRenderSystem& render, CMesh& mesh, const dvkmath::Mat4f& world, co
         if (DrawSubMesh(render, s) < 0)
             result = E_FAIL;
     }
+    device->meshDraw = meshDraw;
     device->states = saved;
     device->texMatrix[0] = savedTex;
     internal::SetAlphaFactor(render, savedAlpha);

@@ -72,8 +72,8 @@ TEST(MeshTest, SettingsTexturesAndMaterialsPerSubMeshAndOutOfRangeIgnored)
     D3DMATERIAL9 red;
     red.Diffuse = {1, 0, 0, 1};
     mesh.SetD3DMaterial(0, red);
-    EXPECT_EQ(mesh.GetD3DMaterial(0).Diffuse.r, 1.0f);
-    EXPECT_EQ(mesh.GetD3DMaterial(1).Diffuse.r, 0.0f);
+    EXPECT_EQ(mesh.GetD3DMaterial(0).Diffuse.g, 0.0f);
+    EXPECT_EQ(mesh.GetD3DMaterial(1).Diffuse.g, 1.0f); // the other keeps the white a sub-mesh starts with
     EXPECT_TRUE(mesh.GetTexture(0, 2).IsEmpty());
     mesh.SetAlphaAll(0.25f);
     EXPECT_EQ(mesh.GetAlphaAll(), 0.25f);

@@ -150,4 +150,175 @@ TEST_F(DrawParametersTest, ShadowTakesItsStrengthColourOffsetAndTheObjectsAlpha)
     EXPECT_TRUE(Near(At(300, 300), {32, 32, 32})) << At(300, 300);
 }
 
+// Render: material x mesh alpha x object alpha, on the default (unlit) setting. The material is the
+// sub-mesh's (the file's, or one set with SetD3DMaterial, which replaces the file's).
+TEST_F(DrawParametersTest, RenderTakesMaterialColourAndAlphaWithMeshAndObjectAlpha)
+{
+    struct SRow
+    {
+        const char* what;
+        const wchar_t* model;
+        bool setMaterial;
+        D3DMATERIAL9 material;
+        float objectAlpha, meshAlpha;
+        SRgb expected;
+    };
+    const D3DMATERIAL9 white = Material(1, 1, 1, 1);
+    const SRow rows[] = {
+        {"the file's white material", L"Card", false, white, 1, 1, {255, 255, 255}},
+        {"the file's cyan material", L"Tinted", false, white, 1, 1, {0, 255, 255}},
+        {"material colour 1", L"Card", true, Material(1, 0, 0, 1), 1, 1, {255, 0, 0}},
+        {"material colour 0.5", L"Card", true, Material(0.5f, 0.5f, 0.5f, 1), 1, 1, {128, 128, 128}},
+        {"material colour 0", L"Card", true, Material(0, 0, 0, 1), 1, 1, {0, 0, 0}},
+        {"material alpha 0.5", L"Card", true, Material(1, 1, 1, 0.5f), 1, 1, {160, 160, 160}},
+        {"material alpha 0", L"Card", true, Material(1, 1, 1, 0), 1, 1, kBack},
+        {"a set material replaces the file's", L"Tinted", true, Material(1, 0, 0, 1), 1, 1, {255, 0, 0}},
+        {"object alpha 0.5", L"Card", false, white, 0.5f, 1, {160, 160, 160}},
+        {"object alpha 0", L"Card", false, white, 0.0f, 1, kBack},
+        {"mesh alpha 0.5", L"Card", false, white, 1, 0.5f, {160, 160, 160}},
+        {"negative mesh alpha draws as 0", L"Card", false, white, 1, -1.0f, kBack},
+        {"material, mesh and object alpha multiply",
+         L"Card",
+         true,
+         Material(1, 1, 1, 0.5f),
+         0.5f,
+         1,
+         {112, 112, 112}},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        Background();
+        auto card = Model(row.model);
+        if (row.setMaterial)
+            card->GetMesh().SetD3DMaterial(0, row.material);
+        card->SetAlpha(row.objectAlpha);
+        card->GetMesh().SetAlphaAll(row.meshAlpha);
+        card->Render();
+        const SRgb got = At(300, 300);
+        EXPECT_TRUE(Near(got, row.expected)) << got << " expected " << row.expected;
+    }
+}
+
+// The glints' wrong-click flash: a red material and RenderEx (1, 1, 0, 1) over a white model draws red.
+TEST_F(DrawParametersTest, ARedMaterialThroughRenderExTurnsAWhiteModelRed)
+{
+    for (const float alpha : {1.0f, 0.5f, 0.0f})
+    {
+        SCOPED_TRACE(alpha);
+        Background();
+        mRender.SetMaterial(Material(1, 0, 0, alpha));
+        Model(L"Card")->RenderEx(1, 1, 0, 1);
+        const int r = int(64 + (255 - 64) * alpha + 0.5f), gb = int(64 * (1 - alpha) + 0.5f);
+        EXPECT_TRUE(Near(At(300, 300), {r, gb, gb})) << At(300, 300);
+    }
+}
+
+// RenderMesh and RenderMeshEx of the renderer: the mesh's material (or the caller's with applyMaterial
+// 0) tints it, the mesh alpha fades it.
+TEST_F(DrawParametersTest, RenderMeshTakesTheMeshMaterialAndAlpha)
+{
+    struct SRow
+    {
+        const char* what;
+        int applyMaterial;
+        D3DMATERIAL9 meshMaterial, callers;
+        float meshAlpha;
+        SRgb expected;
+    };
+    const D3DMATERIAL9 white = Material(1, 1, 1, 1), red = Material(1, 0, 0, 1);
+    const SRow rows[] = {
+        {"white mesh material", 1, white, red, 1, {255, 255, 255}},
+        {"half-grey mesh material", 1, Material(0.5f, 0.5f, 0.5f, 1), red, 1, {128, 128, 128}},
+        {"mesh material alpha 0.5", 1, Material(1, 1, 1, 0.5f), red, 1, {160, 160, 160}},
+        {"mesh material alpha 0", 1, Material(1, 1, 1, 0), red, 1, kBack},
+        {"mesh alpha 0.5", 1, white, red, 0.5f, {160, 160, 160}},
+        {"the caller's material", 0, white, red, 1, {255, 0, 0}},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        Background();
+        auto card = Model(L"Card");
+        dvkcore::CMesh& mesh = card->GetMesh();
+        mesh.SetD3DMaterial(0, row.meshMaterial);
+        mesh.SetAlphaAll(row.meshAlpha);
+        mRender.SetMaterial(row.callers);
+        mRender.SetTransform3DWorld2D(mesh.GetTransform(), 1); // placed as in its file
+        if (row.applyMaterial)
+            mRender.RenderMesh(mesh, 0, 1);
+        else
+            mRender.RenderMeshEx(mesh, 1, 1, 0, 1);
+        const SRgb got = At(300, 300);
+        EXPECT_TRUE(Near(got, row.expected)) << got << " expected " << row.expected;
+    }
+}
+
+// Raw draws: a quad without vertex colours ("XYZTex1", the fire's) takes the current material's colour
+// and alpha; a quad with vertex colours ("XYZDiffuseTex1", the logo's, under an all-zero material)
+// takes its vertex colours alone.
+TEST_F(DrawParametersTest, RawQuadsTakeTheMaterialOnlyWithoutVertexColours)
+{
+    dvkcore::CTexture white;
+    ASSERT_EQ(mRender.LoadTexture((mDir.Path() / "white.png").wstring().c_str(), white, true), 0);
+    const int seting = mRender.GetRenderSetingID(L"MT_TEXTURE_ALPHA_SMOOTH");
+    ASSERT_GE(seting, 0);
+    struct SXyzTex
+    {
+        float x, y, z, u, v;
+    };
+    struct SXyzColourTex
+    {
+        float x, y, z;
+        uint32_t argb;
+        float u, v;
+    };
+    // The quad over virtual (200, 200)-(400, 400) in the 2D set-up's world units.
+    const SXyzTex plain[4] = {
+        {-312, 0, 184, 0, 0}, {-112, 0, 184, 1, 0}, {-312, 0, -16, 0, 1}, {-112, 0, -16, 1, 1}};
+    struct SRow
+    {
+        const char* what;
+        bool vertexColours;
+        uint32_t vertexArgb;
+        D3DMATERIAL9 material;
+        SRgb expected;
+    };
+    const SRow rows[] = {
+        {"material colour 1", false, 0, Material(1, 1, 1, 1), {255, 255, 255}},
+        {"material colour 0.5", false, 0, Material(0.5f, 0.5f, 0.5f, 1), {128, 128, 128}},
+        {"material colour 0", false, 0, Material(0, 0, 0, 1), {0, 0, 0}},
+        {"material colour red", false, 0, Material(1, 0, 0, 1), {255, 0, 0}},
+        {"material alpha 0.5", false, 0, Material(1, 1, 1, 0.5f), {160, 160, 160}},
+        {"material alpha 0", false, 0, Material(1, 1, 1, 0), kBack},
+        {"vertex colours under an all-zero material", true, 0xFFFFFFFF, D3DMATERIAL9{}, {255, 255, 255}},
+        {"vertex colours at half alpha", true, 0x80FFFFFF, Material(0, 0, 0, 0), {160, 160, 160}},
+        {"vertex colours, red material", true, 0xFF00FF00, Material(1, 0, 0, 1), {0, 255, 0}},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        Background();
+        mRender.SetTransform3DWorld2D(dvkmath::Mat4f::Identity(), 1);
+        mRender.SetMaterial(row.material);
+        mRender.BindRenderSeting(seting, 1, 0);
+        mRender.BindTexture(0, white);
+        if (row.vertexColours)
+        {
+            SXyzColourTex quad[4];
+            for (int i = 0; i < 4; ++i)
+                quad[i] = {plain[i].x, plain[i].y, plain[i].z, row.vertexArgb, plain[i].u, plain[i].v};
+            mRender.BindDeclaration(mRender.GetDeclarationID(L"XYZDiffuseTex1"));
+            ASSERT_EQ(mRender.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SXyzColourTex)), 0);
+        }
+        else
+        {
+            mRender.BindDeclaration(mRender.GetDeclarationID(L"XYZTex1"));
+            ASSERT_EQ(mRender.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, plain, sizeof(SXyzTex)), 0);
+        }
+        const SRgb got = At(300, 300);
+        EXPECT_TRUE(Near(got, row.expected)) << got << " expected " << row.expected;
+    }
+}
+
 } // namespace

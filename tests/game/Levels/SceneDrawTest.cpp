@@ -90,4 +90,51 @@ TEST_F(SceneDraw, FlaggedObjectsAreDrawnWithTheDepthTest)
     back.UnLoad(3);
 }
 
+// A scene that shows its highlight records.
+class CFlashBack : public CBaseBack
+{
+  public:
+    const SHighlightRecord& Record() const { return mHighlights.front(); }
+};
+
+TEST_F(SceneDraw, AWrongItemFlashesTheHighlightRed)
+{
+    WritePicture("grey.png", 0xFF404040);
+    WritePicture("white.png", 0xFFFFFFFF);
+    dvkfixture::CModelFileBuilder models;
+    models.AddQuad("Door", {0, 0, 1024, 768}, 10, Style("grey.png"));
+    models.AddQuad("Door_sel", {0, 0, 1024, 768}, 11, Style("white.png"));
+    ASSERT_TRUE(models.Write(mDir.Path() / "Data/Models/Scene.DVKM"));
+    CFlashBack back;
+    ASSERT_EQ(back.LoadScene(WriteScene(SceneXml({{"Door", ""}, {"Door_sel", ""}}))), 1);
+    back.StartBack(0);
+    ASSERT_EQ(back.Load(3), 1);
+    back.AddHighlight(0, 1);
+    back.SetHighlightsAlpha(0.3f); // the additive glow stays far from white
+    for (int i = 0; i < 9; ++i)
+    {
+        back.StartHighlight(0);
+        back.UpdateHighlights(1.0f / 24.0f);
+    }
+    // Hovered without a wrong item: the glow alone, grey.
+    Frame(back);
+    const SPixel plain = At(32, 24);
+    EXPECT_NEAR(plain.r, plain.g, 2) << plain;
+    // A wrong item: the model drawn in red at alpha strength x 0.2 under the glow.
+    back.ShowWrongHighlight(0);
+    for (int i = 0; i < 6; ++i) // a quarter into the pulse
+    {
+        back.StartHighlight(0);
+        back.UpdateHighlights(1.0f / 24.0f);
+    }
+    const SHighlightRecord& r = back.Record();
+    const float strength = r.mAlpha * r.mIntensity * r.mPulse;
+    ASSERT_GT(strength, 0.1f);
+    Frame(back);
+    const SPixel flash = At(32, 24);
+    EXPECT_NEAR(flash.r - flash.g, 255.0f * 0.2f * strength, 4) << flash;
+    EXPECT_NEAR(flash.g, flash.b, 2) << flash;
+    back.UnLoad(3);
+}
+
 } // namespace

@@ -152,3 +152,39 @@ TEST_F(Fire, DrawsAWarmPictureOverTheModelsBox)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(Fire, TheFiresAlphaFadesItsPicture)
+{
+    // The same fire picture drawn at alpha 1, 0.5 and 0 (the material's alpha): the additive quad
+    // scales with it.
+    auto fire = Load("KoefRand=\"1\" TSizeX=\"16\" TSizeY=\"16\" Alpha=\"0.5\"");
+    fire->LoadTransformForMesh();
+    for (int i = 0; i < 30; ++i)
+        fire->Update(0.1f, nullptr);
+    auto draw = [&](float alpha)
+    {
+        if (alpha >= 0.0f)
+            fire->SetAlpha(alpha);
+        BeginFrame();
+        fire->Render();
+        mRender->End();
+        return At(31, 29);
+    };
+    const scenetest::SPixel fromFile = draw(-1.0f); // the file's Alpha="0.5"
+    const scenetest::SPixel full = draw(1.0f);
+    const scenetest::SPixel half = draw(0.5f);
+    const scenetest::SPixel none = draw(0.0f);
+    ASSERT_GT(full.r, 100) << full;
+    EXPECT_NEAR(half.r, full.r / 2, 4) << half << " of " << full;
+    EXPECT_NEAR(half.g, full.g / 2, 4) << half << " of " << full;
+    EXPECT_NEAR(fromFile.r, half.r, 2) << fromFile;
+    EXPECT_EQ(none.r + none.g + none.b, 0) << none;
+    // Out of range: kept.
+    fire->SetAlpha(1.5f);
+    EXPECT_FLOAT_EQ(fire->GetAlpha(), 0.0f);
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include <dvkcore/DebugLog.h>
 #include <plat/crt.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -188,6 +189,37 @@ TEST_F(Scenery, RaysWithEqualBoundsNeverChangeTheMaterialAndLayersScroll)
     EXPECT_FLOAT_EQ(rays.GetLayers()[0].mMatrix.m[0][0], 2.0f);
     rays.SetAlpha(1.7f);
     EXPECT_FLOAT_EQ(rays.GetAlpha(), 1.0f);
+}
+
+TEST_F(Scenery, RaysFlickerBetweenTheirAlphaBoundsAndTakeTheObjectAlpha)
+{
+    // White rays over black: the drawn pixel follows the flicker's current alpha times the object's.
+    CLuchiPil rays(&mCore);
+    ASSERT_EQ(rays.Load(Props("<Properties NameModel=\"Rays\"><Luchi MinDTime=\"0.1\" MaxDTime=\"0.3\" "
+                              "MinAlpha=\"0.1\" MaxAlpha=\"0.9\" Speed=\"4\"/></Properties>"),
+                        kModels, 0),
+              0);
+    auto drawn = [&]
+    {
+        BeginFrame();
+        rays.Render();
+        mRender->End();
+        return At(25, 19).r; // screen (400, 300), inside the rays
+    };
+    float low = 255.0f, high = 0.0f;
+    for (int i = 0; i < 40; ++i)
+    {
+        rays.Update(0.05f, nullptr);
+        const int r = drawn();
+        EXPECT_NEAR(r, 255.0f * rays.GetCurrent(), 4) << "frame " << i;
+        low = std::min(low, float(r));
+        high = std::max(high, float(r));
+    }
+    EXPECT_GT(high - low, 40.0f) << "the rays do not flicker";
+    rays.SetAlpha(0.5f);
+    EXPECT_NEAR(drawn(), 255.0f * 0.5f * rays.GetCurrent(), 4);
+    rays.SetAlpha(0.0f);
+    EXPECT_EQ(drawn(), 0);
 }
 
 TEST_F(Scenery, DischargesStayIdleUntilActivatedAndFlashWithTheirGlow)

@@ -27,6 +27,7 @@ class ShineJet : public EffectFixture
         dvkfixture::SQuadStyle hanging;
         hanging.pivot = dvkfixture::EPivot::TopEdge;
         mBuilder.AddQuad("Jet", {500, 200, 520, 400}, 1.0f, hanging);
+        mBuilder.AddQuad("WideJet", {300, 100, 700, 400}, 1.0f, hanging);
         mBuilder.AddQuad("Spark", {0, 0, 8, 8}, 1.0f);
         mBuilder.AddPoints("Path", {{-100, 10, 0}, {0, 20, 0}, {100, 40, 0}, {200, 0, 0}});
         mBuilder.AddPoints("Single", {{50, 30, 0}});
@@ -261,6 +262,28 @@ TEST_F(ShineJet, TheJetFadesOnlyInTheLastPartOfItsNarrowing)
     CStruya lost(&mCore);
     EXPECT_EQ(lost.Load(Props("<Properties NameModel=\"Nothing\" State=\"2\"/>"), kModels, 0), 0);
     EXPECT_TRUE(lost.IsOff());
+}
+
+TEST_F(ShineJet, TheJetsAlphaFadesItsPicture)
+{
+    // A white jet running over black: the drawn pixel is its alpha (object alpha x the run's factor).
+    auto jet = std::make_unique<CStruya>(&mCore);
+    ASSERT_EQ(
+        jet->Load(Props("<Properties NameModel=\"WideJet\" Time=\"5\"><Struya Speed=\"0\"/></Properties>"),
+                  kModels, 0),
+        0);
+    jet->SetState(0, CStruya::kRunning, 1);
+    for (const float alpha : {1.0f, 0.5f, 0.0f})
+    {
+        SCOPED_TRACE(alpha);
+        jet->SetAlpha(alpha);
+        BeginFrame();
+        jet->Render();
+        mRender->End();
+        const scenetest::SPixel p = At(32, 20); // screen (512, 320), inside the jet
+        EXPECT_NEAR(p.r, 255.0f * alpha, 4) << p;
+        EXPECT_NEAR(p.b, 255.0f * alpha, 4) << p;
+    }
 }
 
 } // namespace

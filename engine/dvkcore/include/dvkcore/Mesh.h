@@ -28,7 +28,8 @@ constexpr uint32_t kMeshVertexFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 struct SSubMesh
 {
-    D3DMATERIAL9 material;
+    // Tints the vertex colours when drawn; white keeps them.
+    D3DMATERIAL9 material{{1, 1, 1, 1}, {1, 1, 1, 1}, {}, {}, 0.0f};
     // Render-setting id (-1: resolved from the name at the first draw, or the default setting).
     int renderSeting = -1;
     std::wstring renderSetingName;

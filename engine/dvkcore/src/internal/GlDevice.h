@@ -124,6 +124,9 @@ class CGlDevice
     CVertexBuffer stream0;
     int streamOffset = 0;
     float alphaFactor = 1.0f;
+    // True while a mesh is drawn: its material tints its vertex colours (a draw without vertex
+    // colours takes the material's colour anyway).
+    bool meshDraw = false;
 
   private:
     bool BuildGpuObjects();
@@ -207,7 +210,7 @@ class CGlDevice
         dvkmath::Mat4f world, view, projection, tex0, tex1;
         D3DMATERIAL9 material;
         float alphaFactor;
-        int32_t hasDiffuse, hasNormal, hasTex0, hasTex1, texelExact, opaque, whiteDiffuse;
+        int32_t hasDiffuse, hasNormal, hasTex0, hasTex1, texelExact, opaque, whiteDiffuse, materialTint;
         std::array<SLightSlotKey, kMaxLightSlots> lights;
     };
     std::unique_ptr<SDrawKey> mLastDraw;
@@ -220,6 +223,10 @@ class CGlDevice
                       const uint32_t* indices, int indexCount) const;
     // True when the draw's diffuse colour is white at every vertex (lighting off, not faded).
     bool mWhiteDiffuse = false;
+    // The material's diffuse colour tints this draw's vertex colours (a mesh, or no vertex colours).
+    bool mMaterialTint = false;
+    // Whether the material tint keeps every vertex colour's bits of `mask` (alpha, or all of them).
+    bool TintKeeps(uint32_t mask) const;
     // Whether every vertex colour has all the bits of `mask` (none given: white); false for lists too
     // long to scan or vertices not in memory.
     static bool VertexColoursAre(const SVertexLayout& layout, const uint8_t* memory, int vertexCount,

@@ -27,7 +27,8 @@ enum EAttribute : unsigned
 struct SShaderUniforms
 {
     int world, view, proj, texMatrix, texFlags, texIndex;
-    int clipFix, lighting, hasDiffuse, hasNormal, colorVertex, diffuseSource, ambientSource, emissiveSource;
+    int clipFix, lighting, hasDiffuse, hasNormal, colorVertex, materialTint, diffuseSource, ambientSource,
+        emissiveSource;
     int globalAmbient, matDiffuse, matAmbient, matEmissive, alphaFactor;
     int lightCount, lightPos, lightDir, lightDiffuse, lightAmbient, lightAtt;
     int colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2, hasTex, tfactor;

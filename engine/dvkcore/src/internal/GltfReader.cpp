@@ -409,15 +409,9 @@ bool ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim
             }
         }
     }
+    // The material stays on the sub-mesh: drawing tints the vertex colours with it, so a material set
+    // later (a fade, a highlight colour) takes the file's place instead of coming on top of it.
     ReadMaterial(model, prim.material, out, numbers);
-    // Unlit drawing takes the vertex colour, so the material's colour is multiplied into it.
-    const D3DCOLORVALUE& c = out.material.Diffuse;
-    if (c.r != 1.0f || c.g != 1.0f || c.b != 1.0f || c.a != 1.0f)
-        for (SMeshVertex& v : out.vertices)
-        {
-            auto channel = [&](int shift, float f) { return ((v.diffuse >> shift) & 0xFF) / 255.0f * f; };
-            v.diffuse = PackArgb(channel(16, c.r), channel(8, c.g), channel(0, c.b), channel(24, c.a));
-        }
     return true;
 }
 
