@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <plat/wstr.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -369,4 +370,40 @@ TEST_F(GearRenderTest, DemoGearTurnsFrameByFrameWhereItIsPlaced)
     const std::vector<uint8_t> moved = Draw();
     EXPECT_EQ(LitIn(moved, 116, 84, 140, 108), 0);
     EXPECT_GT(LitIn(moved, 16, 84, 40, 108), 40) << "the whole animation moves with the object";
+}
+
+// The object's alpha and one animation's alpha (SetAlpha (name, a)) multiply what the gear draws.
+TEST_F(GearRenderTest, ObjectAndAnimationAlphaFadeTheGear)
+{
+    auto brightest = [](const std::vector<uint8_t>& rgba)
+    {
+        int best = 0;
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+            best = std::max(best, int(rgba[i]) + rgba[i + 1] + rgba[i + 2]);
+        return best;
+    };
+    const int full = brightest(Draw());
+    ASSERT_GT(full, 300);
+    struct SRow
+    {
+        const char* what;
+        float objectAlpha, animationAlpha;
+        const wchar_t* animation;
+        float expected; // share of the full picture
+    };
+    const SRow rows[] = {
+        {"object alpha 0.5", 0.5f, 1, L"Panel_Shesternya", 0.5f},
+        {"object alpha 0", 0.0f, 1, L"Panel_Shesternya", 0.0f},
+        {"animation alpha 0.5", 1, 0.5f, L"Panel_Shesternya", 0.5f},
+        {"both at 0.5", 0.5f, 0.5f, L"Panel_Shesternya", 0.25f},
+        {"another animation's alpha leaves it", 1, 0.0f, L"NoSuchAnimation", 1.0f},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        gear.SetAlpha(row.objectAlpha);
+        gear.SetAlpha(L"Panel_Shesternya", 1.0f);
+        gear.SetAlpha(row.animation, row.animationAlpha);
+        EXPECT_NEAR(brightest(Draw()), full * row.expected, 12);
+    }
 }
