@@ -274,8 +274,10 @@ int CRenderSystem::DrawTextW(CFont& font, const dvkmath::Rect2f& rectIn, const w
         return 0;
     const float iw = 1.0f / face.atlasWidth, ih = 1.0f / face.atlasHeight;
 
-    std::vector<SScreenVertex> vertices;
-    auto layer = [&](float dx, float dy, uint32_t argb)
+    // The effect layers (shadow, outline) under the text, each set drawn with its own render setting:
+    // the shadow's or the effect's when the font has one, else the text's.
+    std::vector<SScreenVertex> effectVertices, vertices;
+    auto layer = [&](std::vector<SScreenVertex>& out, float dx, float dy, uint32_t argb)
     {
         for (const SPlaced& p : placed)
         {
@@ -283,21 +285,39 @@ int CRenderSystem::DrawTextW(CFont& font, const dvkmath::Rect2f& rectIn, const w
             float u0 = p.u0 * iw, v0 = p.v0 * ih, u1 = p.u1 * iw, v1 = p.v1 * ih;
             if (!(format & DT_NOCLIP) && !ClipQuad(l, t, r, b, u0, v0, u1, v1, rect))
                 continue;
-            AddScreenQuad(vertices, dvkmath::Rect2f(l, t, r, b), argb, u0, v0, u1, v1);
+            AddScreenQuad(out, dvkmath::Rect2f(l, t, r, b), argb, u0, v0, u1, v1);
         }
     };
     const float s = static_cast<float>(effectSize);
+    int effectSeting = -1;
     if (effect == kTextEffectShadow)
-        layer(s, s, effectColor);
+    {
+        layer(effectVertices, s, s, effectColor);
+        effectSeting = font.GetShadowRenderSetingID();
+    }
     else if (effect == kTextEffectOutline)
+    {
         for (const auto& [dx, dy] :
              {std::pair{-s, 0.f}, {s, 0.f}, {0.f, -s}, {0.f, s}, {-s, -s}, {s, -s}, {-s, s}, {s, s}})
-            layer(dx, dy, effectColor);
-    layer(0, 0, color);
-    if (vertices.empty())
-        return 0;
-    ApplyTextWorld(*this, internal::ModelCacheOf(*this).textWorld2D, vertices);
-    return DrawScreenQuads(*this, vertices, &atlas, font.GetRenderSetingID());
+            layer(effectVertices, dx, dy, effectColor);
+        effectSeting = font.GetEffectRenderSetingID();
+    }
+    layer(vertices, 0, 0, color);
+    const dvkmath::Mat4f& world = internal::ModelCacheOf(*this).textWorld2D;
+    int result = 0;
+    if (!effectVertices.empty())
+    {
+        ApplyTextWorld(*this, world, effectVertices);
+        result = DrawScreenQuads(*this, effectVertices, &atlas,
+                                 effectSeting >= 0 ? effectSeting : font.GetRenderSetingID());
+    }
+    if (!vertices.empty())
+    {
+        ApplyTextWorld(*this, world, vertices);
+        const int drawn = DrawScreenQuads(*this, vertices, &atlas, font.GetRenderSetingID());
+        result = result < 0 ? result : drawn;
+    }
+    return result < 0 ? result : 0;
 }
 
 } // namespace dvkcore

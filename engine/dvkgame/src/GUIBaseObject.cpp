@@ -139,6 +139,7 @@ dvkmath::Mat4f CGUIBaseObject::GetPlacementMatrix() const
     m.m[2][2] = mScale.y;
     m.m[3][0] = -(mPivotX - 512.0f) * mScale.x + (at.x - 512.0f);
     m.m[3][2] = -(384.0f - mPivotY) * mScale.y + (384.0f - at.y);
+    m.m[3][1] = mPosition.y; // lifted towards the viewer (AddPosition3D), for the depth order
     // A world matrix the game gave the object (SetWorldMatrix3D) comes after its own placement.
     const dvkmath::Mat4f own = m * mWorld;
     return mGuiParent ? own * mGuiParent->GetPlacementMatrix() : own;

@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 using dvkcore::CFont;
 
@@ -353,6 +355,179 @@ TEST_F(FontTest, TextIsDrawnTheSameAfterASimulatedDeviceLoss)
     EXPECT_EQ(t, t0);
     EXPECT_EQ(r, r0);
     EXPECT_EQ(b, b0);
+}
+
+// DrawTextW (font, rect, text, effect, colour, effectSize, effectColour, format) and the font's three
+// render settings: each row varies one of them from a red "H" centred without an effect.
+TEST_F(FontTest, EveryParameterOfDrawTextChangesTheTextAsSaid)
+{
+    ASSERT_GE(render.GetRenderSetingsManager()->LoadSetingsFromXml(L"Data/BaseSetings.xml", 1), 0);
+    const int solid = render.GetRenderSetingID(L"MT_DIFFUSE_ALPHA"); // whole quads, no texture
+    ASSERT_GE(solid, 0);
+    struct SMeasure
+    {
+        bool lit = false;
+        int l = 0, t = 0, r = 0, b = 0;
+        int red = 0, green = 0, blue = 0; // pixels of one strong channel
+    };
+    auto measure = [&]
+    {
+        SMeasure m;
+        m.lit = LitBox(m.l, m.t, m.r, m.b);
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(render.ReadPixels(rgba, w, h));
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        {
+            const int r = rgba[i], g = rgba[i + 1], b = rgba[i + 2];
+            m.red += r > 100 && g < 60 && b < 60;
+            m.green += g > 100 && r < 60 && b < 60;
+            m.blue += b > 100 && r < 60 && g < 60;
+        }
+        return m;
+    };
+    struct SRow
+    {
+        const char* what;
+        const wchar_t* text = L"H";
+        dvkmath::Rect2f rect{100, 100, 300, 140};
+        int effect = 0;
+        uint32_t colour = 0xFFFF0000;
+        int effectSize = 3;
+        uint32_t effectColour = 0xFF00FF00;
+        uint32_t format = dvkcore::DT_CENTER | dvkcore::DT_VCENTER;
+        int textSeting = -1, shadowSeting = -1, effectSeting = -1;
+        std::function<void(const SMeasure&, const SMeasure&)> check; // (this row, the plain row)
+    };
+    using M = const SMeasure&;
+    std::vector<SRow> rows;
+    auto row = [&rows](const char* what, std::function<void(SRow&)> set, std::function<void(M, M)> check)
+    {
+        SRow r;
+        r.what = what;
+        set(r);
+        r.check = std::move(check);
+        rows.push_back(std::move(r));
+    };
+    row(
+        "no effect: red text alone", [](SRow&) {},
+        [](M m, M) { EXPECT_TRUE(m.lit && m.red > 20 && m.green == 0); });
+    row(
+        "shadow: the effect colour down and right", [](SRow& r) { r.effect = 1; },
+        [](M m, M p)
+        {
+            EXPECT_GT(m.green, 10);
+            EXPECT_EQ(m.r, p.r + 3);
+            EXPECT_EQ(m.b, p.b + 3);
+            EXPECT_EQ(m.l, p.l);
+        });
+    row(
+        "shadow of size 1", [](SRow& r) { r.effect = 1, r.effectSize = 1; },
+        [](M m, M p) { EXPECT_EQ(m.r, p.r + 1); });
+    row(
+        "outline: the effect colour all round", [](SRow& r) { r.effect = 2, r.effectSize = 2; },
+        [](M m, M p)
+        {
+            EXPECT_GT(m.green, 10);
+            EXPECT_EQ(m.l, p.l - 2);
+            EXPECT_EQ(m.r, p.r + 2);
+            EXPECT_EQ(m.t, p.t - 2);
+            EXPECT_EQ(m.b, p.b + 2);
+        });
+    row(
+        "a clear effect colour shows nothing", [](SRow& r) { r.effect = 1, r.effectColour = 0x0000FF00; },
+        [](M m, M p)
+        {
+            EXPECT_EQ(m.green, 0);
+            EXPECT_EQ(m.r, p.r);
+        });
+    row(
+        "blue text", [](SRow& r) { r.colour = 0xFF0000FF; },
+        [](M m, M p)
+        {
+            EXPECT_EQ(m.red, 0);
+            EXPECT_NEAR(m.blue, p.red, 2);
+        });
+    row(
+        "clear text draws nothing", [](SRow& r) { r.colour = 0x00FF0000; },
+        [](M m, M) { EXPECT_FALSE(m.lit); });
+    row(
+        "top left", [](SRow& r) { r.format = dvkcore::DT_LEFT | dvkcore::DT_TOP; },
+        [](M m, M)
+        {
+            EXPECT_GE(m.l, 100);
+            EXPECT_LE(m.l, 104);
+            EXPECT_GE(m.t, 100);
+            EXPECT_LE(m.t, 106);
+        });
+    row(
+        "bottom right", [](SRow& r) { r.format = dvkcore::DT_RIGHT | dvkcore::DT_BOTTOM; },
+        [](M m, M)
+        {
+            EXPECT_LE(m.r, 300);
+            EXPECT_GE(m.r, 295);
+            EXPECT_LE(m.b, 140);
+            EXPECT_GE(m.b, 130);
+        });
+    row(
+        "word break makes two lines",
+        [](SRow& r) {
+            r.text = L"Hello Hello", r.rect = {100, 100, 160, 200}, r.format = dvkcore::DT_WORDBREAK;
+        },
+        [](M m, M) { EXPECT_GT(m.b - m.t, 19); });
+    row(
+        "without word break the line is cut at the edge",
+        [](SRow& r) {
+            r.text = L"Hello Hello", r.rect = {100, 100, 160, 200}, r.format = dvkcore::DT_LEFT;
+        },
+        [](M m, M)
+        {
+            EXPECT_LT(m.b - m.t, 19);
+            EXPECT_LE(m.r, 160);
+        });
+    row(
+        "no clip lets the line run past the edge",
+        [](SRow& r) {
+            r.text = L"Hello Hello", r.rect = {100, 100, 160, 200}, r.format = dvkcore::DT_NOCLIP;
+        },
+        [](M m, M) { EXPECT_GT(m.r, 170); });
+    row(
+        "the font's render setting draws the text", [solid](SRow& r) { r.textSeting = solid; },
+        [](M m, M p) { EXPECT_GT(m.red, p.red * 3 / 2); }); // whole glyph cells
+    // A shadow far off the glyph: the glyph's ink in its own setting, the glyph's whole cell in a solid one.
+    row(
+        "the font's shadow setting draws the shadow",
+        [solid](SRow& r)
+        { r.effect = 1, r.effectSize = 20, r.shadowSeting = solid, r.format |= dvkcore::DT_NOCLIP; },
+        [](M m, M p) { EXPECT_GT(m.green, p.red * 3 / 2); });
+    row(
+        "without it the shadow is the glyph's ink",
+        [](SRow& r) { r.effect = 1, r.effectSize = 20, r.format |= dvkcore::DT_NOCLIP; },
+        [](M m, M p) { EXPECT_NEAR(m.green, p.red, p.red / 5); });
+    row(
+        "the shadow setting leaves the outline", [solid](SRow& r) { r.effect = 2, r.shadowSeting = solid; },
+        [](M m, M) { EXPECT_LT(m.green, 200); });
+    row(
+        "the font's effect setting draws the outline",
+        [solid](SRow& r) { r.effect = 2, r.effectSeting = solid; },
+        [](M m, M) { EXPECT_GT(m.green, 300); }); // about 180 in the text's own setting
+
+    SMeasure plain;
+    for (const SRow& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        ASSERT_EQ(render.Clear(), 0);
+        font.SetRenderSetingID(r.textSeting);
+        font.SetShadowRenderSetingID(r.shadowSeting);
+        font.SetEffectRenderSetingID(r.effectSeting);
+        ASSERT_GE(render.DrawTextW(font, r.rect, r.text, r.effect, r.colour, r.effectSize, r.effectColour,
+                                   r.format),
+                  0);
+        const SMeasure m = measure();
+        if (&r == &rows.front())
+            plain = m;
+        r.check(m, plain);
+    }
 }
 
 } // namespace

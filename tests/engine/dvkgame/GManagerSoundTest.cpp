@@ -90,6 +90,19 @@ TEST_F(GManagerSoundTest, FlagZeroLeavesAPlayingSoundAlone)
     EXPECT_FALSE(sound.IsSoundStopped(L"Half")) << "flag 1 starts it again";
 }
 
+// The fourth argument restarts; it does not loop: a sound played with 1 ends after its length.
+TEST_F(GManagerSoundTest, FlagOneIsARestartNotALoop)
+{
+    CGManagerSound owner(&sound);
+    owner.Play(L"Half", 1.0f, 0.0f, 1);
+    now += 0.4;
+    owner.Update();
+    EXPECT_FALSE(sound.IsSoundStopped(L"Half"));
+    now += 0.2;
+    owner.Update();
+    EXPECT_TRUE(sound.IsSoundStopped(L"Half")) << "a 0.5 s sound played with 1 plays once";
+}
+
 TEST_F(GManagerSoundTest, PauseHoldsSoundsAndDelays)
 {
     CGManagerSound owner(&sound);

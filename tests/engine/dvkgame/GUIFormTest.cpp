@@ -5,6 +5,7 @@
 #include <dvkcore/DebugLog.h>
 #include <dvkgame/GUIControls.h>
 #include <dvkgame/GUIForm.h>
+#include <dvkgame/StaticObject3D.h>
 #include <dvkgame/TextManager.h>
 #include <plat/wstr.h>
 
@@ -490,6 +491,33 @@ TEST_F(GUIModelFormTest, ThePickMeshFollowsTheFormsPlacement)
     form->Render();
     EXPECT_EQ(Pixel(525, 410), (std::array<int, 3>{0, 255, 0}));
     EXPECT_EQ(Pixel(150, 120), (std::array<int, 3>{0, 0, 0}));
+}
+
+TEST_F(GUIModelFormTest, AFormLiftedTowardsTheViewerDrawsOverNearerModelsWithTheDepthTest)
+{
+    dvkfixture::CModelFileBuilder scene;
+    dvkfixture::SQuadStyle blue;
+    blue.colour = 0xFF0000FF;
+    scene.AddQuad("Cover", {0, 0, 1024, 768}, 100, blue);
+    ASSERT_TRUE(scene.Write(tmp.Path() / "scene.DVKM"));
+    dvkgame::CStaticObject3D cover;
+    cover.SetRenderSystem(&render);
+    ASSERT_EQ(cover.LoadModel((tmp.Path() / "scene.DVKM").wstring(), L"Cover", 11, 0), 1);
+    auto draw = [&]
+    {
+        EXPECT_EQ(render.Clear(), 0);
+        render.SetZEnable(1);
+        cover.RenderTruncateTexture(); // at height 100, writing depth
+        form->Render();
+        render.SetZEnable(0);
+        return Pixel(150, 120);
+    };
+    EXPECT_EQ(draw(), (std::array<int, 3>{0, 0, 255})) << "the form at height 0 is behind the cover";
+    form->AddPosition3D(dvkmath::Vec3f(0, 300, 0));
+    EXPECT_FLOAT_EQ(form->GetChild(L"BOk")->GetPlacementMatrix().m[3][1], 300.0f)
+        << "the child is lifted too";
+    EXPECT_EQ(draw(), (std::array<int, 3>{255, 0, 0})) << "lifted by 300 it is in front";
+    EXPECT_NEAR(form->GetChild(L"BOk")->GetRectScreen().left, 100, 0.01) << "on the screen it stays";
 }
 
 } // namespace

@@ -50,6 +50,7 @@ class CFont
     // Height of one line in pixels (the face's line height times the y scale, plus the line interval).
     int GetMaxHChar() const;
 
+    // The render settings DrawTextW draws the text, its shadow and its outline with (-1: the text's).
     void SetRenderSetingID(int id) { mRenderSeting = id; }
     void SetShadowRenderSetingID(int id) { mShadowSeting = id; }
     void SetEffectRenderSetingID(int id) { mEffectSeting = id; }
