@@ -100,6 +100,7 @@ void WriteGame02();
 void WriteGame03();
 void WriteGame04();
 void WriteGame05();
+void WriteGame07();
 void WriteGame15();
 void WriteGame06();
 void WriteGame12();

@@ -174,6 +174,8 @@ std::vector<SDrawCase> Cases()
          {{{866, 150}, Bright, "scrap 5 in the pile"}},
          {{{83, 260}, Bright, "scrap 5 on the page"},
           {{866, 150}, [](SRgb c) { return !Bright(c); }, "the pile gone"}}},
+        // The bridge: the brook open under the strip at the start; solved, planks over it.
+        {"MiniGame07", {{{512, 300}, Bluish, "the brook"}}, {{{512, 307}, Warm, "a plank over the brook"}}},
         // The lens: its brass rim at the start, the straw of the tinder in the fire ring.
         {"MiniGame04",
          {{{257, 496}, Gold, "the lens's rim"}, {{556, 404}, Warm, "the tinder"}},
