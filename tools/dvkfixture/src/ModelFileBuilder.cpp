@@ -1,6 +1,8 @@
 // Model files as glTF text: one node per model, one buffer embedded as base64 data.
 #include <dvkfixture/ModelFileBuilder.h>
 
+#include "Base64.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -19,23 +21,7 @@ SPoint3 ToWorld(float px, float py, float height)
     return {px - 512.0f, height, 384.0f - py};
 }
 
-std::string Base64(const std::vector<uint8_t>& bytes)
-{
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t i = 0; i < bytes.size(); i += 3)
-    {
-        const uint32_t n = (uint32_t(bytes[i]) << 16) |
-                           (i + 1 < bytes.size() ? uint32_t(bytes[i + 1]) << 8 : 0) |
-                           (i + 2 < bytes.size() ? uint32_t(bytes[i + 2]) : 0);
-        out += table[(n >> 18) & 63];
-        out += table[(n >> 12) & 63];
-        out += i + 1 < bytes.size() ? table[(n >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? table[n & 63] : '=';
-    }
-    return out;
-}
+using internal::Base64;
 
 // Appends raw values to the buffer (4-byte aligned) and describes them with a view and an accessor.
 class CBufferWriter
