@@ -63,7 +63,10 @@ int CROListopad::Load(TiXmlElement* props, const std::wstring& modelFile, unsign
     for (int n = 1; n <= kMaxModels; ++n)
     {
         std::wstring name;
-        if (!ReadAttributeUpper(props, ("M" + std::to_string(n)).c_str(), name))
+        // Appended, not "M" + ...: GCC 12's optimiser takes that insert for an overlapping copy.
+        std::string key = "M";
+        key += std::to_string(n);
+        if (!ReadAttributeUpper(props, key.c_str(), name))
             break;
         auto model = std::make_unique<dvkgame::CStaticObject3D>(mGameCore);
         if (!model->LoadModel(file, name, flags | 8, 0))

@@ -82,7 +82,10 @@ int CRANabeg::Load(TiXmlElement* element, const std::wstring& /*file*/, unsigned
     for (int i = 1; i <= kMaxFigures; ++i)
     {
         std::wstring name;
-        if (!ReadAttributeUpper(element, ("m" + std::to_string(i)).c_str(), name))
+        // Appended, not "m" + ...: GCC 12's optimiser takes that insert for an overlapping copy.
+        std::string key = "m";
+        key += std::to_string(i);
+        if (!ReadAttributeUpper(element, key.c_str(), name))
             break;
         auto model = std::make_unique<dvkgame::CStaticObject3D>(mGameCore);
         if (model->LoadModel(modelFile, name, flags, 0) == 0)

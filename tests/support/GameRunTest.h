@@ -88,8 +88,11 @@ inline std::string UnexpectedLogRows(const std::string& log,
                                      const std::vector<SExpectedLogRow>& expected = CleanRunLogRows())
 {
     std::string found;
-    for (const auto& [level, message] : LogRows(log))
+    for (const auto& logRow : LogRows(log))
     {
+        // Plain references: clang before 16 can not capture structured bindings in a lambda.
+        const std::string& level = logRow.first;
+        const std::string& message = logRow.second;
         bool mixed = false;
         for (size_t word = 0; word < message.size();)
         {

@@ -94,7 +94,9 @@ void WriteGame06()
                 [](int x, int y) { return x > 116 || y < 2 || y > 147 ? 0xFFB0A080u : Paper(x, y); });
     for (int i = 0; i < kPages; ++i)
     {
-        const std::string n = "0" + std::to_string(i + 1);
+        // Appended, not "0" + ...: GCC 12's optimiser takes that insert for an overlapping copy.
+        std::string n = "0";
+        n += std::to_string(i + 1);
         models.AddQuad("karta_" + n, right, 0, Textured(pagePicture));
         models.AddQuad("karta_" + n + "_mebel_" + n, Around(page.x, page.y, 90, 110), 0,
                        Textured(Picture("mg06_mebel_" + n, 90, 110,

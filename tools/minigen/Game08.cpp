@@ -240,8 +240,10 @@ void WriteGame08()
     // moves, released, then the snap settles.
     std::string script = "# Written by tools/minigen: disc turns that solve MiniGame08 from its start.\n";
     int frame = 10;
-    for (const auto& [disc, step] : turns)
+    for (const auto& turn : turns)
     {
+        // Plain copies: clang before 16 can not capture structured bindings in a lambda.
+        const int disc = turn.first, step = turn.second;
         const float from = disc == 0 ? kPi : 0.0f;
         auto point = [&](int i)
         {

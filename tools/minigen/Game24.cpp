@@ -28,7 +28,6 @@ using namespace paint;
 
 constexpr int kColumns = 3, kRows = 4, kEmpty = 99;
 constexpr std::array<int, 12> kStart{99, 0, 1, 2, 99, 7, 4, 5, 99, 99, 3, 6};
-constexpr std::array<int, 8> kExit{1, 1, 0, 0, 0, 2, 2, 2};
 // Plank half-widths and bag half-sizes by size (mini, midi, maxi).
 constexpr std::array<float, 3> kPlank{95.0f, 118.0f, 140.0f};
 constexpr std::array<std::array<float, 2>, 3> kBag{{{36, 26}, {56, 36}, {76, 46}}};

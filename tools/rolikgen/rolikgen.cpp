@@ -542,7 +542,10 @@ void WriteMemChange(SWriter& w)
     for (int i = 1; i <= 10; ++i)
     {
         const float hue = float(i) / 10.0f;
-        w.Quad(m, "m" + std::to_string(i), {112, 84, 912, 684}, 1.0f, 8.0f,
+        // Appended, not "m" + ...: GCC 12's optimiser takes that insert for an overlapping copy.
+        std::string picture = "m";
+        picture += std::to_string(i);
+        w.Quad(m, picture, {112, 84, 912, 684}, 1.0f, 8.0f,
                [hue, i](float x, float y)
                {
                    const float dx = (x - 512.0f) / 400.0f, dy = (y - 384.0f) / 300.0f;

@@ -104,7 +104,8 @@ TEST(MiniGameFactory, NoNameOfTheTableGivesTheBareBase)
         if (!game)
             continue;
         ++games;
-        EXPECT_NE(typeid(*game), typeid(CBaseMiniGame)) << plat::WideToUtf8(name);
+        const CBaseMiniGame& made = *game; // typeid of a reference: no side effect in the operand
+        EXPECT_NE(typeid(made), typeid(CBaseMiniGame)) << plat::WideToUtf8(name);
         EXPECT_EQ(game->GetName(), name);
     }
     EXPECT_EQ(games, 40);
