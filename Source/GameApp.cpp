@@ -39,7 +39,6 @@ dvkcore::SDisplayModeI gDisplayModes;
 int gDisplayModeIndex = 0;
 dvkgame::CStaticObject3D* gWideBars = nullptr;
 int gQuitting = 0;
-int gForegroundStep = 0;
 int gVideoReInitRequest = 0;
 int gVideoReInitResult = 0;
 
@@ -48,14 +47,6 @@ namespace
 
 constexpr const wchar_t* kSource = L".\\Source\\GameApp";
 constexpr float kMaxFrameTime = 0.05f;
-
-// Window messages of the Windows window frame; the window system never produces them here, the
-// window procedure still answers them.
-constexpr UINT WM_NCPAINT = 0x0085;
-constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
-constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
-constexpr UINT WM_ENTERMENULOOP = 0x0211;
-constexpr UINT WM_EXITMENULOOP = 0x0212;
 
 // The save root as messages show it, with one kind of separator.
 std::wstring ShownSaveRoot()
@@ -528,26 +519,15 @@ bool CGameApp::RunPass(int windowState)
         if (windowState == dvkcore::CWindowSystem::kInactive)
             windowState = dvkcore::CWindowSystem::kActive;
     }
-    HWND hwnd = mWindowSys ? mWindowSys->GetHWnd() : nullptr;
     switch (windowState)
     {
     case dvkcore::CWindowSystem::kQuit:
         ZeroFrameTime();
         return false;
     case dvkcore::CWindowSystem::kNoFrame:
-        if (gForegroundStep == 1)
-        {
-            ForceForeground(hwnd, 1);
-            gForegroundStep = 2;
-        }
         return true;
     case dvkcore::CWindowSystem::kInactive:
         Pause();
-        if (gForegroundStep == 2)
-        {
-            ForceForeground(hwnd, 1);
-            gForegroundStep = 0;
-        }
         if (mWindowSys)
             mWindowSys->UpdateSizeDesktop();
         if (mRenderSys)
@@ -559,7 +539,6 @@ bool CGameApp::RunPass(int windowState)
         break;
     }
 
-    gForegroundStep = 0;
     if (mPaused)
         Restore();
     const auto workStart = std::chrono::steady_clock::now();
@@ -822,25 +801,6 @@ LRESULT CGameApp::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (gApp && gApp->mGame)
             gApp->mGame->RequestExit();
         return 0;
-    case WM_NCPAINT:
-        if (gApp && gApp->mPaused)
-        {
-            if (gApp->mWindowSys && gApp->mWindowSys->IsFullScreen())
-                gForegroundStep = 1;
-            if (!gQuitting)
-                gApp->Render(0.0f);
-        }
-        break;
-    case WM_NCLBUTTONDOWN:
-    case WM_ENTERMENULOOP:
-        if (gApp)
-            gApp->Pause();
-        break;
-    case WM_NCRBUTTONDOWN:
-    case WM_EXITMENULOOP:
-        if (gApp)
-            gApp->Restore();
-        break;
     default:
         break;
     }

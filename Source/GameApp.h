@@ -164,6 +164,5 @@ extern dvkcore::SDisplayModeI gDisplayModes;
 extern int gDisplayModeIndex;
 extern dvkgame::CStaticObject3D* gWideBars;
 extern int gQuitting;
-extern int gForegroundStep;
 extern int gVideoReInitRequest;
 extern int gVideoReInitResult;

@@ -240,7 +240,6 @@ class MainLoopTest : public IniFixture
         gApp = app.get();
         gInitializing = 0;
         gQuitting = 0;
-        gForegroundStep = 0;
         gVideoReInitRequest = kVideoReInitNone;
         gVideoReInitResult = 0;
     }
