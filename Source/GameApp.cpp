@@ -1,5 +1,5 @@
 // The application object: engine start-up, display-mode choice, the main loop with pause and device
-// re-init, the window procedure and the two release paths; and the program entry WinMain.
+// re-init, the window procedure and the two release paths; and RunGame, the program after its command line.
 #include "GameApp.h"
 
 #include "AppConfig.h"
@@ -995,7 +995,7 @@ void TellWhyTheStartStopped(bool logOpen)
 
 } // namespace
 
-int WinMain(void*, void*, char*, int, dvkcore::TestAids* aids)
+int RunGame(dvkcore::TestAids* aids)
 {
     // Step 1 pins nothing here: the monotonic clock agrees on every core, and a mask would be
     // inherited by the GL driver's rasteriser threads and the audio thread.

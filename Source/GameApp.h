@@ -1,5 +1,5 @@
 // The application object: engine start-up, display-mode choice, the main loop with pause and device
-// re-init, the window procedure and the two release paths; and the program entry WinMain.
+// re-init, the window procedure and the two release paths; and RunGame, the program after its command line.
 #pragma once
 
 #include "dvkcore/FrameTimeLog.h"
@@ -144,7 +144,7 @@ bool ChooseDisplayMode(const dvkcore::SDisplayModeI& modes, dvkcore::SDevInitPar
 void ReadVideoConfig(dvkcore::SDevInitParams& params);
 void WriteVideoConfig(const dvkcore::SDevInitParams& params);
 
-// Start-up steps of WinMain: makes the executable's folder the working folder when Data\config.xml is
+// Start-up steps of RunGame: makes the executable's folder the working folder when Data\config.xml is
 // not found in the current one, and notes the result in gStartDirectory.
 void FixWorkingFolder();
 // Builds gSaveRoot from the per-user data folder and the configured save folder (creating one level).
@@ -152,10 +152,10 @@ bool BuildSaveRoot();
 // Says once, on stderr and in the log, when no file can be made in the save root, and why: the game plays
 // on, and each save that fails is logged. False in that case.
 bool CheckSaveRootWritable();
-// The program entry (the command line and the show flag are not used); `aids` may be null. 0 after a
-// played game, kStartFailed (said on stderr) when the start could not go on.
+// The program once its command line is read: start-up, the main loop and the release; `aids` may be null.
+// 0 after a played game, kStartFailed (said on stderr) when the start could not go on.
 constexpr int kStartFailed = 1;
-int WinMain(void* instance, void* prevInstance, char* cmdLine, int show, dvkcore::TestAids* aids);
+int RunGame(dvkcore::TestAids* aids);
 
 extern CGameApp* gApp;
 extern dvkcore::SDevInitParams gDevParams;

@@ -1,5 +1,5 @@
 // Program entry: checks the command line (the test aids), readies the quit signals and hands over to
-// WinMain.
+// RunGame.
 #include "GameApp.h"
 
 #include <dvkcore/DebugLog.h>
@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     }
     plat::InstallQuitSignals();
     TellHowToStopAHeadlessRun(aids);
-    const int result = WinMain(nullptr, nullptr, nullptr, 0, aids.IsActive() ? &aids : nullptr);
+    const int result = RunGame(aids.IsActive() ? &aids : nullptr);
     dvkcore::ReleaseDebugSystem();
     return result;
 }
