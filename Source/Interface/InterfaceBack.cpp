@@ -86,11 +86,6 @@ int CInterfaceBack::Release(int /*flags*/)
     return 0;
 }
 
-int CInterfaceBack::ReservedQuery(int /*value*/)
-{
-    return 0;
-}
-
 int CInterfaceBack::ReInit()
 {
     return 0;

@@ -101,7 +101,6 @@ class CInterfaceBack : public dvkgame::CBaseObject
     virtual void StartAlphaFade(int index, const std::wstring& mode);
     virtual void UpdateAlphaFades(float dt);
 
-    virtual int ReservedQuery(int value);
     // Release, then LoadBack; 1 on success, 0 (logged) on failure.
     virtual int LoadScene(const std::wstring& path);
     virtual int ReInit();

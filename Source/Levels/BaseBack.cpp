@@ -314,13 +314,3 @@ int CBaseBack::FindObjectByEitherName(const std::wstring& name) const
         return it->second;
     return -1;
 }
-
-int CBaseBack::ReservedQueryA(int /*value*/)
-{
-    return 0;
-}
-
-int CBaseBack::ReservedQueryB(int /*value*/)
-{
-    return 0;
-}

@@ -95,7 +95,6 @@ class CBaseBack : public dvkgame::CBaseObject, public CSoundManagers
     virtual bool TestRefCondition(const SActionIf& condition, SActionEntry& entry);
     // The class's own reactions after the data logic; 1 (not handled) in the base.
     virtual int OnLogicEvent(const std::wstring& event, ELogicPhase phase);
-    virtual int ReservedQueryA(int value);
     virtual bool FindLogicEntry(const std::wstring& event, SActionEntry*& out);
 
     // Logic-group look-ups: the base finds nothing.
@@ -340,7 +339,6 @@ class CBaseBack : public dvkgame::CBaseObject, public CSoundManagers
     virtual bool IsObjectEvent(const std::wstring& event, const std::wstring& groupType,
                                const std::wstring& kind, const std::wstring& name,
                                const std::wstring& objectName);
-    virtual int ReservedQueryB(int value);
 
     // Life cycle.
     // Releases, then reads the scene file and creates the three sound managers; 1, or 0 on failure.

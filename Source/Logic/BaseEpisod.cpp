@@ -233,8 +233,3 @@ int CBaseEpisod::RunDeveloperCommandLine(const std::vector<std::wstring>& words)
         FinishMiniGame(true);
     return 0;
 }
-
-int CBaseEpisod::ReservedQuery(int /*value*/)
-{
-    return 0;
-}

@@ -66,7 +66,6 @@ class CBaseEpisod : public CSoundManagers
     virtual bool TestRefCondition(const SActionIf& condition, SActionEntry& entry);
     // The code hook after an event; 1 (not handled).
     virtual int OnLogicEvent(const std::wstring& event, ELogicPhase phase);
-    virtual int ReservedQuery(int value);
 
     // The fade overlay: StartFadeIn clears a dark screen, StartFadeOut darkens it (speed: alpha per second).
     virtual void StartFadeIn(float speed);

@@ -178,7 +178,6 @@ TEST_F(MenuSceneFrame, AClickCallsTheHoverAndTheClickHook)
     EXPECT_TRUE(mBack.mHooks[1].click);
     EXPECT_EQ(mBack.OnObjectMouse(-1, 1, nullptr), 0);
     EXPECT_EQ(mBack.mHooks.size(), 2u);
-    EXPECT_EQ(mBack.ReservedQuery(7), 0);
     EXPECT_EQ(mBack.ReInit(), 0);
 }
 
