@@ -1188,8 +1188,9 @@ bool CGlDevice::ClearPixelsChangeNothing() const
     return blendsAway && (rs[D3DRS_ZENABLE] == 0 || rs[D3DRS_ZWRITEENABLE] == 0);
 }
 
-int CGlDevice::Reach(const SVertexLayout& layout, const uint8_t* memory, int primitiveType, int vertexCount,
-                     const uint32_t* indices, int indexCount, SBoxes& boxes) const
+int CGlDevice::ClearTexelCutBoxes(const SVertexLayout& layout, const uint8_t* memory, int primitiveType,
+                                  int vertexCount, const uint32_t* indices, int indexCount,
+                                  SBoxes& boxes) const
 {
     const STextureRecord* record = textures[0].GetRecord();
     if (!mBoundTexture[0] || !record || record->cover.empty())
@@ -1326,8 +1327,9 @@ int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, in
     BindTextures();
     mTexelExact = IsTexelExact(layout, memory, primitiveType, vertexCount, indices, indexCount);
     SBoxes boxes{};
-    const int parts =
-        mCutClearTexels ? Reach(layout, memory, primitiveType, vertexCount, indices, indexCount, boxes) : -1;
+    const int parts = mCutClearTexels ? ClearTexelCutBoxes(layout, memory, primitiveType, vertexCount,
+                                                           indices, indexCount, boxes)
+                                      : -1;
     if (parts >= 0)
         ++mCutQuads;
     if (parts == 0)

@@ -247,8 +247,13 @@ class CGlDevice
     // perspective or behind the eye.
     bool FlatCorners(const SVertexLayout& layout, const uint8_t* memory, int primitiveType, int vertexCount,
                      const uint32_t* indices, int indexCount, SFlatCorners& corners) const;
-    int Reach(const SVertexLayout& layout, const uint8_t* memory, int primitiveType, int vertexCount,
-              const uint32_t* indices, int indexCount, SBoxes& boxes) const;
+    // The clear-texel cut of a flat textured quad whose fully clear texels change no pixel (blended or
+    // alpha-tested away): the window-pixel boxes (x, y, width, height) that hold the texture's covered
+    // texel runs the quad samples, with a filter and rounding margin, neighbouring runs merged. The draw
+    // is then made once per box under a scissor. The box count, 0 when no covered texel is on screen, or
+    // -1 for a draw not cut (not such a quad, no cover map, or boxes that would hold most of it anyway).
+    int ClearTexelCutBoxes(const SVertexLayout& layout, const uint8_t* memory, int primitiveType,
+                           int vertexCount, const uint32_t* indices, int indexCount, SBoxes& boxes) const;
     bool ClearPixelsChangeNothing() const;
     // True when the alpha test cuts only pixels that would blend in without changing the picture: the
     // draw goes without it (a shader that discards keeps the rasteriser off its quick path).
