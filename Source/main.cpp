@@ -1,5 +1,6 @@
 // Program entry: checks the command line (the test aids), readies the quit signals and hands over to
 // RunGame.
+#include "CommandLine.h"
 #include "GameApp.h"
 
 #include <dvkcore/DebugLog.h>
@@ -24,7 +25,7 @@ void PrintUsage(const char* program)
 {
     std::printf("Usage: %s [option]...\nRuns the game on the Data folder of the current folder or of the "
                 "program's folder.\n\n%s",
-                program, dvkcore::TestAids::Usage());
+                program, CCommandLine::Usage());
 }
 
 bool HasDisplay()
@@ -54,17 +55,18 @@ int main(int argc, char** argv)
     const char* program = argc > 0 && argv[0] ? argv[0] : "adventure";
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     dvkcore::TestAids aids;
-    switch (aids.ParseCommandLine(args))
+    CCommandLine line;
+    switch (line.Parse(args, aids))
     {
-    case dvkcore::TestAids::ECommandLine::Help:
+    case CCommandLine::EResult::Help:
         PrintUsage(program);
         return 0;
-    case dvkcore::TestAids::ECommandLine::Error:
-        for (const std::string& error : aids.GetErrors())
+    case CCommandLine::EResult::Error:
+        for (const std::string& error : line.GetErrors())
             std::fprintf(stderr, "%s: %s\n", program, error.c_str());
         std::fprintf(stderr, "Try \"%s --help\".\n", program);
         return kUsageError;
-    case dvkcore::TestAids::ECommandLine::Run:
+    case CCommandLine::EResult::Run:
         break;
     }
     plat::InstallQuitSignals();

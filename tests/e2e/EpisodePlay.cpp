@@ -3,6 +3,7 @@
 
 #include "AppConfig.h"
 #include "AppGlobals.h"
+#include "CommandLine.h"
 #include "EngineGlobals.h"
 #include "Game.h"
 #include "GameApp.h"
@@ -56,7 +57,7 @@ std::unique_ptr<dvkcore::TestAids> PhaseAids(const fs::path& scripts, const SPha
         args.insert(args.end(), {"--screenshot", (scripts / phase.screenshot).string(), "--screenshot-at",
                                  std::to_string(phase.screenshotAt)});
     auto aids = std::make_unique<dvkcore::TestAids>();
-    aids->Parse(args);
+    CCommandLine().Parse(args, *aids);
     return aids;
 }
 
@@ -212,7 +213,7 @@ int PlayGame(const fs::path& scripts, const std::vector<SPhase>& playPhases, con
     dvksound::InitDebugSystemSound(gSaveRoot.c_str(), L"soundlog.html");
 
     dvkcore::TestAids aids;
-    aids.Parse({"--fixed-dt", fixedDt, "--frames", std::to_string(kFrameLimit)});
+    CCommandLine().Parse({"--fixed-dt", fixedDt, "--frames", std::to_string(kFrameLimit)}, aids);
     int result = 11;
     gApp = new CGameApp;
     gApp->SetTestAids(&aids);

@@ -16,11 +16,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 namespace dvkcore
 {
@@ -30,38 +27,6 @@ namespace
 const wchar_t* kSource = L".\\engine\\dvkcore\\TestAids";
 constexpr float kVirtualWidth = 1024.f;
 constexpr float kVirtualHeight = 768.f;
-
-bool ParsePositiveInt(const std::string& text, int& value)
-{
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && value > 0;
-}
-
-bool ParseStep(const std::string& text, float& value)
-{
-    char* end = nullptr;
-    const double step = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(step) || step <= 0.0 ||
-        step > 10.0)
-        return false;
-    value = static_cast<float>(step);
-    return true;
-}
-
-bool IsKnownOption(const std::string& name)
-{
-    return name == "frames" || name == "fixed-dt" || name == "input" || name == "screenshot" ||
-           name == "screenshot-at" || name == "screenshot-logo";
-}
-
-// A relative path is taken from the folder the user started the program in: the game changes its
-// working folder later.
-std::wstring FromWorkingFolder(const std::string& path)
-{
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return plat::Utf8ToWide(error ? path : absolute.lexically_normal().string());
-}
 
 Uint8 SdlButton(int button)
 {
@@ -83,185 +48,23 @@ TestAids::~TestAids()
         mWindow->SetWaitHook(nullptr);
 }
 
-bool TestAids::Parse(int argc, char** argv)
+void TestAids::SetFixedStep(float seconds)
 {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i)
-        args.emplace_back(argv[i] ? argv[i] : "");
-    return Parse(args);
+    mFixedStep = seconds;
+    CTimer::SetFixedStep(seconds);
 }
 
-bool TestAids::Parse(const std::vector<std::string>& args)
+void TestAids::AddScreenshot(int frame, const std::wstring& path, bool logo)
 {
-    mErrors.clear();
-    mOthers.clear();
-    bool ok = true;
-    const struct
-    {
-        const char* variable;
-        const char* option;
-    } environment[] = {
-        {"DVK_MAX_FRAMES", "frames"}, {"DVK_FIXED_DT", "fixed-dt"}, {"DVK_INPUT_SCRIPT", "input"}};
-    for (const auto& entry : environment)
-        if (const char* value = std::getenv(entry.variable))
-            ok &= ApplyOption(entry.option, value, entry.variable);
-    if (const char* shots = std::getenv("DVK_SCREENSHOT"))
-    {
-        // "frame:path,frame:path"
-        std::string list = shots;
-        size_t pos = 0;
-        while (pos <= list.size())
-        {
-            size_t end = list.find(',', pos);
-            if (end == std::string::npos)
-                end = list.size();
-            const std::string item = list.substr(pos, end - pos);
-            pos = end + 1;
-            const size_t colon = item.find(':');
-            int frame = 0;
-            if (colon == std::string::npos || !ParsePositiveInt(item.substr(0, colon), frame) ||
-                colon + 1 == item.size())
-            {
-                if (!item.empty())
-                    ok = Fail("DVK_SCREENSHOT: \"" + item + "\" is not frame:file");
-                continue;
-            }
-            AddShot(frame, item.substr(colon + 1), false);
-        }
-    }
-
-    for (size_t i = 0; i < args.size(); ++i)
-    {
-        const std::string& arg = args[i];
-        std::string name = arg.rfind("--", 0) == 0 ? arg.substr(2) : std::string();
-        const size_t equals = name.find('=');
-        if (!IsKnownOption(name.substr(0, equals)))
-        {
-            mOthers.push_back(arg);
-            continue;
-        }
-        std::string value;
-        if (equals != std::string::npos)
-        {
-            value = name.substr(equals + 1);
-            name.resize(equals);
-        }
-        // The next argument is the value, unless there is none or it is another option.
-        else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
-            value = args[++i];
-        else
-        {
-            ok = Fail(arg + " needs a value");
-            continue;
-        }
-        const bool applied = ApplyOption(name, value, "--" + name);
-        ok &= applied;
-        // --screenshot-at N FILE: the picture of frame N goes to FILE, without pairing with --screenshot.
-        const bool framed = name == "screenshot-at" || name == "screenshot-logo";
-        if (framed && equals == std::string::npos && i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
-        {
-            ++i;
-            if (applied)
-                AddShot(mPendingShotFrame, args[i], mPendingShotLogo);
-            mPendingShotFrame = 0;
-            mPendingShotLogo = false;
-        }
-    }
-    if (!mPendingShotPath.empty())
-    {
-        mShots.push_back({mPendingShotFrame, mPendingShotPath, false, mPendingShotLogo});
-        mPendingShotPath.clear();
-    }
-    else if (mPendingShotFrame > 0)
-    {
-        // A frame number with nowhere to write its picture.
-        ok = Fail(std::string(mPendingShotLogo ? "--screenshot-logo" : "--screenshot-at") + " " +
-                  std::to_string(mPendingShotFrame) +
-                  " names no file (give one after the frame, or --screenshot FILE)");
-    }
-    mPendingShotFrame = 0;
-    mPendingShotLogo = false;
-    return ok;
+    mShots.push_back({frame, path, false, logo});
 }
 
-TestAids::ECommandLine TestAids::ParseCommandLine(const std::vector<std::string>& args)
+bool TestAids::LoadInputScript(const std::wstring& path)
 {
-    for (const std::string& arg : args)
-        if (arg == "--help" || arg == "-h")
-            return ECommandLine::Help;
-    const bool ok = Parse(args);
-    for (const std::string& other : mOthers)
-        mErrors.push_back(other.rfind('-', 0) == 0 ? "unknown option " + other
-                                                   : "unexpected argument \"" + other + "\"");
-    return ok && mOthers.empty() ? ECommandLine::Run : ECommandLine::Error;
-}
-
-const char* TestAids::Usage()
-{
-    return "  --frames N             after N frames close the window as a player would (all is saved)\n"
-           "  --fixed-dt S           every frame takes S seconds (above 0, at most 10)\n"
-           "  --input FILE           replay a script of mouse and key events\n"
-           "  --screenshot FILE      write the last drawn frame as a PNG\n"
-           "  --screenshot-at N      with --screenshot: the frame N of the main loop instead of the last\n"
-           "  --screenshot-at N FILE write frame N of the main loop to FILE (may be given several times)\n"
-           "  --screenshot-logo N [FILE]  the same for frame N of the start-up logo slideshow\n"
-           "  --help, -h             print this and exit\n"
-           "Options also take the form --name=value. Relative paths start from the current folder.\n"
-           "Environment: DVK_MAX_FRAMES, DVK_FIXED_DT, DVK_INPUT_SCRIPT (as the options above),\n"
-           "DVK_SCREENSHOT=\"N:FILE,N:FILE\" (frames of the main loop).\n";
-}
-
-bool TestAids::Fail(const std::string& message)
-{
-    mErrors.push_back(message);
-    const std::wstring wide = plat::Utf8ToWide(message);
-    Report(ELogLevel::Error, kSource, __LINE__, L"Test aid %s.", wide.c_str());
-    return false;
-}
-
-void TestAids::AddShot(int frame, const std::string& path, bool logo)
-{
-    mShots.push_back({frame, FromWorkingFolder(path), false, logo});
-}
-
-bool TestAids::ApplyOption(const std::string& name, const std::string& value, const std::string& shown)
-{
-    if (name == "frames")
-    {
-        if (!ParsePositiveInt(value, mMaxFrames))
-            return mMaxFrames = 0, Fail(shown + ": \"" + value + "\" is not a whole number above 0");
-    }
-    else if (name == "fixed-dt")
-    {
-        if (!ParseStep(value, mFixedStep))
-            return Fail(shown + ": \"" + value + "\" is not a number of seconds above 0 and at most 10");
-        CTimer::SetFixedStep(mFixedStep);
-    }
-    else if (name == "input")
-        return LoadScript(value, shown);
-    else if (name == "screenshot")
-    {
-        if (value.empty())
-            return Fail(shown + " names no file");
-        mPendingShotPath = FromWorkingFolder(value);
-    }
-    else if (name == "screenshot-at" || name == "screenshot-logo")
-    {
-        mPendingShotLogo = name == "screenshot-logo";
-        if (!ParsePositiveInt(value, mPendingShotFrame))
-            return mPendingShotFrame = 0, mPendingShotLogo = false,
-                   Fail(shown + ": \"" + value + "\" is not a frame number above 0");
-    }
-    return true;
-}
-
-bool TestAids::LoadScript(const std::string& path, const std::string& shown)
-{
-    const std::wstring wide = FromWorkingFolder(path);
     std::string text;
-    if (path.empty() || !plat::fs::ReadFile(wide, text))
-        return Fail(shown + ": " + (path.empty() ? std::string("no file named") : path + " not found"));
-    auto events = internal::ParseInputScript(text, wide);
+    if (path.empty() || !plat::fs::ReadFile(path, text))
+        return false;
+    auto events = internal::ParseInputScript(text, path);
     for (auto& event : events)
         mEvents.push_back(std::move(event));
     mPushed.resize(mEvents.size(), false);

@@ -66,11 +66,11 @@ class ScriptedWindow : public ::testing::Test
     virtual int Width() const { return 1024; }
     virtual int Height() const { return 768; }
 
-    // Loads a script through --input and starts it: events of frame 1 are queued.
+    // Loads a script and starts it: events of frame 1 are queued.
     void StartScript(const std::string& script)
     {
         const auto path = mDir.Write("input.txt", script);
-        ASSERT_TRUE(mAids.Parse({"--input", path.string()}));
+        ASSERT_TRUE(mAids.LoadInputScript(path.wstring()));
         mAids.Start(&mWindow);
     }
 

@@ -1,6 +1,5 @@
-// The run's test aids: options from the command line and the environment, input-script lines, the
-// frame limit through the close path, time-based events, screenshots at their frames and where script
-// coordinates land at each display size.
+// The run's test aids: input-script lines, the frame limit through the close path, time-based events,
+// screenshots at their frames and where script coordinates land at each display size.
 #include "ScriptedDisplay.h"
 
 #include <dvkcore/DebugLog.h>
@@ -30,12 +29,6 @@ int CountReports(const std::wstring& text)
                                           }));
 }
 
-// A path as the aids keep it: taken from the working folder of the moment.
-std::wstring FromCwd(const std::string& path)
-{
-    return plat::Utf8ToWide((std::filesystem::current_path() / path).lexically_normal().string());
-}
-
 class TestAidsOptions : public ::testing::Test
 {
   protected:
@@ -43,51 +36,6 @@ class TestAidsOptions : public ::testing::Test
     void TearDown() override { dvkcore::CTimer::SetFixedStep(0.f); }
     dvktest::TempDir mDir;
 };
-
-TEST_F(TestAidsOptions, ReadsEveryOptionInBothForms)
-{
-    TestAids aids;
-    EXPECT_FALSE(aids.IsActive());
-    EXPECT_TRUE(aids.Parse({"game", "--frames", "300", "--fixed-dt=0.02", "-x", "--other", "7"}));
-    EXPECT_EQ(aids.GetMaxFrames(), 300);
-    EXPECT_FLOAT_EQ(aids.GetFixedStep(), 0.02f);
-    EXPECT_FLOAT_EQ(dvkcore::CTimer::GetFixedStep(), 0.02f);
-    EXPECT_TRUE(aids.IsActive());
-}
-
-TEST_F(TestAidsOptions, BadValuesAreLoggedAndLeaveTheRest)
-{
-    const std::vector<std::vector<std::string>> cases = {
-        {"--frames", "many"},       {"--frames", "0"},
-        {"--fixed-dt", "-1"},       {"--fixed-dt", "0.02x"},
-        {"--screenshot-at", "x"},   {"--screenshot-logo", "0"},
-        {"--input", "missing.txt"}, {"--frames"},
-    };
-    for (const auto& args : cases)
-    {
-        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
-        dvkcore::ClearLogReports();
-        TestAids aids;
-        std::vector<std::string> withGood = args;
-        if (args.size() > 1)
-            withGood.insert(withGood.begin(), {"--screenshot", "shot.png"});
-        EXPECT_FALSE(aids.Parse(withGood));
-        EXPECT_GE(dvkcore::GetLogReports().size(), 1u);
-        EXPECT_EQ(aids.GetMaxFrames(), 0);
-        EXPECT_FLOAT_EQ(dvkcore::CTimer::GetFixedStep(), 0.f);
-    }
-}
-
-TEST_F(TestAidsOptions, EnvironmentGivesDefaultsThatArgumentsOverride)
-{
-    dvktest::ScopedEnv frames("DVK_MAX_FRAMES", "40");
-    TestAids fromEnv;
-    EXPECT_TRUE(fromEnv.Parse({}));
-    EXPECT_EQ(fromEnv.GetMaxFrames(), 40);
-    TestAids overridden;
-    EXPECT_TRUE(overridden.Parse({"--frames", "5"}));
-    EXPECT_EQ(overridden.GetMaxFrames(), 5);
-}
 
 TEST_F(TestAidsOptions, ScriptKeepsGoodLinesAndLogsBadOnes)
 {
@@ -116,124 +64,12 @@ TEST_F(TestAidsOptions, ScriptKeepsGoodLinesAndLogsBadOnes)
                                                "9 wheel sideways\n"     // bad wheel direction
                                                "9 wheel up 0\n");       // no steps
     TestAids aids;
-    EXPECT_TRUE(aids.Parse({"--input", path.string()}));
+    EXPECT_TRUE(aids.LoadInputScript(path.wstring()));
+    EXPECT_FALSE(aids.LoadInputScript((mDir.Path() / "missing.txt").wstring()));
     EXPECT_EQ(aids.GetPendingEventCount(), 11u);
     EXPECT_EQ(CountReports(L"skipped"), 11);
     EXPECT_EQ(CountReports(L"line 14 skipped"), 1);
     EXPECT_EQ(CountReports(L"line 22 skipped"), 1);
-}
-
-TEST_F(TestAidsOptions, CommandLineAnswersHelpRunOrErrorsNamingTheOption)
-{
-    struct SCase
-    {
-        std::vector<std::string> args;
-        TestAids::ECommandLine result;
-        std::string error; // a part of the first error line
-    };
-    using E = TestAids::ECommandLine;
-    const std::vector<SCase> cases = {
-        {{"--help"}, E::Help, ""},
-        {{"--frames", "abc", "-h"}, E::Help, ""},
-        {{}, E::Run, ""},
-        {{"--frames", "10", "--fixed-dt=0.05", "--screenshot-at", "2", "a.png"}, E::Run, ""},
-        {{"--bogus"}, E::Error, "unknown option --bogus"},
-        {{"-x"}, E::Error, "unknown option -x"},
-        {{"stray"}, E::Error, "unexpected argument \"stray\""},
-        {{"--frames", "abc"}, E::Error, "--frames: \"abc\""},
-        {{"--frames"}, E::Error, "--frames needs a value"},
-        {{"--fixed-dt=0"}, E::Error, "--fixed-dt: \"0\""},
-        {{"--screenshot-at", "x", "a.png"}, E::Error, "--screenshot-at: \"x\""},
-        {{"--input", "missing.txt"}, E::Error, "--input: missing.txt not found"},
-        // Each option without its value, or with another option where the value belongs.
-        {{"--fixed-dt"}, E::Error, "--fixed-dt needs a value"},
-        {{"--input"}, E::Error, "--input needs a value"},
-        {{"--screenshot"}, E::Error, "--screenshot needs a value"},
-        {{"--screenshot-at"}, E::Error, "--screenshot-at needs a value"},
-        {{"--screenshot-logo"}, E::Error, "--screenshot-logo needs a value"},
-        {{"--screenshot", "--frames", "5"}, E::Error, "--screenshot needs a value"},
-        {{"--frames", "--fixed-dt", "0.05"}, E::Error, "--frames needs a value"},
-        {{"--screenshot="}, E::Error, "--screenshot names no file"},
-        {{"--input="}, E::Error, "--input: no file named"},
-        // A frame number with nowhere to write its picture.
-        {{"--screenshot-at", "5"}, E::Error, "--screenshot-at 5 names no file"},
-        {{"--screenshot-at=5"}, E::Error, "--screenshot-at 5 names no file"},
-        {{"--screenshot-logo", "2", "--frames", "3"}, E::Error, "--screenshot-logo 2 names no file"},
-        {{"--screenshot-at", "1", "a.png", "--screenshot-at", "5"},
-         E::Error,
-         "--screenshot-at 5 names no file"},
-        {{"--screenshot-at", "5", "--screenshot", "a.png"}, E::Run, ""},
-        {{"--screenshot-logo", "2", "a.png", "--frames", "3"}, E::Run, ""},
-        // Malformed values of each option.
-        {{"--frames", "0"}, E::Error, "--frames: \"0\""},
-        {{"--frames", "5x"}, E::Error, "--frames: \"5x\""},
-        {{"--fixed-dt", "11"}, E::Error, "--fixed-dt: \"11\""},
-        {{"--fixed-dt", "x"}, E::Error, "--fixed-dt: \"x\""},
-        {{"--screenshot-logo", "0", "a.png"}, E::Error, "--screenshot-logo: \"0\""},
-        {{"--screenshot-at", "-3", "a.png"}, E::Error, "--screenshot-at: \"-3\""},
-    };
-    for (const SCase& c : cases)
-    {
-        SCOPED_TRACE(c.error.empty() ? std::to_string(c.args.size()) : c.error);
-        TestAids aids;
-        EXPECT_EQ(aids.ParseCommandLine(c.args), c.result);
-        if (c.result == E::Error)
-        {
-            ASSERT_FALSE(aids.GetErrors().empty());
-            EXPECT_NE(aids.GetErrors().front().find(c.error), std::string::npos) << aids.GetErrors().front();
-        }
-        else
-            EXPECT_TRUE(aids.GetErrors().empty());
-        dvkcore::CTimer::SetFixedStep(0.f);
-    }
-    EXPECT_NE(std::string(TestAids::Usage()).find("--screenshot-at N FILE"), std::string::npos);
-}
-
-TEST_F(TestAidsOptions, RelativePathsStartFromTheFolderOfTheCommand)
-{
-    const std::filesystem::path start = std::filesystem::canonical(mDir.Path());
-    std::vector<std::wstring> written;
-    TestAids aids;
-    {
-        dvktest::ScopedCwd cwd(start);
-        mDir.Write("in.txt", "1 key A press\n");
-        ASSERT_EQ(
-            aids.ParseCommandLine({"--input", "in.txt", "--screenshot-at", "1", "one.png", "--screenshot-at",
-                                   "2", "shots/two.png", "--screenshot", "last.png", "--frames", "3"}),
-            TestAids::ECommandLine::Run);
-    }
-    // The game changes its working folder before the pictures are taken.
-    dvktest::ScopedCwd elsewhere(start / "..");
-    EXPECT_EQ(aids.GetPendingEventCount(), 1u);
-    aids.SetScreenshotWriter(
-        [&](const std::wstring& path)
-        {
-            written.push_back(path);
-            return 0;
-        });
-    aids.Start(nullptr);
-    for (int frame = 1; frame <= 3; ++frame)
-        aids.OnFrameEnd();
-    const auto at = [&](const char* name) { return plat::Utf8ToWide((start / name).string()); };
-    EXPECT_EQ(written, (std::vector<std::wstring>{at("one.png"), at("shots/two.png"), at("last.png")}));
-}
-
-TEST_F(TestAidsOptions, ScreenshotsEnvironmentList)
-{
-    dvktest::ScopedEnv shots("DVK_SCREENSHOT", "2:a.png,bad,3:b.png");
-    TestAids aids;
-    EXPECT_FALSE(aids.Parse({}));
-    std::vector<std::wstring> written;
-    aids.SetScreenshotWriter(
-        [&](const std::wstring& path)
-        {
-            written.push_back(path);
-            return 0;
-        });
-    aids.Start(nullptr);
-    for (int frame = 1; frame <= 3; ++frame)
-        aids.OnFrameEnd();
-    EXPECT_EQ(written, (std::vector<std::wstring>{FromCwd("a.png"), FromCwd("b.png")}));
 }
 
 class TestAidsRun : public ScriptedWindow
@@ -242,7 +78,7 @@ class TestAidsRun : public ScriptedWindow
 
 TEST_F(TestAidsRun, LastFrameClosesTheWindowTheNormalWay)
 {
-    ASSERT_TRUE(mAids.Parse({"--frames", "3"}));
+    mAids.SetMaxFrames(3);
     mAids.Start(&mWindow);
     EXPECT_FALSE(EndFrame());
     EXPECT_FALSE(EndFrame());
@@ -255,7 +91,8 @@ TEST_F(TestAidsRun, LastFrameClosesTheWindowTheNormalWay)
 TEST_F(TestAidsRun, RunEndingWhilePausedDestroysTheWindow)
 {
     const auto path = mDir.Write("pause.txt", "1 focus out\n");
-    ASSERT_TRUE(mAids.Parse({"--frames", "3", "--input", path.string()}));
+    mAids.SetMaxFrames(3);
+    ASSERT_TRUE(mAids.LoadInputScript(path.wstring()));
     mAids.Start(&mWindow);
     std::vector<int> answers;
     for (int pass = 0; pass < 10; ++pass)
@@ -274,20 +111,18 @@ TEST_F(TestAidsRun, ScreenshotAtItsFrameOrAtTheLastFrame)
 {
     struct SCase
     {
-        std::vector<std::string> args;
+        int shotFrame;     // 0: the run's end
+        int maxFrames;     // 0: no limit
         int expectedFrame; // 0: at the loop's end
     };
-    const std::vector<SCase> cases = {
-        {{"--screenshot", "s.png", "--screenshot-at", "2", "--frames", "4"}, 2},
-        {{"--screenshot-at", "3", "--screenshot", "s.png"}, 3},
-        {{"--screenshot", "s.png", "--frames", "4"}, 4},
-        {{"--screenshot", "s.png"}, 0},
-    };
+    const std::vector<SCase> cases = {{2, 4, 2}, {3, 0, 3}, {0, 4, 4}, {0, 0, 0}};
+    const std::wstring shot = (mDir.Path() / "s.png").wstring();
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.expectedFrame);
         TestAids aids;
-        ASSERT_TRUE(aids.Parse(c.args));
+        aids.AddScreenshot(c.shotFrame, shot);
+        aids.SetMaxFrames(c.maxFrames);
         int takenAt = -1;
         std::wstring path;
         aids.SetScreenshotWriter(
@@ -308,19 +143,21 @@ TEST_F(TestAidsRun, ScreenshotAtItsFrameOrAtTheLastFrame)
         }
         else
             EXPECT_EQ(takenAt, c.expectedFrame);
-        EXPECT_EQ(path, FromCwd("s.png"));
+        EXPECT_EQ(path, shot);
     }
 }
 
 TEST_F(TestAidsRun, LogoScreenshotCountsTheLogoFramesOnly)
 {
     TestAids aids;
-    ASSERT_TRUE(aids.Parse({"--screenshot", "logo.png", "--screenshot-logo", "3", "--frames", "5"}));
+    const std::wstring shot = (mDir.Path() / "logo.png").wstring();
+    aids.AddScreenshot(3, shot, true);
+    aids.SetMaxFrames(5);
     int taken = 0, takenAtLogoFrame = 0, logoFrames = 0;
     aids.SetScreenshotWriter(
         [&](const std::wstring& path)
         {
-            EXPECT_EQ(path, FromCwd("logo.png"));
+            EXPECT_EQ(path, shot);
             ++taken;
             takenAtLogoFrame = logoFrames;
             return 0;
@@ -339,7 +176,7 @@ TEST_F(TestAidsRun, LogoScreenshotCountsTheLogoFramesOnly)
 TEST_F(TestAidsRun, FailedScreenshotIsLogged)
 {
     dvkcore::ClearLogReports();
-    ASSERT_TRUE(mAids.Parse({"--screenshot", "s.png", "--screenshot-at", "1"}));
+    mAids.AddScreenshot(1, (mDir.Path() / "s.png").wstring());
     mAids.SetScreenshotWriter([](const std::wstring&) { return -1; });
     mAids.Start(&mWindow);
     EndFrame();

@@ -57,7 +57,8 @@ TEST(GameCoreTest, SystemsRunFramesInOneWindowAndTheLastFrameIsSaved)
     ASSERT_GE(core.GetRender()->Init(hwnd, params), 0);
 
     dvkcore::TestAids aids;
-    ASSERT_TRUE(aids.Parse({"--frames", "3", "--screenshot", shot.string()}));
+    aids.SetMaxFrames(3);
+    aids.AddScreenshot(0, shot.wstring());
     aids.SetScreenshotWriter([&](const std::wstring& path)
                              { return core.GetRender()->SaveScreenshot(path.c_str()); });
     aids.Start(core.GetWindow());

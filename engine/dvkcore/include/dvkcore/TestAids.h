@@ -1,9 +1,7 @@
-// Test aids of the game binary: --frames N, --fixed-dt S, --input FILE, --screenshot FILE,
-// --screenshot-at N [FILE], --screenshot-logo N [FILE] (also "--name=value"; and from the environment:
-// DVK_MAX_FRAMES, DVK_FIXED_DT, DVK_INPUT_SCRIPT, DVK_SCREENSHOT="frame:path,..."). Relative paths are taken
-// from the working folder at the time of parsing. The main loop calls Start before its first frame
-// and OnFrameEnd after each one; events of the input script are pushed as SDL events for the frame they
-// are due in, and after N frames the window is asked to close through SDL_QUIT.
+// Test aids of the game binary: a frame limit, a fixed frame time, scripted input and screenshots. The
+// game's command line fills them (Source/CommandLine); tests set them directly. The main loop calls Start
+// before its first frame and OnFrameEnd after each one; events of the input script are pushed as SDL
+// events for the frame they are due in, and after N frames the window is asked to close through SDL_QUIT.
 #pragma once
 
 #include <functional>
@@ -32,24 +30,16 @@ class TestAids
     TestAids(const TestAids&) = delete;
     TestAids& operator=(const TestAids&) = delete;
 
-    // Reads the test aids from the environment, then from the arguments (which win); other arguments
-    // are left alone. False when a test aid was malformed (logged; the rest still applies).
-    bool Parse(int argc, char** argv);
-    bool Parse(const std::vector<std::string>& args);
-
-    // The program's whole command line (without the program name): Help for --help or -h; Error when an
-    // argument is not a test aid or a test aid is malformed (every problem in GetErrors); else Run.
-    enum class ECommandLine
-    {
-        Run,
-        Help,
-        Error
-    };
-    ECommandLine ParseCommandLine(const std::vector<std::string>& args);
-    // The problems of the last parse, one line each, naming the option.
-    const std::vector<std::string>& GetErrors() const { return mErrors; }
-    // The options, one per line, for --help.
-    static const char* Usage();
+    // After this many frames (above 0) the run ends through the window's close; 0: no limit.
+    void SetMaxFrames(int frames) { mMaxFrames = frames; }
+    // Every frame takes this many seconds (the engine clock's fixed step too).
+    void SetFixedStep(float seconds);
+    // Queues the events of an input script (malformed lines are logged and skipped); false when the file
+    // cannot be read.
+    bool LoadInputScript(const std::wstring& path);
+    // The picture of the main loop's frame `frame` (of the logo slideshow's, with `logo`; 0: the end of
+    // the run) goes to `path`.
+    void AddScreenshot(int frame, const std::wstring& path, bool logo = false);
 
     // Writes the last drawn frame as a PNG; negative on failure (the renderer's SaveScreenshot).
     using ScreenshotWriter = std::function<int(const std::wstring& path)>;
@@ -89,12 +79,6 @@ class TestAids
         bool logo = false; // frame counts the logo slideshow's frames
     };
 
-    // `shown` names the option in messages: "--frames", or the environment variable it came from.
-    bool ApplyOption(const std::string& name, const std::string& value, const std::string& shown);
-    // Records the problem for GetErrors and logs it; always false.
-    bool Fail(const std::string& message);
-    void AddShot(int frame, const std::string& path, bool logo);
-    bool LoadScript(const std::string& path, const std::string& shown);
     void PushDueEvents(int frame, double now);
     void PushEvent(const internal::SScriptEvent& event);
     void TakeShot(SShot& shot);
@@ -108,11 +92,6 @@ class TestAids
     std::vector<internal::SScriptEvent> mEvents;
     std::vector<bool> mPushed;
     std::vector<SShot> mShots;
-    std::vector<std::string> mErrors;
-    std::vector<std::string> mOthers; // arguments that are no test aid
-    std::wstring mPendingShotPath;    // --screenshot before its --screenshot-at
-    int mPendingShotFrame = 0;
-    bool mPendingShotLogo = false;
     int mLogoFrame = 0;
     int mMaxFrames = 0;
     float mFixedStep = 0.f;
