@@ -479,8 +479,8 @@ void CGame::WriteGameSettings() const
     ini.WriteFloat(L"Game", L"SoundVolume", gSoundVolume);
     ini.WriteFloat(L"Game", L"MusikVolume", gMusicVolume);
     ini.WriteFloat(L"Game", L"EffectVolume", gEffectVolume);
-    // A loading cut short (a quit signal, a failed step) has not chosen the last player: the name in the
-    // file stays, or it would be forgotten.
-    if (mLoaded)
+    // A loading cut short (a quit signal, a failed step) has not chosen the last player: without a player
+    // in play the name in the file stays, or it would be forgotten.
+    if (mLoaded || !gCurrentUser.mName.empty())
         ini.WriteString(L"Game", L"PlayerName", gCurrentUser.mName.c_str());
 }
