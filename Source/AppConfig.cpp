@@ -1,10 +1,10 @@
 // Reading Data\config.xml into gAppConfig.
 #include "AppConfig.h"
 
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/XmlAccess.h"
-#include "dvkgame/InitInfoFont.h"
-#include "dvkgame/TextManager.h"
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/XmlAccess.h>
+#include <dvkgame/InitInfoFont.h>
+#include <dvkgame/TextManager.h>
 
 SAppConfig gAppConfig;
 int gCheatOn = 0;

@@ -9,12 +9,12 @@
 #include "LogicLink.h"
 #include "Profiles/UserManager.h"
 
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/RenderSystem.h"
-#include "dvkgame/Camera.h"
-#include "dvkgame/GameCore.h"
-#include "dvkgame/GameLight.h"
-#include "dvkgame/MouseCursor.h"
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/RenderSystem.h>
+#include <dvkgame/Camera.h>
+#include <dvkgame/GameCore.h>
+#include <dvkgame/GameLight.h>
+#include <dvkgame/MouseCursor.h>
 
 namespace
 {

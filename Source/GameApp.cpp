@@ -10,21 +10,21 @@
 #include "LoadProgress.h"
 #include "Logo.h"
 
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/FileSystem.h"
-#include "dvkcore/InputSystem.h"
-#include "dvkcore/TestAids.h"
-#include "dvkcore/WindowSystem.h"
-#include "dvkgame/GameCore.h"
-#include "dvkgame/GameSoundSystem.h"
-#include "dvkgame/InterfaceKoef.h"
-#include "dvkgame/StaticObject3D.h"
-#include "dvkgame/TextManager.h"
-#include "dvksound/SoundLog.h"
-#include "plat/crt.h"
-#include "plat/fs.h"
-#include "plat/process.h"
-#include "plat/wstr.h"
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/FileSystem.h>
+#include <dvkcore/InputSystem.h>
+#include <dvkcore/TestAids.h>
+#include <dvkcore/WindowSystem.h>
+#include <dvkgame/GameCore.h>
+#include <dvkgame/GameSoundSystem.h>
+#include <dvkgame/InterfaceKoef.h>
+#include <dvkgame/StaticObject3D.h>
+#include <dvkgame/TextManager.h>
+#include <dvksound/SoundLog.h>
+#include <plat/crt.h>
+#include <plat/fs.h>
+#include <plat/process.h>
+#include <plat/wstr.h>
 
 #include <algorithm>
 #include <chrono>

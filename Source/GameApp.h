@@ -2,10 +2,10 @@
 // re-init, the window procedure and the two release paths; and RunGame, the program after its command line.
 #pragma once
 
-#include "dvkcore/FrameTimeLog.h"
-#include "dvkcore/RenderSystem.h"
-#include "dvkcore/Timer.h"
-#include "plat/win32types.h"
+#include <dvkcore/FrameTimeLog.h>
+#include <dvkcore/RenderSystem.h>
+#include <dvkcore/Timer.h>
+#include <plat/win32types.h>
 
 #include <memory>
 #include <string>

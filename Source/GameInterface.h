@@ -17,7 +17,7 @@
 #include "Interface/UserNameMenu.h"
 #include "Interface/VideoMenu.h"
 
-#include "dvkgame/GUIForm.h"
+#include <dvkgame/GUIForm.h>
 
 #include <map>
 #include <memory>

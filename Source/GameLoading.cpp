@@ -1,9 +1,8 @@
 // The game object's start-up with the engine, its loading sequence behind the loading screen, the device
 // re-init of the logic and the menus, and the release that saves the player's progress.
-#include "Game.h"
-
 #include "AppGlobals.h"
 #include "EngineGlobals.h"
+#include "Game.h"
 #include "GameInterface.h"
 #include "GameState.h"
 #include "IniFile.h"
@@ -13,16 +12,16 @@
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
 
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/RenderSystem.h"
-#include "dvkcore/d3dtypes.h"
-#include "dvkgame/Camera.h"
-#include "dvkgame/GameCore.h"
-#include "dvkgame/GameLight.h"
-#include "dvkgame/GameSoundSystem.h"
-#include "dvkgame/MouseCursor.h"
-#include "dvkgame/ParticleStateManager.h"
-#include "plat/process.h"
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/RenderSystem.h>
+#include <dvkcore/d3dtypes.h>
+#include <dvkgame/Camera.h>
+#include <dvkgame/GameCore.h>
+#include <dvkgame/GameLight.h>
+#include <dvkgame/GameSoundSystem.h>
+#include <dvkgame/MouseCursor.h>
+#include <dvkgame/ParticleStateManager.h>
+#include <plat/process.h>
 
 #include <concepts>
 #include <functional>

@@ -1,9 +1,8 @@
 // The screen state machine of the game object: per-state update and drawing, the quit dialog, the
 // state change with its leave and enter actions, the display-mode steps and the developer speed keys.
-#include "Game.h"
-
 #include "AppConfig.h"
 #include "EngineGlobals.h"
+#include "Game.h"
 #include "GameApp.h"
 #include "GameState.h"
 #include "Interface/CreditsMenu.h"
@@ -22,12 +21,12 @@
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
 
-#include "dvkcore/InputSystem.h"
-#include "dvkcore/RenderSystem.h"
-#include "dvkgame/Camera.h"
-#include "dvkgame/GameCore.h"
-#include "dvkgame/GameSoundSystem.h"
-#include "dvkgame/MouseCursor.h"
+#include <dvkcore/InputSystem.h>
+#include <dvkcore/RenderSystem.h>
+#include <dvkgame/Camera.h>
+#include <dvkgame/GameCore.h>
+#include <dvkgame/GameSoundSystem.h>
+#include <dvkgame/MouseCursor.h>
 
 #include <algorithm>
 #include <array>

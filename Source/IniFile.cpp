@@ -2,11 +2,12 @@
 #include "IniFile.h"
 
 #include "AppGlobals.h"
-#include "dvkcore/DebugLog.h"
-#include "plat/crt.h"
-#include "plat/fs.h"
-#include "plat/ini.h"
-#include "plat/wstr.h"
+
+#include <dvkcore/DebugLog.h>
+#include <plat/crt.h>
+#include <plat/fs.h>
+#include <plat/ini.h>
+#include <plat/wstr.h>
 
 #include <cstdio>
 

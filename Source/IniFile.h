@@ -1,7 +1,7 @@
 // Accessor of game.ini in the save root: display settings, volumes and the last player.
 #pragma once
 
-#include "plat/ini.h"
+#include <plat/ini.h>
 
 #include <string>
 #include <vector>

@@ -3,11 +3,11 @@
 
 #include "GameApp.h"
 
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/RenderSystem.h"
-#include "dvkcore/WindowSystem.h"
-#include "dvkgame/GameCore.h"
-#include "dvkgame/StaticObject3D.h"
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/RenderSystem.h>
+#include <dvkcore/WindowSystem.h>
+#include <dvkgame/GameCore.h>
+#include <dvkgame/StaticObject3D.h>
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // The start-up slideshow: each logo picture fades in, stays and fades out, before the data loads.
 #include "Logo.h"
 
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/InputSystem.h"
-#include "dvkcore/RenderSystem.h"
-#include "plat/wstr.h"
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/InputSystem.h>
+#include <dvkcore/RenderSystem.h>
+#include <plat/wstr.h>
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The start-up slideshow: each logo picture fades in, stays and fades out, before the data loads.
 #pragma once
 
-#include "dvkcore/Texture.h"
+#include <dvkcore/Texture.h>
 
 #include <cstdint>
 #include <string>

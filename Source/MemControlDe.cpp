@@ -1,7 +1,7 @@
 // Registry of an owner's engine-object pointers.
 #include "MemControlDe.h"
 
-#include "dvkcore/DebugLog.h"
+#include <dvkcore/DebugLog.h>
 
 namespace
 {

@@ -1,7 +1,7 @@
 // Registry of an owner's engine-object pointers: loads, unloads, moves and deletes them in one call.
 #pragma once
 
-#include "dvkmath/dvkmath.h"
+#include <dvkmath/dvkmath.h>
 
 #include <functional>
 #include <vector>

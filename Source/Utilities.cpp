@@ -1,7 +1,7 @@
 // Shared helpers over the engine's C run-time compatibility layer.
 #include "Utilities.h"
 
-#include "plat/crt.h"
+#include <plat/crt.h>
 
 #include <cmath>
 

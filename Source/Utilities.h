@@ -1,7 +1,7 @@
 // Small helpers shared by every subsystem: random numbers, matrix set-up and path splitting.
 #pragma once
 
-#include "dvkmath/dvkmath.h"
+#include <dvkmath/dvkmath.h>
 
 #include <string>
 

@@ -1,9 +1,8 @@
 // The item held on the cursor (taking, following, drawing and giving it back), the cursor modes scenes
 // ask for, and the panel's hover and click handling: switch buttons, tooltips, taking an item and the
 // item-on-item events sent to the episode's logic.
-#include "Interface/GamePanel.h"
-
 #include "EngineGlobals.h"
+#include "Interface/GamePanel.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/Logic.h"
 

@@ -1,7 +1,6 @@
 // Motions outside the strip cells: the staging grid of arriving push items, the held item's return
 // flights and bursts, and the flights of found pieces along their key-framed paths.
 #include "Interface/GamePanel.h"
-
 #include "Utilities.h"
 
 #include <dvkgame/ParticleSystem.h>

@@ -1,8 +1,7 @@
 // The game panel's hint button (its recharge, bar and the state kept in the saved episode) and the task
 // tips it hands to the task popup with their sounds.
-#include "Interface/GamePanel.h"
-
 #include "Interface/BookMenu.h"
+#include "Interface/GamePanel.h"
 #include "Interface/ZadanieMenu.h"
 #include "Profiles/UserInfo.h"
 

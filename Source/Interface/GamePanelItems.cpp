@@ -1,7 +1,6 @@
 // Putting items on the panel's strips and taking them off, by name, at the call of the story logic and
 // the scene, and the Add and Remove commands that carry the changes out on a strip.
 #include "Interface/GamePanel.h"
-
 #include "Interface/PredmetMenu.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/Logic.h"

@@ -5,7 +5,6 @@
 #include "EngineGlobals.h"
 #include "Levels/SceneFiles.h"
 #include "Utilities.h"
-#include "plat/fs.h"
 
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/XmlAccess.h>
@@ -13,6 +12,7 @@
 #include <dvkgame/GroupPathObject.h>
 #include <dvkgame/StaticObject3D.h>
 #include <dvkgame/TriangleObject3D.h>
+#include <plat/fs.h>
 
 #include <algorithm>
 #include <memory>

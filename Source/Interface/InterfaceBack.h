@@ -3,10 +3,10 @@
 #pragma once
 
 #include "Levels/BackStateRecords.h"
-#include "plat/wstr.h"
 
 #include <dvkgame/BaseObject.h>
 #include <dvkmath/dvkmath.h>
+#include <plat/wstr.h>
 
 #include <map>
 #include <string>

@@ -1,8 +1,6 @@
 // The animated-object factory: keyword table and registered effect-class creators.
 #include "Levels/AnimObjectFactory.h"
 
-#include "plat/wstr.h"
-
 #include "Objects/AnimObject3D.h"
 #include "Objects/AnimTexture3D.h"
 #include "Objects/Blesk.h"
@@ -30,6 +28,7 @@
 
 #include <dvkgame/BaseGeometryObject.h>
 #include <dvkgame/ParticleSystem.h>
+#include <plat/wstr.h>
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The records a scene holds: its render objects and the simple and complex objects of its logic groups.
 #pragma once
 
-#include "plat/wstr.h"
+#include <plat/wstr.h>
 
 #include <map>
 #include <string>

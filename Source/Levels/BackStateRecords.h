@@ -3,9 +3,8 @@
 // activity queue, the highlights, the zoom, the path objects and the overlays.
 #pragma once
 
-#include "dvkmath/dvkmath.h"
-
 #include <dvkgame/GroupPathObject.h>
+#include <dvkmath/dvkmath.h>
 
 #include <string>
 #include <vector>

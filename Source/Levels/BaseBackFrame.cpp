@@ -1,10 +1,9 @@
 // The scene base per frame: updating and picking the render objects, drawing them in two layers,
 // device resources, the property operations by index and name, and the three sound managers.
-#include "Levels/BaseBack.h"
-
 #include "AppConfig.h"
 #include "EngineGlobals.h"
 #include "Interface/GamePanel.h"
+#include "Levels/BaseBack.h"
 #include "Levels/ScenePick.h"
 #include "MiniGame/BaseMiniGame.h"
 

@@ -3,7 +3,6 @@
 #include "EngineGlobals.h"
 #include "Levels/BaseBack.h"
 #include "Logic/Logic.h"
-#include "plat/crt.h"
 
 #include <dvkcore/RenderSystem.h>
 #include <dvkgame/BaseParamInitEmiter.h>
@@ -13,6 +12,7 @@
 #include <dvkgame/StaticObject3D.h>
 #include <dvkgame/TextManager.h>
 #include <dvkgame/TriangleObject3D.h>
+#include <plat/crt.h>
 
 #include <algorithm>
 #include <cmath>

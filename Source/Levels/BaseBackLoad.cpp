@@ -1,20 +1,19 @@
 // The scene base's loading: the scene file with its render objects and logic groups, the animated
 // objects of its _anim companion, the static models and the pick meshes.
-#include "Levels/BaseBack.h"
-
 #include "EngineGlobals.h"
 #include "Levels/AnimObjectFactory.h"
+#include "Levels/BaseBack.h"
 #include "Levels/BaseBackLog.h"
 #include "Levels/SceneFiles.h"
 #include "Profiles/ObjectState.h"
 #include "Profiles/SaveForm.h"
 #include "Utilities.h"
-#include "plat/fs.h"
 
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/XmlAccess.h>
 #include <dvkgame/StaticObject3D.h>
 #include <dvkgame/TriangleObject3D.h>
+#include <plat/fs.h>
 
 #include <algorithm>
 

@@ -3,10 +3,9 @@
 // pass to the parent scene.
 #include "Levels/BaseBack.h"
 
-#include "plat/wstr.h"
-
 #include <dvkgame/BaseGeometryObject.h>
 #include <dvkgame/TriangleObject3D.h>
+#include <plat/wstr.h>
 
 void CBaseBack::SetObjectUpdate(const std::wstring& scene, const std::wstring& name, int flag)
 {

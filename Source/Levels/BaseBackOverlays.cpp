@@ -5,11 +5,11 @@
 #include "Levels/BaseBack.h"
 #include "Levels/SplitString.h"
 #include "MiniGame/BaseMiniGame.h"
-#include "plat/crt.h"
-#include "plat/wstr.h"
 
 #include <dvkcore/InputSystem.h>
 #include <dvkgame/StaticObject3D.h>
+#include <plat/crt.h>
+#include <plat/wstr.h>
 
 #include <algorithm>
 

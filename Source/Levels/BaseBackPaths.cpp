@@ -3,12 +3,12 @@
 #include "Levels/BaseBack.h"
 #include "Levels/BaseBackLog.h"
 #include "Levels/SceneFiles.h"
-#include "plat/fs.h"
 
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/XmlAccess.h>
 #include <dvkgame/BaseGeometryObject.h>
 #include <dvkgame/GroupPathObject.h>
+#include <plat/fs.h>
 
 #include <tinyxml.h>
 

@@ -2,7 +2,6 @@
 // action, by render-object index or by name, the whole-record and scene operations, and the visit
 // counters of the episode state.
 #include "Levels/BaseBack.h"
-
 #include "Profiles/UserInfo.h"
 
 #include <dvkgame/BaseGeometryObject.h>

@@ -1,9 +1,8 @@
 // The level's frame: the per-frame steps and the drawing in their fixed orders, the reduced frames of the
 // episode's fades, and the hooks of the open region, the portals, the cursor and the held item.
-#include "Levels/BaseLevel.h"
-
 #include "EngineGlobals.h"
 #include "Interface/GamePanel.h"
+#include "Levels/BaseLevel.h"
 #include "Logic/Logic.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "Regions/BaseRegion.h"

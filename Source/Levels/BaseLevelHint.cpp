@@ -2,9 +2,8 @@
 // stages in a fixed order (find, regions to search, items to use, regions to use them in, region and mouse
 // tasks with a text, mouse objects, regions with a mouse task), else a general tip; and the hint test of a
 // region hot spot, which probes the logic for the region it would open.
-#include "Levels/BaseLevel.h"
-
 #include "Interface/BookMenu.h"
+#include "Levels/BaseLevel.h"
 #include "Profiles/UserInfo.h"
 #include "Regions/BaseRegion.h"
 

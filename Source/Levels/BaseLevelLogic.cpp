@@ -2,7 +2,6 @@
 // regions before its own entry, object commands routed to a named region, task commands, counts and
 // item drags repeated on every region, and the developer word "win".
 #include "Levels/BaseLevel.h"
-
 #include "MiniGame/BaseMiniGame.h"
 #include "Profiles/UserInfo.h"
 #include "Regions/BaseRegion.h"

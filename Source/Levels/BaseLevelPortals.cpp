@@ -1,9 +1,8 @@
 // The level's portals and hot spots: the portal list with its hover highlights, and the level's additions
 // to loading, hover, click, cursor and task handling for the group kinds "portal" and "region".
-#include "Levels/BaseLevel.h"
-
 #include "EngineGlobals.h"
 #include "Interface/GamePanel.h"
+#include "Levels/BaseLevel.h"
 #include "Regions/BaseRegion.h"
 
 #include <dvkgame/StaticObject3D.h>

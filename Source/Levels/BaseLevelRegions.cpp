@@ -1,9 +1,8 @@
 // The level's side of its regions: opening one from a Run Region action, its three queue states, closing
 // it on Escape, its close button, a Close Region action or its last task, and the requests and sounds
 // passed to it while it is open.
-#include "Levels/BaseLevel.h"
-
 #include "EngineGlobals.h"
+#include "Levels/BaseLevel.h"
 #include "Logic/BaseEpisod.h"
 #include "Regions/BaseRegion.h"
 

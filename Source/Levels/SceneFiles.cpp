@@ -3,8 +3,6 @@
 
 #include "EngineGlobals.h"
 #include "Utilities.h"
-#include "plat/fs.h"
-#include "plat/wstr.h"
 
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/XmlAccess.h>
@@ -12,6 +10,8 @@
 #include <dvkgame/GroupPathObject.h>
 #include <dvkgame/StaticObject3D.h>
 #include <dvkgame/TriangleObject3D.h>
+#include <plat/fs.h>
+#include <plat/wstr.h>
 
 #include <algorithm>
 #include <map>

@@ -5,7 +5,7 @@
 #include "Levels/AnimObjectFactory.h"
 #include "Levels/BackStateRecords.h"
 
-#include "plat/wstr.h"
+#include <plat/wstr.h>
 
 #include <functional>
 #include <map>

@@ -1,13 +1,14 @@
 // Named actions: CLogic's enumeration texts and its loader of an "Actions" element.
 #include "Logic/Actions.h"
+
 #include "Logic/Logic.h"
 #include "Profiles/SaveForm.h"
 
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/XmlAccess.h>
+
 #include <array>
 #include <utility>
-
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/XmlAccess.h"
 
 namespace
 {

@@ -2,13 +2,13 @@
 // enumerations and phases (CLogic reads them from XML: Actions.cpp).
 #pragma once
 
+#include <plat/wstr.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "plat/wstr.h"
 
 class TiXmlElement;
 

@@ -9,8 +9,8 @@
 #include "MiniGame/BaseMiniGame.h"
 #include "Profiles/UserInfo.h"
 #include "Roliki/Rolik.h"
-#include "dvkcore/RenderSystem.h"
 
+#include <dvkcore/RenderSystem.h>
 #include <dvkgame/GManagerAmbientSound.h>
 #include <dvkgame/GManagerSound.h>
 #include <dvkgame/StaticObject3D.h>

@@ -1,14 +1,14 @@
 // The episode controller's named-action runner, its condition test, its command interpreter and its list
 // of delayed commands.
-#include "Logic/BaseEpisod.h"
-
 #include "Interface/GamePanel.h"
 #include "Levels/BaseLevel.h"
+#include "Logic/BaseEpisod.h"
 #include "Logic/BaseEpisodLog.h"
 #include "Logic/Logic.h"
 #include "Profiles/UserInfo.h"
 #include "Roliki/Rolik.h"
-#include "dvkcore/DebugLog.h"
+
+#include <dvkcore/DebugLog.h>
 
 #include <optional>
 

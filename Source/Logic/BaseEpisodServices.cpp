@@ -1,14 +1,13 @@
 // The episode controller's services to its scenes, regions and the game panel: object operations on a
 // named back, tasks, taking objects and pieces, items, the panel's requests, the diary and the sounds.
-#include "Logic/BaseEpisod.h"
-
 #include "Interface/GamePanel.h"
 #include "Levels/BaseLevel.h"
+#include "Logic/BaseEpisod.h"
 #include "Logic/BaseEpisodLog.h"
 #include "Logic/Logic.h"
 #include "Profiles/UserInfo.h"
-#include "dvkcore/DebugLog.h"
 
+#include <dvkcore/DebugLog.h>
 #include <dvkgame/GManagerAmbientSound.h>
 #include <dvkgame/GManagerSound.h>
 

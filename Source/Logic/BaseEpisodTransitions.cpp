@@ -1,19 +1,18 @@
 // The episode controller's states: the per-frame work of each, the transitions between them, drawing,
 // the fade overlay, pausing and the mini-game entry.
-#include "Logic/BaseEpisod.h"
-
 #include "EngineGlobals.h"
 #include "Interface/BookMenu.h"
 #include "Interface/GamePanel.h"
 #include "Levels/BaseLevel.h"
+#include "Logic/BaseEpisod.h"
 #include "Logic/BaseEpisodLog.h"
 #include "Logic/Logic.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "Profiles/UserManager.h"
 #include "Roliki/Rolik.h"
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/RenderSystem.h"
 
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/RenderSystem.h>
 #include <dvkgame/GManagerAmbientSound.h>
 #include <dvkgame/GManagerSound.h>
 #include <dvkgame/StaticObject3D.h>

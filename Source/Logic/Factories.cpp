@@ -107,7 +107,8 @@
 #include "Regions/Level8Region2.h"
 #include "Regions/Level8Region3.h"
 #include "Roliki/Rolik.h"
-#include "plat/wstr.h"
+
+#include <plat/wstr.h>
 
 #include <array>
 #include <cwchar>

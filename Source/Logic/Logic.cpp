@@ -10,11 +10,12 @@
 #include "Personages/DialogPersonag.h"
 #include "Profiles/UserManager.h"
 #include "Roliki/Rolik.h"
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/InputSystem.h"
-#include "dvkcore/RenderSystem.h"
-#include "dvkgame/BaseGeometryObject.h"
-#include "dvkgame/StaticObject3D.h"
+
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/InputSystem.h>
+#include <dvkcore/RenderSystem.h>
+#include <dvkgame/BaseGeometryObject.h>
+#include <dvkgame/StaticObject3D.h>
 
 namespace
 {

@@ -6,7 +6,8 @@
 #include "Logic/EpisodInfo.h"
 #include "Logic/PredmetInfo.h"
 #include "Logic/StepInfo.h"
-#include "plat/wstr.h"
+
+#include <plat/wstr.h>
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,6 @@
 // The lasting marks that commands leave in the current profile: the diary tabs they open and the
 // cut-scenes they run, applied or withdrawn for one command, one action table or a whole episode.
 #include "Logic/Logic.h"
-
 #include "Profiles/UserInfo.h"
 
 namespace

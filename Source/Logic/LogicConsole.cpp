@@ -7,11 +7,11 @@
 #include "Levels/SplitString.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/Logic.h"
-#include "plat/wstr.h"
 
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/InputSystem.h>
 #include <dvkgame/GUIEditBox.h>
+#include <plat/wstr.h>
 
 namespace
 {

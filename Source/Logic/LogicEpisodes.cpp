@@ -1,16 +1,16 @@
 // The episode files: logic.xml's episode list, one description per episode file, and the two ways a
 // description becomes the player's episode state (a new episode, or merged with a saved game).
-#include "Logic/Logic.h"
-
 #include "EngineGlobals.h"
 #include "LoadProgress.h"
 #include "Logic/BaseEpisod.h"
+#include "Logic/Logic.h"
 #include "Profiles/BackSaveInfo.h"
 #include "Profiles/SaveForm.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/XmlAccess.h"
+
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/XmlAccess.h>
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
 // The item registry: predmets.xml read into the find, push, free and replace maps, with the items'
 // models loaded and their texts resolved.
-#include "Logic/Logic.h"
-
 #include "EngineGlobals.h"
 #include "LoadProgress.h"
-#include "dvkcore/DataNumber.h"
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/RenderSystem.h"
-#include "dvkcore/XmlAccess.h"
-#include "dvkgame/GameCore.h"
-#include "dvkgame/TextManager.h"
+#include "Logic/Logic.h"
+
+#include <dvkcore/DataNumber.h>
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/RenderSystem.h>
+#include <dvkcore/XmlAccess.h>
+#include <dvkgame/GameCore.h>
+#include <dvkgame/TextManager.h>
 
 #include <optional>
 #include <vector>

@@ -1,24 +1,24 @@
 // The registries of levels, regions, mini-games, cut-scenes and dialog players: their loaders, look-ups,
 // the start of a mini-game step, re-initialisation after a device reset and the clean-up.
-#include "Logic/Logic.h"
-
 #include "EngineGlobals.h"
 #include "Levels/BaseLevel.h"
 #include "LoadProgress.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/Factories.h"
+#include "Logic/Logic.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "Personages/DialogPersonag.h"
 #include "Regions/BaseRegion.h"
 #include "Roliki/Rolik.h"
 #include "Roliki/RolikInterface.h"
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/XmlAccess.h"
-#include "dvkgame/BaseGeometryObject.h"
-#include "dvkgame/DialogManager.h"
-#include "dvkgame/GUIForm.h"
-#include "plat/process.h"
-#include "plat/win32types.h"
+
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/XmlAccess.h>
+#include <dvkgame/BaseGeometryObject.h>
+#include <dvkgame/DialogManager.h>
+#include <dvkgame/GUIForm.h>
+#include <plat/process.h>
+#include <plat/win32types.h>
 
 std::vector<CBaseLevel*> gLevels;
 std::vector<CBaseRegion*> gRegions;

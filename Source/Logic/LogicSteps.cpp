@@ -1,17 +1,17 @@
 // The story steps: Steps.xml, the start of the game at the saved step, what each step does when it
 // starts and ends, the reset of the progress and the developer navigation.
-#include "Logic/Logic.h"
-
 #include "GameState.h"
 #include "Interface/GamePanel.h"
 #include "Levels/BaseLevel.h"
 #include "Logic/BaseEpisod.h"
+#include "Logic/Logic.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "Profiles/UserManager.h"
 #include "Roliki/Rolik.h"
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/XmlAccess.h"
-#include "dvkgame/BaseGeometryObject.h"
+
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/XmlAccess.h>
+#include <dvkgame/BaseGeometryObject.h>
 
 #include <array>
 #include <utility>

@@ -1,7 +1,7 @@
 // The item records of predmets.xml: inventory ("push", "free") items and hidden-object ("find") items.
 #pragma once
 
-#include "dvkcore/Mesh.h"
+#include <dvkcore/Mesh.h>
 
 #include <cstdint>
 #include <string>

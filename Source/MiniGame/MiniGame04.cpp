@@ -5,10 +5,9 @@
 #include "Game.h"
 #include "Interface/HintMenu.h"
 
-#include <plat/crt.h>
-
 #include <dvkgame/StaticObject3D.h>
 #include <dvkgame/TriangleObject3D.h>
+#include <plat/crt.h>
 #include <plat/win32types.h>
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "Profiles/BaseSaveInfo.h"
 
-#include "plat/wstr.h"
+#include <plat/wstr.h>
 
 #include <map>
 #include <string>

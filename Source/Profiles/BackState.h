@@ -1,7 +1,7 @@
 // The progress of one level in the episode state: its End and Beg counters and those of its regions.
 #pragma once
 
-#include "plat/wstr.h"
+#include <plat/wstr.h>
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 // Little-endian binary forms of the profile files: an appending writer and a bounded reader.
 #include "Profiles/BinaryStream.h"
 
-#include "plat/wstr.h"
+#include <plat/wstr.h>
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Little-endian binary forms of the profile files: an appending writer and a bounded reader.
 #pragma once
 
-#include "dvkmath/dvkmath.h"
+#include <dvkmath/dvkmath.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The saved state of one named scene object: the properties the story changed, each with a "saved" mark.
 #pragma once
 
-#include "dvkmath/dvkmath.h"
+#include <dvkmath/dvkmath.h>
 
 #include <cstdint>
 #include <string>

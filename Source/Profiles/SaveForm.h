@@ -2,7 +2,8 @@
 #pragma once
 
 #include "Profiles/BinaryStream.h"
-#include "plat/wstr.h"
+
+#include <plat/wstr.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "Profiles/SaveForm.h"
 
-#include "dvkcore/DebugLog.h"
+#include <dvkcore/DebugLog.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,13 @@
 // The users manager: loading, saving and deleting the profile files of the save root.
 #include "Profiles/UserManager.h"
 
+#include "AppGlobals.h"
+
+#include <dvkcore/DebugLog.h>
+#include <plat/fs.h>
+#include <plat/process.h>
+#include <plat/wstr.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -8,12 +15,6 @@
 #include <filesystem>
 #include <optional>
 #include <utility>
-
-#include "AppGlobals.h"
-#include "dvkcore/DebugLog.h"
-#include "plat/fs.h"
-#include "plat/process.h"
-#include "plat/wstr.h"
 
 CUserManager* gUserManager = nullptr;
 

@@ -1,11 +1,11 @@
 // The users manager: every player profile known to the game and its file Users\<name>.dat in the save root.
 #pragma once
 
+#include "Profiles/UserInfo.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Profiles/UserInfo.h"
 
 class CUserManager
 {

@@ -1,11 +1,10 @@
 // The region's frame: the eased zoom out of the clicked point into the shared frame, the open scene's
 // per-frame steps in their fixed order with the frame's result, the closing zoom and the two drawing passes.
-#include "Regions/BaseRegion.h"
-
 #include "EngineGlobals.h"
 #include "Interface/HintMenu.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "Profiles/UserInfo.h"
+#include "Regions/BaseRegion.h"
 
 #include <dvkgame/Camera.h>
 #include <dvkgame/GUIForm.h>

@@ -5,7 +5,8 @@
 #include "Interface/GamePanel.h"
 #include "Interface/HintMenu.h"
 #include "Profiles/UserInfo.h"
-#include "plat/wstr.h"
+
+#include <plat/wstr.h>
 
 #include <iterator>
 

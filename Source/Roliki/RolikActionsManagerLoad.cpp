@@ -1,15 +1,13 @@
 // The shot file: the shot's settings, its objects by kind, its actions, camera and subtitles.
-#include "Roliki/RolikActionsManager.h"
-
+#include "Levels/AnimObjectFactory.h"
 #include "Roliki/AnimAlpha.h"
 #include "Roliki/RANabeg.h"
 #include "Roliki/RCullSwitch.h"
 #include "Roliki/ROGroupModel.h"
 #include "Roliki/RolikActionFactory.h"
+#include "Roliki/RolikActionsManager.h"
 #include "Roliki/RolikCamera.h"
 #include "Roliki/RolikObjectFactory.h"
-
-#include "Levels/AnimObjectFactory.h"
 
 #include <dvkcore/XmlAccess.h>
 #include <dvkgame/GameCore.h>

@@ -2,8 +2,9 @@
 // render settings (Data/BaseSetings.xml in the working folder).
 #pragma once
 
-#include <benchmark/benchmark.h>
 #include <dvkcore/RenderSystem.h>
+
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 

@@ -1,14 +1,13 @@
 // Resolver speed: exact-case paths, paths in another case (cached listings) and misses, in a large folder,
 // beside the bare reference of one stat of the same exact path.
+#include "TempDir.h"
+
 #include <plat/fs.h>
 
 #include <benchmark/benchmark.h>
-
-#include "TempDir.h"
+#include <sys/stat.h>
 
 #include <string>
-
-#include <sys/stat.h>
 
 namespace
 {

@@ -8,10 +8,10 @@
 #include "BareGl.h"
 #include "EngineRender.h"
 
-#include <benchmark/benchmark.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/Texture.h>
 
+#include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <string>

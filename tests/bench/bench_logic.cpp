@@ -3,8 +3,9 @@
 #include "EngineGlobals.h"
 #include "Levels/BaseLevel.h"
 #include "Logic/Logic.h"
-#include "dvkcore/DebugLog.h"
-#include "dvkgame/GameCore.h"
+
+#include <dvkcore/DebugLog.h>
+#include <dvkgame/GameCore.h>
 
 #include <TempDir.h>
 #include <benchmark/benchmark.h>

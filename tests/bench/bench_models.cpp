@@ -1,13 +1,13 @@
 // Model files at scene scale: parsing and loading a file of 300 pictures, and one pick walk over 300
 // pick meshes, as a scene does each frame.
+#include "TempDir.h"
+
 #include <dvkcore/Mesh.h>
 #include <dvkcore/RenderSystem.h>
-#include <dvkfixture/ModelFileBuilder.h>
 #include <dvkgame/TriangleObject3D.h>
 
 #include <benchmark/benchmark.h>
-
-#include "TempDir.h"
+#include <dvkfixture/ModelFileBuilder.h>
 
 #include <memory>
 #include <string>

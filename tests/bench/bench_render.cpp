@@ -4,12 +4,11 @@
 #include "BareGl.h"
 #include "EngineRender.h"
 
-#include <benchmark/benchmark.h>
-
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/Texture.h>
 
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <cstdlib>

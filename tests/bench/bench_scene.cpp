@@ -4,11 +4,12 @@
 #include "EngineGlobals.h"
 #include "Levels/BaseBack.h"
 
+#include <dvkcore/RenderSystem.h>
+#include <dvkgame/GameCore.h>
+
 #include <TempDir.h>
 #include <benchmark/benchmark.h>
-#include <dvkcore/RenderSystem.h>
 #include <dvkfixture/ModelFileBuilder.h>
-#include <dvkgame/GameCore.h>
 #include <epoxy/gl.h>
 
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #include "HiddenObjectRooms.h"
 #include "Shot.h"
 
-#include "plat/wstr.h"
+#include <plat/wstr.h>
 
 #include <gtest/gtest.h>
 

@@ -16,12 +16,12 @@
 #include "Regions/BaseRegion.h"
 #include "RepoPaths.h"
 
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/TestAids.h"
-#include "dvkcore/WindowSystem.h"
-#include "dvksound/SoundLog.h"
-#include "plat/fs.h"
-#include "plat/wstr.h"
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/TestAids.h>
+#include <dvkcore/WindowSystem.h>
+#include <dvksound/SoundLog.h>
+#include <plat/fs.h>
+#include <plat/wstr.h>
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -3,7 +3,6 @@
 // the mini-games run by a room, the hall's puzzle rooms, and a data author's new room.
 #include "EpisodePlay.h"
 #include "HiddenObjectRooms.h"
-
 #include "Interface/GamePanel.h"
 #include "Levels/BaseLevel.h"
 #include "Levels/Level24.h"
@@ -12,7 +11,7 @@
 #include "MiniGame/BaseMiniGame.h"
 #include "Regions/BaseRegion.h"
 
-#include "plat/wstr.h"
+#include <plat/wstr.h>
 
 #include <gtest/gtest.h>
 

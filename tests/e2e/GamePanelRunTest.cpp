@@ -9,7 +9,7 @@
 #include "Profiles/UserManager.h"
 #include "Shot.h"
 
-#include "plat/wstr.h"
+#include <plat/wstr.h>
 
 #include <gtest/gtest.h>
 

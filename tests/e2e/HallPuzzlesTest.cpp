@@ -2,7 +2,6 @@
 // that vanish in Back_026, the bricks of Back_029 whose order slides the hatch, which stays where it went
 // after the game is quit and started again, and the dripping cellar Back_019.
 #include "EpisodePlay.h"
-
 #include "Levels/Level19.h"
 #include "Levels/Level29.h"
 #include "Logic/BaseEpisod.h"
@@ -10,7 +9,7 @@
 #include "Objects/Points.h"
 #include "Shot.h"
 
-#include "plat/wstr.h"
+#include <plat/wstr.h>
 
 #include <gtest/gtest.h>
 

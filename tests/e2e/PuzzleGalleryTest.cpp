@@ -4,7 +4,7 @@
 // The games are played in groups, one start of the game per group, so ctest runs the groups side by side.
 #include "EpisodePlay.h"
 
-#include "plat/wstr.h"
+#include <plat/wstr.h>
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,11 @@
 #include "Profiles/UserManager.h"
 #include "Shot.h"
 
-#include "plat/fs.h"
-#include "plat/wstr.h"
-
-#include <gtest/gtest.h>
+#include <plat/fs.h>
+#include <plat/wstr.h>
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>

@@ -6,8 +6,8 @@
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
 
-#include "plat/fs.h"
-#include "plat/wstr.h"
+#include <plat/fs.h>
+#include <plat/wstr.h>
 
 #include <gtest/gtest.h>
 

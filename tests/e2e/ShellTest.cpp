@@ -2,7 +2,7 @@
 // main loop, quit and release, and starts with a missing configuration, a bad game.ini, no logos.
 #include "GameRunTest.h"
 
-#include "plat/process.h"
+#include <plat/process.h>
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,11 @@
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
 
-#include "plat/fs.h"
-#include "plat/wstr.h"
-
-#include <gtest/gtest.h>
+#include <plat/fs.h>
+#include <plat/wstr.h>
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

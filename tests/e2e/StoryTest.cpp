@@ -11,7 +11,7 @@
 #include "Profiles/UserInfo.h"
 #include "Shot.h"
 
-#include "plat/wstr.h"
+#include <plat/wstr.h>
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "Regions/Level3Region2.h"
 #include "Shot.h"
 
-#include "plat/wstr.h"
+#include <plat/wstr.h>
 
 #include <gtest/gtest.h>
 

@@ -2,17 +2,19 @@
 // load, writing them, and copies of the demo data's folders the loads need besides.
 #pragma once
 
+#include <dvkcore/DebugLog.h>
+#include <plat/fs.h>
+
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <dvkcore/DebugLog.h>
 #include <filesystem>
 #include <fstream>
-#include <plat/fs.h>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace fuzzfiles

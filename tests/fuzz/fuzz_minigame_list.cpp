@@ -17,7 +17,6 @@
 #include <dvkgame/Camera.h>
 #include <dvkgame/GameCore.h>
 #include <dvkgame/MouseCursor.h>
-
 #include <plat/wstr.h>
 
 #include <string>

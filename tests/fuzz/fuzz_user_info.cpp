@@ -1,11 +1,11 @@
 // Fuzz target: a profile file read from arbitrary bytes never crashes, leaks or reads out of bounds, and
 // a profile that reads back is stable after one write and read.
+#include "Profiles/UserInfo.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "Profiles/UserInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

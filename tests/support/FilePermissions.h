@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>

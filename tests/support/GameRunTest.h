@@ -8,7 +8,6 @@
 #include <plat/fs.h>
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <algorithm>

@@ -1,11 +1,12 @@
 // Temporary folders, working-folder and environment scopes for tests.
 #include "TempDir.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace dvktest
 {

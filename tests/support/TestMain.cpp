@@ -1,6 +1,7 @@
 // Test entry point: every test program runs headless and isolated from the player's files.
-#include <gtest/gtest.h>
 #include <plat/SanitizerDefaults.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 

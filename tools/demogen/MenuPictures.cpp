@@ -4,7 +4,6 @@
 #include "MenuPictures.h"
 
 #include <dvkfixture/Materials.h>
-
 #include <stb/stb_truetype.h>
 
 #include <algorithm>

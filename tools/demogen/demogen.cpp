@@ -6,7 +6,6 @@
 
 #include <dvkfixture/Canvas.h>
 #include <dvkfixture/ModelFileBuilder.h>
-
 #include <stb/stb_image_write.h>
 
 #include <algorithm>

@@ -13,7 +13,6 @@
 #include <dvkgame/GUIForm.h>
 #include <dvkgame/GameCore.h>
 #include <dvkgame/StaticObject3D.h>
-
 #include <plat/SanitizerDefaults.h>
 #include <plat/wstr.h>
 

@@ -10,7 +10,6 @@
 #include <dvkfixture/Materials.h>
 
 #include <cmath>
-
 #include <cstdio>
 #include <string>
 #include <vector>

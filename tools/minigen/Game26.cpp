@@ -11,10 +11,9 @@
 // the ball: every way of setting the four devices on the sockets is played with the game's physics, and
 // the first that uses all four and brings the ball to rest in the cup gives the script; the ball left
 // alone must never reach the cup.
+#include "MiniGame/MiniGame26Physics.h"
 #include "MiniGen.h"
 #include "Paint.h"
-
-#include "MiniGame/MiniGame26Physics.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,6 @@
 #include "ScenePainters.h"
 
 #include <dvkfixture/Materials.h>
-
 #include <stb/stb_truetype.h>
 
 #include <algorithm>

@@ -1,8 +1,7 @@
 // Data numbers limited to their range before they become indices, counts or sizes.
-#include "dvkcore/DataNumber.h"
-
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/XmlAccess.h"
+#include <dvkcore/DataNumber.h>
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/XmlAccess.h>
 
 #include <cmath>
 #include <limits>

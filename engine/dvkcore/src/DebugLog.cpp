@@ -1,6 +1,5 @@
 // The debug log: reports prepared per thread, kept in memory and written as rows of an HTML table.
-#include "dvkcore/DebugLog.h"
-
+#include <dvkcore/DebugLog.h>
 #include <plat/fs.h>
 #include <plat/win32types.h>
 #include <plat/wstr.h>

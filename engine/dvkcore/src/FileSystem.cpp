@@ -1,8 +1,6 @@
 // Search folders and data packs: where the engine looks for a file the game names.
-#include "dvkcore/FileSystem.h"
-
-#include "dvkcore/DebugLog.h"
-
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/FileSystem.h>
 #include <plat/fs.h>
 #include <plat/win32types.h>
 

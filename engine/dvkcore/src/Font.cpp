@@ -1,10 +1,9 @@
 // CFont and its face: SDL2_ttf glyphs packed into an atlas on demand, text measures and line layout.
+#include "internal/FontFace.h"
+
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/Font.h>
 #include <dvkcore/RenderSystem.h>
-
-#include "internal/FontFace.h"
-
 #include <plat/wstr.h>
 
 #include <SDL2/SDL.h>

@@ -1,9 +1,7 @@
 // Frame-time log: per-frame lines, each flushed at once, so a killed run keeps them all and a watcher
 // (the real-window tests) can count the frames drawn so far.
-#include "dvkcore/FrameTimeLog.h"
-
-#include "dvkcore/DebugLog.h"
-
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/FrameTimeLog.h>
 #include <plat/fs.h>
 
 #include <algorithm>

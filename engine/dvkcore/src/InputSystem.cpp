@@ -1,9 +1,8 @@
 // Keyboard and mouse state from injected input (the window's events among it), latched once per frame.
-#include <dvkcore/InputSystem.h>
-
 #include "internal/KeyMaps.h"
 #include "internal/WindowRecord.h"
 
+#include <dvkcore/InputSystem.h>
 #include <plat/wstr.h>
 
 #include <SDL.h>

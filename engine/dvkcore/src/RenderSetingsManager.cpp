@@ -1,11 +1,10 @@
 // Named render settings: our XML of Direct3D 9 states, merged file after file.
+#include "internal/RenderState.h"
+
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/RenderSetingsManager.h>
 #include <dvkcore/XmlAccess.h>
 #include <dvkcore/d3dtypes.h>
-
-#include "internal/RenderState.h"
-
 #include <plat/fs.h>
 #include <plat/win32types.h>
 #include <plat/wstr.h>

@@ -1,11 +1,10 @@
 // The renderer's device life: display modes, start and re-start, the frame, the wide view, screenshots.
+#include "internal/GlDevice.h"
+
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/FileSystem.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/ViewMatrices.h>
-
-#include "internal/GlDevice.h"
-
 #include <plat/fs.h>
 #include <plat/wstr.h>
 

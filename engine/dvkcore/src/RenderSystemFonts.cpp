@@ -1,14 +1,13 @@
 // The font members of CRenderSystem: font resources from the configuration, CreateFontW, DrawTextW.
+#include "internal/FontFace.h"
+#include "internal/ModelCache.h"
+
 #include <dvkcore/DataNumber.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/Font.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/ScreenQuads.h>
 #include <dvkcore/XmlAccess.h>
-
-#include "internal/FontFace.h"
-#include "internal/ModelCache.h"
-
 #include <plat/fs.h>
 #include <plat/win32types.h>
 

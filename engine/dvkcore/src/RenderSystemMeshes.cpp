@@ -1,15 +1,14 @@
 // The model side of the renderer: models, pick meshes and point sets loaded from the model-file cache,
 // their file transforms and boxes, and the drawing of meshes through the current states.
+#include "internal/GlDevice.h"
+#include "internal/ModelCache.h"
+#include "internal/RenderBackend.h"
+
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/Mesh.h>
 #include <dvkcore/MeshDraw.h>
 #include <dvkcore/MeshPoint.h>
 #include <dvkcore/RenderSystem.h>
-
-#include "internal/GlDevice.h"
-#include "internal/ModelCache.h"
-#include "internal/RenderBackend.h"
-
 #include <plat/fs.h>
 #include <plat/win32types.h>
 #include <plat/wstr.h>

@@ -1,12 +1,11 @@
 // The renderer's states, transforms, materials, lights, render settings, vertex layouts and draw calls.
-#include <dvkcore/DebugLog.h>
-#include <dvkcore/RenderSystem.h>
-
 #include "internal/GlDevice.h"
 #include "internal/RenderBackend.h"
 #include "internal/TextureRecord.h"
 #include "internal/VertexBufferRecord.h"
 
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/RenderSystem.h>
 #include <plat/wstr.h>
 
 namespace dvkcore

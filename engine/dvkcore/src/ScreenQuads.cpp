@@ -1,10 +1,9 @@
 // Pixel-space quads through the renderer's states: the one way text, GUI pictures and cursors are drawn.
+#include "internal/RenderBackend.h"
+
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/ScreenQuads.h>
 #include <dvkcore/Texture.h>
-
-#include "internal/RenderBackend.h"
-
 #include <plat/win32types.h>
 
 #include <iterator>

@@ -1,15 +1,13 @@
 // Test aids of the game binary: frame limit, fixed frame time, scripted input and screenshots.
-#include <dvkcore/TestAids.h>
+#include "internal/InputScript.h"
+#include "internal/WindowRecord.h"
 
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/ScreenQuads.h>
+#include <dvkcore/TestAids.h>
 #include <dvkcore/Timer.h>
 #include <dvkcore/WindowSystem.h>
-
-#include "internal/InputScript.h"
-#include "internal/WindowRecord.h"
-
 #include <plat/fs.h>
 #include <plat/wstr.h>
 

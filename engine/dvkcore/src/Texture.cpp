@@ -1,9 +1,8 @@
 // Textures: shared records, header reads at load, decoding with stb_image on first use.
-#include <dvkcore/DebugLog.h>
-#include <dvkcore/Texture.h>
-
 #include "internal/TextureRecord.h"
 
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/Texture.h>
 #include <plat/win32types.h>
 #include <plat/wstr.h>
 

@@ -1,9 +1,8 @@
 // Texture look-up and sharing: one record per resolved file, the header read at load.
-#include <dvkcore/DebugLog.h>
-#include <dvkcore/TextureManager.h>
-
 #include "internal/TextureRecord.h"
 
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/TextureManager.h>
 #include <plat/fs.h>
 #include <plat/win32types.h>
 #include <plat/wstr.h>

@@ -1,5 +1,5 @@
 // Frame timer on the monotonic clock, with a process-wide fixed step for deterministic runs.
-#include "dvkcore/Timer.h"
+#include <dvkcore/Timer.h>
 
 #include <atomic>
 #include <chrono>

@@ -1,9 +1,8 @@
 // Vertex buffers: memory vertices uploaded to a GL buffer on the next draw after a change.
-#include <dvkcore/DebugLog.h>
-#include <dvkcore/VertexBuffer.h>
-
 #include "internal/VertexBufferRecord.h"
 
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/VertexBuffer.h>
 #include <plat/win32types.h>
 
 #include <epoxy/gl.h>

@@ -1,7 +1,6 @@
 // Vertex-buffer bookkeeping for the log.
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/VertexBufferManager.h>
-
 #include <plat/fs.h>
 #include <plat/wstr.h>
 

@@ -1,14 +1,12 @@
 // The game window over SDL2: creation with the GL context, the message pump and the window procedure.
-#include <dvkcore/WindowSystem.h>
-
-#include <dvkcore/DebugLog.h>
-#include <dvkcore/InputSystem.h>
-
 #include "internal/DrawableSize.h"
 #include "internal/InputEvents.h"
 #include "internal/InputScript.h"
 #include "internal/WindowRecord.h"
 
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/InputSystem.h>
+#include <dvkcore/WindowSystem.h>
 #include <plat/fs.h>
 #include <plat/wstr.h>
 

@@ -1,9 +1,7 @@
 // Case-insensitive look-ups and value readers over TinyXML, and loading documents from wide game paths.
-#include "dvkcore/XmlAccess.h"
-
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/XmlNesting.h"
-
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/XmlAccess.h>
+#include <dvkcore/XmlNesting.h>
 #include <plat/fs.h>
 #include <plat/wstr.h>
 

@@ -1,7 +1,7 @@
 // The nesting depth of an XML text as TinyXML 2.6 would parse it, read without recursion. Each step below
 // mirrors the TinyXML routine named in its comment; where TinyXML reports an error the scan stops, since
 // the parser reads nothing after it.
-#include "dvkcore/XmlNesting.h"
+#include <dvkcore/XmlNesting.h>
 
 #include <optional>
 #include <string>

@@ -1,7 +1,6 @@
 // Placement of an object: position, axes and scale to the location matrix, then the world matrix.
-#include <dvkgame/BaseGeometryObject.h>
-
 #include <dvkcore/RenderSystem.h>
+#include <dvkgame/BaseGeometryObject.h>
 
 #include <cmath>
 

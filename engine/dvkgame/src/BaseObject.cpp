@@ -1,7 +1,6 @@
 // The common object: name, visibility, alpha; every life-cycle operation does nothing by default.
-#include <dvkgame/BaseObject.h>
-
 #include <dvkcore/DebugLog.h>
+#include <dvkgame/BaseObject.h>
 #include <dvkgame/GameCore.h>
 
 namespace dvkgame

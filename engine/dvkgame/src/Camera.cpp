@@ -1,8 +1,7 @@
 // Camera matrices and the screen <-> world-plane mappings.
-#include <dvkgame/Camera.h>
-
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/ViewMatrices.h>
+#include <dvkgame/Camera.h>
 #include <dvkgame/GameCore.h>
 
 #include <cmath>

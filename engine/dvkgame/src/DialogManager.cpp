@@ -1,9 +1,4 @@
 // Dialog files, the line sequence of a running dialog, bubbles and their text.
-#include <dvkgame/BaseObject.h>
-#include <dvkgame/DialogManager.h>
-#include <dvkgame/InitInfoFont.h>
-#include <dvkgame/TextManager.h>
-
 #include "internal/GuiSpace.h"
 
 #include <dvkcore/DataNumber.h>
@@ -13,7 +8,10 @@
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/ScreenQuads.h>
 #include <dvkcore/XmlAccess.h>
-
+#include <dvkgame/BaseObject.h>
+#include <dvkgame/DialogManager.h>
+#include <dvkgame/InitInfoFont.h>
+#include <dvkgame/TextManager.h>
 #include <plat/win32types.h>
 #include <plat/wstr.h>
 

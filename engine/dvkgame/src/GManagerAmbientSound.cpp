@@ -1,8 +1,6 @@
 // The per-owner ambient and music player: loops, randomly repeated one-shots, StopAll and Restart.
 #include <dvkgame/GManagerAmbientSound.h>
-
 #include <dvkgame/GameCore.h>
-
 #include <plat/crt.h>
 #include <plat/wstr.h>
 

@@ -1,6 +1,5 @@
 // The per-owner one-shot player: delayed requests on the sound system's clock, owner-wide pause and stop.
 #include <dvkgame/GManagerSound.h>
-
 #include <dvkgame/GameCore.h>
 
 #include <algorithm>

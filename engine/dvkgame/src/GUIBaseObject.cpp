@@ -1,12 +1,4 @@
 // Common control behaviour: attributes, event bits, commands, placement through the parent forms.
-#include <dvkgame/GUIBaseObject.h>
-#include <dvkgame/GUIForm.h>
-#include <dvkgame/GameCore.h>
-#include <dvkgame/MouseCursor.h>
-#include <dvkgame/ScriptFunctions.h>
-#include <dvkgame/StaticObject3D.h>
-#include <dvkgame/TriangleObject3D.h>
-
 #include "internal/GuiSpace.h"
 
 #include <dvkcore/DataNumber.h>
@@ -14,7 +6,13 @@
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/ScreenQuads.h>
 #include <dvkcore/XmlAccess.h>
-
+#include <dvkgame/GUIBaseObject.h>
+#include <dvkgame/GUIForm.h>
+#include <dvkgame/GameCore.h>
+#include <dvkgame/MouseCursor.h>
+#include <dvkgame/ScriptFunctions.h>
+#include <dvkgame/StaticObject3D.h>
+#include <dvkgame/TriangleObject3D.h>
 #include <plat/fs.h>
 #include <plat/win32types.h>
 #include <plat/wstr.h>

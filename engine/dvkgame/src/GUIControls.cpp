@@ -1,8 +1,4 @@
 // Button, label, picture, check box, slider and list box, with their looks and text.
-#include <dvkgame/GUIControls.h>
-#include <dvkgame/GUIForm.h>
-#include <dvkgame/InitInfoFont.h>
-
 #include "internal/GuiSpace.h"
 
 #include <dvkcore/DataNumber.h>
@@ -10,7 +6,9 @@
 #include <dvkcore/Font.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/XmlAccess.h>
-
+#include <dvkgame/GUIControls.h>
+#include <dvkgame/GUIForm.h>
+#include <dvkgame/InitInfoFont.h>
 #include <plat/win32types.h>
 #include <plat/wstr.h>
 

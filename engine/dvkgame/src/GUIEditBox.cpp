@@ -1,13 +1,11 @@
 // Edit box: focus, typed text, caret keys.
-#include <dvkgame/GUIEditBox.h>
-#include <dvkgame/GUIForm.h>
-
 #include "internal/GuiSpace.h"
 
 #include <dvkcore/InputSystem.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/XmlAccess.h>
-
+#include <dvkgame/GUIEditBox.h>
+#include <dvkgame/GUIForm.h>
 #include <plat/win32types.h>
 
 #include <cmath>

@@ -1,16 +1,14 @@
 // Form files, child controls in file order, placement of the whole form.
+#include "internal/GuiSpace.h"
+
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/XmlAccess.h>
 #include <dvkgame/GUIControls.h>
 #include <dvkgame/GUIEditBox.h>
 #include <dvkgame/GUIForm.h>
 #include <dvkgame/GUIMessageBox.h>
 #include <dvkgame/StaticObject3D.h>
 #include <dvkgame/TextManager.h>
-
-#include "internal/GuiSpace.h"
-
-#include <dvkcore/DebugLog.h>
-#include <dvkcore/XmlAccess.h>
-
 #include <plat/fs.h>
 #include <plat/win32types.h>
 #include <plat/wstr.h>

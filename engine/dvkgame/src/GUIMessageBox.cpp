@@ -1,13 +1,11 @@
 // Message box: content, layout around its anchor, closing by its buttons or Escape.
-#include <dvkgame/GUIControls.h>
-#include <dvkgame/GUIMessageBox.h>
-
 #include "internal/GuiSpace.h"
 
 #include <dvkcore/InputSystem.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/XmlAccess.h>
-
+#include <dvkgame/GUIControls.h>
+#include <dvkgame/GUIMessageBox.h>
 #include <plat/win32types.h>
 
 #include <tinyxml.h>

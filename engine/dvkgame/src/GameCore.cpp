@@ -1,10 +1,9 @@
 // The game core: the engine's systems, made together and deleted together.
-#include <dvkgame/GameCore.h>
-
 #include <dvkcore/FileSystem.h>
 #include <dvkcore/InputSystem.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/WindowSystem.h>
+#include <dvkgame/GameCore.h>
 #include <dvkgame/GameSoundSystem.h>
 #include <dvkgame/ModelAnimationManager.h>
 #include <dvkgame/ParticleStateManager.h>

@@ -1,7 +1,6 @@
 // Lights handed to the renderer's light slots.
-#include <dvkgame/GameLight.h>
-
 #include <dvkgame/GameCore.h>
+#include <dvkgame/GameLight.h>
 
 namespace dvkgame
 {

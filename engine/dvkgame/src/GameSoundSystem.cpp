@@ -1,8 +1,7 @@
 // The game's sound system over the dvksound back ends: the sound list, groups, named plays.
-#include <dvkgame/GameSoundSystem.h>
-
 #include <dvkcore/Timer.h>
 #include <dvkcore/XmlAccess.h>
+#include <dvkgame/GameSoundSystem.h>
 #include <dvksound/SoundBackend.h>
 #include <dvksound/SoundLog.h>
 #include <plat/fs.h>

@@ -1,8 +1,6 @@
 // Random points spread evenly over the area of a set of triangles.
-#include <dvkgame/GeometryRegion3D.h>
-
 #include <dvkcore/Mesh.h>
-
+#include <dvkgame/GeometryRegion3D.h>
 #include <plat/crt.h>
 
 #include <algorithm>

@@ -1,11 +1,8 @@
 // Path groups: key tracks read from a GroupPath element, played over time on the bound objects.
-#include <dvkgame/GroupPathObject.h>
-
-#include <dvkgame/BaseGeometryObject.h>
-
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/XmlAccess.h>
-
+#include <dvkgame/BaseGeometryObject.h>
+#include <dvkgame/GroupPathObject.h>
 #include <plat/wstr.h>
 
 #include <tinyxml.h>

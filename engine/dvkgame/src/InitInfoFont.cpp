@@ -1,10 +1,9 @@
 // The default font description and the reader of font-description attributes.
-#include "dvkgame/InitInfoFont.h"
-
-#include "dvkcore/DataNumber.h"
-#include "dvkcore/Font.h"
-#include "dvkcore/RenderSystem.h"
-#include "dvkcore/XmlAccess.h"
+#include <dvkcore/DataNumber.h>
+#include <dvkcore/Font.h>
+#include <dvkcore/RenderSystem.h>
+#include <dvkcore/XmlAccess.h>
+#include <dvkgame/InitInfoFont.h>
 
 #include <limits>
 

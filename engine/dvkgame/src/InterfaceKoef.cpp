@@ -1,8 +1,7 @@
 // The interface factors, kept for the whole process like the device they describe.
-#include <dvkgame/InterfaceKoef.h>
-
 #include <dvkcore/RenderSystem.h>
 #include <dvkgame/GameCore.h>
+#include <dvkgame/InterfaceKoef.h>
 
 namespace dvkgame
 {

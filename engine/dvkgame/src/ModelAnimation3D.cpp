@@ -1,11 +1,10 @@
 // Animated models: frame timing for once, loop and blended plays, pose interpolation, drawing.
-#include <dvkgame/ModelAnimation3D.h>
-
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/MeshDraw.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/ViewMatrices.h>
 #include <dvkgame/GameCore.h>
+#include <dvkgame/ModelAnimation3D.h>
 #include <plat/win32types.h>
 
 #include <algorithm>

@@ -1,10 +1,9 @@
 // Animation sets: the keyframe file form (Animations > Animation > Cadr) read and checked.
-#include <dvkgame/ModelAnimationManager.h>
-
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/XmlAccess.h>
 #include <dvkgame/GameCore.h>
+#include <dvkgame/ModelAnimationManager.h>
 #include <plat/wstr.h>
 
 namespace dvkgame

@@ -1,6 +1,4 @@
 // Cursor set, selection, animation, drawing and tooltips.
-#include <dvkgame/MouseCursor.h>
-
 #include "internal/GuiSpace.h"
 
 #include <dvkcore/DataNumber.h>
@@ -10,7 +8,7 @@
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/ScreenQuads.h>
 #include <dvkcore/XmlAccess.h>
-
+#include <dvkgame/MouseCursor.h>
 #include <plat/fs.h>
 #include <plat/win32types.h>
 #include <plat/wstr.h>

@@ -1,13 +1,12 @@
 // Emitter descriptions read from our Emiters.xml format.
-#include <dvkgame/ParticleStateManager.h>
+#include "internal/FxXml.h"
 
 #include <dvkcore/DataNumber.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/XmlAccess.h>
+#include <dvkgame/ParticleStateManager.h>
 #include <plat/win32types.h>
 #include <plat/wstr.h>
-
-#include "internal/FxXml.h"
 
 #include <algorithm>
 #include <limits>

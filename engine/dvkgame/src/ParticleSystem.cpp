@@ -1,5 +1,5 @@
 // Particle emitters: spawning, motion, removal, sprite drawing; fragment bursts.
-#include <dvkgame/ParticleSystem.h>
+#include "internal/FxXml.h"
 
 #include <dvkcore/DataNumber.h>
 #include <dvkcore/DebugLog.h>
@@ -9,12 +9,11 @@
 #include <dvkcore/XmlAccess.h>
 #include <dvkgame/GameCore.h>
 #include <dvkgame/ParamInitEmiterStaticObj3D.h>
+#include <dvkgame/ParticleSystem.h>
 #include <dvkgame/StaticObject3D.h>
 #include <plat/crt.h>
 #include <plat/win32types.h>
 #include <plat/wstr.h>
-
-#include "internal/FxXml.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,6 @@
 // Point lists as placed objects: the list's placement follows the object's temp matrix.
-#include <dvkgame/PointObject3D.h>
-
 #include <dvkcore/RenderSystem.h>
-
+#include <dvkgame/PointObject3D.h>
 #include <plat/win32types.h>
 
 namespace dvkgame

@@ -1,8 +1,7 @@
 // Drawn models: load by name, placement from the file transform, and the draw variants.
-#include <dvkgame/StaticObject3D.h>
-
 #include <dvkcore/MeshDraw.h>
 #include <dvkcore/RenderSystem.h>
+#include <dvkgame/StaticObject3D.h>
 
 #include <algorithm>
 

@@ -1,9 +1,7 @@
 // Text tables read from UTF-8 XML: Texts > Section (Name) > Text (Key, Value or element text).
-#include "dvkgame/TextManager.h"
-
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/XmlAccess.h"
-
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/XmlAccess.h>
+#include <dvkgame/TextManager.h>
 #include <plat/wstr.h>
 
 namespace dvkgame

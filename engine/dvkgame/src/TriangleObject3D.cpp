@@ -1,9 +1,7 @@
 // Pick meshes: triangles placed by the temp matrix and tested from above on the x-z plane.
-#include <dvkgame/TriangleObject3D.h>
-
 #include <dvkcore/MeshDraw.h>
 #include <dvkcore/RenderSystem.h>
-
+#include <dvkgame/TriangleObject3D.h>
 #include <plat/win32types.h>
 
 #include <algorithm>

@@ -1,7 +1,12 @@
 // Game-path resolver: backslash paths in any letter case matched against a case-sensitive disk.
-#include "plat/fs.h"
+#include <plat/fs.h>
+#include <plat/wstr.h>
 
-#include "plat/wstr.h"
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -9,12 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
-#include <fcntl.h>
 #include <mutex>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
 

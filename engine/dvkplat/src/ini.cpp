@@ -1,8 +1,7 @@
 // INI files with the profile-string semantics, read and rewritten whole on every call.
-#include "plat/ini.h"
-
-#include "plat/fs.h"
-#include "plat/wstr.h"
+#include <plat/fs.h>
+#include <plat/ini.h>
+#include <plat/wstr.h>
 
 #include <algorithm>
 #include <climits>

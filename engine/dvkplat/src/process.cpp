@@ -1,20 +1,20 @@
 // Process helpers over /proc, getcwd/chdir and flock.
-#include "plat/process.h"
+#include <plat/fs.h>
+#include <plat/process.h>
+#include <plat/wstr.h>
 
-#include "plat/fs.h"
-#include "plat/wstr.h"
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
-
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <unistd.h>
 #include <vector>
 
 namespace plat

@@ -1,6 +1,6 @@
 // The engine sound layer: every public header of dvksound.
 #pragma once
 
-#include "dvksound/SoundBackend.h"
-#include "dvksound/SoundFile.h"
-#include "dvksound/SoundLog.h"
+#include <dvksound/SoundBackend.h>
+#include <dvksound/SoundFile.h>
+#include <dvksound/SoundLog.h>

@@ -1,6 +1,5 @@
 // The sound log: reports kept in memory and written to soundlog.html once it is open.
 #include <dvksound/SoundLog.h>
-
 #include <plat/wstr.h>
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // Data numbers limited before they become indices, counts or sizes: NaN, infinities, huge and negative
 // values, the warning's wording, and the floor index and buffer size of a sequence.
-#include "dvkcore/DataNumber.h"
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/XmlAccess.h"
+#include <dvkcore/DataNumber.h>
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/XmlAccess.h>
 
 #include <gtest/gtest.h>
 

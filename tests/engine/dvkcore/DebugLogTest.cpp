@@ -1,12 +1,11 @@
 // The debug log: the three-call report, the HTML rows, reports made before the log opens, the mirror.
+#include "TempDir.h"
+
 #include <dvkcore/DebugLog.h>
 #include <plat/fs.h>
 #include <plat/wstr.h>
 
 #include <gtest/gtest.h>
-
-#include "TempDir.h"
-
 #include <sys/resource.h>
 
 #include <csignal>

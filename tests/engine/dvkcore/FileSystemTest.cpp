@@ -1,10 +1,10 @@
 // Search folders and packs: the order of the look-up and what is refused.
+#include "TempDir.h"
+
 #include <dvkcore/FileSystem.h>
 #include <plat/wstr.h>
 
 #include <gtest/gtest.h>
-
-#include "TempDir.h"
 
 using dvkcore::CFileSystem;
 using dvktest::ScopedCwd;

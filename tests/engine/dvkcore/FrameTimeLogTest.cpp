@@ -1,7 +1,8 @@
 // The frame-time log: written only on request, one line per frame, a summary per tag in the debug log.
-#include <TempDir.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/FrameTimeLog.h>
+
+#include <TempDir.h>
 #include <gtest/gtest.h>
 
 #include <sstream>

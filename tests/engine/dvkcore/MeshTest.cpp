@@ -1,5 +1,6 @@
 // Meshes in memory: triangles of every primitive kind, per-sub-mesh settings, guarded indices.
 #include <dvkcore/Mesh.h>
+
 #include <gtest/gtest.h>
 
 namespace

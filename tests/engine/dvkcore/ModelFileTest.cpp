@@ -1,16 +1,16 @@
 // Model files: models, pick meshes and point sets by name and by index, file transforms, boxes,
 // failures with their log messages, and the per-file cache.
-#include <TempDir.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/FileSystem.h>
 #include <dvkcore/Mesh.h>
 #include <dvkcore/MeshPoint.h>
 #include <dvkcore/RenderSystem.h>
-#include <dvkfixture/ModelFileBuilder.h>
-#include <gtest/gtest.h>
-
 #include <plat/win32types.h>
 #include <plat/wstr.h>
+
+#include <TempDir.h>
+#include <dvkfixture/ModelFileBuilder.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,6 @@
 #include <dvkfixture/Canvas.h>
 #include <dvkfixture/Materials.h>
 #include <gtest/gtest.h>
-
 #include <stb/stb_image.h>
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 // Drawing through render settings, blending, pixel space and the 2D set-up, read back from the frame.
-#include "RenderTestFixture.h"
-
 #include "../../../engine/dvkcore/src/internal/RenderBackend.h"
+#include "RenderTestFixture.h"
 
 using namespace rendertest;
 using dvkcore::CTexture;

@@ -1,12 +1,12 @@
 // Render-setting files: names, bases, merging, bad input, and the shipped settings.
+#include "../../../engine/dvkcore/src/internal/RenderState.h"
 #include "RenderTestFixture.h"
 
-#include <TempDir.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/RenderSystem.h>
-#include <gtest/gtest.h>
 
-#include "../../../engine/dvkcore/src/internal/RenderState.h"
+#include <TempDir.h>
+#include <gtest/gtest.h>
 
 #include <cwchar>
 #include <string>

@@ -1,17 +1,17 @@
 // Shared set-up of the drawing tests: a renderer on its own hidden window, small pictures, quads.
 #pragma once
 
-#include <TempDir.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/RenderSystem.h>
+
+#include <TempDir.h>
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <stb/stb_image_write.h>
 
 namespace rendertest
 {

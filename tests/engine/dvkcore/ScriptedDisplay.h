@@ -3,11 +3,10 @@
 // with the 1024 x 768 2D set-up and the wide view as asked, handed to the test aids.
 #pragma once
 
+#include "../../../engine/dvkcore/src/internal/WindowRecord.h"
 #include "ScriptedWindow.h"
 
 #include <dvkcore/RenderSystem.h>
-
-#include "../../../engine/dvkcore/src/internal/WindowRecord.h"
 
 #include <string>
 #include <utility>

@@ -2,11 +2,12 @@
 // procedure, an attached input system and input scripts fed through the test aids as real SDL events.
 #pragma once
 
-#include <TempDir.h>
 #include <dvkcore/InputSystem.h>
 #include <dvkcore/TestAids.h>
 #include <dvkcore/Timer.h>
 #include <dvkcore/WindowSystem.h>
+
+#include <TempDir.h>
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,9 +1,9 @@
 // The frame timer: real elapsed time, zeroing, the fixed step and the engine clock it drives.
+#include "TempDir.h"
+
 #include <dvkcore/Timer.h>
 
 #include <gtest/gtest.h>
-
-#include "TempDir.h"
 
 #include <chrono>
 #include <cmath>

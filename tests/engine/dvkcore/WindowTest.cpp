@@ -1,8 +1,7 @@
 // The window's message loop: focus and minimising give answer 2, coming back 0; a close request reaches
 // the window procedure; the destroy message, IsDelete and answer 3; re-sizing keeps the window.
-#include "ScriptedWindow.h"
-
 #include "../../../engine/dvkcore/src/internal/WindowRecord.h"
+#include "ScriptedWindow.h"
 
 #include <algorithm>
 

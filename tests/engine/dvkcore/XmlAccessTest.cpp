@@ -1,8 +1,8 @@
 // Case-insensitive XML look-ups, value readers and loading from wide paths.
-#include "dvkcore/XmlAccess.h"
-#include "dvkcore/DebugLog.h"
-
 #include "TempDir.h"
+
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/XmlAccess.h>
 
 #include <gtest/gtest.h>
 

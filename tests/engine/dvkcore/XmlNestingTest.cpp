@@ -1,10 +1,10 @@
 // The nesting scan ahead of TinyXML: deep files are refused before the parser recurses, and the scan's
 // depth never falls below the depth TinyXML builds, whatever the text hides its tags in.
-#include "dvkcore/XmlNesting.h"
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/XmlAccess.h"
-
 #include "TempDir.h"
+
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/XmlAccess.h>
+#include <dvkcore/XmlNesting.h>
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include <dvkgame/GameCore.h>
 #include <dvkgame/GameLight.h>
 #include <dvkgame/InterfaceKoef.h>
+
 #include <gtest/gtest.h>
 
 #include <vector>

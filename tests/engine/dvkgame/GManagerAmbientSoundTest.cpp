@@ -1,11 +1,10 @@
 // The per-owner ambient and music player: loops, random repeats, StopAll with and without a fade,
 // Restart, Stop and pause.
+#include "SoundFixture.h"
+
 #include <dvkgame/GManagerAmbientSound.h>
 #include <dvkgame/GameCore.h>
-
 #include <plat/crt.h>
-
-#include "SoundFixture.h"
 
 #include <vector>
 

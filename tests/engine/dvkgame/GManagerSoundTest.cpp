@@ -1,8 +1,8 @@
 // The per-owner one-shot player: delays, owner-wide stop with and without a fade, pause and resume.
+#include "SoundFixture.h"
+
 #include <dvkgame/GManagerSound.h>
 #include <dvkgame/GameCore.h>
-
-#include "SoundFixture.h"
 
 using dvkgame::CGManagerSound;
 

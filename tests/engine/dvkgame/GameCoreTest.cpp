@@ -1,6 +1,5 @@
 // The game core hands out its systems; started together they run frames in one window, and the test
 // aids read the drawn frame back through the renderer.
-#include <TempDir.h>
 #include <dvkcore/FileSystem.h>
 #include <dvkcore/InputSystem.h>
 #include <dvkcore/RenderSystem.h>
@@ -9,6 +8,8 @@
 #include <dvkgame/GameCore.h>
 #include <dvkgame/GameSoundSystem.h>
 #include <dvkgame/TextManager.h>
+
+#include <TempDir.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,10 +1,10 @@
 // The game's sound system: the sound list and its progress, named plays, loops, fades, group and
 // sound volumes, pause, and harmless calls without a device.
+#include "SoundFixture.h"
+
 #include <dvkgame/GameSoundSystem.h>
 #include <dvksound/SoundLog.h>
 #include <plat/wstr.h>
-
-#include "SoundFixture.h"
 
 #include <chrono>
 #include <thread>

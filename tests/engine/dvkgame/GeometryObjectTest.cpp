@@ -6,7 +6,6 @@
 #include <dvkgame/PointObject3D.h>
 #include <dvkgame/StaticObject3D.h>
 #include <dvkgame/TriangleObject3D.h>
-
 #include <plat/crt.h>
 #include <plat/win32types.h>
 

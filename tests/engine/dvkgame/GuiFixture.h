@@ -2,13 +2,14 @@
 // with recording commands, and an optional 1024 x 768 renderer on its own hidden window.
 #pragma once
 
-#include <InputFeed.h>
-#include <TempDir.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/InputSystem.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkgame/GUIBaseObject.h>
 #include <dvkgame/ScriptFunctions.h>
+
+#include <InputFeed.h>
+#include <TempDir.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -2,14 +2,15 @@
 // loop and blended plays, the pose a blend starts from, the empty play request.
 #include "FxFixture.h"
 
-#include <TempDir.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/FileSystem.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkgame/ModelAnimation3D.h>
 #include <dvkgame/ModelAnimationManager.h>
-#include <gtest/gtest.h>
 #include <plat/wstr.h>
+
+#include <TempDir.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>

@@ -2,9 +2,10 @@
 // writer into a temporary folder, and a renderer to load them with (no device needed for loading).
 #pragma once
 
-#include <TempDir.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/RenderSystem.h>
+
+#include <TempDir.h>
 #include <dvkfixture/ModelFileBuilder.h>
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 // repeatable drawing with a fixed seed and a fixed frame time.
 #include "FxFixture.h"
 
-#include <TempDir.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/ViewMatrices.h>
@@ -12,15 +11,15 @@
 #include <dvkgame/ParticleStateManager.h>
 #include <dvkgame/ParticleSystem.h>
 #include <dvkgame/StaticObject3D.h>
-#include <gtest/gtest.h>
 #include <plat/crt.h>
 #include <plat/win32types.h>
 #include <plat/wstr.h>
 
+#include <TempDir.h>
+#include <gtest/gtest.h>
 #include <tinyxml.h>
 
 #include <cmath>
-
 #include <memory>
 
 using dvkgame::CBaseParamInitEmiter;

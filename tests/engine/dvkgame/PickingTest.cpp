@@ -1,6 +1,7 @@
 // Ortho picking, the contract scenes and mini-games stand on: triangles seen from above with inclusive
 // edges, the greater height nearer the viewer, picking under a scene's zoom, and the whole way from a
 // cursor in window pixels through the letterbox and OrthoScreenToWorld to the mesh under it.
+#include "../../../engine/dvkcore/src/internal/WindowRecord.h"
 #include "ModelFixture.h"
 
 #include <dvkcore/InputSystem.h>
@@ -8,8 +9,6 @@
 #include <dvkgame/Camera.h>
 #include <dvkgame/StaticObject3D.h>
 #include <dvkgame/TriangleObject3D.h>
-
-#include "../../../engine/dvkcore/src/internal/WindowRecord.h"
 
 #include <SDL2/SDL.h>
 

@@ -3,14 +3,14 @@
 // draw pixel for pixel as the shipped files; their pick meshes and point sets load the same geometry.
 #include "ModelFixture.h"
 
-#include <RepoPaths.h>
 #include <dvkcore/FileSystem.h>
 #include <dvkcore/Mesh.h>
 #include <dvkcore/MeshPoint.h>
-#include <dvkfixture/GltfRewrite.h>
 #include <dvkgame/StaticObject3D.h>
-
 #include <plat/wstr.h>
+
+#include <RepoPaths.h>
+#include <dvkfixture/GltfRewrite.h>
 
 #include <algorithm>
 #include <fstream>

@@ -7,7 +7,6 @@
 #include <dvksound/SoundFile.h>
 
 #include <TempDir.h>
-
 #include <gtest/gtest.h>
 
 #include <string>

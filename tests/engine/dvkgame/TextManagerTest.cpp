@@ -1,8 +1,7 @@
 // Text tables: look-ups by key and by section, merging, the default section and bad files.
+#include "TempDir.h"
 #include "dvkgame.h"
 #include "dvksound.h"
-
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The game-path resolver on a temporary tree: case-insensitive look-ups, writes, listings, atomic writes.
+#include "FilePermissions.h"
+#include "TempDir.h"
+
 #include <plat/fs.h>
 #include <plat/wstr.h>
 
 #include <gtest/gtest.h>
-
-#include "FilePermissions.h"
-#include "TempDir.h"
 
 #include <cstdio>
 #include <cstdlib>

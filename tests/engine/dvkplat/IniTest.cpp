@@ -1,11 +1,10 @@
 // INI files: reading with defaults, names without regard to case, writes that keep every other line.
+#include "TempDir.h"
+
 #include <plat/ini.h>
 #include <plat/wstr.h>
 
 #include <gtest/gtest.h>
-
-#include "TempDir.h"
-
 #include <sys/stat.h>
 
 using dvktest::ScopedCwd;

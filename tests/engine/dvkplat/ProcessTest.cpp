@@ -1,11 +1,11 @@
 // Process helpers: executable and working folders, the one-instance lock.
+#include "FilePermissions.h"
+#include "TempDir.h"
+
 #include <plat/process.h>
 #include <plat/wstr.h>
 
 #include <gtest/gtest.h>
-
-#include "FilePermissions.h"
-#include "TempDir.h"
 
 #include <cstdio>
 #include <cstdlib>

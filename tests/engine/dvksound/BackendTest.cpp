@@ -4,7 +4,6 @@
 #include <dvksound/SoundLog.h>
 
 #include <TempDir.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 #include <dvksound/SoundFile.h>
 
 #include <TempDir.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>

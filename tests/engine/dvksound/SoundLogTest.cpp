@@ -2,7 +2,6 @@
 #include <dvksound/SoundLog.h>
 
 #include <TempDir.h>
-
 #include <gtest/gtest.h>
 
 TEST(SoundLog, EarlyReportsReachTheFile)

@@ -1,16 +1,17 @@
 // The diary: its task table, the task rows of the episode, the tabs opened by the profile with their
 // pages, the opening at the last page, tab picking, the cross-fade and the page buttons.
 #include "Interface/BookMenu.h"
-#include "MenuFrameFixture.h"
 
 #include "EngineGlobals.h"
+#include "MenuFrameFixture.h"
 #include "Profiles/UserInfo.h"
 
-#include <dvkfixture/ModelFileBuilder.h>
 #include <dvkgame/GUIControls.h>
 #include <dvkgame/GameSoundSystem.h>
 #include <dvkgame/StaticObject3D.h>
 #include <dvkgame/TextManager.h>
+
+#include <dvkfixture/ModelFileBuilder.h>
 
 #include <memory>
 

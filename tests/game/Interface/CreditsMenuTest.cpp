@@ -1,8 +1,8 @@
 // The credits: the pages and lines read from the form, the fonts' descriptions, the vertical centring
 // in "TextRect", the page buttons and their wraps, the pictures shown per page, OK and Escape.
 #include "Interface/CreditsMenu.h"
-#include "DialogFixture.h"
 
+#include "DialogFixture.h"
 #include "Utilities.h"
 
 #include <dvkgame/GUIControls.h>

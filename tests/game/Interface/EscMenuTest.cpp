@@ -1,6 +1,7 @@
 // The pause menu: its buttons and Escape close it with the screen each requests, its motion from the
 // lower left, the opening that keeps the form state and the showing at rest without animation.
 #include "Interface/EscMenu.h"
+
 #include "DialogFixture.h"
 
 #include <memory>

@@ -2,6 +2,7 @@
 // only when the closing ends, the darkening follows the dialog and a missing darkening is logged and
 // leaves a working dialog.
 #include "Interface/ExitMenu.h"
+
 #include "DialogFixture.h"
 
 #include <dvkcore/DebugLog.h>

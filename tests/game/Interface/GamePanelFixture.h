@@ -3,10 +3,6 @@
 // panel's events, and a frame driver.
 #pragma once
 
-#include <InputFeed.h>
-#include <TempDir.h>
-#include <gtest/gtest.h>
-
 #include "../Logic/ModelFileText.h"
 #include "EngineGlobals.h"
 #include "Interface/GamePanel.h"
@@ -19,6 +15,10 @@
 #include <dvkcore/InputSystem.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkgame/MouseCursor.h>
+
+#include <InputFeed.h>
+#include <TempDir.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>

@@ -1,7 +1,6 @@
 // The panel's hint button (recharge, bar scale, the click that asks for a hint, the saved state) and the
 // task tips it hands to the task popup with their sounds.
 #include "GamePanelFixture.h"
-
 #include "Interface/BookMenu.h"
 #include "Interface/ZadanieMenu.h"
 

@@ -2,13 +2,14 @@
 // the closing variants and the empty queue, on a headless 1024 x 768 renderer.
 #include "Interface/HintMenu.h"
 
-#include <TempDir.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/RenderSystem.h>
-#include <dvkfixture/ModelFileBuilder.h>
 #include <dvkgame/GUIMessageBox.h>
 #include <dvkgame/GameCore.h>
 #include <dvkgame/StaticObject3D.h>
+
+#include <TempDir.h>
+#include <dvkfixture/ModelFileBuilder.h>
 #include <gtest/gtest.h>
 
 #include <cmath>

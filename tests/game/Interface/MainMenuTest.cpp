@@ -1,10 +1,12 @@
 // The main menu: its load with the background scene, the intro zoom, the button commands and Escape, the
 // greeting, the menu sounds and the hover glows.
 #include "Interface/MainMenu.h"
+
 #include "EngineGlobals.h"
 #include "Interface/InterfaceBack.h"
 #include "MenuFrameFixture.h"
 #include "Profiles/UserInfo.h"
+#include "RepoPaths.h"
 
 #include <dvkcore/DebugLog.h>
 #include <dvkgame/BaseGeometryObject.h>
@@ -13,7 +15,6 @@
 #include <plat/win32types.h>
 #include <plat/wstr.h>
 
-#include "RepoPaths.h"
 #include <algorithm>
 #include <map>
 #include <memory>

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "../../engine/dvkgame/GuiFixture.h"
-
 #include "GameState.h"
 
 namespace menutest

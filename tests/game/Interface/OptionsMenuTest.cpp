@@ -2,11 +2,11 @@
 // with the full-screen-only rule, the wide-screen box, and Apply's requests; then the confirmation of a
 // new mode with its countdown.
 #include "Interface/OptionsMenu.h"
-#include "Interface/SaveOptionsMenu.h"
-#include "UserMenusFixture.h"
 
 #include "EngineGlobals.h"
 #include "GameApp.h"
+#include "Interface/SaveOptionsMenu.h"
+#include "UserMenusFixture.h"
 
 #include <dvkgame/GUIControls.h>
 #include <dvkgame/GameSoundSystem.h>

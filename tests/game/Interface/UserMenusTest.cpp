@@ -5,9 +5,9 @@
 #include "Interface/UserMenu.h"
 #include "UserMenusFixture.h"
 
-#include <RepoPaths.h>
-
 #include <dvkgame/GUIControls.h>
+
+#include <RepoPaths.h>
 
 namespace
 {

@@ -2,13 +2,14 @@
 // depends on where the entry was opened from; a taken name (any case) creates nothing; blank names can not
 // be confirmed, nor names no profile file can hold; Cancel and Escape only from the profile list.
 #include "Interface/UserNameMenu.h"
+
 #include "UserMenusFixture.h"
 
-#include <RepoPaths.h>
 #include <dvkgame/GUIControls.h>
+#include <dvkgame/GUIEditBox.h>
 #include <dvkgame/TextManager.h>
 
-#include <dvkgame/GUIEditBox.h>
+#include <RepoPaths.h>
 
 namespace
 {

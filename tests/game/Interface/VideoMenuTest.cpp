@@ -2,8 +2,8 @@
 // seen list, scrolling, the replay between the fades with a cut-scene double, Escape, and the forms
 // whose list cannot be built.
 #include "Interface/VideoMenu.h"
-#include "DialogFixture.h"
 
+#include "DialogFixture.h"
 #include "EngineGlobals.h"
 #include "Logic/Logic.h"
 #include "Profiles/UserInfo.h"
@@ -12,10 +12,11 @@
 
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/RenderSetingsManager.h>
-#include <dvkfixture/ModelFileBuilder.h>
 #include <dvkgame/GUIControls.h>
 #include <dvkgame/GameSoundSystem.h>
 #include <dvkgame/TextManager.h>
+
+#include <dvkfixture/ModelFileBuilder.h>
 
 #include <memory>
 #include <string>

@@ -1,11 +1,13 @@
 // The task popup: the slide in, five seconds shown and the slide out on fixed steps, the frame it
 // begins to leave, announcements that replace or cut short one another, and the close mark.
 #include "Interface/ZadanieMenu.h"
+
 #include "MenuFrameFixture.h"
 
 #include <dvkcore/DebugLog.h>
-#include <dvkfixture/ModelFileBuilder.h>
 #include <dvkgame/GUIControls.h>
+
+#include <dvkfixture/ModelFileBuilder.h>
 
 #include <cmath>
 #include <memory>

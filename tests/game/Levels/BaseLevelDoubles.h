@@ -16,6 +16,7 @@
 #include <dvkcore/DebugLog.h>
 #include <dvkgame/ParticleSystem.h>
 #include <dvkgame/TriangleObject3D.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 // A level drawn headless and read back: the scene's lower layer under the game panel, its top layer over it.
-#include "SceneRenderFixture.h"
-
 #include "Levels/BaseLevel.h"
+#include "SceneRenderFixture.h"
 
 using namespace scenetest;
 

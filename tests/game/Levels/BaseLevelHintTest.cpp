@@ -1,14 +1,14 @@
 // The level's hint search: the stages in their order, region hot spots probed for the region they open,
 // items to use hinted by a tip alone, the general tip's fall-backs, and the open region that is searched
 // first and closed when it has nothing left.
-#include "BaseLevelDoubles.h"
-
 #include "../Logic/ModelFileText.h"
+#include "BaseLevelDoubles.h"
 #include "Interface/BookMenu.h"
 
-#include <TempDir.h>
 #include <dvkcore/RenderSystem.h>
 #include <plat/crt.h>
+
+#include <TempDir.h>
 
 using namespace leveltest;
 

@@ -1,11 +1,11 @@
 // The level's portals and hot spots: the portal records and their highlight's rise and fall, the portal
 // sound on a click, the eye cursor over hot spots and the hot spot that a region opened by a click knows.
 #include "BaseLevelDoubles.h"
-
 #include "Logic/BaseEpisod.h"
 
 #include <dvkgame/GManagerSound.h>
 #include <dvkgame/StaticObject3D.h>
+
 #include <tinyxml.h>
 
 #include <cmath>

@@ -2,7 +2,6 @@
 // replaced in place by its closing states, Escape, the close button's Close, Leave and Done, the hot
 // spot's task, and the requests and counters while a region is open.
 #include "BaseLevelDoubles.h"
-
 #include "Logic/BaseEpisod.h"
 
 #include <dvkcore/InputSystem.h>

@@ -1,10 +1,9 @@
 // Items carried into a scene: the match of level 40 (unlit and burning at the cursor, the switch test and
 // its saved state, the glow's flight) and the brazier of level 44 (the fuse's smoke events, the wall's
 // burst, the fuse pick mesh loaded once and its absence failing the level).
-#include "ScriptedSceneFixture.h"
-
 #include "Levels/Level40.h"
 #include "Levels/Level44.h"
+#include "ScriptedSceneFixture.h"
 
 #include <dvkgame/MouseCursor.h>
 #include <plat/crt.h>

@@ -1,9 +1,8 @@
 // The circuit of level 28: ends under 10 squared apart in X-Z touch (height ignored), a fuse conducts
 // while its object is visible, bulbs within 20 squared of a touch are flagged but light only once wire 51
 // is reached, "a_lampa_end" when all ten are, and more than ten bulb points are cut to ten with one report.
-#include "ScriptedSceneFixture.h"
-
 #include "Levels/Level28.h"
+#include "ScriptedSceneFixture.h"
 
 #include <plat/wstr.h>
 

@@ -1,11 +1,10 @@
 // The creature's appearance in level 1: the body's frames over the show's clock, the jolt as the disc starts,
 // the rings and the flash of the disc phase, and nothing drawn before or after the show.
-#include "ProbeModel.h"
-#include "ScriptedSceneFixture.h"
-
 #include "Levels/GarumShow.h"
 #include "Levels/Level1.h"
 #include "Levels/LevelEffects.h"
+#include "ProbeModel.h"
+#include "ScriptedSceneFixture.h"
 
 #include <plat/wstr.h>
 

@@ -3,10 +3,9 @@
 // of the level's _path companion and back.
 #include "SceneFixture.h"
 
-#include "plat/crt.h"
-
 #include <dvkcore/FileSystem.h>
 #include <dvkgame/ParticleSystem.h>
+#include <plat/crt.h>
 
 #include <algorithm>
 

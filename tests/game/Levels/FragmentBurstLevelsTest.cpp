@@ -1,8 +1,6 @@
 // The levels that burst scene objects into fragments: each burst event rebuilds its own list from the
 // table's names (missing objects kept as nulls) and hands it to the level's effect particles under the
 // table's emitter name; the scene start rebuilds the lists without a burst.
-#include "ScriptedSceneFixture.h"
-
 #include "Levels/Level17.h"
 #include "Levels/Level21.h"
 #include "Levels/Level28.h"
@@ -12,6 +10,7 @@
 #include "Levels/Level5.h"
 #include "Levels/Level6.h"
 #include "Levels/Level7.h"
+#include "ScriptedSceneFixture.h"
 
 #include <plat/wstr.h>
 

@@ -2,7 +2,6 @@
 // anchor drawn only while the show runs (level 45 takes it over only at the first show), where and how
 // the creature is drawn, and the level's own models loaded, skipped when missing and freed.
 #include "CountingModel.h"
-
 #include "Levels/Level27.h"
 #include "Levels/Level35.h"
 #include "Levels/Level45.h"

@@ -2,9 +2,8 @@
 // the glint held lit by a hover, and removal.
 #include "SceneFixture.h"
 
-#include "plat/crt.h"
-
 #include <dvkgame/ParticleSystem.h>
+#include <plat/crt.h>
 
 using namespace scenetest;
 

@@ -1,9 +1,8 @@
 // The obelisk stand of level 30: valuables put on and lifted off the obelisks (swaps, the one given back
 // landing on a free obelisk), the sinks limited by the obelisks' depths, the stand's states with the rest
 // report, and the stand kept in the saved state across visits.
-#include "ScriptedSceneFixture.h"
-
 #include "Levels/Level30.h"
+#include "ScriptedSceneFixture.h"
 
 #include <dvkgame/MouseCursor.h>
 

@@ -1,10 +1,9 @@
 // The puzzles played inside level scenes: the symbol pairs of level 26 (events and sounds in order, the
 // open choices kept across a re-entry and cleared in the saved state too) and the bricks and hatch of
 // level 29 (the order rule, the hatch target count/7 x 100, its height kept across a re-entry).
-#include "ScriptedSceneFixture.h"
-
 #include "Levels/Level26.h"
 #include "Levels/Level29.h"
+#include "ScriptedSceneFixture.h"
 
 #include <memory>
 

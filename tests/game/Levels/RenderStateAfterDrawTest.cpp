@@ -3,8 +3,6 @@
 // wrap, the scene light on and no light of the class's own, ambient white, depth test and culling off.
 // Each class runs into its effect on a headless renderer with real models, then draws every object it
 // took over.
-#include "ScriptedSceneFixture.h"
-
 #include "EngineGlobals.h"
 #include "Levels/Level27.h"
 #include "Levels/Level28.h"
@@ -20,10 +18,12 @@
 #include "Levels/Level47.h"
 #include "Levels/Level9.h"
 #include "Regions/Level12Region2.h"
+#include "ScriptedSceneFixture.h"
 
-#include <RepoPaths.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkgame/GameLight.h>
+
+#include <RepoPaths.h>
 
 #include <algorithm>
 #include <functional>

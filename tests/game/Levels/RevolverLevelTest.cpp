@@ -1,10 +1,9 @@
 // The revolver shot of level 14: the timeline's pace and length, its events in order (the one-off ones once),
 // the two bullets on their paths only during their own flights, the swing of the revolver and straps, and the
 // lamp and shade falling and fading.
+#include "Levels/Level14.h"
 #include "ProbeModel.h"
 #include "ScriptedSceneFixture.h"
-
-#include "Levels/Level14.h"
 
 #include <cmath>
 #include <memory>

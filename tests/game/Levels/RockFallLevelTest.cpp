@@ -1,10 +1,9 @@
 // The explosion and rock fall of level 15: the stones' key poses loaded per pose, the slide's pace, the blend
 // between two poses (a stone missing from either is left out), the stones' own light, the heap kept across a
 // leave and re-entry, the view's shake, and the sparrow's event.
-#include "ScriptedSceneFixture.h"
-
 #include "EngineGlobals.h"
 #include "Levels/Level15.h"
+#include "ScriptedSceneFixture.h"
 
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/RenderSystem.h>

@@ -1,14 +1,14 @@
 // A scene plays the demo dialog with the real dialog player: clicks move it on until the scene raises
 // "end_" and the dialog's name.
-#include "SceneDoubles2.h"
-
 #include "Personages/DialogPersonag.h"
 #include "RepoPaths.h"
+#include "SceneDoubles2.h"
+
+#include <dvkcore/InputSystem.h>
+#include <dvkgame/GameCore.h>
 
 #include <InputFeed.h>
 #include <TempDir.h>
-#include <dvkcore/InputSystem.h>
-#include <dvkgame/GameCore.h>
 
 using namespace scene2test;
 

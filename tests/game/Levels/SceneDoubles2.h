@@ -14,8 +14,9 @@
 #include "Profiles/UserInfo.h"
 
 #include <dvkcore/DebugLog.h>
-#include <gtest/gtest.h>
 #include <plat/wstr.h>
+
+#include <gtest/gtest.h>
 #include <tinyxml.h>
 
 #include <map>

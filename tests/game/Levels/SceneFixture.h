@@ -9,14 +9,15 @@
 #include "Levels/BaseBack.h"
 #include "Profiles/UserInfo.h"
 
-#include <TempDir.h>
 #include <dvkcore/DebugLog.h>
-#include <dvkfixture/ModelFileBuilder.h>
 #include <dvkgame/GameCore.h>
 #include <dvkgame/StaticObject3D.h>
 #include <dvkgame/TriangleObject3D.h>
-#include <gtest/gtest.h>
 #include <plat/win32types.h>
+
+#include <TempDir.h>
+#include <dvkfixture/ModelFileBuilder.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>

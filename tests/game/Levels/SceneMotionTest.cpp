@@ -1,10 +1,9 @@
 // Scripted motion of level scenes: the bell chain of level 24 (springs, the knock, the rest event, the
 // placement of the parts), the pan of level 9 and the wall burst of level 17.
-#include "ScriptedSceneFixture.h"
-
 #include "Levels/Level17.h"
 #include "Levels/Level24.h"
 #include "Levels/Level9.h"
+#include "ScriptedSceneFixture.h"
 
 #include <dvkgame/ParticleSystem.h>
 

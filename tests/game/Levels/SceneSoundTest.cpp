@@ -1,9 +1,8 @@
 // The scene's sound operations: silent before loading, and the release of a held mini-game.
-#include "SceneFixture.h"
-
 #include "../../engine/dvkgame/SoundFixture.h"
 #include "AppConfig.h"
 #include "MiniGame/BaseMiniGame.h"
+#include "SceneFixture.h"
 
 #include <dvkgame/GameCore.h>
 #include <plat/wstr.h>

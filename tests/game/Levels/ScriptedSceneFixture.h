@@ -7,14 +7,15 @@
 #include "Levels/BaseBack.h"
 #include "Profiles/UserInfo.h"
 
-#include <TempDir.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/FileSystem.h>
-#include <dvkfixture/ModelFileBuilder.h>
 #include <dvkgame/GameCore.h>
 #include <dvkgame/GameSoundSystem.h>
 #include <dvkgame/ParticleSystem.h>
 #include <dvkgame/StaticObject3D.h>
+
+#include <TempDir.h>
+#include <dvkfixture/ModelFileBuilder.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>

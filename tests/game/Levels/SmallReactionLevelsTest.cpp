@@ -1,9 +1,6 @@
 // The levels with a reaction or two of their own: the portal hint of level 0 (in the hint box when there
 // is one, always as the scene's message), the depth-tested and lifted backpack of level 2, the bees of
 // level 11, the rat of level 25, and level 13 that passes everything on.
-#include "SceneRenderFixture.h"
-#include "ScriptedSceneFixture.h"
-
 #include "Interface/HintMenu.h"
 #include "Levels/Level0.h"
 #include "Levels/Level11.h"
@@ -11,6 +8,8 @@
 #include "Levels/Level2.h"
 #include "Levels/Level25.h"
 #include "Objects/ROMoveSpline.h"
+#include "SceneRenderFixture.h"
+#include "ScriptedSceneFixture.h"
 
 #include <dvkgame/StaticObject3D.h>
 #include <plat/wstr.h>

@@ -2,7 +2,6 @@
 // origin, then gathering from their last places towards one point while they fade; the stars and
 // glows driven by a clock that no scene start resets.
 #include "CountingModel.h"
-
 #include "Levels/Level47.h"
 
 #include <cmath>

@@ -2,7 +2,6 @@
 // fade, after which the scene draws them at their own place; the greenery is drawn only while its
 // layers slide, on a clock that slows near its end; the two layers are loaded once per attach.
 #include "CountingModel.h"
-
 #include "Levels/Level37.h"
 
 #include <plat/crt.h>

@@ -1,10 +1,9 @@
 // The tutorial room: which events a pending hint lets through and which end it, the tips switch, the
 // portal entered once, and the rock fall with its fixed timing, its heap, the blast and the light it
 // leaves behind.
-#include "ScriptedSceneFixture.h"
-
 #include "EngineGlobals.h"
 #include "Levels/Level3.h"
+#include "ScriptedSceneFixture.h"
 
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/d3dtypes.h>

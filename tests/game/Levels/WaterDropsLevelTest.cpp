@@ -1,11 +1,10 @@
 // The water drops of level 19: 200 drops a second whatever the frame time, a drop caught only below the floor
 // line by the first floor spot within 5 units that it has fallen past, a splash only where the jug is missing
 // from its spot, the splashes ageing at double speed, and the pools drawn in place of "A_Kaplya".
-#include "SceneRenderFixture.h"
-#include "ScriptedSceneFixture.h"
-
 #include "Levels/Level19.h"
 #include "Objects/Points.h"
+#include "SceneRenderFixture.h"
+#include "ScriptedSceneFixture.h"
 
 #include <dvkcore/MeshPoint.h>
 #include <plat/crt.h>

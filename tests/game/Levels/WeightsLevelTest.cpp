@@ -2,17 +2,17 @@
 // carries, a linked weight at its track's end stops the whole group, "ME_Stop" sounds once per arrival,
 // "a_win" comes once when all five rest at the disk level, the heights survive a re-entry, and the
 // bubble pools start full.
+#include "Levels/Level29PodVodoj.h"
 #include "SceneRenderFixture.h"
 #include "ScriptedSceneFixture.h"
 
-#include "Levels/Level29PodVodoj.h"
-
-#include <InputFeed.h>
 #include <dvkcore/InputSystem.h>
 #include <dvkgame/Camera.h>
 #include <dvkgame/MouseCursor.h>
 #include <dvkgame/TriangleObject3D.h>
 #include <plat/wstr.h>
+
+#include <InputFeed.h>
 
 #include <memory>
 

@@ -1,12 +1,14 @@
 // The named-action loader: defaults, limits, dropped elements and their log messages.
+#include "Logic/Actions.h"
+
+#include "Logic/Logic.h"
+
+#include <dvkcore/DebugLog.h>
+
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
 #include <string>
-
-#include "Logic/Actions.h"
-#include "Logic/Logic.h"
-#include "dvkcore/DebugLog.h"
 
 namespace
 {

@@ -1,7 +1,5 @@
 // The shipped demo data: every registry, item and episode file loads with the game's own classes, and
 // the story walks from its first cut-scene into its first episode.
-#include "LogicFixture.h"
-
 #include "EngineGlobals.h"
 #include "Levels/Level17.h"
 #include "Levels/Level24.h"
@@ -11,12 +9,14 @@
 #include "Levels/Level3.h"
 #include "Levels/Level40.h"
 #include "Levels/Level9.h"
+#include "LogicFixture.h"
 #include "Regions/Level12Region2.h"
-#include "dvkcore/FileSystem.h"
-#include "dvkcore/RenderSystem.h"
-#include "dvkgame/GameCore.h"
-
 #include "RepoPaths.h"
+
+#include <dvkcore/FileSystem.h>
+#include <dvkcore/RenderSystem.h>
+#include <dvkgame/GameCore.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>

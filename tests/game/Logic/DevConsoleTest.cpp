@@ -1,12 +1,12 @@
 // The developer console: inert without the developer switch, its hot keys and command table over the
 // story's steps, typed lines offered to the episode first, the edit box shown, run and hidden, and the
 // scene's F1 + numeric-pad 0 "win" tried before the console's restart on the same keys.
-#include "LogicFixture.h"
-
 #include "AppConfig.h"
 #include "EngineGlobals.h"
-#include "dvkcore/InputSystem.h"
-#include "dvkgame/GUIEditBox.h"
+#include "LogicFixture.h"
+
+#include <dvkcore/InputSystem.h>
+#include <dvkgame/GUIEditBox.h>
 
 #include <tinyxml.h>
 

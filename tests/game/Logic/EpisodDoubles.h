@@ -2,11 +2,10 @@
 // and the diary that record what the controller asks of them, and an episode state built in code.
 #pragma once
 
-#include "LogicFixture.h"
-
 #include "Interface/BookMenu.h"
 #include "Interface/GamePanel.h"
 #include "Logic/BaseEpisod.h"
+#include "LogicFixture.h"
 
 #include <dvkgame/GManagerSound.h>
 

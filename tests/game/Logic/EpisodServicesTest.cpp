@@ -1,10 +1,10 @@
 // The episode's services: simple and complex tasks, taking pieces, items, the panel's requests, the diary
 // and the sound groups.
+#include "EngineGlobals.h"
 #include "EpisodDoubles.h"
 #include "ModelFileText.h"
 
-#include "EngineGlobals.h"
-#include "dvkcore/RenderSystem.h"
+#include <dvkcore/RenderSystem.h>
 
 namespace
 {

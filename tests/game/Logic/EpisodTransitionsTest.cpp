@@ -1,7 +1,6 @@
 // The episode's transitions at a fixed frame time: moving between levels, a cut-scene and a mini-game
 // inside the episode, the diary, the pause signal, the end sequence, failures and release.
 #include "EpisodDoubles.h"
-
 #include "Profiles/UserManager.h"
 
 #include <dvkgame/GManagerSound.h>

@@ -3,9 +3,6 @@
 // makes through its factories, each recording what the logic asked of it.
 #pragma once
 
-#include <TempDir.h>
-#include <gtest/gtest.h>
-
 #include "AppGlobals.h"
 #include "GameState.h"
 #include "Levels/BaseLevel.h"
@@ -18,7 +15,11 @@
 #include "Regions/BaseRegion.h"
 #include "Roliki/Rolik.h"
 #include "Roliki/RolikInterface.h"
-#include "dvkcore/DebugLog.h"
+
+#include <dvkcore/DebugLog.h>
+
+#include <TempDir.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>

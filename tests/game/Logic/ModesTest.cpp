@@ -1,11 +1,11 @@
 // The logic's modes: what runs and draws without a valid step, the episode's end and pause requests,
 // pause and resume, the fades and their overlay, leaving for the menu, saving, and the mini-game and
 // cut-scene a new start or Escape leaves behind.
+#include "EngineGlobals.h"
 #include "LogicFixture.h"
 
-#include "EngineGlobals.h"
-#include "dvkcore/InputSystem.h"
-#include "dvkgame/StaticObject3D.h"
+#include <dvkcore/InputSystem.h>
+#include <dvkgame/StaticObject3D.h>
 
 namespace
 {

@@ -1,12 +1,12 @@
 // The item registry: find items counted or made of pieces, push, free and replace entries, defaults,
 // first names winning, the missing-model paths and the level-hint texts.
+#include "EngineGlobals.h"
 #include "LogicFixture.h"
 #include "ModelFileText.h"
 
-#include "EngineGlobals.h"
-#include "dvkcore/RenderSystem.h"
-#include "dvkgame/GameCore.h"
-#include "dvkgame/TextManager.h"
+#include <dvkcore/RenderSystem.h>
+#include <dvkgame/GameCore.h>
+#include <dvkgame/TextManager.h>
 
 namespace
 {

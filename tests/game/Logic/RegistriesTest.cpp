@@ -1,12 +1,12 @@
 // The registries and factories: the class tables, the list files of levels, regions, mini-games and
 // cut-scenes, the loading-screen progress, the dialog players and the look-ups by name.
-#include "LogicFixture.h"
-
 #include "LoadProgress.h"
 #include "Logic/Factories.h"
-#include "dvkgame/DialogManager.h"
-#include "dvkgame/GUIForm.h"
-#include "plat/win32types.h"
+#include "LogicFixture.h"
+
+#include <dvkgame/DialogManager.h>
+#include <dvkgame/GUIForm.h>
+#include <plat/win32types.h>
 
 #include <memory>
 

@@ -1,6 +1,7 @@
 // The shared mini-game geometry: crossings, points on wires, the board rounding, the particle callbacks
 // and the point grid, as one table of edge cases.
 #include "MiniGame/Geometry.h"
+
 #include "MiniGame/PointGrid.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Mini-game 01 on the generated board: the cord traced to the goal, drops that keep the piece, the flight
 // back, and pieces moved back to the tray.
 #include "MiniGame/MiniGame01.h"
+
 #include "MiniGameFixture.h"
 
 #include <dvkgame/StaticObject3D.h>

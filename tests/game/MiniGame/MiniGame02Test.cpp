@@ -1,6 +1,7 @@
 // Mini-game 02 on the generated page: the snap distance, drops on and off the board, the drawing order,
 // Skip and the solved page.
 #include "MiniGame/MiniGame02.h"
+
 #include "MiniGameFixture.h"
 
 using namespace minitest;

@@ -1,11 +1,13 @@
 // Mini-game 03 on the generated swing: the in-time part of the swing, the blow beside the log, the swing
 // speeding up per split, eight splits played through the game with a fixed seed, and a short point file.
 #include "MiniGame/MiniGame03.h"
+
 #include "MiniGameFixture.h"
 
-#include <dvkfixture/ModelFileBuilder.h>
 #include <plat/crt.h>
 #include <plat/wstr.h>
+
+#include <dvkfixture/ModelFileBuilder.h>
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
 // Mini-game 04 on the generated picture: the focus distance at half weight in z, the burn time and its
 // reset band, and the buttons after the win.
 #include "MiniGame/MiniGame04.h"
+
 #include "MiniGameFixture.h"
 
 using namespace minitest;

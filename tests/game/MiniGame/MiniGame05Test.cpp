@@ -1,5 +1,6 @@
 // Mini-game 05 on the generated table: tags into their own box, wrong drops flying home, the box counts.
 #include "MiniGame/MiniGame05.h"
+
 #include "MiniGameFixture.h"
 
 #include <dvkgame/StaticObject3D.h>

@@ -2,6 +2,7 @@
 // stays, a sheet taken while a page turns is taken silently, and releasing the game empties the
 // animation-file cache it shares with the cut-scenes.
 #include "MiniGame/MiniGame06.h"
+
 #include "PlayHarness.h"
 #include "Roliki/AnimXmlCache.h"
 

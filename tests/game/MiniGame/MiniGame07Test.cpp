@@ -1,6 +1,7 @@
 // Mini-game 07 on the generated bridge: placing pieces on the strip, the column of a drop, lifting and
 // re-laying a piece, and the three stages.
 #include "MiniGame/MiniGame07.h"
+
 #include "MiniGameFixture.h"
 
 #include <dvkgame/StaticObject3D.h>

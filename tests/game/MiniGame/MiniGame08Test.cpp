@@ -1,6 +1,7 @@
 // Mini-game 08 on the generated discs: the quarter-turn arithmetic, turning and snapping a disc, the
 // shared slot's change-over, the solved picture and the longer wait before closing.
 #include "MiniGame/MiniGame08.h"
+
 #include "MiniGameFixture.h"
 
 #include <dvkgame/StaticObject3D.h>

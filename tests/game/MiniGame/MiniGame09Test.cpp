@@ -1,6 +1,7 @@
 // Mini-game 09 on the generated frame: where a pane fits, the alternating strip that wins from either
 // kind, a drop that stays in the hand, the fly-back home and a hint that holds the pane.
 #include "MiniGame/MiniGame09.h"
+
 #include "MiniGameFixture.h"
 
 #include <dvkgame/StaticObject3D.h>

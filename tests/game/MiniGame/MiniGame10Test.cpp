@@ -1,6 +1,7 @@
 // Mini-game 10 on the generated safe: only a book carrying nothing is taken, the support links, gravity,
 // the second hint after each rules hint, and the win with the folder's glow before the closing.
 #include "MiniGame/MiniGame10.h"
+
 #include "MiniGameFixture.h"
 
 #include <dvkgame/StaticObject3D.h>

@@ -1,6 +1,7 @@
 // Mini-game 11 on the generated brook: the network's merged nodes, the water's fill and drain, the
 // settled-frame win test, the drying after a stone is laid, and a stone that finds no spot.
 #include "MiniGame/MiniGame11.h"
+
 #include "MiniGameFixture.h"
 
 #include <dvkgame/StaticObject3D.h>

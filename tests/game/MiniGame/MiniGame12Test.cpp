@@ -2,6 +2,7 @@
 // wire, a wire between two merged points), the spark's runs, the refused clicks, the dead end that flashes
 // and resets, the level change at the darkest moment, the restart button and a Cancel during a change.
 #include "MiniGame/MiniGame12.h"
+
 #include "PlayHarness.h"
 
 #include <algorithm>

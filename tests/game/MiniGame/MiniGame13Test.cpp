@@ -1,6 +1,7 @@
 // Mini-game 13 on the generated board: the start's covered terminals and pipe 10's silent-lamp blink,
 // the ghosts that only land on free points, a turn and its blink, and any full covering as the win.
 #include "MiniGame/MiniGame13.h"
+
 #include "MiniGameFixture.h"
 
 #include <dvkgame/StaticObject3D.h>

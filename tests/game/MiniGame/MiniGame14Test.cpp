@@ -1,6 +1,7 @@
 // Mini-game 14 on the generated lock: the coupling window of 324 degrees either way and its click, the
 // snap towards a near ball, the latch, and the win only once the mouse is released.
 #include "MiniGame/MiniGame14.h"
+
 #include "MiniGameFixture.h"
 
 #include <dvkgame/StaticObject3D.h>

@@ -1,6 +1,7 @@
 // Mini-game 15 on the generated board: the magnet's reach, obstacles stopping the key, the free fall and
 // the goal radius.
 #include "MiniGame/MiniGame15.h"
+
 #include "MiniGameFixture.h"
 
 using namespace minitest;

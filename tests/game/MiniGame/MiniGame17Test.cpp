@@ -2,6 +2,7 @@
 // to a wall, an occupied peg or 16 steps), a drop beside a peg or between pegs, a wheel taken back with
 // the ones after it, and the goal reached with wheels left in the tray.
 #include "MiniGame/MiniGame17.h"
+
 #include "PlayHarness.h"
 
 #include <set>

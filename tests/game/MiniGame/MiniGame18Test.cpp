@@ -2,6 +2,7 @@
 // drop and the band beyond which a shard flies home, gravity with its landing sound, a shard taken out
 // from under another, and Vec2Length.
 #include "MiniGame/MiniGame18.h"
+
 #include "PlayHarness.h"
 
 #include <dvkgame/StaticObject3D.h>

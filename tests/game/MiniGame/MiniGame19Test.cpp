@@ -2,6 +2,7 @@
 // a full box refuses a slide, the win waits for the last move into the box, the stacking order's
 // bring-to-top, and the board frozen under the hint box.
 #include "MiniGame/MiniGame19.h"
+
 #include "PlayHarness.h"
 
 #include <dvkgame/StaticObject3D.h>

@@ -2,11 +2,13 @@
 // holes mod 12 (a press during a turn only sounds), the right button and the box take a bolt back, the
 // developer shortcut, and the camera left orthographic after every frame and after Release.
 #include "MiniGame/MiniGame20.h"
+
 #include "PlayHarness.h"
 
-#include <InputFeed.h>
 #include <dvkgame/Camera.h>
 #include <dvkgame/TriangleObject3D.h>
+
+#include <InputFeed.h>
 
 #include <cmath>
 

@@ -2,6 +2,7 @@
 // puts that keep the bolt, the square the bolts stay in, the reset button under the hint box, and the
 // crossing points kept per wire.
 #include "MiniGame/MiniGame21.h"
+
 #include "PlayHarness.h"
 
 #include <dvkgame/GUIBaseObject.h>

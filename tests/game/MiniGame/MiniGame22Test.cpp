@@ -2,12 +2,14 @@
 // its spouts over the tiles, puts that send a pipe back, the cooling above an opening of 0.9, the frozen
 // board under the hint box, and a game without a water pool that still plays to its win.
 #include "MiniGame/MiniGame22.h"
+
 #include "PlayHarness.h"
 
-#include <InputFeed.h>
 #include <dvkcore/RenderSetingsManager.h>
 #include <dvkcore/RenderSystem.h>
 #include <dvkgame/TriangleObject3D.h>
+
+#include <InputFeed.h>
 
 #include <cmath>
 

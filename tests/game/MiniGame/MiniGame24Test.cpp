@@ -1,6 +1,7 @@
 // Mini-game 24 on the generated rack: the axis a drag chooses, the bumps at the rack's ends, the settle
 // on whole cells (also from exactly half-way), the deliveries one per frame, and the conveyor loop.
 #include "MiniGame/MiniGame24.h"
+
 #include "PlayHarness.h"
 
 #include <utility>

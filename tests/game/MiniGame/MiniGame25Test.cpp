@@ -2,11 +2,13 @@
 // the row of boxes stays in the hand while one above it flies home, the closed door takes the click, an
 // item flying home cannot be taken, and nothing is taken after the win.
 #include "MiniGame/MiniGame25.h"
+
 #include "PlayHarness.h"
 
-#include <InputFeed.h>
 #include <dvkgame/StaticObject3D.h>
 #include <dvkgame/TriangleObject3D.h>
+
+#include <InputFeed.h>
 
 using namespace minitest;
 

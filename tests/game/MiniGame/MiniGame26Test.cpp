@@ -3,6 +3,7 @@
 // frame time, the drop on a socket or the flight home, the game after a win, and the failed start
 // button form.
 #include "MiniGame/MiniGame26.h"
+
 #include "PlayHarness.h"
 
 #include <RepoPaths.h>

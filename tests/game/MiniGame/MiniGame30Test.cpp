@@ -3,6 +3,7 @@
 // ports, the dry board while node 1 turns, the board change at half of its fade, the clicks it and a win
 // refuse, and the win without a drop pool.
 #include "MiniGame/MiniGame30.h"
+
 #include "PlayHarness.h"
 
 #include <cmath>

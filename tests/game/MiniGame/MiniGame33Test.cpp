@@ -2,6 +2,7 @@
 // states passed on, four turns restoring the board, the pause before the stage fade, the stage change,
 // and the stillness under the hint box.
 #include "MiniGame/MiniGame33.h"
+
 #include "PlayHarness.h"
 
 #include <queue>

@@ -1,6 +1,7 @@
 // Mini-game 34 on the generated board: only the six sized holes count, the first hole by index within 25
 // decides, an occupied hole keeps the candle in hand (and still sounds), candles go home, the win.
 #include "MiniGame/MiniGame34.h"
+
 #include "PlayHarness.h"
 
 #include <dvkgame/GameCore.h>

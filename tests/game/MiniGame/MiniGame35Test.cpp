@@ -2,6 +2,7 @@
 // to the lower index, no way at all, the limits of the tables) and played on the generated net (green
 // only along the outline, the win on exactly 36 green segments, the eraser).
 #include "MiniGame/MiniGame35.h"
+
 #include "PlayHarness.h"
 
 #include <dvkgame/GUIBaseObject.h>

@@ -1,6 +1,7 @@
 // Mini-game 36 on the generated chest: the slider and drum clicks, the digits' wrap, the dial's turn
 // across the seam and its ring at the marked drum's number, the lid lifting on the combination.
 #include "MiniGame/MiniGame36.h"
+
 #include "PlayHarness.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 // Mini-game 37 on the generated keypad: the entry coming in from the right, the checks of the green key,
 // the flashes of a wrong code and what a key does during them, the win with the right code.
 #include "MiniGame/MiniGame37.h"
+
 #include "PlayHarness.h"
 
 #include <dvkgame/GUIBaseObject.h>

@@ -1,6 +1,7 @@
 // Mini-game 38 on the generated wall: the fit test, the snapping of a set-down brick, its sinking, the
 // grip of a direct hit and of the pile, the cases in which a brick falls back, and the win.
 #include "MiniGame/MiniGame38.h"
+
 #include "PlayHarness.h"
 
 #include <dvkgame/StaticObject3D.h>

@@ -1,6 +1,7 @@
 // Mini-game 39 on the generated cardboard: a fragment glued only over its own gap, the one-second slide
 // of exactly 1024 with clicks ignored, the flight back of a wrong drop, the win on the eighth fragment.
 #include "MiniGame/MiniGame39.h"
+
 #include "PlayHarness.h"
 
 #include <dvkgame/StaticObject3D.h>

@@ -1,13 +1,15 @@
 // Mini-game 40 on the generated veranda: the links along the rails, the streams that grow and feed,
 // taking and setting fans, the chain cut by a taken fan, and the two wins (goal socket, blown dust).
 #include "MiniGame/MiniGame40.h"
+
 #include "PlayHarness.h"
 
-#include <TempDir.h>
 #include <dvkcore/FileSystem.h>
-#include <dvkfixture/ModelFileBuilder.h>
 #include <dvkgame/TriangleObject3D.h>
 #include <plat/wstr.h>
+
+#include <TempDir.h>
+#include <dvkfixture/ModelFileBuilder.h>
 
 #include <cmath>
 #include <limits>

@@ -2,6 +2,7 @@
 // the settle on whole cells (also from exactly half-way), the route test with its blocked train and the
 // error loop, and the three stages with their layouts and signs.
 #include "MiniGame/MiniGame41.h"
+
 #include "PlayHarness.h"
 
 #include <utility>

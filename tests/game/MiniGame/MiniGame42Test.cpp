@@ -2,6 +2,7 @@
 // trade numbers), a bolt carried on the cursor, and
 // the reset button that, unlike mini-game 21's, waits for the hint box to close.
 #include "MiniGame/MiniGame42.h"
+
 #include "PlayHarness.h"
 #include "RepoPaths.h"
 

@@ -1,6 +1,7 @@
 // Mini-game 43 on the generated note: the fixed start, selecting and swapping, gliding scraps passed
 // over, and the win at the end of the note's half-second fade.
 #include "MiniGame/MiniGame43.h"
+
 #include "PlayHarness.h"
 
 using namespace minitest;

@@ -1,6 +1,7 @@
 // Mini-game 44 on the generated telescope: the lens places, the clicks that flip a lens, the odd-count
 // rule of the solution, the Page Up focus shortcut, and the extra blur a wrong click brings.
 #include "MiniGame/MiniGame44.h"
+
 #include "PlayHarness.h"
 
 #include <dvkcore/InputSystem.h>

@@ -1,6 +1,7 @@
 // Mini-game 45 on the generated wall: the blocked cells, taking and growing plates, bolting within 32
 // of a free bolt place, laying a plate back in the tray, the 192-unit pin, and the win at a bolting.
 #include "MiniGame/MiniGame45.h"
+
 #include "PlayHarness.h"
 
 #include <cmath>

@@ -2,6 +2,7 @@
 // crossings, the ring a drag at a crossing chooses, the drag with the pointer held on the circle, the
 // snapping, the run test (also across the end of a ring) and the stone that stays.
 #include "MiniGame/MiniGame47.h"
+
 #include "PlayHarness.h"
 
 #include <dvkgame/MouseCursor.h>

@@ -1,6 +1,7 @@
 // Mini-game 49 on the generated balance: the piles, taking and dropping coins, the beam's damped swing
 // towards the sign of the imbalance against the right pan's fixed 2, and the win only at rest.
 #include "MiniGame/MiniGame49.h"
+
 #include "PlayHarness.h"
 
 #include <cmath>

@@ -37,8 +37,9 @@
 #include "MiniGame/MiniGame47.h"
 #include "MiniGame/MiniGame49.h"
 
-#include <gtest/gtest.h>
 #include <plat/wstr.h>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <typeinfo>

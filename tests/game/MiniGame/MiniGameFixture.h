@@ -10,7 +10,6 @@
 #include "MiniGame/BaseMiniGame.h"
 #include "Profiles/UserInfo.h"
 
-#include <TempDir.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/FileSystem.h>
 #include <dvkcore/InputSystem.h>
@@ -18,6 +17,8 @@
 #include <dvkgame/GameCore.h>
 #include <dvkgame/GameSoundSystem.h>
 #include <dvkgame/MouseCursor.h>
+
+#include <TempDir.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

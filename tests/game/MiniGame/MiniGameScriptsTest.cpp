@@ -10,6 +10,7 @@
 #include <dvkgame/GUIBaseObject.h>
 #include <dvkgame/GUIMessageBox.h>
 #include <plat/wstr.h>
+
 #include <tinyxml.h>
 
 #include <memory>

@@ -1,7 +1,6 @@
 // The generated effects scene headless: every effect kind of its _anim file is created through the
 // scene's factory, loads without an error, animates, and draws a frame that matches its reference.
 #include "EffectFixture.h"
-
 #include "Objects/AnimObject3D.h"
 #include "Objects/AnimTexture3D.h"
 #include "Objects/Blesk.h"

@@ -1,7 +1,7 @@
 // The swaying tree: hierarchy, draw order, the branch step and the wind gusts.
-#include "EffectFixture.h"
-
 #include "Objects/Derevo.h"
+
+#include "EffectFixture.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The procedural fire and the fire with flame particles.
-#include "EffectFixture.h"
-
 #include "Objects/Fire.h"
+
+#include "EffectFixture.h"
 #include "Objects/FirePart.h"
 
 #include <plat/crt.h>

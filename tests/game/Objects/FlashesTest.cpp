@@ -1,7 +1,6 @@
 // Rays with keyframed alpha, the lightning flash and the random animation list.
 #include "EffectFixture.h"
 #include "InputFeed.h"
-
 #include "Objects/ROLuchi.h"
 #include "Objects/ROModelAnimatoinList.h"
 #include "Objects/ROMolnia.h"

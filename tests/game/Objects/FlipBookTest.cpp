@@ -1,6 +1,5 @@
 // The texture flip-book model and the model and texture flip-books.
 #include "EffectFixture.h"
-
 #include "Objects/AnimTexture3D.h"
 #include "Objects/ROAnimModelLoop.h"
 #include "Objects/ROAnimTextureLoop.h"

@@ -1,6 +1,5 @@
 // Glints on a point set and the flickering lamp.
 #include "EffectFixture.h"
-
 #include "Objects/Blesk.h"
 #include "Objects/Lampa.h"
 

@@ -1,7 +1,6 @@
 // The figure moving along a point-set path: its random start, pauses, speed blend, run states, restart,
 // rings and the mirrored figure going backwards.
 #include "EffectFixture.h"
-
 #include "Objects/ROMoveSpline.h"
 #include "Utilities.h"
 

@@ -1,7 +1,7 @@
 // The particle pool: adding, removing, ageing, the quads it writes and drawing.
-#include "EffectFixture.h"
-
 #include "Objects/Points.h"
+
+#include "EffectFixture.h"
 
 #include <dvkcore/d3dtypes.h>
 

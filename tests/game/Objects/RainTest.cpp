@@ -1,7 +1,6 @@
 // The rain: its pool size, emission, drop records, pool building by flags, refused intervals, and the
 // mini-game's literal element falling in a window.
 #include "EffectFixture.h"
-
 #include "Objects/RORain.h"
 
 #include <dvkcore/FileSystem.h>

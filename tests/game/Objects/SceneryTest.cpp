@@ -1,6 +1,5 @@
 // Clouds, dusty rays, discharges, glint sprites and falling leaves.
 #include "EffectFixture.h"
-
 #include "Objects/LuchiPil.h"
 #include "Objects/MolniiElektr.h"
 #include "Objects/Oblaka.h"

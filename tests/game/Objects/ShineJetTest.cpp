@@ -1,6 +1,5 @@
 // The shine along a path and the water jet.
 #include "EffectFixture.h"
-
 #include "Objects/ShineZ.h"
 #include "Objects/Struya.h"
 #include "Utilities.h"

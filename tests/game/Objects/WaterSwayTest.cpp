@@ -1,6 +1,5 @@
 // The scrolling texture, the rippling reflection, the bobbing float, the sway and the depth-test switch.
 #include "EffectFixture.h"
-
 #include "Objects/ROMoveTexture.h"
 #include "Objects/ROOtragenie.h"
 #include "Objects/ROPlavaet.h"

@@ -1,18 +1,20 @@
 // The dialog player: the dialog logic file's rules, the "Standart" fallback, the sub-step timing of
 // Time, Click, Dialog and portrait lines, and the portraits' slides.
 #include "Personages/DialogPersonag.h"
+
 #include "Personages/PersLeft.h"
 #include "Personages/PersRight.h"
 
-#include <InputFeed.h>
-#include <TempDir.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/InputSystem.h>
 #include <dvkgame/DialogManager.h>
 #include <dvkgame/GameCore.h>
-#include <gtest/gtest.h>
 #include <plat/fs.h>
 #include <plat/wstr.h>
+
+#include <InputFeed.h>
+#include <TempDir.h>
+#include <gtest/gtest.h>
 
 #include <string>
 

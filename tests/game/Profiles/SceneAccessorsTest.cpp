@@ -1,8 +1,8 @@
 // Saved scene state through the profile: which accessors create level and region entries, and that
 // level accessors never touch the regions.
-#include <gtest/gtest.h>
-
 #include "Profiles/UserInfo.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {

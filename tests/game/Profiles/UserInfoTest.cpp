@@ -4,7 +4,8 @@
 #include "ProfileBytes.h"
 #include "ProfileFixture.h"
 #include "Profiles/BinaryStream.h"
-#include "dvkcore/DebugLog.h"
+
+#include <dvkcore/DebugLog.h>
 
 #include <gtest/gtest.h>
 

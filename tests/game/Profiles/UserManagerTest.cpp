@@ -1,7 +1,17 @@
 // The users manager in a temporary save root: case rule, replacing saves, unsafe names, failed writes,
 // unreadable files and the working folder.
-#include <gtest/gtest.h>
+#include "Profiles/UserManager.h"
 
+#include "AppGlobals.h"
+#include "FilePermissions.h"
+#include "ProfileFixture.h"
+#include "TempDir.h"
+
+#include <dvkcore/DebugLog.h>
+#include <plat/fs.h>
+#include <plat/wstr.h>
+
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -10,15 +20,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "AppGlobals.h"
-#include "FilePermissions.h"
-#include "ProfileFixture.h"
-#include "Profiles/UserManager.h"
-#include "TempDir.h"
-#include "dvkcore/DebugLog.h"
-#include "plat/fs.h"
-#include "plat/wstr.h"
 
 namespace
 {

@@ -3,9 +3,8 @@
 // drawing leaves.
 #include "../Levels/SceneRenderFixture.h"
 #include "../Levels/ScriptedSceneFixture.h"
-#include "SpyModel.h"
-
 #include "Regions/Level40Region1.h"
+#include "SpyModel.h"
 
 #include <dvkcore/d3dtypes.h>
 

@@ -3,7 +3,6 @@
 // transform of stage 0 as it found it.
 #include "../Levels/SceneRenderFixture.h"
 #include "../Levels/ScriptedSceneFixture.h"
-
 #include "Regions/Level12Region2.h"
 
 #include <dvkcore/RenderSystem.h>

@@ -1,7 +1,6 @@
 // The constellation region: exactly lamps 1-9 on and 10-18 off solves it once, clicks switch every lamp
 // under the cursor, "a_game_init" starts it anew, and a second InitBack keeps one set of pick meshes.
 #include "../Levels/ScriptedSceneFixture.h"
-
 #include "Regions/Level44Region4.h"
 
 #include <plat/wstr.h>

@@ -1,9 +1,8 @@
 // The door with the animal figures: the swap after the statuette (figures out in a second, tiles in the
 // next), a taken tile putting the scales back, and the drawing of figures, tiles and tile lights.
 #include "../Levels/ScriptedSceneFixture.h"
-#include "SpyModel.h"
-
 #include "Regions/Level47Region1.h"
+#include "SpyModel.h"
 
 #include <cmath>
 

@@ -2,7 +2,6 @@
 // blowtorch's melting kept across visits and finishing by itself, the item drawn by the region instead of
 // the panel, and the spray pool made once however often the region is attached.
 #include "../Levels/SceneFixture.h"
-
 #include "Logic/Factories.h"
 #include "Objects/Points.h"
 #include "Regions/Level16Region3.h"

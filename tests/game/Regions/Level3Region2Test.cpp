@@ -1,6 +1,7 @@
 // The tutorial's crowbar region: the hint chain driven by the episode's events, the events let through
 // while a hint waits for its object, and the tips switch that turns it all off.
 #include "Regions/Level3Region2.h"
+
 #include "Interface/HintMenu.h"
 #include "Profiles/UserInfo.h"
 

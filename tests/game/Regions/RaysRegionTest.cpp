@@ -3,8 +3,6 @@
 // object stops nothing else.
 #include "../Levels/SceneRenderFixture.h"
 #include "../Levels/ScriptedSceneFixture.h"
-#include "SpyModel.h"
-
 #include "Regions/Level16Region2.h"
 #include "Regions/Level18Region3.h"
 #include "Regions/Level26Region3.h"
@@ -14,6 +12,7 @@
 #include "Regions/Level39Region1.h"
 #include "Regions/Level44Region3.h"
 #include "Regions/Level47Region2.h"
+#include "SpyModel.h"
 
 #include <cmath>
 #include <memory>

@@ -2,8 +2,9 @@
 // hit where the open frame has moved it.
 #include "RegionFixture.h"
 
-#include <TempDir.h>
 #include <dvkcore/InputSystem.h>
+
+#include <TempDir.h>
 
 namespace
 {

@@ -1,7 +1,6 @@
 // Drawing a region headless and reading the frame back: the scene is invisible when it is entered and,
 // once open, drawn at full size 50 units above its file place, where the frame rests.
 #include "../Levels/SceneRenderFixture.h"
-
 #include "Logic/Logic.h"
 #include "Regions/BaseRegion.h"
 

@@ -16,6 +16,7 @@
 #include <dvkgame/GUIControls.h>
 #include <dvkgame/GUIForm.h>
 #include <dvkgame/MouseCursor.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>

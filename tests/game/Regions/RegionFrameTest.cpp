@@ -1,11 +1,12 @@
 // The region scene: attaching, entering, the eased zoom in and out of the clicked point, the result of
 // each frame, the close button, the Close Region action, the two drawing passes and the logic table.
 #include "RegionFixture.h"
+#include "RepoPaths.h"
 
-#include <TempDir.h>
 #include <dvkgame/ParticleSystem.h>
 
-#include "RepoPaths.h"
+#include <TempDir.h>
+
 #include <cmath>
 #include <filesystem>
 

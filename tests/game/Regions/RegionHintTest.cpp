@@ -1,13 +1,13 @@
 // The region's hint search: find objects first (zoom), then push hot spots of owned items (tip only),
 // then mouse objects with a tip (zoom and tip) or accepted by the hint test (zoom), and the hint-target
 // answers for "push" and "mouse".
+#include "../Logic/ModelFileText.h"
 #include "RegionFixture.h"
 
-#include "../Logic/ModelFileText.h"
-
-#include <TempDir.h>
 #include <dvkcore/RenderSystem.h>
 #include <plat/crt.h>
+
+#include <TempDir.h>
 
 namespace
 {

@@ -3,8 +3,6 @@
 // objects where and when it should, puts back what it must and leaves the render state as it found it.
 #include "../Levels/SceneRenderFixture.h"
 #include "../Levels/ScriptedSceneFixture.h"
-#include "SpyModel.h"
-
 #include "Objects/AnimObject3D.h"
 #include "Objects/ROMoveSpline.h"
 #include "Regions/Level12Region1.h"
@@ -16,6 +14,7 @@
 #include "Regions/Level3Region3.h"
 #include "Regions/Level5Region2.h"
 #include "Regions/Level8Region2.h"
+#include "SpyModel.h"
 
 #include <dvkcore/d3dtypes.h>
 #include <dvkgame/GameLight.h>

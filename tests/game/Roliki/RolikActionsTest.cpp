@@ -1,7 +1,6 @@
 // The timed actions: the easing curves, the standard window and its exceptions, the shared timing
 // attributes, the time scale, and the actions' own effects as tables.
 #include "RolikFixture.h"
-
 #include "Roliki/RAAlphaMove.h"
 #include "Roliki/RAChangeAlpha.h"
 #include "Roliki/RATalk.h"

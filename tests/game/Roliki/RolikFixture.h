@@ -8,12 +8,13 @@
 #include "Roliki/RolikActionsManager.h"
 #include "Roliki/RolikInterface.h"
 
-#include <TempDir.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkgame/BaseGeometryObject.h>
 #include <dvkgame/GameSoundSystem.h>
-#include <gtest/gtest.h>
 #include <plat/fs.h>
+
+#include <TempDir.h>
+#include <gtest/gtest.h>
 #include <tinyxml.h>
 
 #include <memory>

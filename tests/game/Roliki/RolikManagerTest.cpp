@@ -1,12 +1,11 @@
 // The shot's action manager, camera, keyframe cache, cut-scene objects and hand-scripted shots.
-#include "RolikFixture.h"
-
 #include "KeySpline.h"
 #include "KeySpline1D.h"
 #include "Objects/ROSimpleDerevo.h"
 #include "Objects/RZSwitch.h"
 #include "Objects/ShineZ.h"
 #include "RepoPaths.h"
+#include "RolikFixture.h"
 #include "Roliki/AnimAlpha.h"
 #include "Roliki/AnimXmlCache.h"
 #include "Roliki/RAAnimTransform.h"
@@ -20,9 +19,10 @@
 #include "Roliki/RolikMemChange.h"
 
 #include <dvkcore/RenderSystem.h>
-#include <dvkfixture/ModelFileBuilder.h>
 #include <dvkgame/GameCore.h>
 #include <dvkgame/StaticObject3D.h>
+
+#include <dvkfixture/ModelFileBuilder.h>
 
 #include <array>
 #include <cmath>

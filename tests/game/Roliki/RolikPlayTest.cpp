@@ -1,7 +1,6 @@
 // The cut-scene player with the overlay: the start and shot sequence, skips and sounds, the shot timing
 // and fades, and the cut-scene files that hold no cut-scene.
 #include "RolikFixture.h"
-
 #include "Roliki/BaseRolik.h"
 #include "Roliki/Rolik.h"
 

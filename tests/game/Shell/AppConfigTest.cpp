@@ -2,8 +2,9 @@
 #include "AppConfig.h"
 
 #include "TempDir.h"
-#include "dvkcore/DebugLog.h"
-#include "dvkgame/InitInfoFont.h"
+
+#include <dvkcore/DebugLog.h>
+#include <dvkgame/InitInfoFont.h>
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,13 @@
 // named, relative paths from the folder of the command, and what reaches the engine's test aids.
 #include "CommandLine.h"
 
-#include <TempDir.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/TestAids.h>
 #include <dvkcore/Timer.h>
-#include <gtest/gtest.h>
 #include <plat/wstr.h>
+
+#include <TempDir.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>

@@ -7,12 +7,12 @@
 #include "IniFile.h"
 #include "TempDir.h"
 
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/InputSystem.h"
-#include "dvkcore/RenderSystem.h"
-#include "dvkcore/WindowSystem.h"
-#include "dvkgame/GameSoundSystem.h"
-#include "plat/wstr.h"
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/InputSystem.h>
+#include <dvkcore/RenderSystem.h>
+#include <dvkcore/WindowSystem.h>
+#include <dvkgame/GameSoundSystem.h>
+#include <plat/wstr.h>
 
 #include <gtest/gtest.h>
 

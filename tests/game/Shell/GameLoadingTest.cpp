@@ -1,10 +1,9 @@
 // The game object's start-up and loading on a copy of the demo data: loader order and progress, the first
 // failure stopping the start, the choice of the last player, the sound loader's progress steps, and the
 // release that saves the player's progress and writes game.ini.
-#include "Game.h"
-
 #include "AppGlobals.h"
 #include "EngineGlobals.h"
+#include "Game.h"
 #include "GameState.h"
 #include "IniFile.h"
 #include "Interface/BookMenu.h"
@@ -19,17 +18,17 @@
 #include "RepoPaths.h"
 #include "TempDir.h"
 
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/FileSystem.h"
-#include "dvkcore/RenderSetingsManager.h"
-#include "dvkcore/RenderSystem.h"
-#include "dvkcore/d3dtypes.h"
-#include "dvkgame/GameCore.h"
-#include "dvkgame/GameLight.h"
-#include "dvkgame/GameSoundSystem.h"
-#include "dvkgame/MouseCursor.h"
-#include "plat/fs.h"
-#include "plat/wstr.h"
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/FileSystem.h>
+#include <dvkcore/RenderSetingsManager.h>
+#include <dvkcore/RenderSystem.h>
+#include <dvkcore/d3dtypes.h>
+#include <dvkgame/GameCore.h>
+#include <dvkgame/GameLight.h>
+#include <dvkgame/GameSoundSystem.h>
+#include <dvkgame/MouseCursor.h>
+#include <plat/fs.h>
+#include <plat/wstr.h>
 
 #include <gtest/gtest.h>
 

@@ -1,21 +1,21 @@
 // The screen state machine against menu and logic doubles: the quit dialog, the state change with its
 // leave and enter actions, the display-mode steps, the profile list's settings and the speed keys.
-#include "MenuDoubles.h"
-#include "TempDir.h"
+#include "GameState.h"
 
 #include "AppConfig.h"
 #include "AppGlobals.h"
 #include "Game.h"
 #include "GameApp.h"
-#include "GameState.h"
 #include "IniFile.h"
 #include "Logic/Logic.h"
 #include "LogicLink.h"
+#include "MenuDoubles.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
+#include "TempDir.h"
 
-#include "plat/fs.h"
-#include "plat/wstr.h"
+#include <plat/fs.h>
+#include <plat/wstr.h>
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,9 @@
 
 #include "AppGlobals.h"
 #include "TempDir.h"
-#include "dvkcore/DebugLog.h"
-#include "plat/wstr.h"
+
+#include <dvkcore/DebugLog.h>
+#include <plat/wstr.h>
 
 #include <gtest/gtest.h>
 

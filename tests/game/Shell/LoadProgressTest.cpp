@@ -4,10 +4,10 @@
 #include "Game.h"
 #include "TempDir.h"
 
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/FileSystem.h"
-#include "dvkcore/RenderSystem.h"
-#include "dvkgame/GameCore.h"
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/FileSystem.h>
+#include <dvkcore/RenderSystem.h>
+#include <dvkgame/GameCore.h>
 
 #include <gtest/gtest.h>
 

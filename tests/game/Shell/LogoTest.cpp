@@ -3,9 +3,9 @@
 
 #include "ShellFixture.h"
 
-#include "dvkcore/DebugLog.h"
-#include "dvkcore/RenderSystem.h"
-#include "plat/wstr.h"
+#include <dvkcore/DebugLog.h>
+#include <dvkcore/RenderSystem.h>
+#include <plat/wstr.h>
 
 #include <gtest/gtest.h>
 

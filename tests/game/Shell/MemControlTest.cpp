@@ -1,7 +1,7 @@
 // The object-set registry: loading, unloading, moving and deleting through registered pointer variables.
 #include "MemControlDe.h"
 
-#include "dvkcore/DebugLog.h"
+#include <dvkcore/DebugLog.h>
 
 #include <gtest/gtest.h>
 

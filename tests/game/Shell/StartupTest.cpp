@@ -1,13 +1,12 @@
 // Start-up folders: the working-folder fall-back to the executable's folder and the save root.
-#include "GameApp.h"
-
 #include "AppConfig.h"
 #include "AppGlobals.h"
+#include "GameApp.h"
 #include "TempDir.h"
 
-#include "plat/fs.h"
-#include "plat/process.h"
-#include "plat/wstr.h"
+#include <plat/fs.h>
+#include <plat/process.h>
+#include <plat/wstr.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Shared helpers: the random range and the path splitters.
 #include "Utilities.h"
 
-#include "plat/crt.h"
+#include <plat/crt.h>
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,9 @@
 // Model files laid out anew: every accessor's elements are read out of the embedded buffers, grouped into
 // buffer views (one per accessor, or the attributes of a primitive interleaved), the views packed into
 // buffers, and the accessors, meshes and nodes written back to point at them.
-#include <dvkfixture/GltfRewrite.h>
-
 #include "Base64.h"
 
+#include <dvkfixture/GltfRewrite.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>

@@ -1,8 +1,7 @@
 // Model files as glTF text: one node per model, one buffer embedded as base64 data.
-#include <dvkfixture/ModelFileBuilder.h>
-
 #include "Base64.h"
 
+#include <dvkfixture/ModelFileBuilder.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 // Plain PNG pictures for fixtures.
 #include <dvkfixture/ModelFileBuilder.h>
-
 #include <stb/stb_image_write.h>
 
 namespace dvkfixture

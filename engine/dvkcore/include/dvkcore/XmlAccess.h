@@ -2,11 +2,11 @@
 // letter case, values come back as wide strings decoded from UTF-8. Every XML reader uses these.
 #pragma once
 
+#include <tinyxml.h>
+
 #include <cstdint>
 #include <string>
 #include <utility>
-
-#include <tinyxml.h>
 
 // Loads a document from a wide game path (backslashes, any letter case, relative to the working folder)
 // and remembers the path (UTF-8) as the document's value; the parser detects the encoding unless told

@@ -5,10 +5,10 @@
 // result is never below the depth TinyXML reaches.
 #pragma once
 
+#include <tinyxml.h>
+
 #include <cstddef>
 #include <string_view>
-
-#include <tinyxml.h>
 
 struct SXmlNesting
 {

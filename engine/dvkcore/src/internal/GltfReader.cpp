@@ -6,9 +6,9 @@
 #define TINYGLTF_NO_STB_IMAGE
 #define TINYGLTF_NO_STB_IMAGE_WRITE
 #define TINYGLTF_NO_EXTERNAL_IMAGE
-#include <tiny_gltf.h>
-
 #include <plat/wstr.h>
+
+#include <tiny_gltf.h>
 
 #include <algorithm>
 #include <cmath>

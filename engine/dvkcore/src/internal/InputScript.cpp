@@ -4,12 +4,12 @@
 #include "internal/KeyMaps.h"
 
 #include <dvkcore/DebugLog.h>
+#include <plat/wstr.h>
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <plat/wstr.h>
 
 namespace dvkcore::internal
 {

@@ -4,7 +4,6 @@
 #include <dvkcore/DataNumber.h>
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/FileSystem.h>
-
 #include <plat/fs.h>
 #include <plat/process.h>
 #include <plat/wstr.h>

@@ -2,12 +2,12 @@
 // particles move and how they look over their life. Particle systems build their emitters from them.
 #pragma once
 
+#include <dvkmath/dvkmath.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <dvkmath/dvkmath.h>
 
 class TiXmlElement;
 

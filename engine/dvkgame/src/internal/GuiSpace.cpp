@@ -5,7 +5,6 @@
 #include <dvkcore/RenderSystem.h>
 #include <dvkcore/Texture.h>
 #include <dvkcore/XmlAccess.h>
-
 #include <plat/fs.h>
 
 #include <sstream>
