@@ -143,9 +143,10 @@ int SecondEpisode(CScript& script, int t)
     script.At(game - 20, "click left 520 215").Solve("MiniGame18", game).Shot(game + 40, "stained_glass.png");
     // The close, about 290 frames after the game's start: the garden in the rain (02_06) for 100 frames,
     // the lantern's turning light (11_05) for 75, then the moth at home; each pair of shots lies within
-    // one shot's full light.
+    // one shot's full light. The garden's pair lies 17 frames apart: the window's flip-book (4 pictures,
+    // 7 a second) moves on 5.95 pictures, so the two shots never show the same one, whatever its phase.
     script.Shot(game + 250, "window_mended.png").Shot(game + 320, "close_garden.png");
-    script.Shot(game + 345, "close_garden_later.png").Shot(game + 405, "close_lantern.png");
+    script.Shot(game + 337, "close_garden_later.png").Shot(game + 405, "close_lantern.png");
     script.Shot(game + 425, "close_lantern_later.png").Shot(game + 580, "close.png");
     return game + 680;
 }
