@@ -1,7 +1,7 @@
 // Rewrites a model file (glTF 2.0 text with embedded buffers) the way other glTF writers lay the same
 // content out: buffers in .bin files, interleaved vertex attributes, other index types, accessors and
 // views in another order, a buffer per mesh, matrices for node transforms. For tests that such files
-// load and draw as the original.
+// load and draw as the file they were rewritten from.
 #pragma once
 
 #include <cstdint>
