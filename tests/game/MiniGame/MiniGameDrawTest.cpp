@@ -190,6 +190,13 @@ std::vector<SDrawCase> Cases()
          {{{376, 66}, Gold, "the lock plate"},
           {{600, 650}, [](SRgb c) { return c.g > c.r + 8 && c.g > c.b + 8; }, "the green paper"}},
          {{{376, 66}, Gold, "the lock plate"}}},
+        // The glass panes: the evening sky in the empty window over the stone sill, pane 1's amber
+        // quarry on the oak bench; solved, amber and blue glass alternate along the window.
+        {"MiniGame09",
+         {{{39, 320}, Bluish, "the sky in the empty window"},
+          {{110, 480}, Warm, "pane 1's amber glass on the bench"},
+          {{300, 520}, [](SRgb c) { return Warm(c) && c.r < 180; }, "the oak bench"}},
+         {{{39, 337}, Warm, "amber glass in cell 0"}, {{86, 337}, Bluish, "blue glass in cell 1"}}},
         // The rings: coloured balls while the start's turns run; solved, every ball is stone.
         {"MiniGame47",
          {{{128, 344}, Greenish, "a green ball on the left ring"}},
