@@ -231,4 +231,47 @@ std::string Save(const std::string& name, const CCanvas& canvas)
     return "MiniGame/" + name + ".png";
 }
 
+// --- added for the boards of games 26, 34, 35, 39 and 42 ---
+
+SColour LaidRope(float u, float v, uint32_t colour, float lay, uint32_t seed)
+{
+    // Three strands a lay, each rounded between its grooves; a groove runs aslant, half a strand
+    // further along on the rope's far side.
+    const float phase = v / lay * 3.0f + u * 0.25f;
+    const float in = phase - std::floor(phase); // 0..1 across one strand
+    const float strand = std::sin(in * 3.14159265f);
+    const float round = 1.0f - 0.55f * u * u - 0.18f * u;
+    // Fibres along each strand, the same in every strand so that a picture of one strand repeats.
+    const float fibre = 0.08f * (dvkfixture::ValueNoise(in * 10.0f, u * 4.0f + 40.0f, seed) - 0.5f);
+    const float k = round * (0.62f + 0.42f * strand) + fibre;
+    return Shaded(FromArgb(colour), std::max(0.15f, k));
+}
+
+void Coil(CCanvas& canvas, float cx, float cy, float inner, int turns, float width, uint32_t colour,
+          uint32_t seed)
+{
+    const float outer = inner + width * float(turns);
+    const CShape disc = CShape::Ellipse(cx, cy, outer, outer).Minus(CShape::Ellipse(cx, cy, inner, inner));
+    canvas.Shadow(disc, 5.0f, 7.0f, 6.0f, 0.55f);
+    const float lay = width * 1.6f;
+    const float strands = std::round(6.2831853f * (inner + outer) * 0.5f * 3.0f / lay);
+    canvas.Fill(disc,
+                [&](float x, float y)
+                {
+                    const float dx = x - cx, dy = y - cy, r = std::hypot(dx, dy);
+                    // A spiral: the radius climbs one rope width a turn, so the rings run into each other.
+                    const float angle = std::atan2(dy, dx);
+                    const float t = (r - inner) / width - angle / 6.2831853f;
+                    const float across = (t - std::floor(t)) * 2.0f - 1.0f;
+                    // The side facing the top left light is the ring's inner side on the lower right.
+                    const float facing = -(dx + dy) / std::max(1.0f, r) * 0.7f;
+                    // Along the rope in turns, even across the angle's cut; a whole number of lays a
+                    // turn, so the strands meet there.
+                    const float along = (std::floor(t) + angle / 6.2831853f) * strands * lay / 3.0f;
+                    SColour c = LaidRope(across * (0.9f + 0.1f * facing), along, colour, lay, seed);
+                    const float groove = 1.0f - SmoothStep(0.75f, 1.0f, std::fabs(across));
+                    return Shaded(c, 0.55f + 0.45f * groove);
+                });
+}
+
 } // namespace minigen::boards

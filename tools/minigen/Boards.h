@@ -72,4 +72,14 @@ void Noise(CCanvas& canvas, float amount, uint32_t seed);
 // Writes the canvas under Data/Models/MiniGame as <name>.png; the texture name a quad uses for it.
 std::string Save(const std::string& name, const CCanvas& canvas);
 
+// --- added for the boards of games 26, 34, 35, 39 and 42 ---
+
+// Laid rope of three strands seen from the side at (u across -1..1, v along in pixels): the round
+// shading across, the strands' grooves running aslant every `lay` pixels along it.
+SColour LaidRope(float u, float v, uint32_t colour, float lay, uint32_t seed);
+// A flat coil of rope seen from above about (cx, cy): `turns` rings of rope `width` thick from radius
+// `inner` outwards, with its shadow.
+void Coil(CCanvas& canvas, float cx, float cy, float inner, int turns, float width, uint32_t colour,
+          uint32_t seed);
+
 } // namespace minigen::boards

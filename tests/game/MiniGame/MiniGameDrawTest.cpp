@@ -140,6 +140,15 @@ std::vector<SDrawCase> Cases()
           {{744, 436}, [](SRgb c) { return !Silver(c); }, "an empty pan"}},
          {{{744, 436}, Silver, "threes on the right pan"},
           {{560, 648}, [](SRgb c) { return !Silver(c); }, "no pile"}}},
+        // The ropes: at the start hole 17 is the free one, dark in its brass grommet, and a bolt's steel
+        // nut stands in hole 1; solved, the spare hole 0 is the free one.
+        {"MiniGame42",
+         {{{674, 431}, Dark, "the free hole 17 above the rope across it"},
+          {{674, 423}, Gold, "hole 17's brass grommet"},
+          {{130, 430}, Silver, "a bolt's steel nut in hole 1"}},
+         {{{62, 440}, Dark, "the free spare hole"},
+          {{62, 423}, Gold, "the spare hole's grommet"},
+          {{130, 430}, Silver, "bolt 0's nut in hole 1"}}},
         // The ball: at its start under the tray, the reward digit over the cup still clear; solved, the
         // digit shows.
         {"MiniGame26",
