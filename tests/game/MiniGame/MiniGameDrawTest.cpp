@@ -206,6 +206,13 @@ std::vector<SDrawCase> Cases()
           {{110, 480}, Warm, "pane 1's amber glass on the bench"},
           {{300, 520}, [](SRgb c) { return Warm(c) && c.r < 180; }, "the oak bench"}},
          {{{39, 337}, Warm, "amber glass in cell 0"}, {{86, 337}, Bluish, "blue glass in cell 1"}}},
+        // The wires: the steel plate's hole 0 empty, the green lamp dark in its chrome bezel on the
+        // walnut bench; solved, a steel bolt head on its brass washer in hole 0.
+        {"MiniGame21",
+         {{{266, 630}, Dark, "the empty hole 0"},
+          {{859, 230}, Silver, "the green lamp's chrome bezel"},
+          {{150, 400}, [](SRgb c) { return c.r > c.b + 20 && c.r < 120; }, "the walnut bench"}},
+         {{{262, 638}, Silver, "a steel bolt head in hole 0"}}},
         // The rings: coloured balls while the start's turns run; solved, every ball is stone.
         {"MiniGame47",
          {{{128, 344}, Greenish, "a green ball on the left ring"}},
