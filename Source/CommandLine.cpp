@@ -78,6 +78,11 @@ CCommandLine::EResult CCommandLine::Parse(const std::vector<std::string>& args, 
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& arg = args[i];
+        if (arg == "--paced")
+        {
+            aids.SetPaced(true);
+            continue;
+        }
         std::string name = IsOption(arg) ? arg.substr(2) : std::string();
         const size_t equals = name.find('=');
         if (!IsKnownOption(name.substr(0, equals)))
@@ -167,6 +172,7 @@ const char* CCommandLine::Usage()
            "  --screenshot-at N      with --screenshot: the frame N of the main loop instead of the last\n"
            "  --screenshot-at N FILE write frame N of the main loop to FILE (may be given several times)\n"
            "  --screenshot-logo N [FILE]  the same for frame N of the start-up logo slideshow\n"
+           "  --paced                keep the frames paced to the display, as without test aids\n"
            "  --help, -h             print this and exit\n"
            "Options also take the form --name=value. Relative paths start from the current folder.\n"
            "Environment: DVK_MAX_FRAMES, DVK_FIXED_DT, DVK_INPUT_SCRIPT (as the options above),\n"

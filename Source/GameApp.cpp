@@ -285,9 +285,10 @@ bool CGameApp::InitRender()
         return false;
     }
     SaveVideoConfig();
-    // Test-aid and fixed-step runs draw as fast as they can, so tests stay fast.
+    // Test-aid and fixed-step runs draw as fast as they can, so tests stay fast, unless asked to keep the
+    // paced loop.
     const bool testRun = dvkcore::CTimer::GetFixedStep() > 0.0f || (mTestAids && mTestAids->IsActive());
-    mRenderSys->SetFramePacing(!testRun);
+    mRenderSys->SetFramePacing(!testRun || (mTestAids && mTestAids->IsPaced()));
     mRenderSys->SetShownFramesRead(mTestAids && mTestAids->IsActive());
     mFrameLog.OpenIfRequested(gSaveRoot + L"\\frametimes.txt");
     mRenderSys->GetVertexBufferManager()->SetSaveDirectory(gSaveRoot.c_str());

@@ -59,8 +59,10 @@ class CommandLineTest : public ::testing::Test
 TEST_F(CommandLineTest, ReadsEveryOptionInBothForms)
 {
     EXPECT_FALSE(mAids.IsActive());
+    EXPECT_FALSE(mAids.IsPaced());
     const auto script = mDir.Write("in.txt", "1 key A press\n2 key B press\n");
-    EXPECT_EQ(Parse({"--frames", "300", "--fixed-dt=0.02", "--input", script.string()}), E::Run);
+    EXPECT_EQ(Parse({"--frames", "300", "--paced", "--fixed-dt=0.02", "--input", script.string()}), E::Run);
+    EXPECT_TRUE(mAids.IsPaced());
     EXPECT_EQ(mAids.GetMaxFrames(), 300);
     EXPECT_FLOAT_EQ(mAids.GetFixedStep(), 0.02f);
     EXPECT_FLOAT_EQ(dvkcore::CTimer::GetFixedStep(), 0.02f);
@@ -134,6 +136,8 @@ TEST_F(CommandLineTest, AnswersHelpRunOrErrorsNamingTheOption)
         {{"--screenshot-logo"}, E::Error, "--screenshot-logo needs a value"},
         {{"--screenshot", "--frames", "5"}, E::Error, "--screenshot needs a value"},
         {{"--frames", "--fixed-dt", "0.05"}, E::Error, "--frames needs a value"},
+        {{"--frames", "--paced"}, E::Error, "--frames needs a value"},
+        {{"--paced=1"}, E::Error, "unknown option --paced=1"},
         {{"--screenshot="}, E::Error, "--screenshot names no file"},
         {{"--input="}, E::Error, "--input: no file named"},
         // A frame number with nowhere to write its picture.

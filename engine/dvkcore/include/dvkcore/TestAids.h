@@ -40,6 +40,10 @@ class TestAids
     // The picture of the main loop's frame `frame` (of the logo slideshow's, with `logo`; 0: the end of
     // the run) goes to `path`.
     void AddScreenshot(int frame, const std::wstring& path, bool logo = false);
+    // A run with test aids draws as fast as it can, unless this keeps the player's paced frame loop (the
+    // benchmarks that measure paced frames in a real window).
+    void SetPaced(bool on) { mPaced = on; }
+    bool IsPaced() const { return mPaced; }
 
     // Writes the last drawn frame as a PNG; negative on failure (the renderer's SaveScreenshot).
     using ScreenshotWriter = std::function<int(const std::wstring& path)>;
@@ -97,6 +101,7 @@ class TestAids
     float mFixedStep = 0.f;
     int mFrame = 0;
     bool mQuitRequested = false;
+    bool mPaced = false;
     int mMouseX = 0; // last scripted cursor, window coordinates
     int mMouseY = 0;
     int mButtons = 0; // SDL button mask held by the script
