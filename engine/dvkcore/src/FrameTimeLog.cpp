@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace dvkcore
 {
@@ -38,7 +39,7 @@ bool CFrameTimeLog::OpenIfRequested(const std::wstring& path)
         Report(ELogLevel::Warning, kSource, __LINE__, L"Frame-time log %s can not be written.", path.c_str());
         return false;
     }
-    std::fputs("# tag interval_ms work_ms\n", mFile);
+    std::fputs("# tag interval_ms work_ms process_cpu_ms\n", mFile);
     return true;
 }
 
@@ -49,7 +50,9 @@ void CFrameTimeLog::Frame(int tag, double workSeconds)
     const double now = Now();
     const double interval = mLast < 0.0 ? workSeconds : now - mLast;
     mLast = now;
-    std::fprintf(mFile, "%d %.3f %.3f\n", tag, interval * 1000.0, workSeconds * 1000.0);
+    // The CPU time of every thread (the GL rasteriser's too): a reader takes the difference over frames.
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+    std::fprintf(mFile, "%d %.3f %.3f %.3f\n", tag, interval * 1000.0, workSeconds * 1000.0, cpuMs);
     mIntervals[tag].push_back(static_cast<float>(interval * 1000.0));
     std::fflush(mFile);
 }

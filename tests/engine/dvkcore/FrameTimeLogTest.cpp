@@ -5,6 +5,7 @@
 #include <TempDir.h>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <sstream>
 
 namespace
@@ -36,6 +37,11 @@ TEST(FrameTimeLog, WritesOneLinePerFrameAndASummaryPerTagOnlyWhenAskedFor)
         dvkcore::CFrameTimeLog log;
         ASSERT_TRUE(log.OpenIfRequested(L"frames.txt"));
         log.Frame(7, 0.002);
+        // The second frame burns some CPU: the process's CPU time grows by it.
+        const std::clock_t start = std::clock();
+        volatile double sink = 0.0;
+        while (std::clock() - start < CLOCKS_PER_SEC / 20)
+            sink = sink + 1.0;
         log.Frame(7, 0.004);
         log.Frame(9, 0.060);
     }
@@ -43,12 +49,14 @@ TEST(FrameTimeLog, WritesOneLinePerFrameAndASummaryPerTagOnlyWhenAskedFor)
     std::string header;
     std::getline(lines, header);
     int tags[3] = {};
-    double interval = 0, work[3] = {};
+    double interval = 0, work[3] = {}, cpu[3] = {};
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(lines >> tags[i] >> interval >> work[i]) << i;
+        ASSERT_TRUE(lines >> tags[i] >> interval >> work[i] >> cpu[i]) << i;
     EXPECT_EQ(tags[0], 7);
     EXPECT_EQ(tags[2], 9);
     EXPECT_DOUBLE_EQ(work[1], 4.0);
+    EXPECT_GE(cpu[1] - cpu[0], 45.0);
+    EXPECT_GE(cpu[2], cpu[1]);
     EXPECT_TRUE(LogHas(L"Frames of 7: 2,"));
     EXPECT_TRUE(LogHas(L"Frames of 9: 1,"));
 

@@ -1,5 +1,6 @@
 // Frame-time log written on request (DVK_FRAME_LOG=1): one line per frame with the time since the
-// previous frame and the frame's own work, and a summary per tag in the debug log when it closes.
+// previous frame, the frame's own work and the CPU time the process (all its threads) has used so far,
+// and a summary per tag in the debug log when it closes.
 #pragma once
 
 #include <cstdio>
