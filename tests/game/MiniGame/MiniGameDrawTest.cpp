@@ -8,6 +8,7 @@
 #include <dvkcore/RenderSystem.h>
 #include <plat/wstr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -213,6 +214,18 @@ std::vector<SDrawCase> Cases()
           {{859, 230}, Silver, "the green lamp's chrome bezel"},
           {{150, 400}, [](SRgb c) { return c.r > c.b + 20 && c.r < 120; }, "the walnut bench"}},
          {{{262, 638}, Silver, "a steel bolt head in hole 0"}}},
+        // The safe: the books stacked below its steel shelf, the upper compartment's dark lining empty;
+        // solved, the lower compartment is empty and a book lies on the shelf.
+        {"MiniGame10",
+         {{{470, 394}, Silver, "the steel shelf"},
+          {{470, 200}, Dark, "the empty upper compartment"},
+          {{470, 560}, [](SRgb c) { return !Dark(c); }, "the books stacked below"}},
+         {{{470, 560},
+           [](SRgb c) {
+               return c.r + c.g + c.b < 180 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 15;
+           },
+           "the grey lining of the empty lower compartment"},
+          {{400, 372}, [](SRgb c) { return !Dark(c); }, "a book on the shelf"}}},
         // The rings: coloured balls while the start's turns run; solved, every ball is stone.
         {"MiniGame47",
          {{{128, 344}, Greenish, "a green ball on the left ring"}},
