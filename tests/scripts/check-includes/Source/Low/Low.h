@@ -1,0 +1,4 @@
+// A low header that includes a higher one: the fault the checker is made to find.
+#pragma once
+
+#include "High/High.h"
