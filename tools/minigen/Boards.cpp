@@ -274,4 +274,32 @@ void Coil(CCanvas& canvas, float cx, float cy, float inner, int turns, float wid
                 });
 }
 
+void Rod(CCanvas& canvas, SPoint2 a, SPoint2 b, float width, uint32_t colour)
+{
+    const float dx = b.x - a.x, dy = b.y - a.y, length = std::max(1e-3f, std::hypot(dx, dy));
+    const CShape bar = CShape::Line(a, b, width);
+    canvas.Shadow(bar, width * 0.3f, width * 0.45f, width * 0.35f, 0.5f);
+    const SColour base = FromArgb(colour);
+    const float half = width * 0.5f;
+    canvas.Fill(bar,
+                [&](float x, float y)
+                {
+                    // The bar's surface normal: across it in the board's plane, towards the viewer at its
+                    // axis; the light comes from the top left and a little from the front.
+                    const float t =
+                        std::clamp(((x - a.x) * dx + (y - a.y) * dy) / (length * length), 0.0f, 1.0f);
+                    const float px = x - (a.x + t * dx), py = y - (a.y + t * dy);
+                    const float ux = px / half, uy = py / half;
+                    const float r2 = std::min(1.0f, ux * ux + uy * uy);
+                    const float uz = std::sqrt(1.0f - r2);
+                    const float diffuse = std::max(0.0f, -0.55f * ux - 0.55f * uy + 0.63f * uz);
+                    // The highlight: the reflected light is brightest where the normal halves light and
+                    // view.
+                    const float hx = -0.32f, hy = -0.32f, hz = 0.89f;
+                    const float spec = std::pow(std::max(0.0f, ux * hx + uy * hy + uz * hz), 24.0f);
+                    SColour c = Shaded(base, 0.35f + 0.85f * diffuse);
+                    return Mix(c, SColour{1.0f, 1.0f, 1.0f, 1.0f}, 0.8f * spec);
+                });
+}
+
 } // namespace minigen::boards

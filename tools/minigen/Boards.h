@@ -81,5 +81,8 @@ SColour LaidRope(float u, float v, uint32_t colour, float lay, uint32_t seed);
 // `inner` outwards, with its shadow.
 void Coil(CCanvas& canvas, float cx, float cy, float inner, int turns, float width, uint32_t colour,
           uint32_t seed);
+// A polished round bar from a to b, `width` thick, with its shadow on the board: lit along the side
+// facing the top left, a bright streak of highlight along it.
+void Rod(CCanvas& canvas, SPoint2 a, SPoint2 b, float width, uint32_t colour);
 
 } // namespace minigen::boards

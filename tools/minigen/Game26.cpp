@@ -11,9 +11,12 @@
 // the ball: every way of setting the four devices on the sockets is played with the game's physics, and
 // the first that uses all four and brings the ball to rest in the cup gives the script; the ball left
 // alone must never reach the cup.
+#include "Boards.h"
 #include "MiniGame/MiniGame26Physics.h"
 #include "MiniGen.h"
 #include "Paint.h"
+
+#include <dvkfixture/Materials.h>
 
 #include <algorithm>
 #include <array>
@@ -26,6 +29,8 @@ namespace minigen
 {
 namespace
 {
+
+using namespace boards;
 
 // The cup of the walls 10 to 12, in world units: the exit area.
 constexpr float kExitLeft = 228.0f, kExitRight = 306.0f, kExitBottom = -200.0f, kExitTop = -160.0f;
@@ -85,92 +90,212 @@ bool EverInExit(const Layout& layout, int steps)
     return Run(layout, steps).ever;
 }
 
-// A field's pixel: the felt inside the frame, the wooden box outside it, the rails over both.
-uint32_t FieldPixel(int x, int y)
+// The screen point of a world point of the field.
+SPoint2 Screen26(mg26::SPoint p)
 {
-    const float px = float(x) + 0.5f, py = float(y) + 0.5f;
-    const float wx = px - 512.0f, wz = 384.0f - py;
-    uint32_t c;
-    if (wx > -260 && wx < 310 && wz > -310 && wz < 320)
-    {
-        const bool grid = (x - 252) % 40 < 1 || (y - 64) % 40 < 1;
-        c = paint::Shade(grid ? 0xFF2C5A48u : 0xFF306450u, 1.0f + paint::Grain(x, y, 3u) * 0.05f);
-        // The tray under the devices' homes.
-        if (wx > -211 && wx < 0 && wz > 219 && wz < 287)
-            c = paint::Shade(0xFF5A4632u, 1.0f + paint::Grain(x / 3, y, 5u) * 0.08f);
-    }
-    else
-        c = paint::Shade(0xFF6A4424u,
-                         1.0f + paint::Grain(x / 40, y, 9u) * 0.06f + paint::Grain(x, y) * 0.03f);
-    // The cup: a golden bowl behind its soft rails.
-    if (wx > 232 && wx < 305 && wz > -202 && wz < -170)
-        c = paint::Mix(0xFFD8B048u, 0xFF8A6420u, (wz + 202.0f) / 40.0f);
+    return {512.0f + p.x, 384.0f - p.z};
+}
+
+// A maple backboard in an oak cabinet on the workbench: the felt-lined tray of the devices' homes, the
+// brass cup at the lower right, the 25 rails as polished bars (the soft ones copper and brass) with
+// their brackets.
+std::string PaintBack()
+{
+    CCanvas canvas(1024, 768);
+    canvas.FillAll(PlanksOf(0xFF4A3020, 76.0f, false, 261));
+    Vignette(canvas, 0.55f);
+    const float left = 252, top = 64, right = 822, bottom = 694;
+    canvas.Fill(CShape::RoundedRect(left - 4, top - 4, right + 4, bottom + 4, 0),
+                [&](float x, float y)
+                {
+                    // A lamp above the upper left: the board is lighter there.
+                    const float light = 1.08f - 0.22f * std::hypot((x - left) / 570.0f, (y - top) / 630.0f);
+                    return dvkfixture::Shaded(Planks(x, y, 0xFFC89E68, 114.0f, true, 262), light);
+                });
+    Frame(canvas, left - 20, top - 20, right + 20, bottom + 20, 20, WoodOf(0xFF6A4226, false, 263), 8.0f);
+    // The tray under the homes, lined with felt.
+    const SPoint2 trayA = Screen26({-211, 287}), trayB = Screen26({0, 219});
+    Sunken(canvas, CShape::RoundedRect(trayA.x, trayA.y, trayB.x, trayB.y, 2), FeltOf(0xFF2E4A38, 264), 5.0f,
+           1.0f);
+    // The cup: a brass bowl with a felt bottom between its rails.
+    const CShape cup = CShape::Polygon(
+        {Screen26({229, -171}), Screen26({240, -202}), Screen26({299, -202}), Screen26({308, -169})});
+    canvas.Fill(cup,
+                [](float, float y)
+                {
+                    const float t = paint::Clamp01((y - 553.0f) / 33.0f);
+                    return dvkfixture::Mix(dvkfixture::FromArgb(0xFF6A4818), dvkfixture::FromArgb(0xFFD8B050),
+                                           t * t);
+                });
+    canvas.Bevel(cup, 5.0f, -0.4f);
+    // The rails; every inner rail held by a bracket at each end.
     for (int w = 0; w < mg26::kWalls; ++w)
     {
         const mg26::SSegment& s = mg26::kWallSegments[size_t(w)];
-        const float vx = s.b.x - s.a.x, vz = s.b.z - s.a.z;
-        const float t = paint::Clamp01(((wx - s.a.x) * vx + (wz - s.a.z) * vz) / (vx * vx + vz * vz));
-        const float d = std::hypot(wx - (s.a.x + t * vx), wz - (s.a.z + t * vz));
-        if (d > 6.0f)
-            continue;
-        const uint32_t rail = mg26::BounceOf(w) < mg26::kBounce ? 0xFFB07830u : 0xFFB8C0C8u;
-        c = paint::Over(c, paint::Mix(rail, 0xFF404448u, d / 6.0f), paint::Inside(d, 5.0f));
+        const uint32_t metal = w >= 10 && w <= 12 ? 0xFFD8B050u : w == 15 ? 0xFFC07838u : 0xFFB8C0C8u;
+        Rod(canvas, Screen26(s.a), Screen26(s.b), 10.0f, metal);
     }
-    return c;
+    for (int w = 0; w < mg26::kWalls; ++w)
+    {
+        if (w >= 6 && w <= 9)
+            continue;
+        const mg26::SSegment& s = mg26::kWallSegments[size_t(w)];
+        for (mg26::SPoint p : {s.a, s.b})
+            Screw(canvas, Screen26(p).x, Screen26(p).y, 4.0f, 0xFF9A8048);
+    }
+    for (float x : {left - 10, right + 10})
+        for (float y : {top - 10, bottom + 10})
+            Screw(canvas, x, y, 5.0f, 0xFFB89850);
+    Noise(canvas, 0.01f, 265);
+    return Save("mg26_back", canvas);
 }
 
-std::string BallPicture()
+// The steel ball at twice its size: the room's light above, the warm board below in its polish.
+std::string PaintBall()
 {
-    return Picture("mg26_kryg", 36, 36,
-                   [](int x, int y)
-                   {
-                       const float dx = float(x) + 0.5f - 18.0f, dy = float(y) + 0.5f - 18.0f;
-                       const float r = std::hypot(dx, dy);
-                       if (r > 18.0f)
-                           return 0x00000000u;
-                       const float shine = std::hypot(dx + 6.0f, dy + 6.0f) / 24.0f;
-                       return paint::Fade(paint::Mix(0xFFF4F6F8u, 0xFF3A4048u, shine),
-                                          paint::Inside(r, 17.5f));
-                   });
+    CCanvas canvas(72, 72);
+    const CShape ball = CShape::Ellipse(36, 36, 35, 35);
+    canvas.Fill(ball,
+                [](float x, float y)
+                {
+                    const float nx = (x - 36.0f) / 35.0f, ny = (y - 36.0f) / 35.0f;
+                    SColour c = dvkfixture::Shaded(dvkfixture::FromArgb(0xFFB8BCC2),
+                                                   0.55f + 0.55f * dvkfixture::SphereLight(nx, ny));
+                    // The board reflected in its lower half, the dark rim of the horizon above it.
+                    const float below = dvkfixture::SmoothStep(0.15f, 0.7f, ny);
+                    c = dvkfixture::Mix(c, dvkfixture::FromArgb(0xFF8A6A44), 0.45f * below);
+                    const float horizon = 1.0f - dvkfixture::SmoothStep(0.0f, 0.14f, std::fabs(ny - 0.15f));
+                    return dvkfixture::Shaded(c, 1.0f - 0.3f * horizon);
+                });
+    canvas.Bevel(ball, 3.0f, -0.3f);
+    Highlight(canvas, 24, 22, 10, 7, 0.95f);
+    return Save("mg26_kryg", canvas);
 }
 
-// The valve's housing: a round casing with its nozzle up the picture.
-uint32_t ValvePixel(int x, int y)
+// A socket: a brass mounting ring with the device's pin hole, at twice its size.
+std::string PaintSocket()
 {
-    const float dx = float(x) + 0.5f - 24.0f, dy = float(y) + 0.5f - 24.0f;
-    const float r = std::hypot(dx, dy);
-    if (std::fabs(dx) < 9.0f && dy < -12.0f && dy > -24.0f)
-        return std::fabs(dx) > 6.0f ? 0xFF303438u : 0xFF6A7884u; // the nozzle
-    if (r > 20.0f)
-        return 0x00000000u;
-    if (r > 16.0f)
-        return 0xFF4A88B8u; // the blue casing
-    return 0x00000000u;     // open: the fan shows through
+    CCanvas canvas(88, 88);
+    const CShape ring = CShape::Ellipse(44, 44, 40, 40).Minus(CShape::Ellipse(44, 44, 30, 30));
+    canvas.Shadow(ring, 2, 3, 3, 0.5f);
+    canvas.Fill(ring, MetalOf(0xFFC8A058, 266));
+    canvas.Bevel(ring, 4.0f, 0.6f);
+    Sunken(canvas, CShape::Ellipse(44, 44, 30, 30), MetalOf(0xFF8A7048, 267), 3.0f, 0.8f);
+    Sunken(canvas, CShape::Ellipse(44, 44, 7, 7), Flat(0xFF201810), 3.0f, 1.0f);
+    return Save("mg26_points", canvas);
 }
 
-// One frame of the fan: three blades turned by `turn` radians.
-uint32_t FanPixel(int x, int y, float turn)
+// The valve's housing at twice its size: a blued steel casing round the fan's dark duct, a brass
+// nozzle up the picture, four screws.
+std::string PaintValve()
 {
-    const float dx = float(x) + 0.5f - 16.0f, dy = float(y) + 0.5f - 16.0f;
-    const float r = std::hypot(dx, dy);
-    if (r > 15.5f)
-        return 0x00000000u;
-    if (r < 3.5f)
-        return 0xFF202428u;
-    const float a = std::atan2(dy, dx) - turn;
-    return std::cos(3.0f * a) > 0.35f ? 0xFFD8E4ECu : 0x00000000u;
+    CCanvas canvas(96, 96);
+    const CShape nozzle = CShape::Polygon({{34, 26}, {30, 2}, {66, 2}, {62, 26}});
+    canvas.Shadow(nozzle, 2, 3, 3, 0.5f);
+    canvas.Fill(nozzle, MetalOf(0xFFC8A050, 268));
+    canvas.Bevel(nozzle, 4.0f, 0.6f);
+    canvas.Fill(CShape::RoundedRect(34, 2, 62, 8, 3), SColour{0.08f, 0.07f, 0.06f, 0.9f});
+    const CShape casing = CShape::Ellipse(48, 48, 40, 40).Minus(CShape::Ellipse(48, 48, 32, 32));
+    canvas.Shadow(casing, 2, 3, 3, 0.5f);
+    canvas.Fill(casing, MetalOf(0xFF3E6A9A, 269));
+    canvas.Bevel(casing, 4.0f, 0.6f);
+    canvas.Fill(CShape::Ellipse(48, 48, 32, 32),
+                [](float x, float y)
+                {
+                    const float r = std::hypot(x - 48.0f, y - 48.0f) / 32.0f;
+                    return dvkfixture::Shaded(dvkfixture::FromArgb(0xFF30343A), 1.0f - 0.6f * r);
+                });
+    for (int i = 0; i < 4; ++i)
+    {
+        const float a = 0.785f + 1.5708f * float(i);
+        Screw(canvas, 48.0f + 36.0f * std::cos(a), 48.0f + 36.0f * std::sin(a), 3.0f, 0xFFC0C4C8, a);
+    }
+    return Save("mg26_ventil", canvas);
 }
 
-// The horseshoe magnet, its poles up the picture.
-uint32_t MagnetPixel(int x, int y)
+// One frame of the fan at twice its size: three steel blades turned by `turn` radians round a brass hub.
+std::string PaintFan(const std::string& name, float turn)
 {
-    const float dx = float(x) + 0.5f - 22.0f, dy = float(y) + 0.5f - 26.0f;
-    const float r = std::hypot(dx, dy);
-    const bool bow = dy > 0.0f && r > 8.0f && r < 18.0f;
-    const bool legs = dy <= 0.0f && dy > -22.0f && std::fabs(dx) > 8.0f && std::fabs(dx) < 18.0f;
-    if (!bow && !legs)
-        return 0x00000000u;
-    return dy < -14.0f ? 0xFFD0D4D8u : 0xFFC83828u;
+    CCanvas canvas(64, 64);
+    for (int k = 0; k < 3; ++k)
+    {
+        const float a = turn + 2.0944f * float(k), ca = std::cos(a), sa = std::sin(a);
+        const CShape oval = CShape::Ellipse(0, 0, 15, 6.5f);
+        // The blade: an oval along its arm, 15 from the hub, a little swept.
+        const CShape blade(
+            [=](float x, float y)
+            {
+                const float dx = x - 32.0f, dy = y - 32.0f;
+                const float u = dx * ca + dy * sa - 15.0f, v = -dx * sa + dy * ca + 0.1f * u * u / 6.0f;
+                return oval(u, v);
+            });
+        canvas.Shadow(blade, 1.5f, 2.0f, 2.0f, 0.5f);
+        canvas.Fill(blade,
+                    [=](float x, float y)
+                    {
+                        const float dx = x - 32.0f, dy = y - 32.0f;
+                        const float v = (-dx * sa + dy * ca) / 6.5f;
+                        return dvkfixture::Shaded(dvkfixture::FromArgb(0xFFC8D0D8), 1.0f - 0.3f * v);
+                    });
+        canvas.Bevel(blade, 2.0f, 0.5f);
+    }
+    canvas.Fill(CShape::Ellipse(32, 32, 7, 7), Sphere(32, 32, 8, 0xFFD0A850));
+    return Save(name, canvas);
+}
+
+// The horseshoe magnet at twice its size, its poles up the picture: red iron, bright steel pole pieces.
+std::string PaintMagnet()
+{
+    CCanvas canvas(88, 88);
+    const float cx = 44, cy = 52;
+    const CShape bow = CShape::Ellipse(cx, cy, 36, 36)
+                           .Minus(CShape::Ellipse(cx, cy, 16, 16))
+                           .Intersect(CShape::RoundedRect(0, cy, 88, 88, 0));
+    const CShape legs =
+        CShape::RoundedRect(8, 8, 28, cy + 0.5f, 0).Union(CShape::RoundedRect(60, 8, 80, cy + 0.5f, 0));
+    const CShape body = bow.Union(legs);
+    canvas.Shadow(body, 3, 4, 4, 0.55f);
+    // Round iron: its shading across the bar, brighter towards the top left.
+    canvas.Fill(body,
+                [=](float x, float y)
+                {
+                    float across;
+                    if (y > cy)
+                        across = (std::hypot(x - cx, y - cy) - 26.0f) / 10.0f;
+                    else
+                        across = (std::fabs(x - cx) - 26.0f) / 10.0f * (x < cx ? -1.0f : 1.0f);
+                    const float k = 1.05f - 0.45f * across * across - 0.2f * across;
+                    const bool pole = y < 26.0f;
+                    const SColour base = dvkfixture::FromArgb(pole ? 0xFFD4D8DC : 0xFFC0302A);
+                    SColour c = dvkfixture::Shaded(base, k);
+                    if (std::fabs(y - 26.0f) < 1.2f)
+                        c = dvkfixture::Shaded(c, 0.4f);
+                    return c;
+                });
+    canvas.Bevel(body, 3.0f, 0.35f);
+    return Save("mg26_magnit", canvas);
+}
+
+// The reward: a gilt 2 with its glow, at twice its size.
+std::string PaintDigit()
+{
+    CCanvas canvas(120, 160);
+    CShape two = CShape::Line({12, 140}, {100, 140}, 18);
+    SPoint2 last{};
+    for (int i = 0; i <= 12; ++i)
+    {
+        const float a = 3.4f + 3.5f * float(i) / 12.0f; // from the left, over the top, down the right
+        const SPoint2 p{60.0f + 32.0f * std::cos(a), 52.0f + 32.0f * std::sin(a)};
+        if (i > 0)
+            two = two.Union(CShape::Line(last, p, 18));
+        last = p;
+    }
+    two = two.Union(CShape::Line(last, {16, 140}, 18));
+    canvas.Glow(two, 12.0f, dvkfixture::FromArgb(0xB0FFC040), 0.0f);
+    canvas.Fill(two, [](float, float y)
+                { return dvkfixture::Shaded(dvkfixture::FromArgb(0xFFF0BE40), 1.08f - 0.25f * y / 160.0f); });
+    canvas.Bevel(two, 5.0f, 0.5f);
+    return Save("mg26_chislo", canvas);
 }
 
 } // namespace
@@ -211,37 +336,19 @@ void WriteGame26()
     }
 
     CModelFileBuilder models, picks;
-    models.AddQuad("S_back", {0, 0, 1024, 768}, 0, Textured(Picture("mg26_back", 1024, 768, FieldPixel)));
+    models.AddQuad("S_back", {0, 0, 1024, 768}, 0, Textured(PaintBack()));
     // The reward: a glowing digit over the cup.
-    models.AddQuad("2_chislo", Around(780, 470, 30, 40), 0,
-                   Textured(Picture("mg26_chislo", 60, 80,
-                                    [](int x, int y)
-                                    {
-                                        const bool ink =
-                                            paint::DigitInk(2, float(x - 6), float(y - 5), 14.0f);
-                                        return ink ? 0xFFFFC040u : 0x00000000u;
-                                    })));
-    models.AddQuad("kryg", Around(512, 384, 18, 18), 0, Textured(BallPicture()));
-    models.AddQuad("points_01", Around(512, 384, 22, 22), 0,
-                   Textured(Picture("mg26_points", 44, 44,
-                                    [](int x, int y)
-                                    {
-                                        const float r = std::hypot(float(x) - 21.5f, float(y) - 21.5f);
-                                        return r > 16.0f && r < 21.0f ? 0xC0F0E0A0u
-                                               : r < 4.0f             ? 0xA0F0E0A0u
-                                                                      : 0x00000000u;
-                                    })));
-    models.AddQuad("1_Ventil_01", Around(512, 384, 24, 24), 0,
-                   Textured(Picture("mg26_ventil", 48, 48, ValvePixel)));
-    models.AddQuad("1_Magnit_02", Around(512, 384, 22, 22), 0,
-                   Textured(Picture("mg26_magnit", 44, 44, MagnetPixel)));
+    models.AddQuad("2_chislo", Around(780, 470, 30, 40), 0, Textured(PaintDigit()));
+    models.AddQuad("kryg", Around(512, 384, 18, 18), 0, Textured(PaintBall()));
+    models.AddQuad("points_01", Around(512, 384, 22, 22), 0, Textured(PaintSocket()));
+    models.AddQuad("1_Ventil_01", Around(512, 384, 24, 24), 0, Textured(PaintValve()));
+    models.AddQuad("1_Magnit_02", Around(512, 384, 22, 22), 0, Textured(PaintMagnet()));
     std::string frames;
     for (int f = 0; f < 4; ++f)
     {
         const std::string name = "fun_" + std::to_string(f);
         models.AddQuad(name, Around(512, 384, 16, 16), 0,
-                       Textured(Picture("mg26_" + name, 32, 32,
-                                        [f](int x, int y) { return FanPixel(x, y, 0.5236f * float(f)); })));
+                       Textured(PaintFan("mg26_" + name, 0.5236f * float(f))));
         frames += "    <Cadr NameModel=\"" + name + "\" MinTime=\"0.05\"/>\n";
     }
     picks.AddPickRect("T_ventel_01", Around(512, 384, 22, 22));

@@ -150,10 +150,12 @@ std::vector<SDrawCase> Cases()
          {{{62, 440}, Dark, "the free spare hole"},
           {{62, 423}, Gold, "the spare hole's grommet"},
           {{130, 430}, Silver, "bolt 0's nut in hole 1"}}},
-        // The ball: at its start under the tray, the reward digit over the cup still clear; solved, the
-        // digit shows.
+        // The ball: at its start under the tray on the maple backboard, a steel rail beside the cup's
+        // box, the reward digit over the cup still clear; solved, the digit shows.
         {"MiniGame26",
          {{{273, 169}, Silver, "the ball at its start"},
+          {{600, 200}, Warm, "the maple backboard"},
+          {{563, 450}, Silver, "a steel rail"},
           {{777, 440}, [](SRgb c) { return !Gold(c); }, "no reward yet"}},
          {{{777, 440}, Gold, "the reward digit"}}},
         // The pipes: at the start only node 1 holds water (its ring swollen over the hub), node 2 is dry;
