@@ -8,7 +8,11 @@
 // of a two-cell pipe 60 to the right, so the game can move them by that origin; in the file they lie at
 // their tray places (right of the board). The tiles stand on their blocked cells, the fixed pipes (never
 // drawn) are painted on the board, the tap sits above the board's right end next to the entry cell 98.
+#include "Boards.h"
 #include "MiniGen.h"
+#include "Paint.h"
+
+#include <dvkfixture/Materials.h>
 
 #include <algorithm>
 #include <array>
@@ -21,6 +25,8 @@ namespace minigen
 {
 namespace
 {
+
+using namespace boards;
 
 enum
 {
@@ -56,86 +62,251 @@ SClick Cell22(int i)
     return {137.0f + 60.0f * float(i / 10), 654.0f - 60.0f * float(i % 10)};
 }
 
-// A pipe's picture, 60 pixels a cell: a one-cell pipe has an arm from the centre out of each end; a
-// longer pipe is a straight tube along its cells. A spout end carries a blue nozzle ring.
-uint32_t Tube(float across)
+constexpr float kBoardL = 107, kBoardT = 84, kBoardR = 707, kBoardB = 684;
+const SClick kTap{740, 130}, kInlet{705, 174};
+
+// A copper tube along x (or y when `vertical`) about `axis`, `half` wide each side: round across, lit
+// from the top left, with a sheen along it.
+Shader TubeOf(float axis, float half, bool vertical, uint32_t colour)
 {
-    return std::fabs(across) > 7.0f ? 0xFF505860u : 0xFF9AA4AEu;
+    const SColour base = dvkfixture::FromArgb(colour);
+    return [=](float x, float y)
+    {
+        const float t = std::clamp(((vertical ? x : y) - axis) / half, -1.0f, 1.0f);
+        const float round = std::sqrt(1.0f - t * t);
+        const float sheen = std::exp(-(t + 0.45f) * (t + 0.45f) * 28.0f);
+        const SColour c = dvkfixture::Shaded(base, 0.45f + 0.6f * round - 0.12f * t);
+        return dvkfixture::Mix(c, SColour{1.0f, 0.93f, 0.82f, 1.0f}, 0.5f * sheen);
+    };
 }
 
-uint32_t PipePixel(const SPipe22& p, int width, int x, int y)
+// One straight stretch of a pipe from along `a` to `b` (canvas pixels) about `axis`: the copper tube,
+// a brass collar at an end that meets the next cell, a blue enamelled nozzle at a spout.
+struct SStretch
 {
-    const float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
+    float a, b, axis;
+    bool vertical;
+};
+
+CShape StretchShape(const SStretch& s, float half)
+{
+    const float lo = std::min(s.a, s.b), hi = std::max(s.a, s.b);
+    return s.vertical ? CShape::RoundedRect(s.axis - half, lo, s.axis + half, hi, 0.5f)
+                      : CShape::RoundedRect(lo, s.axis - half, hi, s.axis + half, 0.5f);
+}
+
+void PaintStretch(CCanvas& canvas, const SStretch& s, float scale)
+{
+    canvas.Fill(StretchShape(s, 10.0f * scale), TubeOf(s.axis, 10.0f * scale, s.vertical, 0xFFC07848));
+}
+
+// A collar (or the nozzle) on a stretch, `from` to `to` along it, a little wider than the tube.
+void PaintCollar(CCanvas& canvas, const SStretch& s, float from, float to, float scale, bool spout)
+{
+    const SStretch ring{from, to, s.axis, s.vertical};
+    const float half = 12.0f * scale;
+    canvas.Fill(StretchShape(ring, half), TubeOf(s.axis, half, s.vertical, spout ? 0xFF3A78C8 : 0xFFC8A050));
+    canvas.Bevel(StretchShape(ring, half), 1.5f * scale, 0.4f);
+}
+
+// Pipe p painted with its picture's pixel (lx, ly) (60 a cell, along x) at the canvas point
+// (ox + scale lx, oy + scale ly), or, `upright`, at (ox + scale ly, oy + scale lx).
+void PaintPipe(CCanvas& canvas, const SPipe22& p, float ox, float oy, float scale, bool upright)
+{
+    const int width = 60 * (p.span + 1);
+    auto along = [&](float l) { return (upright ? oy : ox) + scale * l; };
+    const float axis = (upright ? ox : oy) + scale * 30.0f;
     const int outs[2][2] = {{p.out0, p.spout0}, {p.out1, p.spout1}};
+    std::vector<SStretch> stretches;
+    std::vector<std::pair<SStretch, bool>> ends;
+    CShape outline = CShape::Ellipse(-1e4f, -1e4f, 1, 1);
     if (p.span > 0)
     {
-        if (std::fabs(fy - 30.0f) > 10.0f)
-            return 0u;
+        const SStretch tube{along(0), along(float(width)), axis, upright};
+        stretches.push_back(tube);
         for (const auto& end : outs)
-            if (end[1] && ((end[0] == mx && fx < 8.0f) || (end[0] == px && fx > float(width) - 8.0f)))
-                return 0xFF4080C0u;
-        return Tube(fy - 30.0f);
+        {
+            const bool left = end[0] == mx;
+            const float edge = left ? 0.0f : float(width);
+            ends.push_back(
+                {{along(edge), along(left ? edge + (end[1] ? 8.0f : 5.0f) : edge - (end[1] ? 8.0f : 5.0f)),
+                  axis, upright},
+                 end[1] != 0});
+        }
+        for (int k = 1; k <= p.span; ++k) // the couplings between its cells
+            ends.push_back(
+                {{along(60.0f * float(k) - 4.0f), along(60.0f * float(k) + 4.0f), axis, upright}, false});
     }
-    for (const auto& end : outs)
+    else
     {
-        const float dx = end[0] == px ? 1.0f : (end[0] == mx ? -1.0f : 0.0f);
-        const float dy = end[0] == pz ? -1.0f : (end[0] == mz ? 1.0f : 0.0f); // z runs up the screen
-        const float along = (fx - 30.0f) * dx + (fy - 30.0f) * dy;
-        const float across = (fx - 30.0f) * dy - (fy - 30.0f) * dx;
-        if (along >= -10.0f && along <= 30.0f && std::fabs(across) <= 10.0f)
-            return end[1] && along > 22.0f ? 0xFF4080C0u : Tube(across);
+        const float cx = ox + scale * 30.0f, cy = oy + scale * 30.0f;
+        for (const auto& end : outs)
+        {
+            // z runs up the screen; an upright pipe is drawn turned, its x along the screen's y.
+            float dx = end[0] == px ? 1.0f : (end[0] == mx ? -1.0f : 0.0f);
+            float dy = end[0] == pz ? -1.0f : (end[0] == mz ? 1.0f : 0.0f);
+            if (upright)
+                std::swap(dx, dy);
+            const bool vertical = dy != 0.0f;
+            const float c = vertical ? cy : cx, d = vertical ? dy : dx;
+            const float ax = vertical ? cx : cy;
+            stretches.push_back({c, c + 30.0f * scale * d, ax, vertical});
+            ends.push_back({{c + (end[1] ? 22.0f : 25.0f) * scale * d, c + 30.0f * scale * d, ax, vertical},
+                            end[1] != 0});
+        }
     }
-    return 0u;
+    for (const SStretch& s : stretches)
+        outline = outline.Union(StretchShape(s, 10.0f * scale));
+    const bool bend = p.span == 0 && stretches[0].vertical != stretches[1].vertical;
+    const float cx = ox + scale * 30.0f, cy = oy + scale * 30.0f;
+    const CShape fitting =
+        CShape::RoundedRect(cx - 13 * scale, cy - 13 * scale, cx + 13 * scale, cy + 13 * scale, 4 * scale);
+    if (bend)
+        outline = outline.Union(fitting);
+    canvas.Shadow(outline, 2.5f * scale, 3.5f * scale, 3.0f * scale, 0.5f);
+    for (const SStretch& s : stretches)
+        PaintStretch(canvas, s, scale);
+    if (bend) // the elbow: a cast brass fitting over the turn
+    {
+        canvas.Fill(fitting, Sphere(cx - 4 * scale, cy - 4 * scale, 22 * scale, 0xFFB89048));
+        canvas.Bevel(fitting, 2.5f * scale, 0.5f);
+    }
+    for (const auto& [s, spout] : ends)
+        PaintCollar(canvas, s, s.a, s.b, scale, spout);
+}
+
+// A heating plate of a tile cell, 58 pixels across at `scale`: an iron plate with a grid of ribs,
+// cold (dark iron) or red-hot.
+void PaintPlate(CCanvas& canvas, float cx, float cy, float scale, bool hot)
+{
+    const float h = 29.0f * scale;
+    const CShape plate = CShape::RoundedRect(cx - h, cy - h, cx + h, cy + h, 3.0f * scale);
+    canvas.Fill(plate,
+                [=](float x, float y)
+                {
+                    const float u = (x - cx) / h, v = (y - cy) / h;
+                    const float rib = std::fabs(std::sin((x - cx) / scale * 0.42f)) > 0.8f ||
+                                              std::fabs(std::sin((y - cy) / scale * 0.42f)) > 0.8f
+                                          ? 1.0f
+                                          : 0.0f;
+                    const float noise = dvkfixture::Fbm(x / scale, y / scale, 12.0f, 3, 221) - 0.5f;
+                    if (!hot)
+                        return dvkfixture::Shaded(dvkfixture::FromArgb(0xFF4A4644),
+                                                  0.9f + 0.35f * rib + 0.25f * noise);
+                    // Hottest in the middle: yellow-white fading through orange to a dull red rim.
+                    const float r = std::sqrt(u * u + v * v) / 1.4142f;
+                    const SColour core = dvkfixture::FromArgb(0xFFFFD870),
+                                  mid = dvkfixture::FromArgb(0xFFFF6A18),
+                                  rim = dvkfixture::FromArgb(0xFFA01808);
+                    SColour c = r < 0.45f ? dvkfixture::Mix(core, mid, r / 0.45f)
+                                          : dvkfixture::Mix(mid, rim, (r - 0.45f) / 0.55f);
+                    return dvkfixture::Shaded(c, 0.85f + 0.25f * rib + 0.3f * noise);
+                });
+    canvas.Bevel(plate, 3.0f * scale, hot ? 0.25f : 0.5f);
+}
+
+// Slate: a soft mottle, the faint layers it split along, a fine grain.
+SColour Slate(float x, float y)
+{
+    const float mottle = dvkfixture::Fbm(x, y, 34.0f, 3, 224) - 0.5f;
+    const float layer = dvkfixture::ValueNoise((x + y * 0.35f) * 0.04f, (y - x * 0.2f) * 0.5f, 231) - 0.5f;
+    const float grain = paint::Grain(int(x), int(y), 232);
+    return dvkfixture::Shaded(dvkfixture::FromArgb(0xFF64625E),
+                              1.0f + 0.22f * mottle + 0.08f * layer + 0.03f * grain);
+}
+
+// The cellar floor, the stone-framed board of slate cells with the cold plates and the fixed pipes,
+// the supply pipe to the tap and on to the inlet, and the wooden tray.
+std::string PaintBack22()
+{
+    CCanvas canvas(1024, 768);
+    canvas.FillAll(PlanksOf(0xFF4A3424, 88.0f, true, 222));
+    Vignette(canvas, 0.6f);
+    Frame(canvas, kBoardL - 16, kBoardT - 16, kBoardR + 16, kBoardB + 16, 16, RockOf(0xFF8A8276, 223), 6.0f);
+    canvas.Fill(CShape::RoundedRect(kBoardL, kBoardT, kBoardR, kBoardB, 0),
+                [](float x, float y)
+                {
+                    // Slate tiles, each of its own tone, lit on the upper left edge, in dark grout.
+                    const float u = std::fmod(x - kBoardL, 60.0f), v = std::fmod(y - kBoardT, 60.0f);
+                    const int cx = int((x - kBoardL) / 60.0f), cy = int((y - kBoardT) / 60.0f);
+                    const float tone =
+                        0.9f + 0.18f * float(paint::Hash(uint32_t(cx), uint32_t(cy)) % 100u) / 100.0f;
+                    SColour c = dvkfixture::Shaded(Slate(x + 97.0f * float(cx), y + 61.0f * float(cy)), tone);
+                    const float edge = std::min({u, v, 60.0f - u, 60.0f - v});
+                    if (edge < 1.5f)
+                        return dvkfixture::Shaded(dvkfixture::FromArgb(0xFF3A342E), 0.8f + 0.2f * edge);
+                    if (u < 4.0f || v < 4.0f)
+                        return dvkfixture::Shaded(c, 1.15f);
+                    if (60.0f - u < 4.0f || 60.0f - v < 4.0f)
+                        return dvkfixture::Shaded(c, 0.8f);
+                    return c;
+                });
+    for (int cell : kTileCells)
+    {
+        const SClick at = Cell22(cell);
+        Sunken(canvas, CShape::RoundedRect(at.x - 30, at.y - 30, at.x + 30, at.y + 30, 2), Flat(0xFF2A2624),
+               2.0f, 1.0f);
+        PaintPlate(canvas, at.x, at.y, 1.0f, false);
+    }
+    for (int k = 25; k < 30; ++k)
+    {
+        const SPipe22& p = kPipes[size_t(k)];
+        const SClick o = Cell22(p.cell);
+        const float left = o.x - (p.span == 2 ? 90.0f : 30.0f);
+        if (k == 29) // upright: along the screen's y, the second cell below
+            PaintPipe(canvas, p, o.x - 30.0f, o.y - 30.0f, 1.0f, true);
+        else
+            PaintPipe(canvas, p, left, o.y - 30.0f, 1.0f, false);
+    }
+    // The supply: down from the ceiling to the tap's valve, down again and left to the inlet.
+    canvas.Shadow(CShape::RoundedRect(730, 0, 750, 184, 2).Union(CShape::RoundedRect(700, 164, 750, 184, 2)),
+                  3, 4, 4, 0.5f);
+    canvas.Fill(CShape::RoundedRect(730, 0, 750, 184, 0), TubeOf(740, 10, true, 0xFFC07848));
+    canvas.Fill(CShape::RoundedRect(700, 164, 740, 184, 0), TubeOf(174, 10, false, 0xFFC07848));
+    const CShape elbow = CShape::RoundedRect(727, 161, 753, 187, 4);
+    canvas.Fill(elbow, Sphere(736, 170, 22, 0xFFB89048));
+    canvas.Bevel(elbow, 2.5f, 0.5f);
+    const CShape valve = CShape::Ellipse(kTap.x, kTap.y, 15, 15);
+    canvas.Shadow(CShape::Ellipse(kTap.x, kTap.y, 22, 22), 3, 5, 4, 0.5f);
+    canvas.Fill(valve, Sphere(kTap.x, kTap.y, 17, 0xFFB89048));
+    // The tray: a box of oak planks with a dark floor.
+    Raised(canvas, CShape::RoundedRect(812, 12, 1020, 698, 10), WoodOf(0xFF7A5232, true, 225), 5.0f, 10.0f);
+    Sunken(canvas, CShape::RoundedRect(822, 22, 1010, 688, 5), PlanksOf(0xFF4A3220, 47.0f, true, 226), 4.0f,
+           0.9f);
+    Noise(canvas, 0.02f, 227);
+    return Save("mg22_back", canvas);
 }
 
 } // namespace
 
 void WriteGame22()
+
 {
     CModelFileBuilder models, picks;
-    const std::string back =
-        Picture("mg22_back", 1024, 768,
-                [](int x, int y)
-                {
-                    // The board's cells, the tile cells darker, the fixed pipes on it.
-                    if (x >= 107 && x < 707 && y >= 84 && y < 684)
-                    {
-                        for (int k = 25; k < 30; ++k)
-                        {
-                            const SPipe22& p = kPipes[size_t(k)];
-                            const SClick o = Cell22(p.cell);
-                            const int width = 60 * (p.span + 1);
-                            int lx = x - int(o.x) + (p.span == 2 ? 90 : 30);
-                            int ly = y - int(o.y) + 30;
-                            if (k == 29) // upright: along the screen's y, the second cell below
-                            {
-                                lx = y - int(o.y) + 30;
-                                ly = x - int(o.x) + 30;
-                            }
-                            if (lx >= 0 && lx < width && ly >= 0 && ly < 60)
-                                if (const uint32_t pc = PipePixel(p, width, lx, ly))
-                                    return pc;
-                        }
-                        if ((x - 107) % 60 == 0 || (y - 84) % 60 == 0)
-                            return 0xFF3A3430u;
-                        return 0xFFB8AC98u - 0x00040404u * uint32_t(((x / 7) * 3 + y / 5) % 4);
-                    }
-                    if (x >= 820 && x < 1016 && y >= 20 && y < 690)
-                        return 0xFF4A3A2Au; // the tray
-                    return 0xFF2A2622u;
-                });
-    models.AddQuad("back", {0, 0, 1024, 768}, 0, Textured(back));
-    models.AddQuad("mebel", {180, 692, 420, 706}, 0, Colour(0xFF6A4A2A));
-    models.AddQuad("bolt", Around(705, 174, 6, 6), 0, Colour(0xFF404850));
-    const std::string tap = Picture("mg22_kran", 48, 48,
-                                    [](int x, int y)
-                                    {
-                                        const float fx = float(x) - 23.5f, fy = float(y) - 23.5f;
-                                        const float d = std::hypot(fx, fy);
-                                        if (d < 22.0f && (d > 17.0f || std::fabs(fx) < 3.0f || d < 5.0f))
-                                            return 0xFFC03020u;
-                                        return 0x00000000u;
-                                    });
+    models.AddQuad("back", {0, 0, 1024, 768}, 0, Textured(PaintBack22()));
+    // A brass plate on the frame's lower edge, and the bolt of the inlet's coupling.
+    CCanvas plaque(480, 28);
+    Raised(plaque, CShape::RoundedRect(1, 1, 479, 27, 4), MetalOf(0xFFC0A050, 228), 3.0f, 0.0f);
+    for (float x : {12.0f, 468.0f})
+        Screw(plaque, x, 14, 5.0f, 0xFF807050);
+    models.AddQuad("mebel", {180, 692, 420, 706}, 0, Textured(Save("mg22_mebel", plaque)));
+    CCanvas boltCanvas(24, 24);
+    const CShape hex = CShape::Polygon({{12, 1}, {22, 6.5f}, {22, 17.5f}, {12, 23}, {2, 17.5f}, {2, 6.5f}});
+    boltCanvas.Fill(hex, MetalOf(0xFF80888E, 229));
+    boltCanvas.Bevel(hex, 3.0f, 0.6f);
+    models.AddQuad("bolt", Around(kInlet.x, kInlet.y, 6, 6), 0, Textured(Save("mg22_bolt", boltCanvas)));
+    // The tap's handwheel, red cast iron: a rim, four spokes and a hub with its nut (the game turns it).
+    CCanvas wheel(96, 96);
+    const CShape rim = CShape::Ellipse(48, 48, 44, 44).Minus(CShape::Ellipse(48, 48, 34, 34));
+    CShape spokes = CShape::Line({14, 48}, {82, 48}, 8).Union(CShape::Line({48, 14}, {48, 82}, 8));
+    const CShape hub = CShape::Ellipse(48, 48, 13, 13);
+    const CShape iron = rim.Union(spokes).Union(hub);
+    wheel.Fill(iron, Sphere(40, 40, 60, 0xFFB02818));
+    wheel.Bevel(iron, 4.0f, 0.55f);
+    wheel.Fill(CShape::Polygon({{48, 40}, {55, 44}, {55, 52}, {48, 56}, {41, 52}, {41, 44}}),
+               MetalOf(0xFF9098A0, 230));
+    Highlight(wheel, 30, 22, 12, 5, 0.35f);
+    const std::string tap = Save("mg22_kran", wheel);
     models.AddQuad("kran", Around(740, 130, 24, 24), 0, Textured(tap));
     picks.AddPickRect("kran_T", Around(740, 130, 24, 24));
     for (int k = 0; k < 30; ++k)
@@ -153,26 +324,24 @@ void WriteGame22()
         const SClick origin = fixed ? Cell22(p.cell) : ScreenOf(p.trayX, p.trayZ);
         const float left = origin.x - (p.span == 2 ? 90.0f : 30.0f);
         const SScreenRect rect{left, origin.y - 30.0f, left + 60.0f * float(cells), origin.y + 30.0f};
-        const std::string picture = Picture("mg22_" + model, 60 * cells, 60,
-                                            [&](int x, int y) { return PipePixel(p, 60 * cells, x, y); });
+        CCanvas pipeCanvas(120 * cells, 120);
+        PaintPipe(pipeCanvas, p, 0, 0, 2.0f, false);
+        const std::string picture = Save("mg22_" + model, pipeCanvas);
         models.AddQuad(model, rect, 0, Textured(picture));
         models.Rebase(origin.x - 512.0f, 0.0f, 384.0f - origin.y);
         picks.AddPickRect(model + "_T", {rect.left + 4, rect.top + 6, rect.right - 4, rect.bottom - 6});
         picks.Rebase(origin.x - 512.0f, 0.0f, 384.0f - origin.y);
     }
+    // The hot plates: each tile the same red-hot picture over its cold plate (the game fades it).
+    CCanvas hot(116, 116);
+    PaintPlate(hot, 58, 58, 2.0f, true);
+    const std::string hotPlate = Save("mg22_plitka", hot);
     for (int i = 0; i < 8; ++i)
     {
         char name[16];
         std::snprintf(name, sizeof name, "plitka_%.2d", i + 1);
         const SClick at = Cell22(kTileCells[size_t(i)]);
-        models.AddQuad(name, Around(at.x, at.y, 29, 29), 0,
-                       Textured(Picture(std::string("mg22_") + name, 58, 58,
-                                        [](int x, int y)
-                                        {
-                                            const bool grout = x < 3 || y < 3 || x > 54 || y > 54;
-                                            return grout ? 0xFF801008u
-                                                         : 0xFFFF5020u - 0x00000800u * uint32_t((x + y) % 8);
-                                        })));
+        models.AddQuad(name, Around(at.x, at.y, 29, 29), 0, Textured(hotPlate));
     }
     WriteModels(models, "minigame_plitki.DVKM");
     WriteModels(picks, "minigame_plitki.DVKT");

@@ -228,6 +228,16 @@ std::vector<SDrawCase> Cases()
            },
            "the grey lining of the empty lower compartment"},
           {{400, 372}, [](SRgb c) { return !Dark(c); }, "a book on the shelf"}}},
+        // The hot tiles: copper pipe 0 in the oak tray, the fixed copper pipe on cell 36 and a slate
+        // tile at the start; solved, pipe 0 lies on its cell and the tray's place is bare.
+        {"MiniGame22",
+         {{{988, 420}, Warm, "copper pipe 0 in the tray"},
+          {{317, 300}, Warm, "the fixed copper pipe on cell 36"},
+          {{137, 654},
+           [](SRgb c) { return std::abs(c.r - c.b) < 20 && c.r > 60 && c.r < 160; },
+           "a slate tile"}},
+         {{{557, 594}, Warm, "pipe 0 on its cell"},
+          {{988, 420}, [](SRgb c) { return !Warm(c); }, "the bare tray"}}},
         // The rings: coloured balls while the start's turns run; solved, every ball is stone.
         {"MiniGame47",
          {{{128, 344}, Greenish, "a green ball on the left ring"}},
