@@ -5,7 +5,11 @@
 // the stones in a tray at the right edge, and the pictures of the channels. The generator builds each
 // network with the game's merging rule and searches the smallest set of spots whose stones leave only
 // the middle outlet reachable; the script lays those stones, then waits for the water and the slide.
+#include "Boards.h"
 #include "MiniGen.h"
+#include "Paint.h"
+
+#include <dvkfixture/Materials.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +22,8 @@ namespace minigen
 {
 namespace
 {
+
+using namespace boards;
 
 struct SPoint
 {
@@ -284,31 +290,147 @@ SClick StoneHome(int i)
     return {982.0f, 60.0f + 44.0f * float(i)};
 }
 
+// The distance from a screen point to the nearest channel's middle line.
+float ChannelDistance(const SDesign& d, float px, float py)
+{
+    float best = 1e9f;
+    for (const auto& [a, b] : d.channels)
+    {
+        const SClick p = ToScreen(d.keys[size_t(a)]), q = ToScreen(d.keys[size_t(b)]);
+        const float vx = q.x - p.x, vy = q.y - p.y, len2 = vx * vx + vy * vy;
+        const float t = std::clamp(((px - p.x) * vx + (py - p.y) * vy) / len2, 0.0f, 1.0f);
+        best = std::min(best, std::hypot(px - p.x - vx * t, py - p.y - vy * t));
+    }
+    return best;
+}
+
+// A meadow with the dry brook beds dug into it: the grass in patches and tufts, the beds of sand and
+// pebbles between earth banks (the bank towards the light in shade, the far one lit), a ring of
+// pebbles round each stone spot, and the wooden box of the stones at the right edge.
 std::string StagePicture(int stage, const SDesign& d, const std::vector<SPoint>& spotPoints)
 {
-    return Picture("mg11_back_0" + std::to_string(stage + 1), 256, 192,
-                   [&](int x, int y)
-                   {
-                       const float px = float(x * 4) + 2.0f, py = float(y * 4) + 2.0f;
-                       for (SPoint s : spotPoints)
-                       {
-                           const SClick c = ToScreen(s);
-                           const float r = std::hypot(px - c.x, py - c.y);
-                           if (r > 10.0f && r < 16.0f)
-                               return 0xFFD8D0B0u; // a spot's ring
-                       }
-                       for (const auto& [a, b] : d.channels)
-                       {
-                           const SClick p = ToScreen(d.keys[size_t(a)]), q = ToScreen(d.keys[size_t(b)]);
-                           const float vx = q.x - p.x, vy = q.y - p.y, len2 = vx * vx + vy * vy;
-                           const float t = std::clamp(((px - p.x) * vx + (py - p.y) * vy) / len2, 0.0f, 1.0f);
-                           if (std::hypot(px - p.x - vx * t, py - p.y - vy * t) < 9.0f)
-                               return 0xFF6A5034u; // the channel's bed
-                       }
-                       if (px > 950.0f)
-                           return 0xFF4A4038u; // the stones' tray
-                       return ((x + y * 3) / 7) % 2 ? 0xFF4A7A34u : 0xFF467430u;
-                   });
+    CCanvas canvas(1024, 768);
+    const uint32_t seed = uint32_t(140 + 10 * stage);
+    constexpr float kBed = 9.0f, kBank = 14.0f;
+    canvas.FillAll(
+        [&](float x, float y)
+        {
+            const float dist = ChannelDistance(d, x, y);
+            const float patch = dvkfixture::Fbm(x, y, 110.0f, 4, seed);
+            const float tuft = dvkfixture::ValueNoise(x * 0.4f, y * 0.13f, seed + 1);
+            SColour grass = Shaded(dvkfixture::FromArgb(0xFF4E7A2E), 0.7f + 0.45f * patch + 0.16f * tuft);
+            const float clover =
+                dvkfixture::SmoothStep(0.62f, 0.72f, dvkfixture::Fbm(x, y, 40.0f, 3, seed + 2));
+            grass = dvkfixture::Mix(grass, dvkfixture::FromArgb(0xFF6A8A34), 0.4f * clover);
+            // Darker tufts of longer grass.
+            const float tall =
+                dvkfixture::SmoothStep(0.55f, 0.75f, dvkfixture::Fbm(x * 1.5f, y * 0.6f, 24.0f, 3, seed + 3));
+            grass = Shaded(grass, 1.0f - 0.22f * tall);
+            if (dist > kBank + 3.0f)
+                return grass;
+            // The slope of the ground about the bed, from the distance's gradient.
+            const float gx = ChannelDistance(d, x + 1.0f, y) - ChannelDistance(d, x - 1.0f, y);
+            const float gy = ChannelDistance(d, x, y + 1.0f) - ChannelDistance(d, x, y - 1.0f);
+            const float facing = -(gx * -0.7071f + gy * -0.7071f) * 0.5f; // > 0: the bank faces the light
+            const SColour earth =
+                Shaded(dvkfixture::FromArgb(0xFF5C4430),
+                       0.85f + 0.3f * dvkfixture::Fbm(x, y, 12.0f, 2, seed + 4) + 0.45f * facing);
+            if (dist > kBed)
+            {
+                const float t = dvkfixture::SmoothStep(kBank, kBank + 3.0f, dist);
+                return dvkfixture::Mix(earth, grass, t);
+            }
+            const float pebble = dvkfixture::ValueNoise(x * 0.3f, y * 0.3f, seed + 5);
+            const float depth = 1.0f - dist / kBed; // 1 in the middle
+            SColour bed = Shaded(dvkfixture::FromArgb(0xFFA08C6C),
+                                 0.8f + 0.2f * depth + 0.15f * dvkfixture::Fbm(x, y, 8.0f, 2, seed + 6));
+            bed = dvkfixture::Mix(bed, Shaded(dvkfixture::FromArgb(0xFF8A8A86), 0.8f + 0.5f * pebble),
+                                  dvkfixture::SmoothStep(0.6f, 0.7f, pebble));
+            // The bank's shadow falls into the bed on the side towards the light.
+            return Shaded(bed, 1.0f - 0.3f * std::max(0.0f, -facing) * (1.0f - depth));
+        });
+    // The spots: a ring of pebbles round the narrows where a stone fits.
+    for (size_t k = 0; k < spotPoints.size(); ++k)
+    {
+        const SClick c = ToScreen(spotPoints[k]);
+        for (int i = 0; i < 9; ++i)
+        {
+            const float a = float(i) / 9.0f * 6.2832f + float(k);
+            const float r = 3.0f + float(paint::Hash(uint32_t(k), uint32_t(i)) % 3u);
+            const CShape pebble =
+                CShape::Ellipse(c.x + 15.0f * std::cos(a), c.y + 15.0f * std::sin(a), r + 1.0f, r);
+            Raised(canvas, pebble, RockOf(0xFFB0A894, uint32_t(k * 9 + size_t(i))), 1.5f, 2.0f, 0.5f);
+        }
+    }
+    // The box of stones.
+    const float bottom = StoneHome(kDesigns[stage].stones - 1).y + 30.0f;
+    Raised(canvas, CShape::RoundedRect(952, 28, 1014, bottom, 4), PlanksOf(0xFF7A5434, 31.0f, true, seed + 7),
+           4.0f, 10.0f, 0.6f);
+    Sunken(canvas, CShape::RoundedRect(958, 34, 1008, bottom - 6, 3), WoodOf(0xFF5A3C24, true, seed + 8),
+           5.0f, 0.8f);
+    Vignette(canvas, 0.4f);
+    Noise(canvas, 0.006f, seed + 9);
+    return Save("mg11_back_0" + std::to_string(stage + 1), canvas);
+}
+
+// A river stone, round and worn, lit from the top left.
+std::string PaintStone()
+{
+    CCanvas canvas(64, 56);
+    const CShape stone = CShape::Ellipse(31, 27, 28, 23);
+    canvas.Shadow(stone, 2, 3, 3, 0.5f);
+    canvas.Fill(stone,
+                [&](float x, float y)
+                {
+                    const SColour rock = boards::Rock(x, y, 0xFF8C8880, 150);
+                    return Shaded(rock,
+                                  0.65f + 0.45f * dvkfixture::SphereLight((x - 31) / 28, (y - 27) / 23));
+                });
+    Highlight(canvas, 22, 17, 9, 5, 0.25f);
+    return Save("mg11_kamen", canvas);
+}
+
+// The spring: a semicircle of stones round the source, the water welling in it.
+std::string PaintSpring()
+{
+    CCanvas canvas(136, 72);
+    const CShape basin = CShape::Ellipse(68, 30, 50, 26);
+    for (int i = 0; i < 11; ++i)
+    {
+        const float a = 3.1416f * (1.0f - float(i) / 10.0f);
+        const CShape stone = CShape::Ellipse(68 + 58 * std::cos(a), 30 - 30 * std::sin(a) + 8, 13, 10);
+        Raised(canvas, stone, RockOf(0xFF9A948A, uint32_t(160 + i)), 3.0f, 3.0f, 0.5f);
+    }
+    canvas.Fill(basin,
+                [](float x, float y)
+                {
+                    const float ripple = 0.5f + 0.5f * std::sin(std::hypot(x - 68, (y - 30) * 1.8f) * 0.5f);
+                    return Shaded(dvkfixture::FromArgb(0xFF2E6AA8), 0.8f + 0.35f * ripple);
+                });
+    canvas.Bevel(basin, 6.0f, -0.5f);
+    Highlight(canvas, 52, 22, 14, 5, 0.35f);
+    return Save("mg11_verh", canvas);
+}
+
+// The outlets: the mill pond's barrel (the one the water must reach) and the clay pots of the fields.
+std::string PaintOutlet(bool target)
+{
+    CCanvas canvas(56, 56);
+    const CShape rim = CShape::Ellipse(28, 28, 25, 25);
+    Raised(canvas, rim, target ? WoodOf(0xFF7A5430, true, 170) : RockOf(0xFFB0603A, 171), 4.0f, 3.0f, 0.5f);
+    const CShape inside = CShape::Ellipse(28, 28, 17, 17);
+    if (target)
+    {
+        Sunken(canvas, inside, Flat(0xFF2A64A8), 4.0f, 1.0f);
+        Highlight(canvas, 22, 22, 6, 3, 0.4f);
+        for (float a : {0.4f, 2.5f, 4.6f})
+            canvas.Fill(CShape::Line({28 + 20 * std::cos(a), 28 + 20 * std::sin(a)},
+                                     {28 + 25 * std::cos(a), 28 + 25 * std::sin(a)}, 3.0f),
+                        MetalOf(0xFF505458, 172));
+    }
+    else
+        Sunken(canvas, inside, RockOf(0xFF4A3020, 173), 4.0f, 0.8f);
+    return Save(target ? "mg11_niz" : "mg11_stop", canvas);
 }
 
 } // namespace
@@ -317,14 +439,19 @@ void WriteGame11()
 {
     std::string script = "# Written by tools/minigen: stones that dam MiniGame11's three stages.\n";
     int frame = 10;
-    const std::string particle = Picture("mg11_particle", 16, 16,
-                                         [](int x, int y)
-                                         {
-                                             const float d =
-                                                 std::hypot(float(x) - 7.5f, float(y) - 7.5f) / 8.0f;
-                                             const int a = int(std::clamp(1.0f - d, 0.0f, 1.0f) * 255.0f);
-                                             return (uint32_t(a) << 24) | 0x60A0FFu;
-                                         });
+    // The water: a soft blue drop with a bright glint; the drops at the nodes merge into a stream.
+    CCanvas drop(16, 16);
+    drop.FillAll(
+        [](float x, float y)
+        {
+            const float d = std::hypot(x - 8.0f, y - 8.0f) / 8.0f;
+            const float glint = std::exp(-std::pow(std::hypot(x - 6.0f, y - 6.0f) / 2.0f, 2.0f));
+            return SColour{0.25f + 0.7f * glint, 0.55f + 0.4f * glint, 0.95f,
+                           std::clamp(1.0f - d * d, 0.0f, 1.0f)};
+        });
+    const std::string particle = Save("mg11_particle", drop);
+    const std::string stoneTexture = PaintStone(), springTexture = PaintSpring();
+    const std::string outletTextures[2] = {PaintOutlet(false), PaintOutlet(true)};
     for (int s = 0; s < 3; ++s)
     {
         const SDesign& d = kDesigns[size_t(s)];
@@ -364,7 +491,7 @@ void WriteGame11()
         CModelFileBuilder models, picks, points;
         models.AddQuad("back", {0, 0, 1024, 768}, 0, Textured(StagePicture(s, d, spotPoints)));
         const SClick spring = ToScreen(d.keys[0]);
-        models.AddQuad("verh", Around(spring.x, spring.y + 14.0f, 34, 18), 0, Colour(0xFF8A8A90));
+        models.AddQuad("verh", Around(spring.x, spring.y + 14.0f, 34, 18), 0, Textured(springTexture));
         if (s == 0)
             models.AddQuad("particle", Around(512, 384, 4, 4), 0, Textured(particle));
         const char* outlets[5] = {"stop_01", "stop_02", "niz", "stop_03", "stop_04"};
@@ -373,14 +500,14 @@ void WriteGame11()
             const SClick at = ToScreen(d.keys[size_t(o + 1)]);
             models.AddQuad(outlets[o],
                            Around(std::clamp(at.x, 14.0f, 1010.0f), std::min(at.y, 754.0f), 14, 14), 0,
-                           Colour(o == 2 ? 0xFF3070C0 : 0xFF704030));
+                           Textured(outletTextures[o == 2 ? 1 : 0]));
         }
         for (int i = 0; i < d.stones; ++i)
         {
             char name[32];
             std::snprintf(name, sizeof name, "kamen_%.2d", i + 1);
             const SClick home = StoneHome(i);
-            models.AddQuad(name, Around(home.x, home.y, 16, 14), 0, Colour(0xFF8A8478));
+            models.AddQuad(name, Around(home.x, home.y, 16, 14), 0, Textured(stoneTexture));
             picks.AddPickRect(std::string(name) + "_T", Around(home.x, home.y, 16, 14));
         }
         for (int k = 0; k < d.spots; ++k)

@@ -216,6 +216,11 @@ std::vector<SDrawCase> Cases()
           {{859, 230}, Silver, "the green lamp's chrome bezel"},
           {{150, 400}, [](SRgb c) { return c.r > c.b + 20 && c.r < 120; }, "the walnut bench"}},
          {{{262, 638}, Silver, "a steel bolt head in hole 0"}}},
+        // The brook: the first stone in its wooden box beside the meadow; solved, the box is empty there.
+        {"MiniGame11",
+         {{{982, 60}, Stone, "stone 1 in its box"},
+          {{150, 300}, [](SRgb c) { return c.g > c.r + 20 && c.g > c.b + 30; }, "the meadow"}},
+         {{{982, 60}, [](SRgb c) { return !Stone(c); }, "stone 1 laid in the brook"}}},
         // The safe: the books stacked below its steel shelf, the upper compartment's dark lining empty;
         // solved, the lower compartment is empty and a book lies on the shelf.
         {"MiniGame10",
