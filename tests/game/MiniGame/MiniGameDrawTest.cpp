@@ -119,9 +119,12 @@ std::vector<SDrawCase> Cases()
          {{{389, 332}, [](SRgb c) { return !Bluish(c); }, "bare stone"},
           {{893, 661}, Bluish, "a plate in the tray"}},
          {{{389, 332}, Bluish, "the glass bolted at 27"}}},
-        // The album: the chair's sheet in the tray at the start; solved, every sheet is in the album.
+        // The album: the chair's sheet in the tray at the start, the album's leather cover and a black
+        // photo corner on its page; solved, every sheet is in the album.
         {"MiniGame06",
-         {{{762, 140}, Bright, "the chair's sheet"}},
+         {{{762, 140}, Bright, "the chair's sheet"},
+          {{140, 384}, [](SRgb c) { return c.r > c.g + 30 && c.r > c.b + 40; }, "the leather cover"},
+          {{420, 272}, Dark, "a photo corner"}},
          {{{762, 140}, [](SRgb c) { return c.r + c.g + c.b < 300; }, "the table under the tray"}}},
         // The spark: the square's top wire whole at the start; solved, the pentagram's wires burnt.
         {"MiniGame12", {{{512, 234}, Bright, "a whole wire"}}, {{{512, 296}, Dark, "a burnt wire"}}},
