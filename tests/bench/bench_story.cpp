@@ -4,9 +4,10 @@
 // whole process (every thread, the GL rasteriser's too) and the median, p99 and slowest frame interval,
 // after the screen's first second; beside them the CPU time a frame of a bare SDL2 + OpenGL program that
 // draws 500 blended 64 x 64 quads in a window of the same set-up on the same server, measured before and
-// after the game in the same run. The half-busy variant first starts busy processes on half the cores.
-// It fails when a screen drew no frame or the story did not reach its end (the menu's Exit and Yes).
-// DVK_STORY_KEEP=<folder> keeps each run's frame-time log (one line a frame) and debug log there.
+// after the game in the same run. Both get the rasteriser's threads as a program does by default (the
+// test environment's LP_NUM_THREADS is dropped). The half-busy variant first starts busy processes on half
+// the cores. It fails when a screen drew no frame or the story did not reach its end (the menu's Exit and
+// Yes). DVK_STORY_KEEP=<folder> keeps each run's frame-time log (one line a frame) and debug log there.
 #include "BareGl.h"
 #include "StoryScript.h"
 
@@ -191,6 +192,7 @@ double BareQuadsCpuMsPerFrame(const std::string& display)
 {
     setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("LP_NUM_THREADS"); // the rasteriser's threads as a program gets them by default
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return -1.0;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -322,12 +324,13 @@ SRun PlayStory(const std::string& display, const dvktest::story::CScript& script
     std::ofstream(saves / "Cindermoth" / "game.ini")
         << "[Video]\nFullScreen=0\nWidth=1024\nHeight=768\nRefreshRate=60\n";
     const fs::path input = home.Write("story.txt", script.Text());
-    pid_t game = Spawn({ADVENTURE_EXE, "--fixed-dt", std::to_string(1.0 / kRate), "--paced", "--frames",
-                        std::to_string(lastFrame + 10 * kRate), "--input", input.string()},
-                       home.Path() / "game.txt",
-                       {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "DVK_HEADLESS",
-                        "DVK_ALLOW_MULTI=1", "DVK_FRAME_LOG=1", "XDG_DATA_HOME=" + saves.string()},
-                       DVK_SOURCE_DIR);
+    pid_t game =
+        Spawn({ADVENTURE_EXE, "--fixed-dt", std::to_string(1.0 / kRate), "--paced", "--frames",
+               std::to_string(lastFrame + 10 * kRate), "--input", input.string()},
+              home.Path() / "game.txt",
+              {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "DVK_HEADLESS",
+               "LP_NUM_THREADS", "DVK_ALLOW_MULTI=1", "DVK_FRAME_LOG=1", "XDG_DATA_HOME=" + saves.string()},
+              DVK_SOURCE_DIR);
     const auto until = Clock::now() + kGameLimit;
     int status = 0;
     while (waitpid(game, &status, WNOHANG) == 0)
@@ -408,6 +411,9 @@ void StoryScreens(benchmark::State& state)
 
         // The bare program before and after the game: the mean of the two meets the load of the run.
         const double bareBefore = BareQuadsCpuMsPerFrame(server.display);
+        std::printf("\nBare 500 quads before the game: %.2f ms CPU a frame; the story plays...\n",
+                    bareBefore);
+        std::fflush(stdout);
         const SRun run =
             PlayStory(server.display, script, last * kScale, home, halfBusy ? "half_busy" : "quiet");
         const double bareAfter = BareQuadsCpuMsPerFrame(server.display);
