@@ -302,4 +302,23 @@ void Rod(CCanvas& canvas, SPoint2 a, SPoint2 b, float width, uint32_t colour)
                 });
 }
 
+Shader TiledX(const Shader& surface, float width, float band, uint32_t mean)
+{
+    const SColour m = FromArgb(mean);
+    return [=](float x, float y)
+    {
+        const float at = x - width * std::floor(x / width);
+        const SColour c = surface(at, y);
+        if (at < width - band)
+            return c;
+        // Two unlike patterns mixed half and half lose contrast: the mix is stretched about the mean
+        // back to the contrast of one.
+        const float t = SmoothStep(width - band, width, at);
+        const SColour mixed = Mix(c, surface(at - width, y), t);
+        const float k = 1.0f / std::sqrt((1.0f - t) * (1.0f - t) + t * t);
+        auto stretch = [&](float v, float mv) { return std::clamp(mv + (v - mv) * k, 0.0f, 1.0f); };
+        return SColour{stretch(mixed.r, m.r), stretch(mixed.g, m.g), stretch(mixed.b, m.b), mixed.a};
+    };
+}
+
 } // namespace minigen::boards

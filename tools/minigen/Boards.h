@@ -84,5 +84,9 @@ void Coil(CCanvas& canvas, float cx, float cy, float inner, int turns, float wid
 // A polished round bar from a to b, `width` thick, with its shadow on the board: lit along the side
 // facing the top left, a bright streak of highlight along it.
 void Rod(CCanvas& canvas, SPoint2 a, SPoint2 b, float width, uint32_t colour);
+// The surface made to repeat every `width` pixels along x (a picture that scrolls round): near its
+// right end it fades over `band` pixels into what lies left of its start, keeping its contrast about
+// the surface's `mean` colour.
+Shader TiledX(const Shader& surface, float width, float band, uint32_t mean);
 
 } // namespace minigen::boards

@@ -90,6 +90,11 @@ bool Bright(SRgb c)
 {
     return c.r + c.g + c.b > 500;
 }
+// Red ink printed on brown card.
+bool RedInk(SRgb c)
+{
+    return c.r > c.g + 50 && c.r > c.b + 50;
+}
 
 std::vector<SDrawCase> Cases()
 {
@@ -144,6 +149,12 @@ std::vector<SDrawCase> Cases()
           {{744, 436}, [](SRgb c) { return !Silver(c); }, "an empty pan"}},
          {{{744, 436}, Silver, "threes on the right pan"},
           {{560, 648}, [](SRgb c) { return !Silver(c); }, "no pile"}}},
+        // The cardboard: the first gap open under its glue inside the red rings of the stamp; solved, the
+        // last fragment glued in shows its gap's star.
+        {"MiniGame39",
+         {{{594, 296}, RedInk, "the stamp's ring round the gap"},
+          {{520, 296}, [](SRgb c) { return !RedInk(c); }, "the open gap under its glue"}},
+         {{{520, 296}, RedInk, "the glued fragment's star"}}},
         // The ropes: at the start hole 17 is the free one, dark in its brass grommet, and a bolt's steel
         // nut stands in hole 1; solved, the spare hole 0 is the free one.
         {"MiniGame42",
