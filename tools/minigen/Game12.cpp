@@ -9,7 +9,11 @@
 // house drawn in one stroke, level 3 a pentagram in its pentagon with one side doubled. The wire pieces are
 // 10 units long along z about their origin (the game stretches them); the restart button sits at the lower
 // right.
+#include "Boards.h"
 #include "MiniGen.h"
+#include "Paint.h"
+
+#include <dvkfixture/Materials.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +26,7 @@ namespace minigen
 namespace
 {
 
+using namespace boards;
 using Figure = std::vector<dvkfixture::SPoint3>;
 
 std::vector<Figure> Figures()
@@ -59,23 +64,104 @@ SQuadStyle Glow(const std::string& name, int radius, uint32_t rgb, float peak)
                             }));
 }
 
-// The restart button: a rounded plate with a circling arrow.
-SQuadStyle ButtonLook(const std::string& name, uint32_t plate, uint32_t mark)
+// The board: a varnished walnut board with a slate panel screwed onto it, an engraved line round the
+// panel, painted at the screen's size.
+std::string PaintBoard12()
 {
-    return Textured(Picture(name, 120, 44,
-                            [=](int x, int y)
-                            {
-                                const float dx = float(x) + 0.5f - 60.0f, dy = float(y) + 0.5f - 22.0f;
-                                const float r = std::hypot(dx, dy);
-                                const float angle = std::atan2(dy, dx);
-                                const bool ring = r > 10.0f && r < 15.0f && angle > -2.4f;
-                                const bool head = dx > -16.0f && dx < -2.0f && dy < -4.0f && dy > -18.0f &&
-                                                  (dx + 9.0f) * (dx + 9.0f) < (dy + 18.0f) * 2.0f;
-                                const bool edge = x < 3 || y < 3 || x > 116 || y > 40;
-                                if (ring || head)
-                                    return mark;
-                                return edge ? 0xFF101820u : plate;
-                            }));
+    CCanvas canvas(1024, 768);
+    canvas.FillAll(PlanksOf(0xFF5A3A24, 128.0f, false, 121));
+    Vignette(canvas, 0.6f);
+    const CShape panel = CShape::RoundedRect(252, 104, 772, 624, 10);
+    canvas.Shadow(panel, 6, 9, 9, 0.65f);
+    canvas.Fill(panel,
+                [](float x, float y)
+                {
+                    // Slate: blue-grey, a soft mottle and the faint layers it split along, a polish.
+                    const float cloud = dvkfixture::Fbm(x, y, 90.0f, 3, 122) - 0.5f;
+                    const float layer = dvkfixture::ValueNoise((x + y * 0.3f) * 0.02f, y * 0.3f, 126) - 0.5f;
+                    const float polish = std::exp(-std::pow((x - y * 0.6f - 300.0f) / 260.0f, 2.0f));
+                    return dvkfixture::Shaded(dvkfixture::FromArgb(0xFF5A6266),
+                                              1.0f + 0.22f * cloud + 0.06f * layer + 0.18f * polish);
+                });
+    canvas.Bevel(panel, 5.0f, 0.5f);
+    const CShape line = CShape::RoundedRect(276, 128, 748, 600, 4);
+    canvas.Outline(line.Grown(0.8f), 1.2f, SColour{1.0f, 0.9f, 0.7f, 0.18f});
+    canvas.Outline(line, 1.2f, SColour{0.0f, 0.0f, 0.0f, 0.6f});
+    for (float x : {266.0f, 758.0f})
+        for (float y : {118.0f, 610.0f})
+            Screw(canvas, x, y, 6.0f, 0xFFC8A050, 0.2f + 0.003f * (x + y));
+    // The restart button's brass bezel in the board.
+    Sunken(canvas, CShape::RoundedRect(832, 612, 968, 672, 10), MetalOf(0xFFA88840, 123), 3.0f, 0.9f);
+    Noise(canvas, 0.02f, 124);
+    return Save("mg12_fon", canvas);
+}
+
+// The restart button at twice its size: a bakelite plate of the given tone with a brass circling arrow.
+SQuadStyle ButtonLook(const std::string& name, uint32_t plate, uint32_t mark, bool pressed)
+{
+    CCanvas canvas(240, 88);
+    const CShape body = CShape::RoundedRect(2, 2, 238, 86, 14);
+    canvas.Fill(body, Sphere(120 - 30, 10, 200, plate));
+    canvas.Bevel(body, 6.0f, pressed ? -0.5f : 0.5f);
+    const CShape ring = CShape::Ellipse(120, 44, 28, 28)
+                            .Minus(CShape::Ellipse(120, 44, 18, 18))
+                            .Minus(CShape::Polygon({{120, 44}, {80, 0}, {120, 0}}));
+    const CShape head = CShape::Polygon({{84, 22}, {112, 10}, {108, 40}});
+    const CShape arrow = ring.Union(head);
+    canvas.Shadow(arrow, 2, 3, 2, 0.5f);
+    canvas.Fill(arrow, MetalOf(mark, 125));
+    canvas.Bevel(arrow, 2.5f, 0.6f);
+    return Textured(Save(name, canvas));
+}
+
+// A piece of wire across its width (x) and along it (y), even along it so any stretch looks the same.
+std::string WirePicture(const std::string& name, bool burnt)
+{
+    CCanvas canvas(16, 32);
+    canvas.FillAll(
+        [=](float x, float)
+        {
+            const float across = (x - 8.0f) / 8.0f;
+            const float round = std::sqrt(std::max(0.0f, 1.0f - across * across));
+            const float sheen = std::exp(-(across + 0.3f) * (across + 0.3f) * 30.0f);
+            SColour c;
+            if (burnt) // charred: black with a dull sheen and scorched brown edges
+            {
+                c = dvkfixture::Mix(dvkfixture::FromArgb(0xFF4A2A18), dvkfixture::FromArgb(0xFF141210),
+                                    round * 1.3f);
+                c = dvkfixture::Mix(c, dvkfixture::FromArgb(0xFF605850), 0.35f * sheen);
+            }
+            else // bright copper
+            {
+                c = dvkfixture::Shaded(dvkfixture::FromArgb(0xFFD88850), 0.5f + 0.6f * round);
+                c = dvkfixture::Mix(c, dvkfixture::FromArgb(0xFFFFF0D8), 0.75f * sheen);
+            }
+            c.a = paint::Clamp01((1.0f - std::fabs(across)) * 6.0f);
+            return c;
+        });
+    return Save(name, canvas);
+}
+
+// The contact at four times its size: a brass binding post, its knurled collar round a domed cap.
+std::string ContactPicture()
+{
+    CCanvas canvas(88, 88);
+    const CShape collar = CShape::Ellipse(44, 44, 42, 42);
+    canvas.Fill(collar,
+                [](float x, float y)
+                {
+                    const float a = std::atan2(y - 44.0f, x - 44.0f);
+                    const float knurl = 0.5f + 0.5f * std::sin(a * 36.0f);
+                    const SColour c = Sphere(44, 44, 46, 0xFFB08838)(x, y);
+                    return dvkfixture::Shaded(c, 0.8f + 0.3f * knurl);
+                });
+    canvas.Bevel(collar, 4.0f, 0.5f);
+    const CShape cap = CShape::Ellipse(44, 44, 28, 28);
+    canvas.Shadow(cap, 2, 3, 3, 0.5f);
+    canvas.Fill(cap, Sphere(44, 44, 30, 0xFFE0B860));
+    Highlight(canvas, 34, 32, 10, 7, 0.5f);
+    canvas.Fill(CShape::Ellipse(44, 44, 5, 5), SColour{0.15f, 0.1f, 0.05f, 0.85f});
+    return Save("mg12_ball", canvas);
 }
 
 } // namespace
@@ -83,24 +169,19 @@ SQuadStyle ButtonLook(const std::string& name, uint32_t plate, uint32_t mark)
 void WriteGame12()
 {
     CModelFileBuilder models, picks, points, dark;
-    const std::string fon = Picture("mg12_fon", 512, 384,
-                                    [](int x, int y)
-                                    {
-                                        const bool grid = x % 25 == 0 || y % 25 == 0;
-                                        const uint32_t shade = uint32_t((x * 7 + y * 13) % 5);
-                                        return grid ? 0xFF22304Au : 0xFF18223Au + 0x00010101u * shade;
-                                    });
-    models.AddQuad("Fon", {0, 0, 1024, 768}, 0, Textured(fon));
-    models.AddQuad("Ball", Around(512, 384, 11, 11), 0, Disc("mg12_ball", 11, 0xFFC8A050, 0xFF604020));
+    models.AddQuad("Fon", {0, 0, 1024, 768}, 0, Textured(PaintBoard12()));
+    models.AddQuad("Ball", Around(512, 384, 11, 11), 0, Textured(ContactPicture()));
     models.AddQuad("Light_Blue", Around(512, 384, 26, 26), 0, Glow("mg12_light_blue", 26, 0x4080FF, 0.9f));
     models.AddQuad("Light_White", Around(512, 384, 9, 9), 0, Glow("mg12_light_white", 9, 0xFFFFFF, 1.0f));
-    models.AddQuad("Provod_white", Around(512, 384, 2.5f, 5), 0, Colour(0xFFF0F0F0));
-    models.AddQuad("Provod_Black", Around(512, 384, 3.5f, 5), 0, Colour(0xFF101010));
+    models.AddQuad("Provod_white", Around(512, 384, 2.5f, 5), 0,
+                   Textured(WirePicture("mg12_provod_white", false)));
+    models.AddQuad("Provod_Black", Around(512, 384, 3.5f, 5), 0,
+                   Textured(WirePicture("mg12_provod_black", true)));
     const SScreenRect button{840, 620, 960, 664};
-    models.AddQuad("Button_def", button, 0, ButtonLook("mg12_button_def", 0xFF385878u, 0xFFE0E8F0u));
-    models.AddQuad("Button_sel", button, 0, ButtonLook("mg12_button_sel", 0xFF5080B0u, 0xFFFFFFFFu));
-    models.AddQuad("Button_dis", button, 0, ButtonLook("mg12_button_dis", 0xFF303840u, 0xFF606870u));
-    models.AddQuad("Button_down", button, 0, ButtonLook("mg12_button_down", 0xFF243C54u, 0xFFC0C8D0u));
+    models.AddQuad("Button_def", button, 0, ButtonLook("mg12_button_def", 0xFF3A2A22u, 0xFFC8A050u, false));
+    models.AddQuad("Button_sel", button, 0, ButtonLook("mg12_button_sel", 0xFF5A4030u, 0xFFF0D080u, false));
+    models.AddQuad("Button_dis", button, 0, ButtonLook("mg12_button_dis", 0xFF2A2624u, 0xFF6A625Au, false));
+    models.AddQuad("Button_down", button, 0, ButtonLook("mg12_button_down", 0xFF2A1E18u, 0xFFB09040u, true));
     picks.AddPickRect("Button_T", button);
     const std::vector<Figure> figures = Figures();
     for (size_t n = 0; n < figures.size(); ++n)

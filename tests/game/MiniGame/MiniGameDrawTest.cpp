@@ -131,8 +131,14 @@ std::vector<SDrawCase> Cases()
           {{140, 384}, [](SRgb c) { return c.r > c.g + 30 && c.r > c.b + 40; }, "the leather cover"},
           {{420, 272}, Dark, "a photo corner"}},
          {{{762, 140}, [](SRgb c) { return c.r + c.g + c.b < 300; }, "the table under the tray"}}},
-        // The spark: the square's top wire whole at the start; solved, the pentagram's wires burnt.
-        {"MiniGame12", {{{512, 234}, Bright, "a whole wire"}}, {{{512, 296}, Dark, "a burnt wire"}}},
+        // The spark: the square's top copper wire whole on the slate panel at the start; solved, the
+        // pentagram's wires burnt.
+        {"MiniGame12",
+         {{{512, 234}, Warm, "a whole copper wire"},
+          {{300, 400},
+           [](SRgb c) { return std::abs(c.r - c.b) < 25 && c.r > 50 && c.r < 140; },
+           "the slate"}},
+         {{{512, 296}, Dark, "a burnt wire"}}},
         // The rope: the walls are stone (grey) and the last wheel waits in the tray; solved, the tray is
         // empty.
         {"MiniGame17",
