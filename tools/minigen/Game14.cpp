@@ -5,8 +5,12 @@
 // drag of ring 0 that chains every ring to the next: the generator computes where the chain leaves each
 // ring, puts each ring's hole there (so every hole ends under its ball, straight up the screen), checks
 // the drag frame by frame with the game's snap, coupling and latch rules, and writes it as the script.
+#include "Boards.h"
 #include "MiniGen.h"
 
+#include <dvkfixture/Materials.h>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +21,8 @@ namespace minigen
 {
 namespace
 {
+
+using namespace boards;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kInner[4] = {250, 190, 130, 70}, kOuter[4] = {300, 240, 180, 120};
@@ -85,29 +91,178 @@ bool Opens(const SLock& start, float total)
     return lock.latched[0] && lock.latched[1] && lock.latched[2] && lock.latched[3];
 }
 
+// The rings' metals, outermost first: brass, bronze, steel, brass.
+constexpr uint32_t kMetal[4] = {0xFFB8923E, 0xFF9A6A3A, 0xFF9AA0A6, 0xFFC8A050};
+
+// A ring as turned on a lathe, so it reads alike at every angle it turns to: a rounded crown between
+// its rims, fine concentric tool marks, a groove along its middle, 24 engraved ticks; rings 0-2 carry
+// on their inner edge the stop lug that catches the next ring's pin, as wide as the game's notch.
 std::string RingPicture(int ring)
 {
-    const int size = int(kOuter[ring]) + 6;
-    return Picture("mg14_ring_" + std::to_string(ring + 1), size, size,
-                   [=](int x, int y)
-                   {
-                       const float px = (float(x) + 0.5f) * 2.0f - float(size),
-                                   py = (float(y) + 0.5f) * 2.0f - float(size);
-                       const float r = std::hypot(px, py), a = std::atan2(-py, px);
-                       if (ring < 3)
-                       {
-                           // The notch: a tooth inside the ring, at its angle.
-                           const float off = std::remainder(a - (-kNotch[ring]), 2.0f * kPi);
-                           if (r >= kInner[ring] - 10.0f && r < kInner[ring] && std::fabs(off) < 0.05f)
-                               return 0xFFE0C060u;
-                       }
-                       if (r < kInner[ring] || r >= kOuter[ring])
-                           return 0x00000000u;
-                       const bool groove = std::fabs(r - Radius(ring)) < 1.5f;
-                       const bool tick = std::fabs(std::remainder(a * 24.0f / (2.0f * kPi), 1.0f)) < 0.05f;
-                       const uint32_t metal[4] = {0xFF8A7A5Au, 0xFF7A6A4Cu, 0xFF6A5C40u, 0xFF5A4E36u};
-                       return groove || tick ? 0xFF3A3020u : metal[ring];
-                   });
+    const int size = 2 * (int(kOuter[ring]) + 6);
+    const float half = float(size) * 0.5f, inner = kInner[ring], outer = kOuter[ring];
+    CCanvas canvas(size, size);
+    const SColour metal = dvkfixture::FromArgb(kMetal[ring]);
+    canvas.FillAll(
+        [=](float x, float y)
+        {
+            const float px = x - half, py = y - half;
+            const float r = std::hypot(px, py), a = std::atan2(-py, px);
+            float cover = std::clamp(outer - r + 0.5f, 0.0f, 1.0f) * std::clamp(r - inner + 0.5f, 0.0f, 1.0f);
+            float shade = 1.0f;
+            if (ring < 3)
+            {
+                // The lug: a block on the inner rim reaching into the gap, its ends square.
+                const float off = std::fabs(std::remainder(a - (-kNotch[ring]), 2.0f * kPi));
+                const float reach = kWidth / 2.0f - 5.0f / (inner - 5.0f);
+                const float lug = std::clamp((reach - off) * inner + 0.5f, 0.0f, 1.0f) *
+                                  std::clamp(r - (inner - 10.0f) + 0.5f, 0.0f, 1.0f) *
+                                  std::clamp(inner + 1.0f - r, 0.0f, 1.0f);
+                if (lug > cover)
+                {
+                    cover = lug;
+                    shade = 0.8f + 0.3f * (r - inner + 10.0f) / 10.0f;
+                }
+            }
+            if (cover <= 0.0f)
+                return SColour{0, 0, 0, 0};
+            const float t = std::clamp((r - inner) / (outer - inner), 0.0f, 1.0f); // 0 inner rim, 1 outer
+            const float crown = std::sin(t * kPi);
+            const float marks = 0.5f + 0.5f * std::sin(r * 2.1f) * std::sin(r * 0.37f + 1.0f);
+            const float tarnish = dvkfixture::Fbm(px, py, 60.0f, 3, uint32_t(180 + ring)) - 0.5f;
+            shade *= 0.62f + 0.5f * std::pow(crown, 0.6f) + 0.06f * marks + 0.16f * tarnish;
+            // The groove and the ticks, cut dark.
+            const float groove =
+                1.0f - dvkfixture::SmoothStep(0.8f, 2.0f, std::fabs(r - 0.5f * (inner + outer)));
+            const float tickAt =
+                std::fabs(std::remainder(a * 24.0f / (2.0f * kPi), 1.0f)) * (2.0f * kPi * r / 24.0f);
+            const float tick = (1.0f - dvkfixture::SmoothStep(0.6f, 1.6f, tickAt)) *
+                               dvkfixture::SmoothStep(0.15f, 0.25f, t) *
+                               (1.0f - dvkfixture::SmoothStep(0.75f, 0.85f, t)) *
+                               dvkfixture::SmoothStep(2.5f, 4.0f, std::fabs(r - 0.5f * (inner + outer)));
+            shade *= 1.0f - 0.55f * std::max(groove, tick);
+            SColour c = Shaded(metal, shade);
+            c.a = cover;
+            return c;
+        });
+    return Save("mg14_ring_" + std::to_string(ring + 1), canvas);
+}
+
+// The lock set in an oak door: an iron plate screwed on, the round well the rings turn in with the
+// gaps between them in the rings' shadows, the brass boss in the middle.
+std::string PaintBack()
+{
+    CCanvas canvas(1024, 768);
+    canvas.FillAll(PlanksOf(0xFF5A3A22, 128.0f, true, 190));
+    const CShape plate = CShape::RoundedRect(172, 36, 852, 732, 26);
+    Raised(canvas, plate, MetalOf(0xFF4A4C50, 191), 8.0f, 16.0f, 0.6f);
+    for (float x : {204.0f, 820.0f})
+        for (float y : {68.0f, 700.0f})
+            Screw(canvas, x, y, 9.0f, 0xFF8A8E92, x > 500 ? 2.2f : 0.7f);
+    const CShape well = CShape::Ellipse(512, 384, 312, 312);
+    Sunken(
+        canvas, well,
+        [](float x, float y)
+        {
+            const float r = std::hypot(x - 512, y - 384);
+            // Every gap lies in the shadow of the ring outside it, lit again towards its far side.
+            float shade = 0.55f;
+            for (int i = 1; i < 4; ++i)
+                if (r > kOuter[i] && r < kInner[i - 1])
+                    shade = 0.35f + 0.25f * (r - kOuter[i]) / (kInner[i - 1] - kOuter[i]);
+            return Shaded(boards::Metal(x, y, 0xFF3A3630, 192), shade);
+        },
+        8.0f, 1.0f);
+    // The rings' soft shadows on the well's floor (round, so right at every angle).
+    for (int i = 0; i < 4; ++i)
+    {
+        const CShape band = CShape::Ellipse(512, 384, kOuter[i], kOuter[i])
+                                .Minus(CShape::Ellipse(512, 384, kInner[i], kInner[i]));
+        canvas.Shadow(band, 3.0f, 5.0f, 4.0f, 0.5f);
+    }
+    // The boss: the middle stays still.
+    const CShape boss = CShape::Ellipse(512, 384, 58, 58);
+    Raised(canvas, boss, Sphere(500, 372, 70, 0xFFB89040), 6.0f, 8.0f);
+    for (int k = 0; k < 8; ++k)
+    {
+        const float a = float(k) * kPi / 4.0f, r0 = k % 2 ? 16.0f : 22.0f;
+        canvas.Fill(CShape::Polygon({{512 + 44 * std::cos(a), 384 - 44 * std::sin(a)},
+                                     {512 + r0 * std::cos(a + 0.35f), 384 - r0 * std::sin(a + 0.35f)},
+                                     {512 + 6 * std::cos(a + kPi), 384 - 6 * std::sin(a + kPi)},
+                                     {512 + r0 * std::cos(a - 0.35f), 384 - r0 * std::sin(a - 0.35f)}}),
+                    SColour{0.3f, 0.2f, 0.08f, 0.55f});
+    }
+    Highlight(canvas, 492, 362, 16, 10, 0.35f);
+    Vignette(canvas, 0.45f);
+    Noise(canvas, 0.01f, 193);
+    return Save("mg14_back", canvas);
+}
+
+// The lid over the lock at the start: a bronze cover with an engraved rose and a rim of rivets.
+std::string PaintLid()
+{
+    CCanvas canvas(512, 512);
+    const CShape disc = CShape::Ellipse(256, 256, 252, 252);
+    canvas.Fill(disc,
+                [](float x, float y)
+                {
+                    return Shaded(boards::Metal(x, y, 0xFF8A6A3A, 194),
+                                  0.8f + 0.35f * dvkfixture::SphereLight((x - 256) / 600, (y - 256) / 600));
+                });
+    canvas.Bevel(disc, 12.0f, 0.55f);
+    for (int k = 0; k < 24; ++k)
+    {
+        const float a = float(k) * kPi / 12.0f;
+        Screw(canvas, 256 + 226 * std::cos(a), 256 + 226 * std::sin(a), 6.0f, 0xFFA08050, a);
+    }
+    const SColour ink{0.22f, 0.14f, 0.05f, 0.6f};
+    canvas.Outline(CShape::Ellipse(256, 256, 200, 200), 3.0f, ink);
+    canvas.Outline(CShape::Ellipse(256, 256, 120, 120), 2.0f, ink);
+    for (int k = 0; k < 16; ++k)
+    {
+        const float a = float(k) * kPi / 8.0f, len = k % 2 ? 120.0f : 190.0f, w = k % 2 ? 0.12f : 0.16f;
+        const CShape ray =
+            CShape::Polygon({{256 + len * std::cos(a), 256 + len * std::sin(a)},
+                             {256 + 36 * std::cos(a + w * 2), 256 + 36 * std::sin(a + w * 2)},
+                             {256, 256},
+                             {256 + 36 * std::cos(a - w * 2), 256 + 36 * std::sin(a - w * 2)}});
+        canvas.Fill(ray, [=](float x, float y)
+                    { return Shaded(boards::Metal(x, y, 0xFFB08A4A, 195), k % 2 ? 0.9f : 1.1f); });
+        canvas.Outline(ray, 1.5f, ink);
+    }
+    Highlight(canvas, 170, 150, 60, 30, 0.12f);
+    return Save("mg14_lid", canvas);
+}
+
+// A steel ball, a drilled hole and a steel pin, lit from the top left.
+std::string PaintBall()
+{
+    CCanvas canvas(48, 48);
+    const CShape ball = CShape::Ellipse(24, 24, 22, 22);
+    canvas.Fill(ball, Sphere(24, 24, 22, 0xFFB8C0CC));
+    Highlight(canvas, 16, 15, 6, 4, 0.8f);
+    return Save("mg14_ball", canvas);
+}
+std::string PaintHole()
+{
+    CCanvas canvas(44, 44);
+    const CShape hole = CShape::Ellipse(22, 22, 20, 20);
+    canvas.Fill(hole,
+                [](float x, float y) {
+                    return Shaded(dvkfixture::FromArgb(0xFF141210),
+                                  0.6f + 0.8f * std::max(0.0f, (x + y - 44) / 40));
+                });
+    canvas.Bevel(hole, 4.0f, -0.6f);
+    canvas.Outline(hole, 1.5f, SColour{0, 0, 0, 0.8f});
+    return Save("mg14_hole", canvas);
+}
+std::string PaintPin()
+{
+    CCanvas canvas(20, 20);
+    const CShape pin = CShape::Ellipse(10, 10, 8.5f, 8.5f);
+    canvas.Shadow(pin, 1, 1.5f, 1.5f, 0.6f);
+    canvas.Fill(pin, Sphere(10, 10, 8.5f, 0xFFD0D4DA));
+    return Save("mg14_pin", canvas);
 }
 
 } // namespace
@@ -141,45 +296,24 @@ void WriteGame14()
     }
 
     CModelFileBuilder models, picks;
-    const std::string back = Picture("mg14_back", 256, 192,
-                                     [](int x, int y)
-                                     {
-                                         const float r =
-                                             std::hypot(float(x * 4) - 512.0f, float(y * 4) - 384.0f);
-                                         if (r < 312.0f)
-                                             return 0xFF2A2620u; // the lock's bed
-                                         return ((x + y) / 6) % 2 ? 0xFF4A3A2Au : 0xFF463628u;
-                                     });
-    models.AddQuad("S_back", {0, 0, 1024, 768}, 0, Textured(back));
-    const std::string lid =
-        Picture("mg14_lid", 128, 128,
-                [](int x, int y)
-                {
-                    const float r = std::hypot(float(x) - 63.5f, float(y) - 63.5f);
-                    return r < 64.0f ? (int(r) % 8 < 2 ? 0xFF6A6050u : 0xFF8A8070u) : 0x00000000u;
-                });
-    models.AddQuad("S_back_02", Around(512, 384, 312, 312), 0, Textured(lid));
+    models.AddQuad("S_back", {0, 0, 1024, 768}, 0, Textured(PaintBack()));
+    models.AddQuad("S_back_02", Around(512, 384, 312, 312), 0, Textured(PaintLid()));
     for (int i = 0; i < 4; ++i)
         models.AddQuad("Kryg_0" + std::to_string(i + 1), Around(512, 384, kOuter[i] + 6, kOuter[i] + 6), 0,
                        Textured(RingPicture(i)));
+    const std::string hole = PaintHole(), pin = PaintPin();
     for (int i = 0; i < 4; ++i)
     {
         const SClick at = AtAngle(start.hole[size_t(i)], Radius(i));
-        models.AddQuad("Durka_0" + std::to_string(i + 1), Around(at.x, at.y, 11, 11), 0, Colour(0xFF101010));
+        models.AddQuad("Durka_0" + std::to_string(i + 1), Around(at.x, at.y, 11, 11), 0, Textured(hole));
     }
     const char* fingers[3] = {"palec_1", "palec_02", "palec_03"};
     for (int i = 1; i < 4; ++i)
     {
         const SClick at = AtAngle(kFinger[i], kOuter[i] + 5.0f);
-        models.AddQuad(fingers[i - 1], Around(at.x, at.y, 5, 5), 0, Colour(0xFFC0C0C8));
+        models.AddQuad(fingers[i - 1], Around(at.x, at.y, 5, 5), 0, Textured(pin));
     }
-    const std::string ball =
-        Picture("mg14_ball", 24, 24,
-                [](int x, int y)
-                {
-                    const float d = std::hypot(float(x) - 11.5f, float(y) - 11.5f);
-                    return d < 12.0f ? (d < 4.0f ? 0xFFFFFFFFu : 0xFFB0B8C8u) : 0x00000000u;
-                });
+    const std::string ball = PaintBall();
     models.AddQuad("shar", Around(512, 384, 10, 10), 0, Textured(ball));
     // The grip: ring 0's band as one polygon with a hairline slit.
     std::vector<dvkfixture::SScreenPoint> band;

@@ -241,6 +241,11 @@ std::vector<SDrawCase> Cases()
          {{{982, 60}, Stone, "stone 1 in its box"},
           {{150, 300}, [](SRgb c) { return c.g > c.r + 20 && c.g > c.b + 30; }, "the meadow"}},
          {{{982, 60}, [](SRgb c) { return !Stone(c); }, "stone 1 laid in the brook"}}},
+        // The ring lock: the bronze lid over the lock at the start; solved, the lid is gone, ring 0 shows
+        // its brass and the outer ball has dropped into its hole, drawn whole.
+        {"MiniGame14",
+         {{{512, 200}, Gold, "the lid"}},
+         {{{774, 384}, Gold, "ring 0's brass"}, {{512, 109}, Silver, "the outer ball in its hole"}}},
         // The safe: the books stacked below its steel shelf, the upper compartment's dark lining empty;
         // solved, the lower compartment is empty and a book lies on the shelf.
         {"MiniGame10",
