@@ -74,6 +74,8 @@ CCommandLine::EResult CCommandLine::Parse(const std::vector<std::string>& args, 
             mOk &= ApplyOption(entry.option, value, entry.variable);
     if (const char* shots = std::getenv("DVK_SCREENSHOT"))
         ReadScreenshotList(shots);
+    if (const char* noLogo = std::getenv("DVK_NO_LOGO"))
+        aids.SetSkipLogo(std::string(noLogo) == "1");
 
     for (size_t i = 0; i < args.size(); ++i)
     {
@@ -81,6 +83,11 @@ CCommandLine::EResult CCommandLine::Parse(const std::vector<std::string>& args, 
         if (arg == "--paced")
         {
             aids.SetPaced(true);
+            continue;
+        }
+        if (arg == "--no-logo")
+        {
+            aids.SetSkipLogo(true);
             continue;
         }
         std::string name = IsOption(arg) ? arg.substr(2) : std::string();
@@ -173,10 +180,11 @@ const char* CCommandLine::Usage()
            "  --screenshot-at N FILE write frame N of the main loop to FILE (may be given several times)\n"
            "  --screenshot-logo N [FILE]  the same for frame N of the start-up logo slideshow\n"
            "  --paced                keep the frames paced to the display, as without test aids\n"
+           "  --no-logo              leave out the start-up logo slideshow (alone, no test run)\n"
            "  --help, -h             print this and exit\n"
            "Options also take the form --name=value. Relative paths start from the current folder.\n"
            "Environment: DVK_MAX_FRAMES, DVK_FIXED_DT, DVK_INPUT_SCRIPT (as the options above),\n"
-           "DVK_SCREENSHOT=\"N:FILE,N:FILE\" (frames of the main loop).\n";
+           "DVK_SCREENSHOT=\"N:FILE,N:FILE\" (frames of the main loop), DVK_NO_LOGO=1.\n";
 }
 
 bool CCommandLine::Fail(const std::string& message)

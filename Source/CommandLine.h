@@ -1,7 +1,8 @@
 // The game's command line: the test aids as options (--frames N, --fixed-dt S, --input FILE,
-// --screenshot FILE, --screenshot-at N [FILE], --screenshot-logo N [FILE], --paced, also "--name=value") and
-// from the environment (DVK_MAX_FRAMES, DVK_FIXED_DT, DVK_INPUT_SCRIPT, DVK_SCREENSHOT="frame:path,..."),
-// handed to the engine's TestAids. Relative paths are taken from the working folder at the time of parsing.
+// --screenshot FILE, --screenshot-at N [FILE], --screenshot-logo N [FILE], --paced, --no-logo, also
+// "--name=value") and from the environment (DVK_MAX_FRAMES, DVK_FIXED_DT, DVK_INPUT_SCRIPT,
+// DVK_SCREENSHOT="frame:path,...", DVK_NO_LOGO=1), handed to the engine's TestAids. Relative paths are
+// taken from the working folder at the time of parsing.
 #pragma once
 
 #include <string>

@@ -424,6 +424,8 @@ void CGameApp::SetTestAids(dvkcore::TestAids* aids)
 
 void CGameApp::PlayLogo()
 {
+    if (mTestAids && mTestAids->SkipsLogo())
+        return;
     if (mRenderSys)
         mRenderSys->SetZEnable(0);
     mLogo = std::make_unique<CLogo>();

@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     }
     plat::InstallQuitSignals();
     TellHowToStopAHeadlessRun(aids);
-    const int result = RunGame(aids.IsActive() ? &aids : nullptr);
+    const int result = RunGame(aids.IsActive() || aids.SkipsLogo() ? &aids : nullptr);
     dvkcore::ReleaseDebugSystem();
     return result;
 }

@@ -47,6 +47,15 @@ TEST_F(FramesRun, LogoSlideshowShowsItsFirstPictureOverTheWholeScreen)
     EXPECT_PRED_FORMAT2(Near, shot.At(100, 384), (SRgb{20, 25, 50}));    // the night
 }
 
+TEST_F(FramesRun, NoLogoLeavesTheSlideshowOut)
+{
+    // The slideshow's first frame would be taken; without the slideshow there is none.
+    ASSERT_EQ(Run("--no-logo --frames 1 --fixed-dt 0.05 --screenshot-logo 1 logo.png"), 0);
+    EXPECT_FALSE(fs::exists(mGame / "logo.png"));
+    ASSERT_EQ(Run("--frames 1 --fixed-dt 0.05 --screenshot-logo 1 logo.png"), 0);
+    EXPECT_TRUE(fs::exists(mGame / "logo.png"));
+}
+
 TEST_F(FramesRun, FirstFrameOfTheMainLoopShowsTheLoadingScreenWithTheFullBar)
 {
     // Loading ends at 100 % before the main loop: its first frame is the loading screen's last.

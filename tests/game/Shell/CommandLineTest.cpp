@@ -107,6 +107,32 @@ TEST_F(CommandLineTest, EnvironmentGivesDefaultsThatArgumentsOverride)
     EXPECT_EQ(overridden.GetMaxFrames(), 5);
 }
 
+// The logo switch takes no value, comes from the environment too, and alone makes no test run (the
+// frames stay paced).
+TEST_F(CommandLineTest, NoLogoIsAFlagThatLeavesTheRunPaced)
+{
+    EXPECT_EQ(Parse({"--no-logo", "--fixed-dt", "0.05"}), E::Run);
+    EXPECT_TRUE(mAids.SkipsLogo());
+    EXPECT_FLOAT_EQ(mAids.GetFixedStep(), 0.05f);
+    TestAids alone;
+    CCommandLine line;
+    EXPECT_EQ(line.Parse({"--no-logo"}, alone), E::Run);
+    EXPECT_TRUE(alone.SkipsLogo());
+    EXPECT_FALSE(alone.IsActive());
+    TestAids withValue;
+    EXPECT_EQ(line.Parse({"--no-logo=1"}, withValue), E::Error);
+    EXPECT_FALSE(withValue.SkipsLogo());
+    {
+        dvktest::ScopedEnv env("DVK_NO_LOGO", "1");
+        TestAids fromEnvironment;
+        EXPECT_EQ(line.Parse({}, fromEnvironment), E::Run);
+        EXPECT_TRUE(fromEnvironment.SkipsLogo());
+    }
+    TestAids plain;
+    EXPECT_EQ(line.Parse({"--frames", "3"}, plain), E::Run);
+    EXPECT_FALSE(plain.SkipsLogo());
+}
+
 TEST_F(CommandLineTest, AnswersHelpRunOrErrorsNamingTheOption)
 {
     struct SCase

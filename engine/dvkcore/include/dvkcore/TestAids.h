@@ -44,6 +44,10 @@ class TestAids
     // benchmarks that measure paced frames in a real window).
     void SetPaced(bool on) { mPaced = on; }
     bool IsPaced() const { return mPaced; }
+    // The start-up logo slideshow is left out (start-up timings measure the game's own loading). Not
+    // a test run by itself: the frames stay paced.
+    void SetSkipLogo(bool skip) { mSkipLogo = skip; }
+    bool SkipsLogo() const { return mSkipLogo; }
 
     // Writes the last drawn frame as a PNG; negative on failure (the renderer's SaveScreenshot).
     using ScreenshotWriter = std::function<int(const std::wstring& path)>;
@@ -102,6 +106,7 @@ class TestAids
     int mFrame = 0;
     bool mQuitRequested = false;
     bool mPaced = false;
+    bool mSkipLogo = false;
     int mMouseX = 0; // last scripted cursor, window coordinates
     int mMouseY = 0;
     int mButtons = 0; // SDL button mask held by the script
