@@ -1,7 +1,8 @@
 // Frames of the demo game as the game draws them: the real binary, headless, on a copy of the save
 // root, names a first player, shows the main menu, presses Play and plays in the first level, writing
 // its frame-time log (DVK_FRAME_LOG=1). The benchmark reports the median and slowest frame of the main
-// menu and of the level, and fails when either screen drew no frame.
+// menu and of the level, and fails when either screen drew no frame. Each benchmark runs five times and
+// prints the median of each counter (quote the `_median` lines).
 // The idle benchmark runs the game as a player does (paced, no test aids) in the main menu and reports
 // the CPU time of the whole process (every thread, the GL rasteriser's included) per second of wall time.
 #include "GameState.h"
@@ -98,7 +99,13 @@ void DemoMenuAndLevelFrames(benchmark::State& state)
         Report(state, "level", level);
     }
 }
-BENCHMARK(DemoMenuAndLevelFrames)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// Medians of five runs: one run on a busy machine moves by a third.
+BENCHMARK(DemoMenuAndLevelFrames)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 // ---- idle CPU in the main menu ----
 
@@ -245,7 +252,12 @@ void MainMenuIdleCpu(benchmark::State& state)
     }
 }
 // CPU time, not wall time, is what is compared: other work on the machine slows the run but does not
-// add to the game's own CPU seconds. Repeated, as the machine's load still moves it.
-BENCHMARK(MainMenuIdleCpu)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond)->UseRealTime();
+// add to the game's own CPU seconds. Medians of five runs, as the machine's load still moves it.
+BENCHMARK(MainMenuIdleCpu)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 } // namespace
