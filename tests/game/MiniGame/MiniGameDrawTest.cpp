@@ -155,6 +155,13 @@ std::vector<SDrawCase> Cases()
           {{744, 436}, [](SRgb c) { return !Silver(c); }, "an empty pan"}},
          {{{744, 436}, Silver, "threes on the right pan"},
           {{560, 648}, [](SRgb c) { return !Silver(c); }, "no pile"}}},
+        // The candles: hole 1 open and dark in its brass cup, a candle's wax on the shelf; solved, a
+        // candle stands in hole 1, its pool of wax lit.
+        {"MiniGame34",
+         {{{429, 150}, Dark, "the open hole 1"},
+          {{429, 133}, Gold, "hole 1's brass cup"},
+          {{232, 630}, Bright, "candle 0's wax on the shelf"}},
+         {{{429, 157}, Bright, "a candle's top in hole 1"}, {{429, 133}, Gold, "hole 1's brass cup"}}},
         // The cardboard: the first gap open under its glue inside the red rings of the stamp; solved, the
         // last fragment glued in shows its gap's star.
         {"MiniGame39",
