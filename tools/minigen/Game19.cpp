@@ -10,7 +10,10 @@
 // edges and, as the mask "Alpha_Image_invisible", hiding their pictures there. The projector's screen
 // with its light "Svet_ekrana" hangs above the box. Every slide part is centred on its slide, so the
 // game moves them by that centre.
+#include "Boards.h"
 #include "MiniGen.h"
+
+#include <dvkfixture/Materials.h>
 
 #include <array>
 #include <cmath>
@@ -23,6 +26,8 @@ namespace minigen
 {
 namespace
 {
+
+using namespace boards;
 
 constexpr std::array<SClick, 12> kHomes{{{150, 210},
                                          {247, 202},
@@ -47,74 +52,180 @@ SClick Place19(int p)
     return {750.0f + 60.0f * float(p), 400.0f};
 }
 
-bool Inside(const SScreenRect& r, int x, int y)
+SColour Argb(uint32_t c)
 {
-    return float(x) >= r.left && float(x) < r.right && float(y) >= r.top && float(y) < r.bottom;
+    return dvkfixture::FromArgb(c);
 }
 
-uint32_t Wood(int x, int y, uint32_t base)
+// The desk, the light box of opal glass in its walnut frame, the slide box and the projection screen,
+// painted at the screen's size.
+std::string PaintDesk19()
 {
-    const uint32_t grain = uint32_t((y * 5 + (x / 11) * 3 + (x * y / 97) % 7) % 6);
-    return base + 0x00030201u * grain;
+    CCanvas canvas(1024, 768);
+    canvas.FillAll(PlanksOf(0xFF3E2818, 120.0f, false, 191));
+    Vignette(canvas, 0.55f);
+    // The light box: the glass glows from below, brightest in its middle, with a faint ruling.
+    Frame(canvas, kTable.left, kTable.top, kTable.right, kTable.bottom, 10, WoodOf(0xFF6A4428, false, 192),
+          6);
+    canvas.Fill(
+        CShape::RoundedRect(kTable.left + 10, kTable.top + 10, kTable.right - 10, kTable.bottom - 10, 1),
+        [](float x, float y)
+        {
+            const float d = std::hypot((x - 340.0f) / 330.0f, (y - 385.0f) / 340.0f);
+            const float glow = 1.0f - 0.14f * dvkfixture::SmoothStep(0.0f, 1.2f, d);
+            const float ruled =
+                (std::fmod(x - 40.0f, 40.0f) < 1.0f || std::fmod(y - 80.0f, 40.0f) < 1.0f) ? 0.94f : 1.0f;
+            const float milk = 0.015f * (dvkfixture::Fbm(x, y, 30.0f, 2, 193) - 0.5f);
+            return dvkfixture::Shaded(Argb(0xFFF6F4E8), glow * ruled + milk);
+        });
+    // The slide box: walnut walls round a dark felt-lined well.
+    Raised(canvas, CShape::RoundedRect(kBox.left, kBox.top, kBox.right, kBox.bottom, 6),
+           WoodOf(0xFF7A5230, false, 194), 5.0f, 10.0f);
+    Sunken(canvas, CShape::RoundedRect(kBox.left + 14, kBox.top + 14, kBox.right - 14, kBox.bottom - 4, 3),
+           FeltOf(0xFF2A1C14, 195), 5.0f, 1.0f);
+    // The screen: a black roller bar and a matt white cloth hanging from it.
+    canvas.Shadow(CShape::RoundedRect(kScreen.left, kScreen.top, kScreen.right, kScreen.bottom, 2), 5, 8, 8,
+                  0.5f);
+    canvas.Fill(CShape::RoundedRect(kScreen.left + 4, kScreen.top + 4, kScreen.right - 4, kScreen.bottom, 1),
+                [](float x, float y)
+                {
+                    const float weave = 0.02f * std::sin(x * 2.1f) * std::sin(y * 2.1f);
+                    const float hang = 0.04f * std::sin((x - kScreen.left) * 0.05f) *
+                                       (1.0f - (y - kScreen.top) / (kScreen.bottom - kScreen.top));
+                    return dvkfixture::Shaded(Argb(0xFFD8D6CE), 0.95f + weave + hang);
+                });
+    canvas.Fill(CShape::RoundedRect(kScreen.left - 6, kScreen.top - 2, kScreen.right + 6, kScreen.top + 8, 4),
+                [](float, float y)
+                {
+                    const float t = (y - kScreen.top + 2.0f) / 10.0f;
+                    return dvkfixture::Shaded(Argb(0xFF383430), 1.3f - 0.8f * t);
+                });
+    // The weighted rod at the cloth's foot.
+    canvas.Fill(
+        CShape::RoundedRect(kScreen.left + 2, kScreen.bottom - 4, kScreen.right - 2, kScreen.bottom + 2, 3),
+        MetalOf(0xFF8A8A88, 196));
+    Noise(canvas, 0.02f, 197);
+    return Save("mg19_fon", canvas);
 }
 
-uint32_t Background(int x, int y)
+// The box's front panel (over the boxed slides' lower edges) at twice its size: walnut, its top edge
+// rounded and lit, a brass label plate with two screws and a finger notch.
+std::string PaintFront19(float w, float h)
 {
-    if (Inside(kTable, x, y))
+    CCanvas canvas(int(w * 2), int(h * 2));
+    const float W = w * 2, H = h * 2;
+    canvas.FillAll(WoodOf(0xFF8A5C34, false, 198));
+    canvas.Fill(CShape::RoundedRect(0, 0, W, 10, 0), SColour{1.0f, 0.9f, 0.7f, 0.25f});
+    canvas.Fill(CShape::RoundedRect(0, 10, W, 16, 0), SColour{0.0f, 0.0f, 0.0f, 0.25f});
+    const CShape plate = CShape::RoundedRect(W * 0.5f - 110, 120, W * 0.5f + 110, 180, 6);
+    Raised(canvas, plate, MetalOf(0xFFC8A050, 199), 3.0f, 4.0f, 0.5f);
+    for (float x : {W * 0.5f - 96, W * 0.5f + 96})
+        Screw(canvas, x, 150, 5.0f, 0xFF9A8040);
+    // An engraved sun setting into a line of sea.
+    const SColour engraving{0.25f, 0.18f, 0.08f, 0.75f};
+    canvas.Outline(CShape::Ellipse(W * 0.5f, 154, 12, 12), 2.5f, engraving);
+    for (int k = 0; k < 7; ++k)
     {
-        // The light box: a pale, evenly lit sheet with a faint ruling.
-        const bool rim = float(x) < kTable.left + 8 || float(x) >= kTable.right - 8 ||
-                         float(y) < kTable.top + 8 || float(y) >= kTable.bottom - 8;
-        if (rim)
-            return 0xFF5A4630u;
-        return (x - 40) % 40 == 0 || (y - 80) % 40 == 0 ? 0xFFD8DCD0u : 0xFFF0F2E6u;
+        const float a = 3.14159f * (0.08f + 0.14f * float(k));
+        const SPoint2 from{W * 0.5f - std::cos(a) * 17.0f, 154 - std::sin(a) * 17.0f};
+        const SPoint2 to{W * 0.5f - std::cos(a) * 24.0f, 154 - std::sin(a) * 24.0f};
+        canvas.Fill(CShape::Line(from, to, 2.5f), engraving);
     }
-    if (Inside(kBox, x, y))
-    {
-        const bool wall =
-            float(x) < kBox.left + 14 || float(x) >= kBox.right - 14 || float(y) < kBox.top + 14;
-        return wall ? Wood(x, y, 0xFF7A5230u) : 0xFF2A1C12u;
-    }
-    if (Inside(kScreen, x, y))
-        return float(y) < kScreen.top + 6 ? 0xFF303030u : 0xFFC8C8C0u;
-    return Wood(x, y, 0xFF3C2A1Cu);
+    canvas.Fill(CShape::RoundedRect(W * 0.5f - 40, 156, W * 0.5f + 40, 168, 0), MetalOf(0xFFC8A050, 199));
+    canvas.Fill(CShape::RoundedRect(W * 0.5f - 40, 156, W * 0.5f + 40, 158.5f, 1), engraving);
+    Sunken(canvas, CShape::Ellipse(W * 0.5f, 250, 60, 22), WoodOf(0xFF6A4428, false, 200), 4.0f, 0.8f);
+    canvas.Bevel(CShape::RoundedRect(0, 0, W, H, 0), 4.0f, 0.4f);
+    return Save("mg19_front", canvas);
 }
 
-// The motif of a slide's picture (84 x 84): the four right ones are the parts of one sea at sunset, the
-// others fields, woods and night skies.
-uint32_t SlideImage(int slide, int x, int y)
+// The picture of slide `slide` at twice its size (168 x 168): the four right ones are the parts of one
+// sea at sunset, the others fields, woods and night skies.
+SColour SlideColour(int slide, float x, float y)
 {
-    const float fx = float(x) / 84.0f, fy = float(y) / 84.0f;
+    const float fx = x / 168.0f, fy = y / 168.0f;
     for (size_t part = 0; part < kRight.size(); ++part)
         if (kRight[part] == slide)
         {
             // The whole picture is 2 x 2 slides; this slide shows one quarter of it.
             const float u = (fx + float(part % 2)) / 2.0f, v = (fy + float(part / 2)) / 2.0f;
-            const float sun = std::hypot(u - 0.5f, v - 0.45f);
+            const float sun = std::hypot(u - 0.5f, (v - 0.45f) * 1.1f);
             if (v < 0.5f)
-                return sun < 0.12f ? 0xFFFFD040u : 0xFFE07030u + 0x00000100u * uint32_t(v * 120.0f);
-            const bool glint = std::fabs(u - 0.5f) < 0.08f * (1.0f - v) + 0.02f && (y % 6) < 3;
-            return glint ? 0xFFF0B040u : 0xFF204878u + 0x00000001u * uint32_t(v * 60.0f);
+            {
+                SColour sky = dvkfixture::Mix(Argb(0xFF6A3A70), Argb(0xFFF08838),
+                                              dvkfixture::SmoothStep(0.0f, 0.42f, v));
+                sky = dvkfixture::Mix(sky, Argb(0xFFFFE080),
+                                      0.8f * (1.0f - dvkfixture::SmoothStep(0.0f, 0.3f, sun)));
+                const float cloud = dvkfixture::Fbm(u * 300.0f, v * 900.0f, 40.0f, 3, 201);
+                sky =
+                    dvkfixture::Mix(sky, Argb(0xFFB05050), 0.4f * dvkfixture::SmoothStep(0.55f, 0.7f, cloud));
+                return sun < 0.09f ? dvkfixture::Mix(Argb(0xFFFFF4C0), Argb(0xFFFFD060), sun / 0.09f) : sky;
+            }
+            // The sea: darker towards the viewer, the sun's glitter path down its middle.
+            SColour sea =
+                dvkfixture::Mix(Argb(0xFF305878), Argb(0xFF142A48), dvkfixture::SmoothStep(0.5f, 1.0f, v));
+            const float wave = 0.5f + 0.5f * std::sin(v * 260.0f + std::sin(u * 40.0f) * 2.0f);
+            const float path =
+                1.0f - dvkfixture::SmoothStep(0.0f, 0.05f + 0.12f * (v - 0.5f), std::fabs(u - 0.5f));
+            return dvkfixture::Mix(sea, Argb(0xFFFFC060), path * (0.35f + 0.5f * wave));
         }
     switch (slide % 3)
     {
     case 0: // a field under a pale sky
-        return fy < 0.4f + 0.08f * std::sin(fx * 6.0f + float(slide)) ? 0xFFA8C8E0u : 0xFF5A8A30u;
-    case 1: // a wood: dark trunks on green
-        return (x + slide * 7) % 17 < 4 ? 0xFF3A2818u : 0xFF2E5A28u;
-    default: // a night sky with stars
-        return ((x * 31 + y * 17 + slide * 13) % 97) == 0 ? 0xFFFFFFE0u : 0xFF101838u;
+    {
+        const float hill = 0.42f + 0.08f * std::sin(fx * 6.0f + float(slide));
+        if (fy < hill)
+            return dvkfixture::Mix(Argb(0xFF88B0D8), Argb(0xFFD8E8F0), fy / hill);
+        const float rows = 0.5f + 0.5f * std::sin((fx - 0.5f) * 40.0f / (fy + 0.2f));
+        return dvkfixture::Shaded(Argb(0xFF5A8A30), 0.8f + 0.25f * (fy - hill) * 2.0f + 0.1f * rows);
+    }
+    case 1: // a wood: lit trunks on dark green
+    {
+        const float t = std::fmod(x + float(slide) * 14.0f, 34.0f);
+        if (t < 8.0f)
+            return dvkfixture::Shaded(Argb(0xFF4A3420), 0.7f + 0.6f * std::sin(t / 8.0f * 3.14159f));
+        const float leaf = dvkfixture::Fbm(x, y, 14.0f, 3, 202 + uint32_t(slide));
+        return dvkfixture::Shaded(Argb(0xFF2E5A28), 0.6f + 0.8f * leaf);
+    }
+    default: // a night sky with stars over a dark hill
+    {
+        if (fy > 0.78f + 0.06f * std::sin(fx * 5.0f + float(slide)))
+            return Argb(0xFF080C14);
+        const float star = dvkfixture::SmoothStep(
+            0.93f, 0.99f, dvkfixture::ValueNoise(x * 0.5f, y * 0.5f, 203 + uint32_t(slide)));
+        return dvkfixture::Mix(dvkfixture::Mix(Argb(0xFF0C1430), Argb(0xFF24305A), fy), Argb(0xFFFFFFE0),
+                               star);
+    }
     }
 }
 
-// The slide's cardboard mount: a 14-pixel frame around a clear window.
-uint32_t Mount(int x, int y)
+std::string PaintSlide19(int slide)
 {
-    const bool window = x >= 14 && x < 98 && y >= 14 && y < 98;
-    if (window)
-        return 0x00000000u;
-    const bool edge = x < 2 || y < 2 || x > 109 || y > 109;
-    return edge ? 0xFF8A7A60u : 0xFFE8DCC0u - 0x00020202u * uint32_t((x + y) % 4);
+    CCanvas canvas(168, 168);
+    canvas.FillAll([slide](float x, float y) { return SlideColour(slide, x, y); });
+    return Save("mg19_image_" + std::to_string(slide + 1), canvas);
+}
+
+// The slide's cardboard mount at twice its size: a cream card with rounded corners, bevelled round its
+// clear window, a strip of coloured tape along its top.
+std::string PaintMount19()
+{
+    CCanvas canvas(224, 224);
+    const CShape card = CShape::RoundedRect(1, 1, 223, 223, 10);
+    const CShape window = CShape::RoundedRect(28, 28, 196, 196, 4);
+    canvas.Fill(card.Minus(window), PaperOf(0xFFE8DCC0, 204));
+    canvas.Bevel(card, 4.0f, 0.4f);
+    canvas.Bevel(window.Grown(4.0f).Minus(window).Union(window), 4.0f, -0.5f);
+    canvas.Fill(window.Grown(1.0f).Minus(window), SColour{0.2f, 0.15f, 0.1f, 0.5f});
+    canvas.Fill(CShape::RoundedRect(70, 8, 154, 20, 2), Argb(0xFFB04030));
+    return Save("mg19_mount", canvas);
+}
+
+// A slide's soft shadow, the size of its mount.
+std::string PaintShadow19()
+{
+    CCanvas canvas(112, 112);
+    canvas.Shadow(CShape::RoundedRect(6, 6, 106, 106, 6), 0, 0, 5.0f, 0.5f);
+    return Save("mg19_shadow", canvas);
 }
 
 } // namespace
@@ -122,16 +233,10 @@ uint32_t Mount(int x, int y)
 void WriteGame19()
 {
     CModelFileBuilder models, picks;
-    models.AddQuad("Fon", {0, 0, 1024, 768}, 0, Textured(Picture("mg19_fon", 1024, 768, Background)));
+    models.AddQuad("Fon", {0, 0, 1024, 768}, 0, Textured(PaintDesk19()));
     const SScreenRect front{kBox.left, kFrontTop, kBox.right, kBox.bottom};
     models.AddQuad("Zatenenie_korobki", front, 0,
-                   Textured(Picture("mg19_front", 300, 164,
-                                    [](int x, int y)
-                                    {
-                                        if (y < 4)
-                                            return 0xFF4A3018u;
-                                        return Wood(x, y, 0xFF8A6038u) - (y < 16 ? 0x00101010u : 0u);
-                                    })));
+                   Textured(PaintFront19(front.right - front.left, front.bottom - front.top)));
     models.AddQuad(
         "Svet_ekrana", {kScreen.left + 10, kScreen.top + 12, kScreen.right - 10, kScreen.bottom - 6}, 0,
         Textured(Picture("mg19_light", 128, 96,
@@ -143,6 +248,7 @@ void WriteGame19()
                          })));
     models.AddQuad("Alpha_Image_invisible", front, 0, Colour(0xFFFFFFFF));
     picks.AddPickRect("Raskladka_slaydov_T", kTable);
+    const std::string mountPicture = PaintMount19(), shadowPicture = PaintShadow19();
     picks.AddPickRect("Put_to_Box_T", kBox);
     for (int i = 0; i < 12; ++i)
     {
@@ -150,14 +256,11 @@ void WriteGame19()
         std::snprintf(name, sizeof name, "Slayd_%.2d", i + 1);
         const std::string slide = name;
         const SClick at = kHomes[size_t(i)];
-        models.AddQuad(slide + "_shadow", Around(at.x + 4, at.y + 4, 56, 56), 0, Colour(0x60000000));
+        models.AddQuad(slide + "_shadow", Around(at.x + 4, at.y + 4, 56, 56), 0, Textured(shadowPicture));
         models.Rebase(at.x - 512.0f, 0.0f, 384.0f - at.y);
         models.AddQuad(slide + "_black_rect", Around(at.x, at.y, 42, 42), 0, Colour(0xFF101010));
-        models.AddQuad(slide + "_image", Around(at.x, at.y, 42, 42), 0,
-                       Textured(Picture("mg19_image_" + std::to_string(i + 1), 84, 84,
-                                        [i](int x, int y) { return SlideImage(i, x, y); })));
-        models.AddQuad(slide, Around(at.x, at.y, 56, 56), 0,
-                       Textured(Picture("mg19_mount", 112, 112, Mount)));
+        models.AddQuad(slide + "_image", Around(at.x, at.y, 42, 42), 0, Textured(PaintSlide19(i)));
+        models.AddQuad(slide, Around(at.x, at.y, 56, 56), 0, Textured(mountPicture));
     }
     for (int p = 0; p < 4; ++p)
     {

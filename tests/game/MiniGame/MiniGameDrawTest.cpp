@@ -275,6 +275,14 @@ std::vector<SDrawCase> Cases()
            "a slate tile"}},
          {{{557, 594}, Warm, "pipe 0 on its cell"},
           {{988, 420}, [](SRgb c) { return !Warm(c); }, "the bare tray"}}},
+        // The slides: slide 03's sunset sky on the light box's glass, the brass plate on the slide box;
+        // solved, the sunset's first quarter stands in the box and the glass is bare where it lay.
+        {"MiniGame19",
+         {{{338, 216}, Warm, "slide 03's sunset sky"},
+          {{805, 505}, Gold, "the slide box's brass plate"},
+          {{600, 640}, Bright, "the light box's glass"}},
+         {{{750, 425}, Warm, "the sunset's first quarter in the box"},
+          {{338, 216}, Bright, "the bare glass"}}},
         // The rings: coloured balls while the start's turns run; solved, every ball is stone.
         {"MiniGame47",
          {{{128, 344}, Greenish, "a green ball on the left ring"}},
