@@ -212,7 +212,7 @@ SColour Slate(float x, float y)
     const float layer = dvkfixture::ValueNoise((x + y * 0.35f) * 0.04f, (y - x * 0.2f) * 0.5f, 231) - 0.5f;
     const float grain = paint::Grain(int(x), int(y), 232);
     return dvkfixture::Shaded(dvkfixture::FromArgb(0xFF64625E),
-                              1.0f + 0.22f * mottle + 0.08f * layer + 0.03f * grain);
+                              1.0f + 0.22f * mottle + 0.08f * layer + 0.015f * grain);
 }
 
 // The cellar floor, the stone-framed board of slate cells with the cold plates and the fixed pipes,
@@ -273,7 +273,7 @@ std::string PaintBack22()
     Raised(canvas, CShape::RoundedRect(812, 12, 1020, 698, 10), WoodOf(0xFF7A5232, true, 225), 5.0f, 10.0f);
     Sunken(canvas, CShape::RoundedRect(822, 22, 1010, 688, 5), PlanksOf(0xFF4A3220, 47.0f, true, 226), 4.0f,
            0.9f);
-    Noise(canvas, 0.02f, 227);
+    Noise(canvas, 0.012f, 227);
     return Save("mg22_back", canvas);
 }
 
