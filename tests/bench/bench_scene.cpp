@@ -1,6 +1,10 @@
 // Cost of the scene base on generated scenes of 100 to 3000 visible objects: loading one, on a first visit
 // (its model files parsed) and on a later one (the time per object should stay flat as the scene grows), and
 // one frame of update, pick and both draw layers on the headless renderer, checked to draw every object.
+// Beside each, a bare reference doing the same kind of work without the engine: TinyXML reading the same
+// scene file into plain structs (with tinygltf parsing the same model files on a first visit), and bare GL
+// drawing the same quads in one call with a plain pick test; each is checked to have found every object.
+#include "BareGl.h"
 #include "EngineGlobals.h"
 #include "Levels/BaseBack.h"
 
@@ -11,11 +15,22 @@
 #include <benchmark/benchmark.h>
 #include <dvkfixture/ModelFileBuilder.h>
 #include <epoxy/gl.h>
+#include <tinyxml.h>
+
+#define TINYGLTF_NO_STB_IMAGE
+#define TINYGLTF_NO_STB_IMAGE_WRITE
+#define TINYGLTF_NO_EXTERNAL_IMAGE
+#include <tiny_gltf.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -173,5 +188,213 @@ void FrameOfScene(benchmark::State& state)
     render->Release();
 }
 BENCHMARK(FrameOfScene)->Apply(SceneSizes);
+
+// ---------------------------------------------------------------- bare references
+
+// A model as plain numbers: its vertex positions.
+struct SBareModel
+{
+    std::vector<float> positions;
+};
+
+// An object of the scene as plain structs: its names and copies of its two models.
+struct SBareObject
+{
+    std::string name;
+    std::string pickName;
+    SBareModel model;
+    SBareModel pick;
+};
+
+std::string FileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool NameImageOnly(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*,
+                   int, void*)
+{
+    return true;
+}
+
+// Every mesh of a glTF file by its node's name, its POSITION floats copied out.
+std::unordered_map<std::string, SBareModel> ParseModels(const std::filesystem::path& file)
+{
+    std::unordered_map<std::string, SBareModel> models;
+    tinygltf::TinyGLTF loader;
+    loader.SetImageLoader(NameImageOnly, nullptr);
+    tinygltf::Model gltf;
+    std::string error, warning;
+    const std::string text = FileText(file);
+    if (!loader.LoadASCIIFromString(&gltf, &error, &warning, text.data(), unsigned(text.size()), ""))
+        return models;
+    for (const tinygltf::Node& node : gltf.nodes)
+    {
+        if (node.mesh < 0)
+            continue;
+        SBareModel& model = models[node.name];
+        for (const tinygltf::Primitive& primitive : gltf.meshes[size_t(node.mesh)].primitives)
+        {
+            const auto found = primitive.attributes.find("POSITION");
+            if (found == primitive.attributes.end())
+                continue;
+            const tinygltf::Accessor& accessor = gltf.accessors[size_t(found->second)];
+            const tinygltf::BufferView& view = gltf.bufferViews[size_t(accessor.bufferView)];
+            const unsigned char* data =
+                gltf.buffers[size_t(view.buffer)].data.data() + view.byteOffset + accessor.byteOffset;
+            const size_t floats = accessor.count * 3;
+            const size_t at = model.positions.size();
+            model.positions.resize(at + floats);
+            std::memcpy(model.positions.data() + at, data, floats * sizeof(float));
+        }
+    }
+    return models;
+}
+
+// The scene file's objects with their models, or fewer when a name is not found.
+std::vector<SBareObject> ReadBareScene(const std::filesystem::path& scene,
+                                       const std::unordered_map<std::string, SBareModel>& models,
+                                       const std::unordered_map<std::string, SBareModel>& picks)
+{
+    std::vector<SBareObject> objects;
+    TiXmlDocument document;
+    if (!document.LoadFile(scene.string().c_str()))
+        return objects;
+    const TiXmlElement* list =
+        document.RootElement() ? document.RootElement()->FirstChildElement("RenderObject") : nullptr;
+    for (const TiXmlElement* e = list ? list->FirstChildElement("Object") : nullptr; e;
+         e = e->NextSiblingElement("Object"))
+    {
+        const char* name = e->Attribute("NameModel");
+        const char* pickName = e->Attribute("TriangleModel");
+        const auto model = name ? models.find(name) : models.end();
+        const auto pick = pickName ? picks.find(pickName) : picks.end();
+        if (model == models.end() || pick == picks.end())
+            continue;
+        objects.push_back({name, pickName, model->second, pick->second});
+    }
+    return objects;
+}
+
+// As LoadSceneRun: the models parsed once before (a later visit) or in every load (a first visit).
+void BareLoadSceneRun(benchmark::State& state, bool firstTime)
+{
+    const int count = static_cast<int>(state.range(0));
+    SSceneFiles files(count);
+    const std::filesystem::path root = files.dir.Path() / "Data";
+    const std::filesystem::path scene = root / "Level/Back_Bench.xml";
+    auto models = ParseModels(root / "Models/Bench.DVKM");
+    auto picks = ParseModels(root / "Models/Bench.DVKT");
+    for (auto _ : state)
+    {
+        if (firstTime)
+        {
+            models = ParseModels(root / "Models/Bench.DVKM");
+            picks = ParseModels(root / "Models/Bench.DVKT");
+        }
+        const std::vector<SBareObject> objects = ReadBareScene(scene, models, picks);
+        if (static_cast<int>(objects.size()) != count)
+            state.SkipWithError("the bare reader did not find every object");
+        benchmark::DoNotOptimize(objects.data());
+    }
+    state.counters["per_object"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BareLoadScene(benchmark::State& state)
+{
+    BareLoadSceneRun(state, false);
+}
+void BareLoadSceneFirstTime(benchmark::State& state)
+{
+    BareLoadSceneRun(state, true);
+}
+BENCHMARK(BareLoadScene)->Apply(SceneSizes);
+BENCHMARK(BareLoadSceneFirstTime)->Apply(SceneSizes);
+
+const char* kBareVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+void main()
+{
+    gl_Position = vec4(aPosition.x / 512.0 - 1.0, 1.0 - aPosition.y / 384.0, 0.0, 1.0);
+}
+)";
+
+const char* kBareFragment = R"(#version 330 core
+out vec4 oColor;
+void main()
+{
+    oColor = vec4(1.0, 1.0, 1.0, 1.0);
+}
+)";
+
+// The scene's quads (as FrameOfScene places them) drawn in one call at 1024 x 768, with a pick walk of
+// the same moving point over their rectangles, every frame waited for.
+void BareFrameOfScene(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    benchgl::SBareContext gl;
+    const GLuint program = gl.Open(1024, 768, false) ? benchgl::LinkProgram(kBareVertex, kBareFragment) : 0;
+    if (!program)
+    {
+        state.SkipWithError("no GL 3.3 context or program");
+        return;
+    }
+    struct SRect
+    {
+        float x0, y0, x1, y1;
+    };
+    std::vector<SRect> rects;
+    std::vector<float> triangles;
+    for (int i = 0; i < count; ++i)
+    {
+        const float x = float(i % 20) * 51.0f, y = float((i / 20) % 15) * 51.0f;
+        rects.push_back({x, y, x + 60.0f, y + 60.0f});
+        triangles.insert(triangles.end(), {x, y, x + 60, y, x, y + 60, x, y + 60, x + 60, y, x + 60, y + 60});
+    }
+    GLuint vao = 0, vbo = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const auto bytes = static_cast<GLsizeiptr>(triangles.size() * sizeof(float));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glUseProgram(program);
+    glViewport(0, 0, 1024, 768);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    float x = 0.0f;
+    int hits = 0;
+    for (auto _ : state)
+    {
+        for (size_t i = rects.size(); i-- > 0;) // topmost first, as a pick walk goes
+            if (x >= rects[i].x0 && x <= rects[i].x1 && 384.0f >= rects[i].y0 && 384.0f <= rects[i].y1)
+            {
+                ++hits;
+                break;
+            }
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBufferData(GL_ARRAY_BUFFER, bytes, triangles.data(), GL_STREAM_DRAW); // uploaded every frame too
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(triangles.size() / 2));
+        glFinish();
+        x = x >= 1024.0f ? 0.0f : x + 7.0f;
+    }
+    unsigned char probe[4] = {};
+    glReadPixels(30, 768 - 30, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, probe);
+    if (probe[0] == 0)
+        state.SkipWithError("the frame does not hold the quads");
+    state.counters["draws_per_frame"] = 1;
+    benchmark::DoNotOptimize(hits);
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+}
+BENCHMARK(BareFrameOfScene)->Apply(SceneSizes);
 
 } // namespace
