@@ -9,6 +9,9 @@
 
 #include <stb_image.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace dvkcore
@@ -24,6 +27,13 @@ constexpr int kMaxTextureSide = 8192;
 struct CTextureManager::SEntries
 {
     std::map<std::string, std::weak_ptr<internal::STextureRecord>> byPath;
+    // DVK_TEXTURE_LOG=1: every picture file read, one path a line, flushed at once (the start-up benchmark
+    // decodes the same files in its bare reference).
+    struct SClose
+    {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, SClose> list;
 };
 
 CTextureManager::CTextureManager() : mEntries(std::make_unique<SEntries>()) {}
@@ -35,6 +45,9 @@ void CTextureManager::SetSaveDirectory(const wchar_t* folder)
     const std::wstring shown = plat::Utf8ToWide(plat::fs::ToNative(mSaveDirectory).string());
     Report(ELogLevel::Info, L".\\engine\\dvkcore\\Texture", __LINE__, L"Texture manager save folder %s.",
            shown.c_str());
+    const char* request = std::getenv("DVK_TEXTURE_LOG");
+    if (request && std::strcmp(request, "1") == 0 && !mSaveDirectory.empty())
+        mEntries->list.reset(plat::fs::fopen((mSaveDirectory + L"\\textures.txt").c_str(), L"w"));
 }
 
 int CTextureManager::LoadTexture(const wchar_t* name, CTexture& texture, bool create, bool)
@@ -79,6 +92,11 @@ int CTextureManager::LoadTexture(const wchar_t* name, CTexture& texture, bool cr
     record->width = w;
     record->height = h;
     mEntries->byPath[path] = record;
+    if (mEntries->list)
+    {
+        std::fprintf(mEntries->list.get(), "%s\n", path.c_str());
+        std::fflush(mEntries->list.get());
+    }
     texture = CTexture(std::move(record));
     if (create && CurrentContextReady())
         return texture.Load();

@@ -20,6 +20,7 @@ class CTextureManager
     CTextureManager& operator=(const CTextureManager&) = delete;
 
     // Accepted and logged: textures keep their pixels' source (file or memory) instead of a save folder.
+    // With DVK_TEXTURE_LOG=1 the files read from then on are listed in textures.txt there, one a line.
     void SetSaveDirectory(const wchar_t* folder);
     const std::wstring& GetSaveDirectory() const { return mSaveDirectory; }
 
