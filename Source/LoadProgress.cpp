@@ -27,6 +27,7 @@ bool CLoadProgress::Init(dvkgame::CGameCore* core)
 {
     mProgress = 0.0f;
     mDone = 0;
+    mOwnFrameDrawn = false;
     mRenderSys = core ? core->GetRender() : nullptr;
     mWindowSys = core ? core->GetWindow() : nullptr;
     for (int i = 0; i < kPartCount; ++i)
@@ -82,6 +83,16 @@ void CLoadProgress::DrawParts(int truncatedPart)
     }
 }
 
+bool CLoadProgress::OwnFrameDue()
+{
+    if (mOwnFrameDrawn && mProgress < 100.0f &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - mLastOwnFrame).count() <
+            kMinFrameSeconds)
+        return false;
+    mOwnFrameDrawn = true;
+    return true;
+}
+
 int CLoadProgress::Render(int insideFrame, dvkgame::CMouseCursor*)
 {
     ClampProgress();
@@ -101,8 +112,8 @@ int CLoadProgress::Render(int insideFrame, dvkgame::CMouseCursor*)
         DrawParts(kFramePart);
         mRenderSys->SetZEnable(0);
     }
-    else if (mRenderSys && mRenderSys->TestCooperativeLevel() >= 0 && mRenderSys->Clear() >= 0 &&
-             mRenderSys->Begin() >= 0)
+    else if (mRenderSys && OwnFrameDue() && mRenderSys->TestCooperativeLevel() >= 0 &&
+             mRenderSys->Clear() >= 0 && mRenderSys->Begin() >= 0)
     {
         mRenderSys->SetZEnable(1);
         DrawParts(kBarPart);
@@ -110,6 +121,7 @@ int CLoadProgress::Render(int insideFrame, dvkgame::CMouseCursor*)
         if (gWideBars)
             gWideBars->Render();
         mRenderSys->End();
+        mLastOwnFrame = std::chrono::steady_clock::now(); // the loading goes on for a while before the next
     }
     return mDone ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <memory>
 
 namespace dvkcore
@@ -31,7 +32,10 @@ class CLoadProgress
     // Moves the bar forward to `percent` (at most 100); never back.
     void AdvanceTo(float percent);
     // One loading frame: inside the caller's frame (`insideFrame` 1) or as a frame of its own.
-    // 0 once a frame has been drawn at exactly 100, else 1.
+    // 0 once a frame has been drawn at exactly 100, else 1. A frame of its own asked for within
+    // kMinFrameSeconds (a display refresh) of the end of the last one is left out, unless it shows 100:
+    // the loading goes on between two frames for at least that long, and the next frame shows the
+    // progress of its moment.
     int Render(int insideFrame, dvkgame::CMouseCursor* cursor);
     void Update(float dt);
     void Release();
@@ -47,10 +51,13 @@ class CLoadProgress
     static constexpr int kFramePart = 1;
     static constexpr int kBarPart = 2;
     static constexpr const wchar_t* kModelFile = L"Main_menu_window.DVKM";
+    static constexpr double kMinFrameSeconds = 1.0 / 60.0;
 
   private:
     void ClampProgress();
     void DrawParts(int truncatedPart);
+    // False for an own frame that comes too soon after the last one drawn.
+    bool OwnFrameDue();
 
     struct SPart
     {
@@ -60,6 +67,8 @@ class CLoadProgress
 
     float mProgress = 0.0f;
     int mDone = 0;
+    std::chrono::steady_clock::time_point mLastOwnFrame{};
+    bool mOwnFrameDrawn = false;
     dvkcore::CRenderSystem* mRenderSys = nullptr;
     dvkcore::CWindowSystem* mWindowSys = nullptr;
     std::array<SPart, kPartCount> mParts;

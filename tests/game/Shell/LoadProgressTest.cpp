@@ -105,6 +105,31 @@ TEST(LoadProgressTest, HalfwayTheMaskHidesTheRightHalfOfTheBar)
     { return int(rgba[(size_t(screenY / 4) * w + size_t(screenX / 4)) * 4]); };
     EXPECT_GT(red(420, 618), 150); // loaded part: the orange bar
     EXPECT_LT(red(600, 618), 60);  // still to load: the dark groove of the frame shows
+
+    // Frames of its own asked for one right after the other are mostly left out (one is drawn at most
+    // every display refresh), while the progress moves; a frame inside the caller's frame and the one at
+    // 100 are always drawn.
+    const auto draws = [&render] { return render.GetVertexBufferManager()->GetDrawCount(); };
+    uint64_t before = draws();
+    ASSERT_EQ(render.Begin(), 0);
+    EXPECT_EQ(progress.Render(1, nullptr), 1);
+    render.End();
+    const uint64_t perFrame = draws() - before;
+    ASSERT_GT(perFrame, 0u);
+    constexpr int kAsked = 20;
+    before = draws();
+    for (int i = 1; i <= kAsked; ++i)
+    {
+        progress.AdvanceTo(50.0f + float(i));
+        EXPECT_EQ(progress.Render(0, nullptr), 1);
+    }
+    EXPECT_LT(draws() - before, perFrame * kAsked / 2);
+    EXPECT_FLOAT_EQ(progress.GetProgress(), 50.0f + kAsked);
+    before = draws();
+    progress.AdvanceTo(100.0f);
+    EXPECT_EQ(progress.Render(0, nullptr), 0);
+    EXPECT_GT(draws(), before);
+    EXPECT_TRUE(progress.IsDone());
     progress.Release();
     game.ClearSystemPointers();
     render.Release();
