@@ -1,4 +1,6 @@
-// Textures: shared records, header reads at load, decoding with stb_image on first use.
+// Textures: shared records, header reads at load, decoding with stb_image (ahead on a worker, or on
+// first use) and the upload on first use.
+#include "internal/DecodeAhead.h"
 #include "internal/TextureRecord.h"
 
 #include <dvkcore/DebugLog.h>
@@ -21,14 +23,6 @@ namespace internal
 
 namespace
 {
-bool EveryAlphaSolid(const uint8_t* rgba, size_t texels)
-{
-    for (size_t i = 0; i < texels; ++i)
-        if (rgba[i * 4 + 3] != 0xFF)
-            return false;
-    return true;
-}
-
 void SwapRedAndBlue(uint8_t* pixels, size_t texels)
 {
     for (size_t i = 0; i < texels * 4; i += 4)
@@ -70,71 +64,51 @@ unsigned STextureRecord::Ensure()
         return 0;
     DeleteTexture(gpu);
 
-    const uint8_t* pixels = rgba.empty() ? nullptr : rgba.data();
-    stbi_uc* decoded = nullptr;
-    int w = width, h = height;
-    if (!pixels)
+    SDecodedPicture picture;
+    if (rgba.empty())
     {
         if (decodeFailed || path.empty())
             return 0;
-        int channels = 0;
-        decoded = stbi_load(path.c_str(), &w, &h, &channels, 4);
-        if (!decoded)
+        // Decoded ahead by a worker, else here and now.
+        if (!ahead || !CDecodeAhead::Take(*ahead, picture))
+            picture = DecodePicture(path);
+        ahead.reset();
+        if (!picture.bgra)
         {
             decodeFailed = true;
             Report(ELogLevel::Error, L".\\engine\\dvkcore\\Texture", __LINE__,
-                   L"Texture %s can not be decoded: %S.", name.c_str(), stbi_failure_reason());
+                   L"Texture %s can not be decoded: %S.", name.c_str(), picture.failure.c_str());
             return 0;
         }
-        pixels = decoded;
-        width = w;
-        height = h;
+        width = picture.width;
+        height = picture.height;
     }
 
     GLuint id = 0;
     glGenTextures(1, &id);
     TouchBindings();
     glBindTexture(GL_TEXTURE_2D, id);
-    if (decoded)
+    if (picture.bgra)
     {
-        // The decoded picture is ours to reorder (its alpha, which Survey reads, stays in place).
-        SwapRedAndBlue(decoded, static_cast<size_t>(w) * static_cast<size_t>(h));
-        UploadBgra(decoded, w, h, true);
+        UploadBgra(picture.bgra.get(), width, height, true);
+        opaque = picture.opaque;
+        cover = std::move(picture.cover);
+        coverColumns = picture.coverColumns;
     }
     else
-        UploadRgbaCopy(pixels, w, h, true);
+    {
+        UploadRgbaCopy(rgba.data(), width, height, true);
+        Survey(rgba.data(), width, height);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     mipmaps = false;
-    Survey(pixels, w, h);
-    if (decoded)
-        stbi_image_free(decoded);
     Stamp(gpu, id);
     return id;
 }
 
 void STextureRecord::Survey(const uint8_t* pixels, int w, int h)
 {
-    opaque = EveryAlphaSolid(pixels, static_cast<size_t>(w) * static_cast<size_t>(h));
-    cover.clear();
-    coverColumns = 0;
-    if (opaque || w <= 0 || h <= 0)
-        return;
-    coverColumns = (w + kCoverBlock - 1) / kCoverBlock;
-    cover.assign(static_cast<size_t>(coverColumns) * ((h + kCoverBlock - 1) / kCoverBlock), 0);
-    for (int y = 0; y < h; ++y)
-    {
-        const uint8_t* row = pixels + static_cast<size_t>(y) * w * 4;
-        uint8_t* blocks = cover.data() + static_cast<size_t>(y / kCoverBlock) * coverColumns;
-        for (int x = 0; x < w; ++x)
-            if (row[x * 4 + 3] != 0)
-                blocks[x / kCoverBlock] = 1;
-    }
-    // Covered everywhere: no quad of it can be cut, so draws need not look.
-    if (std::find(cover.begin(), cover.end(), 0) == cover.end())
-    {
-        cover.clear();
-        coverColumns = 0;
-    }
+    SurveyPixels(pixels, w, h, opaque, cover, coverColumns);
 }
 
 int STextureRecord::CoveredRuns(int x0, int y0, int x1, int y1, std::array<STexelBox, kMaxRuns>& runs) const

@@ -1,4 +1,5 @@
 // Texture look-up and sharing: one record per resolved file, the header read at load.
+#include "internal/DecodeAhead.h"
 #include "internal/TextureRecord.h"
 
 #include <dvkcore/DebugLog.h>
@@ -34,6 +35,7 @@ struct CTextureManager::SEntries
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
     std::unique_ptr<std::FILE, SClose> list;
+    internal::CDecodeAhead ahead{internal::CDecodeAhead::ThreadsForThisMachine()};
 };
 
 CTextureManager::CTextureManager() : mEntries(std::make_unique<SEntries>()) {}
@@ -97,10 +99,20 @@ int CTextureManager::LoadTexture(const wchar_t* name, CTexture& texture, bool cr
         std::fprintf(mEntries->list.get(), "%s\n", path.c_str());
         std::fflush(mEntries->list.get());
     }
-    texture = CTexture(std::move(record));
     if (create && CurrentContextReady())
+    {
+        texture = CTexture(std::move(record));
         return texture.Load();
+    }
+    // Used later: decoded meanwhile on a worker (the game reads its pictures behind the loading screen).
+    record->ahead = mEntries->ahead.Queue(path);
+    texture = CTexture(std::move(record));
     return 0;
+}
+
+int CTextureManager::WaitForDecodedAhead()
+{
+    return mEntries->ahead.WaitUntilIdle();
 }
 
 bool CTextureManager::CurrentContextReady()

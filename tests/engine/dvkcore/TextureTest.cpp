@@ -110,6 +110,66 @@ TEST_F(TextureTest, HandlesOfOneFileShareItsRecord)
     EXPECT_EQ(render.GetTextureManager()->GetCountTextures(), 0);
 }
 
+// A PNG whose header reads (its size is known at load) but whose picture data is missing.
+std::filesystem::path WriteCorruptPng(const dvktest::TempDir& dir, const std::string& name)
+{
+    const auto path = WritePng(dir, name, 8, 8, 0x808080FFu);
+    std::filesystem::resize_file(path, 33); // the signature and the header chunk
+    return path;
+}
+
+// Pictures read for later use are decoded ahead on worker threads, pictures made at once are decoded on
+// the spot; either way a corrupt one among good ones is reported when it is first made into a texture,
+// nothing crashes, and the good ones draw their colours.
+TEST_F(TextureTest, ACorruptPictureAmongGoodOnesIsReportedWhetherDecodedAheadOrOnTheSpot)
+{
+    const uint32_t colours[] = {0xFF0000FFu, 0x00FF00FFu, 0x0000FFFFu, 0xFFFF00FFu};
+    const SPixel expected[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+    for (const bool ahead : {true, false})
+    {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "decoded on the spot");
+        const std::string kind = ahead ? "ahead" : "spot";
+        dvkcore::ClearLogReports();
+        const auto corrupt = WriteCorruptPng(tmp, kind + "/broken.png");
+        std::vector<CTexture> good(std::size(colours));
+        CTexture broken;
+        for (size_t i = 0; i < good.size(); ++i)
+        {
+            const auto file = WritePng(tmp, kind + "/good" + std::to_string(i) + ".png", 8, 8, colours[i]);
+            ASSERT_EQ(render.LoadTexture(file.wstring().c_str(), good[i], !ahead, false), 0);
+            // The corrupt one in the middle of the others.
+            if (i == 1)
+            {
+                EXPECT_EQ(render.LoadTexture(corrupt.wstring().c_str(), broken, !ahead, false) >= 0, ahead);
+            }
+        }
+        EXPECT_EQ(broken.GetWidth(), 8); // its header was read
+        if (ahead)
+        {
+            // Every picture, the corrupt one too, went through a worker; none was reported yet.
+            EXPECT_EQ(render.GetTextureManager()->WaitForDecodedAhead(), 5);
+            EXPECT_FALSE(LogContains(L"can not be decoded"));
+            EXPECT_LT(broken.Load(), 0);
+        }
+        EXPECT_TRUE(LogContains(L"Texture " + corrupt.wstring() + L" can not be decoded"));
+        for (size_t i = 0; i < good.size(); ++i)
+        {
+            ASSERT_EQ(render.Clear(), 0);
+            ASSERT_EQ(render.Begin(), 0);
+            DrawTexturedFullScreen(good[i]);
+            render.End();
+            EXPECT_PRED5(Near, At(30, 20), expected[i].r, expected[i].g, expected[i].b, 2) << i;
+        }
+        // Drawing with it is harmless, and it is not decoded again.
+        dvkcore::ClearLogReports();
+        ASSERT_EQ(render.Clear(), 0);
+        ASSERT_EQ(render.Begin(), 0);
+        DrawTexturedFullScreen(broken);
+        render.End();
+        EXPECT_FALSE(LogContains(L"can not be decoded"));
+    }
+}
+
 TEST(TextureLateTest, LoadedBeforeTheDeviceIsDecodedOnFirstUse)
 {
     dvktest::TempDir tmp;

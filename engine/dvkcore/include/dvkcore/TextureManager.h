@@ -26,8 +26,11 @@ class CTextureManager
 
     // Finds `name` (with the extension fallback), reads its header and hands out a shared handle;
     // negative when the file is missing or not a readable picture. With `create` the picture is
-    // decoded and uploaded now.
+    // decoded and uploaded now; else it is decoded ahead on a worker thread and uploaded on first use.
     int LoadTexture(const wchar_t* name, CTexture& texture, bool create, bool keep);
+    // Waits until every picture queued for decoding ahead is decoded (or taken by its first use); the
+    // number decoded ahead so far.
+    int WaitForDecodedAhead();
 
     // Frees every device texture (kept records re-create theirs on next use).
     void ReleaseDeviceTextures();

@@ -4,11 +4,14 @@
 #include "internal/GlObjects.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace dvkcore::internal
 {
+
+struct SDecodeJob;
 
 struct STextureRecord
 {
@@ -26,6 +29,7 @@ struct STextureRecord
     std::vector<uint8_t> cover;
     int coverColumns = 0;
     SGpuName gpu;
+    std::shared_ptr<SDecodeJob> ahead; // the file's decoding on a worker, until the first upload takes it
 
     ~STextureRecord();
     // Decodes (when needed) and uploads; the GL texture name, or 0 when the picture cannot be read.
