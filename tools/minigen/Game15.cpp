@@ -8,6 +8,7 @@
 #include "Boards.h"
 #include "MiniGen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -68,18 +69,42 @@ std::string PaintGlass()
     return Save("mg15_steklo", canvas);
 }
 
-// The iron key, bow to the left, 28 x 14 units (painted at four times that).
+// The key's picture: 112 x 88 about the key's point, the key drawn in its upper part so that it lies on
+// the floor board (the camera shows the raised key a little larger and lower, so its lower edge comes to
+// the floor's top, y 708) and reads at a glance; the game only tracks the point.
+constexpr float kKeyHalfW = 56.0f, kKeyHalfH = 44.0f;
+
+// A brass key, bow to the left, painted at four times its size: a trefoil bow with its hole, a collar,
+// the round shank and the bit with its wards, a dark edge and a bright bevel so it stands out from the
+// green paper behind.
 std::string PaintKey()
 {
-    CCanvas canvas(112, 56);
-    const CShape key = CShape::Ellipse(20, 28, 17, 17)
-                           .Minus(CShape::Ellipse(20, 28, 8, 8))
-                           .Union(CShape::RoundedRect(34, 23, 104, 33, 3))
-                           .Union(CShape::RoundedRect(80, 33, 88, 48, 1))
-                           .Union(CShape::RoundedRect(94, 33, 102, 44, 1));
-    canvas.Shadow(key, 2, 3, 3, 0.5f);
-    canvas.Fill(key, MetalOf(0xFFB09048, 75));
-    canvas.Bevel(key, 4.0f, 0.6f);
+    CCanvas canvas(int(kKeyHalfW * 8), int(kKeyHalfH * 8));
+    const float cy = 92.0f;
+    CShape bow = CShape::Ellipse(70, cy, 48, 48);
+    for (float a : {2.1f, 3.1416f, 4.19f})
+        bow = bow.Union(CShape::Ellipse(70 + 36 * std::cos(a), cy - 36 * std::sin(a), 28, 28));
+    bow = bow.Minus(CShape::Ellipse(62, cy, 22, 22));
+    const CShape shank = CShape::RoundedRect(110, cy - 15, 430, cy + 15, 12);
+    const CShape collars = CShape::RoundedRect(122, cy - 26, 146, cy + 26, 7)
+                               .Union(CShape::RoundedRect(270, cy - 22, 286, cy + 22, 5));
+    const CShape bit = CShape::RoundedRect(350, cy, 428, cy + 80, 4)
+                           .Minus(CShape::RoundedRect(370, cy + 34, 382, cy + 84, 2))
+                           .Minus(CShape::RoundedRect(400, cy + 54, 412, cy + 84, 2));
+    const CShape key = bow.Union(shank).Union(collars).Union(bit);
+    canvas.Shadow(key, 5, 8, 6, 0.6f);
+    canvas.Outline(key, 6.0f, SColour{0.12f, 0.08f, 0.02f, 0.9f});
+    canvas.Fill(key,
+                [&](float x, float y)
+                {
+                    // The shank is round: bright along its upper side.
+                    const float across = std::clamp((y - cy) / 26.0f, -1.0f, 1.0f);
+                    const float round = 1.0f - 0.25f * across - 0.2f * across * across;
+                    return Shaded(boards::Metal(x, y, 0xFFD8A840, 75), round);
+                });
+    canvas.Bevel(key, 8.0f, 0.7f);
+    Highlight(canvas, 230, cy - 6, 90, 5, 0.35f);
+    Highlight(canvas, 50, cy - 40, 16, 8, 0.4f);
     return Save("mg15_klych", canvas);
 }
 
@@ -108,7 +133,7 @@ void WriteGame15()
     CModelFileBuilder models, picks;
     models.AddQuad("S_Back", {0, 0, 1024, 768}, 0, Textured(PaintBack()));
     models.AddQuad("Steklo", {30, 30, 994, 770}, 0, Textured(PaintGlass()));
-    models.AddQuad("Klych", Around(kKey.x, kKey.y, 14, 7), 0, Textured(PaintKey()));
+    models.AddQuad("Klych", Around(kKey.x, kKey.y, kKeyHalfW, kKeyHalfH), 0, Textured(PaintKey()));
     models.AddQuad("Magnit", Around(kKey.x, kKey.y, 16, 16), 0, Textured(PaintMagnet()));
     picks.AddPickRects("T_predmets", kObstacles); // one mesh of all the obstacles
     picks.AddPickRect("B_close_T", {24, 712, 164, 750});

@@ -224,11 +224,17 @@ std::vector<SDrawCase> Cases()
          {{{140, 250}, Warm, "a cloth tag"}},
          {{{140, 250}, [](SRgb c) { return !Warm(c); }, "the bare baize"},
           {{834, 520}, Warm, "a cloth tag in its box"}}},
-        // The magnet: the brass lock plate at the top of the box, the green paper beside the key.
+        // The magnet: the brass lock plate at the top of the box, the green paper, the brass key lying on
+        // the floor board (a little turned, as the game turns it while it settles) with the paper seen
+        // through its bow; solved, the key has left the floor.
         {"MiniGame15",
          {{{376, 66}, Gold, "the lock plate"},
-          {{600, 650}, [](SRgb c) { return c.g > c.r + 8 && c.g > c.b + 8; }, "the green paper"}},
-         {{{376, 66}, Gold, "the lock plate"}}},
+          {{600, 650}, [](SRgb c) { return c.g > c.r + 8 && c.g > c.b + 8; }, "the green paper"},
+          {{466, 688}, Gold, "the brass key's shank"},
+          {{436, 693}, [](SRgb c) { return c.g > c.r + 8 && c.g > c.b + 8; }, "the paper through the bow"}},
+         {{{500, 686},
+           [](SRgb c) { return c.g > c.r + 8 && c.g > c.b + 8; },
+           "the key gone from the floor"}}},
         // The glass panes: the evening sky in the empty window over the stone sill, pane 1's amber
         // quarry on the oak bench; solved, amber and blue glass alternate along the window.
         {"MiniGame09",
