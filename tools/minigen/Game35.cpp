@@ -9,7 +9,11 @@
 // shortest way. The point file lists first, for every node n > 0 in turn, a line from a lower node to n
 // (n's nearest), so the nodes appear in the file in the order of their numbers, then the other lines.
 // The generator checks the node count, the lines per node and the outline's shortest ways.
+#include "Boards.h"
 #include "MiniGen.h"
+#include "Paint.h"
+
+#include <dvkfixture/Materials.h>
 
 #include <algorithm>
 #include <array>
@@ -26,6 +30,11 @@ namespace minigen
 {
 namespace
 {
+
+using boards::CCanvas;
+using boards::CShape;
+using boards::SColour;
+using boards::SPoint2;
 
 constexpr std::array<int, 36> kOutline{6,   5,   16,  28,  27,  50,  63,  67,  68,  38,  49,  139,
                                        142, 143, 151, 153, 171, 172, 152, 141, 144, 156, 157, 161,
@@ -278,56 +287,126 @@ std::vector<dvkfixture::SPoint3> PointList(const SNet& net)
     return points;
 }
 
-// The ink of the faint net on the 1024 x 768 paper: 1 for a line, 2 for a point.
-std::vector<uint8_t> NetInk(const SNet& net)
+constexpr float kSheetL = 34, kSheetT = 58, kSheetR = 990, kSheetB = 708;
+
+// How much pencil lies on each pixel of the 1024 x 768 paper: the net's lines, thin and soft, and its
+// points, small dots pressed harder.
+std::vector<float> NetInk(const SNet& net)
 {
-    std::vector<uint8_t> ink(size_t(1024) * 768, 0);
-    auto mark = [&](int x, int y, uint8_t value)
+    std::vector<float> ink(size_t(1024) * 768, 0.0f);
+    auto stroke = [&](SPoint a, SPoint b, float radius, float strength)
     {
-        if (x >= 0 && x < 1024 && y >= 0 && y < 768)
-            ink[size_t(y) * 1024 + size_t(x)] = std::max(ink[size_t(y) * 1024 + size_t(x)], value);
+        const int x0 = std::max(0, int(std::min(a.x, b.x) - radius - 2)),
+                  x1 = std::min(1023, int(std::max(a.x, b.x) + radius + 2));
+        const int y0 = std::max(0, int(std::min(a.y, b.y) - radius - 2)),
+                  y1 = std::min(767, int(std::max(a.y, b.y) + radius + 2));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+            {
+                const float d = SegmentDist({float(x) + 0.5f, float(y) + 0.5f}, a, b);
+                const float cover = strength * paint::Clamp01(radius + 0.5f - d);
+                float& here = ink[size_t(y) * 1024 + size_t(x)];
+                here = std::max(here, cover);
+            }
     };
     for (const auto& [a, b] : net.lines)
-    {
-        const SPoint pa = net.nodes[size_t(a)], pb = net.nodes[size_t(b)];
-        const int steps = int(Dist(pa, pb) * 2.0f) + 1;
-        for (int k = 0; k <= steps; ++k)
-        {
-            const float t = float(k) / float(steps);
-            mark(int(pa.x + (pb.x - pa.x) * t), int(pa.y + (pb.y - pa.y) * t), 1);
-        }
-    }
+        stroke(net.nodes[size_t(a)], net.nodes[size_t(b)], 0.6f, 0.42f);
     for (const SPoint& n : net.nodes)
-        for (int dy = -3; dy <= 3; ++dy)
-            for (int dx = -3; dx <= 3; ++dx)
-                if (dx * dx + dy * dy <= 6)
-                    mark(int(n.x) + dx, int(n.y) + dy, 2);
+        stroke({n.x - 0.01f, n.y}, {n.x + 0.01f, n.y}, 2.6f, 0.9f);
     return ink;
 }
 
-// The paper with the faint net, and the fish to look for in the upper right corner.
-uint32_t PaperPixel(const std::vector<uint8_t>& ink, const std::vector<SPoint>& fish, int x, int y)
+// A drawing pin: a round red head lit from the top left, its shadow on the paper.
+void Pin(CCanvas& canvas, float x, float y)
 {
-    const SPoint p{float(x) + 0.5f, float(y) + 0.5f};
-    if (p.x > 760 && p.y < 130)
-    {
-        // The small fish: the outline shrunk to a fifth beside the board.
-        const SPoint q{(p.x - 812.0f) * 5.0f + 420.0f, (p.y - 70.0f) * 5.0f + 370.0f};
-        bool inFish = false;
-        for (size_t i = 0, j = fish.size() - 1; i < fish.size(); j = i++)
-            if ((fish[i].y > q.y) != (fish[j].y > q.y) &&
-                q.x < (fish[j].x - fish[i].x) * (q.y - fish[i].y) / (fish[j].y - fish[i].y) + fish[i].x)
-                inFish = !inFish;
-        if (inFish)
-            return 0xFF504030u;
-    }
-    const uint8_t here = ink[size_t(y) * 1024 + size_t(x)];
-    if (here == 2)
-        return 0xFF807060u;
-    if (here == 1)
-        return 0xFFB8AC94u;
-    const uint32_t fibre = Hash(uint32_t(x / 2), uint32_t(y / 2)) >> 29;
-    return 0xFFE4DAC2u - 0x00020202u * fibre;
+    const CShape head = CShape::Ellipse(x, y, 6.5f, 6.5f);
+    canvas.Shadow(head, 2.0f, 3.0f, 2.5f, 0.5f);
+    canvas.Fill(head, boards::Sphere(x, y, 6.5f, 0xFFC02A1E));
+    boards::Highlight(canvas, x - 2.2f, y - 2.4f, 2.2f, 1.6f, 0.8f);
+}
+
+// The drawing board, the sheet of old paper pinned on it with the net in pencil, and the card with the
+// fish to look for pinned over its upper right corner.
+std::string PaintPaper(const std::vector<float>& ink, const std::vector<SPoint>& fish)
+{
+    CCanvas canvas(1024, 768);
+    canvas.FillAll(boards::PlanksOf(0xFF7A5434, 128.0f, true, 351));
+    boards::Vignette(canvas, 0.55f);
+    const CShape sheet = CShape::RoundedRect(kSheetL, kSheetT, kSheetR, kSheetB, 2);
+    canvas.Shadow(sheet, 4.0f, 7.0f, 7.0f, 0.55f);
+    const SColour graphite = dvkfixture::FromArgb(0xFF48464C);
+    canvas.Fill(sheet,
+                [&](float x, float y)
+                {
+                    SColour c = boards::Paper(x, y, 0xFFEEE4C8, 352);
+                    // The sheet has yellowed towards its edges.
+                    const float edge = std::min({x - kSheetL, kSheetR - x, y - kSheetT, kSheetB - y});
+                    c = dvkfixture::Mix(c, dvkfixture::FromArgb(0xFFC8A870),
+                                        0.35f * (1.0f - dvkfixture::SmoothStep(0.0f, 40.0f, edge)));
+                    const int px = std::clamp(int(x), 0, 1023), py = std::clamp(int(y), 0, 767);
+                    // Pencil catches on the paper's tooth.
+                    const float tooth = 0.75f + 0.25f * paint::Grain(px, py, 353);
+                    return dvkfixture::Mix(c, graphite, ink[size_t(py) * 1024 + size_t(px)] * tooth);
+                });
+    // Pinned at three corners; the fourth lies under the eraser.
+    for (SPoint2 at : {SPoint2{kSheetL + 14, kSheetT + 14}, SPoint2{kSheetR - 14, kSheetT + 14},
+                       SPoint2{kSheetL + 14, kSheetB - 14}})
+        Pin(canvas, at.x, at.y);
+    // The card with the fish: a small sheet of its own, pinned.
+    const CShape card = CShape::Polygon({{760, 26}, {884, 20}, {888, 116}, {764, 120}});
+    canvas.Shadow(card, 3.0f, 5.0f, 5.0f, 0.5f);
+    canvas.Fill(card, boards::PaperOf(0xFFF4EEDC, 354));
+    std::vector<SPoint2> small;
+    for (const SPoint& p : fish)
+        small.push_back({812.0f + (p.x - 420.0f) / 5.0f, 70.0f + (p.y - 370.0f) / 5.0f});
+    const CShape body = CShape::Polygon(small);
+    // Drawn in ink: a hatched body, its outline, the gill's curve and the eye.
+    canvas.Fill(body,
+                [](float x, float y)
+                {
+                    const float hatch = 0.5f + 0.5f * std::sin((x + y) * 1.6f);
+                    return dvkfixture::WithAlpha(dvkfixture::FromArgb(0xFF2A3048), 0.35f + 0.45f * hatch);
+                });
+    canvas.Outline(body, 1.6f, dvkfixture::FromArgb(0xFF1E2236));
+    const CShape gill = CShape::Ellipse(770, 70, 26, 20)
+                            .Minus(CShape::Ellipse(768, 70, 24.5f, 18.5f))
+                            .Intersect(CShape::RoundedRect(786, 40, 800, 100, 0));
+    canvas.Fill(gill, dvkfixture::FromArgb(0xFF1E2236));
+    canvas.Fill(CShape::Ellipse(784, 62, 3.2f, 3.2f), dvkfixture::FromArgb(0xFFF4EEDC));
+    canvas.Fill(CShape::Ellipse(784.5f, 62, 1.5f, 1.5f), dvkfixture::FromArgb(0xFF101220));
+    Pin(canvas, 824, 30);
+    boards::Noise(canvas, 0.01f, 355);
+    return boards::Save("mg35_fon", canvas);
+}
+
+// A stroke of ink across (the quad's 4 pixels as 8) and along, its edges darker where the pen laid
+// more ink.
+std::string PaintStroke(const std::string& name, uint32_t colour)
+{
+    CCanvas canvas(8, 8);
+    canvas.FillAll(
+        [=](float x, float)
+        {
+            const float u = std::fabs(x - 4.0f) / 4.0f;
+            const SColour c = dvkfixture::Shaded(dvkfixture::FromArgb(colour), 1.1f - 0.4f * u * u);
+            return dvkfixture::WithAlpha(c, 0.92f * paint::Clamp01((1.0f - u) * 3.0f));
+        });
+    return boards::Save(name, canvas);
+}
+
+// A blot of ink at a node at twice its size: wet and glossy, darker at its rim.
+std::string PaintDot(const std::string& name, uint32_t colour)
+{
+    CCanvas canvas(24, 24);
+    const CShape dot = CShape::Ellipse(12, 12, 10.5f, 10.5f);
+    canvas.Fill(dot,
+                [=](float x, float y)
+                {
+                    const float d = std::hypot(x - 12.0f, y - 12.0f) / 10.5f;
+                    return dvkfixture::Shaded(dvkfixture::FromArgb(colour), 1.05f - 0.45f * d * d);
+                });
+    boards::Highlight(canvas, 9, 8.5f, 3.5f, 2.5f, 0.6f);
+    return boards::Save(name, canvas);
 }
 
 } // namespace
@@ -356,26 +435,25 @@ void WriteGame35()
         gOk = false;
         return;
     }
-    const std::vector<uint8_t> ink = NetInk(net);
+    const std::vector<float> ink = NetInk(net);
     CModelFileBuilder models;
-    models.AddQuad(
-        "Fon", {0, 0, 1024, 768}, 0,
-        Textured(Picture("mg35_fon", 1024, 768, [&](int x, int y) { return PaperPixel(ink, fish, x, y); })));
-    SQuadStyle green = Colour(0xFF30B040u), red = Colour(0xFFD03020u);
+    models.AddQuad("Fon", {0, 0, 1024, 768}, 0, Textured(PaintPaper(ink, fish)));
+    SQuadStyle green = Textured(PaintStroke("mg35_poloska_green", 0xFF1E8A34)),
+               red = Textured(PaintStroke("mg35_poloska_red", 0xFFC02418));
     green.pivot = red.pivot = dvkfixture::EPivot::BottomEdge;
     models.AddQuad("Poloska_Green", {510, 374, 514, 384}, 0, green);
     models.AddQuad("Poloska_Red", {510, 374, 514, 384}, 0, red);
     models.AddQuad("Tochka_Green", Around(512, 384, 6, 6), 0,
-                   Disc("mg35_tochka_green", 6, 0xFF30C040u, 0xFF106020u));
+                   Textured(PaintDot("mg35_tochka_green", 0xFF22A03C)));
     models.AddQuad("Tochka_Red", Around(512, 384, 6, 6), 0,
-                   Disc("mg35_tochka_red", 6, 0xFFE04030u, 0xFF702010u));
-    models.AddQuad("Podsvet_uzla", Around(512, 384, 11, 11), 0,
-                   Textured(Picture("mg35_podsvet", 22, 22,
-                                    [](int x, int y)
-                                    {
-                                        const float r = std::hypot(float(x) - 10.5f, float(y) - 10.5f);
-                                        return r > 7.0f && r < 10.5f ? 0xC0FFF080u : 0x00000000u;
-                                    })));
+                   Textured(PaintDot("mg35_tochka_red", 0xFFD03022)));
+    // The highlight of the node under the cursor: a soft warm ring.
+    CCanvas ring(44, 44);
+    ring.Glow(CShape::Ellipse(22, 22, 16, 16).Minus(CShape::Ellipse(22, 22, 13, 13)), 5.0f,
+              dvkfixture::FromArgb(0xC0FFD040), 1.0f);
+    ring.Fill(CShape::Ellipse(22, 22, 16, 16).Minus(CShape::Ellipse(22, 22, 13, 13)),
+              dvkfixture::FromArgb(0xE0FFE070));
+    models.AddQuad("Podsvet_uzla", Around(512, 384, 11, 11), 0, Textured(boards::Save("mg35_podsvet", ring)));
     WriteModels(models, "minigame_Siluet.DVKM");
     CModelFileBuilder points;
     points.AddPoints("Line01", PointList(net));

@@ -162,6 +162,12 @@ std::vector<SDrawCase> Cases()
           {{429, 133}, Gold, "hole 1's brass cup"},
           {{232, 630}, Bright, "candle 0's wax on the shelf"}},
          {{{429, 157}, Bright, "a candle's top in hole 1"}, {{429, 133}, Gold, "hole 1's brass cup"}}},
+        // The silhouette: the sheet pinned to the drawing board, the fish's first edge not drawn yet;
+        // solved, the green ink runs along it.
+        {"MiniGame35",
+         {{{48, 72}, RedInk, "a drawing pin"},
+          {{222, 358}, [](SRgb c) { return !Greenish(c); }, "the fish's first edge in pencil"}},
+         {{{222, 358}, Greenish, "the fish's first edge in green ink"}}},
         // The cardboard: the first gap open under its glue inside the red rings of the stamp; solved, the
         // last fragment glued in shows its gap's star.
         {"MiniGame39",
