@@ -503,6 +503,19 @@ void CGlDevice::Clear(uint32_t argb)
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+bool CGlDevice::NeedsDepth(const uint32_t* rs) const
+{
+    if (rs[D3DRS_ZENABLE] == 0)
+        return false;
+    if (mDepthTarget || rs[D3DRS_ZWRITEENABLE] != 0)
+        return true;
+    // Until a draw writes depth (which moves the frame to the depth target) the depth buffer holds its
+    // clear value: a test that passes there and writes nothing changes no pixel, and the frame stays on
+    // the colour-only target, where the rasteriser's quick paths hold (rain and clouds test depth so).
+    const uint32_t func = rs[D3DRS_ZFUNC];
+    return func != D3DCMP_LESSEQUAL && func != D3DCMP_ALWAYS;
+}
+
 void CGlDevice::UseDepthTarget(bool depth)
 {
     // Once on the depth target a frame stays there: every switch of target costs the rasteriser a flush.
@@ -714,7 +727,7 @@ bool CGlDevice::SameAsLastDraw(const SVertexLayout& layout)
 void CGlDevice::ApplyFixedStates()
 {
     const auto& rs = states.render;
-    if (rs[D3DRS_ZENABLE] != 0)
+    if (rs[D3DRS_ZENABLE] != 0 && mDepthTarget) // the colour-only target has no depth to test
     {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(CompareFunc(rs[D3DRS_ZFUNC]));
@@ -1321,7 +1334,7 @@ int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, in
 {
     if (!IsReady() || layout.position < 0 || layout.stride <= 0 || vbo == 0)
         return E_FAIL;
-    UseDepthTarget(states.render[D3DRS_ZENABLE] != 0);
+    UseDepthTarget(NeedsDepth(states.render.data()));
     mMaterialTint = meshDraw || layout.diffuse < 0;
     glBindVertexArray(mVao);
     BindTextures();

@@ -43,11 +43,15 @@ class Painter
                 "SrcBlend=\"SRCALPHA\" DestBlend=\"INVSRCALPHA\" AlphaTest=\"1\" AlphaRef=\"1\" "
                 "AlphaFunc=\"GREATEREQUAL\"><Stage Index=\"0\" ColorOp=\"MODULATE\" "
                 "ColorArg1=\"TEXTURE\" ColorArg2=\"DIFFUSE\" AlphaOp=\"MODULATE\" "
-                "AlphaArg1=\"TEXTURE\" AlphaArg2=\"DIFFUSE\"/></Seting></R>");
+                "AlphaArg1=\"TEXTURE\" AlphaArg2=\"DIFFUSE\"/></Seting>" +
+                // Depth-tested and writing no depth: passing against the cleared depth, failing there.
+                "<Seting Name=\"MT_TESTED\" Base=\"MT_PLAIN\" ZWrite=\"0\"/>"
+                "<Seting Name=\"MT_TESTED_GREATER\" Base=\"MT_PLAIN\" ZWrite=\"0\" ZFunc=\"GREATER\"/></R>");
         EXPECT_EQ(mRender.GetRenderSetingsManager()->LoadSetingsFromXml(path.wstring().c_str(), 1), 0);
     }
 
-    void Frame(bool depth)
+    // With `depth` the last quad is drawn with `depthSeting` and the depth test on.
+    void Frame(bool depth, const wchar_t* depthSeting = L"MT_PLAIN")
     {
         ASSERT_EQ(mRender.Clear(), 0);
         ASSERT_EQ(mRender.Begin(), 0);
@@ -55,7 +59,7 @@ class Painter
         Quad(L"MT_BLEND", mPicture, 4, 4, 36, 28, 0xFFFFFFFFu);
         Quad(L"MT_BLEND", mPicture, 20, 10, 60.5f, 44.25f, 0xC0FFD0A0u);
         if (depth)
-            Quad(L"MT_PLAIN", mWhite, 40, 30, 56, 40, 0xFFE02020u, true);
+            Quad(depthSeting, mWhite, 40, 30, 56, 40, 0xFFE02020u, true);
         ASSERT_EQ(mRender.End(), 0);
     }
 
@@ -150,6 +154,24 @@ TEST_F(WindowDrawTest, FramesGoIntoTheWindowUntilDepthIsTestedAndReadBackAsAnOwn
     painter.Frame(false);
     EXPECT_TRUE(render.DrawsInWindow());
     EXPECT_EQ(painter.Pixels(), flat);
+}
+
+// A depth test that writes no depth and passes against the cleared depth buffer (the frame wrote none
+// before it) changes no pixel: the frame stays in the window, its quad drawn as the back buffer draws it.
+// One that fails there still goes to the back buffer, where its quad is hidden.
+TEST_F(WindowDrawTest, ADepthTestThatCannotFailKeepsTheFrameInTheWindow)
+{
+    Painter painter(render, tmp);
+    painter.Frame(true, L"MT_TESTED");
+    EXPECT_TRUE(render.DrawsInWindow());
+    const std::vector<uint8_t> tested = painter.Pixels();
+    EXPECT_EQ(tested, ReferencePixels(tmp, true));
+
+    painter.Frame(true, L"MT_TESTED_GREATER");
+    EXPECT_FALSE(render.DrawsInWindow());
+    const std::vector<uint8_t> hidden = painter.Pixels();
+    EXPECT_EQ(hidden, ReferencePixels(tmp, false));
+    EXPECT_NE(hidden, tested);
 }
 
 TEST_F(WindowDrawTest, FramesReadAfterTheyAreShownStayInTheWindowOfAnOffscreenSurface)

@@ -187,6 +187,8 @@ class CGlDevice
     void MoveFrameIntoBackBuffer();
     bool mDepthPending = false; // the frame's depth and stencil are still to be cleared
     // Moves the frame onto the target with depth when `depth` (clearing it the first time).
+    // Whether a draw with these render states needs the depth target.
+    bool NeedsDepth(const uint32_t* rs) const;
     void UseDepthTarget(bool depth);
     unsigned mColorBuffer = 0;
     unsigned mDepthBuffer = 0;
