@@ -224,11 +224,7 @@ void CMiniGame43::Render()
 {
     if (mObjects.HasEmptySlot())
         return;
-    if (gRenderSystem)
-        gRenderSystem->SetZEnable(1);
     RenderFrame();
-    if (gRenderSystem)
-        gRenderSystem->SetZEnable(0);
     mBack->Render();
     auto lifted = [](const SScrap& s) { return s.mMoveProgress > 0.0f || s.mHeld || s.mRaise > kRestRaise; };
     for (SScrap& scrap : mScraps)
