@@ -216,11 +216,12 @@ void BareContextDecodeUpload(benchmark::State& state)
     state.counters["megapixels"] = megapixels;
 }
 
-// Medians of five runs of each, one process a run; with --benchmark_enable_random_interleaving=true the
-// runs of game and reference alternate, so both meet the same load.
+// Medians of nine runs of each (a start on a busy machine moves by a third), one process a run; with
+// --benchmark_enable_random_interleaving=true the runs of game and reference alternate, so both meet the same
+// load.
 void Medians(benchmark::internal::Benchmark* bench)
 {
-    bench->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->UseManualTime()->Unit(
+    bench->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true)->UseManualTime()->Unit(
         benchmark::kMillisecond);
 }
 BENCHMARK(GameStartToMainMenu)->Apply(Medians);
