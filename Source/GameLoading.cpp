@@ -257,6 +257,10 @@ bool CGame::Start()
     }
 
     ChooseLastProfile();
+    // Pictures the workers have not decoded behind the loading screen are decoded at their first use:
+    // none goes on into the menu's frames.
+    if (gRenderSystem && gRenderSystem->GetTextureManager())
+        gRenderSystem->GetTextureManager()->StopDecodingAhead();
     gNextGameState = EGameState::Loading;
     gGameState = EGameState::Loading;
     ShowLoadProgress(100.0f);

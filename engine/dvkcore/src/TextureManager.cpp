@@ -110,6 +110,11 @@ int CTextureManager::LoadTexture(const wchar_t* name, CTexture& texture, bool cr
     return 0;
 }
 
+void CTextureManager::StopDecodingAhead()
+{
+    mEntries->ahead.DropQueued();
+}
+
 int CTextureManager::WaitForDecodedAhead()
 {
     return mEntries->ahead.WaitUntilIdle();

@@ -170,6 +170,36 @@ TEST_F(TextureTest, ACorruptPictureAmongGoodOnesIsReportedWhetherDecodedAheadOrO
     }
 }
 
+// Stopping the decoding ahead (the end of a loading) leaves the pictures no worker took to their first
+// use: each still draws, also one read after the stop.
+TEST_F(TextureTest, PicturesLeftWhenDecodingAheadStopsAreDecodedAtFirstUse)
+{
+    const uint32_t colours[] = {0xFF0000FFu, 0x00FF00FFu, 0x0000FFFFu, 0xFFFF00FFu, 0x00FFFFFFu, 0xFF00FFFFu};
+    const SPixel expected[] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                               {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+    dvkcore::ClearLogReports();
+    std::vector<CTexture> textures(std::size(colours));
+    const auto load = [&](size_t i)
+    {
+        const auto file = WritePng(tmp, "stop" + std::to_string(i) + ".png", 64, 64, colours[i]);
+        ASSERT_EQ(render.LoadTexture(file.wstring().c_str(), textures[i], false, false), 0);
+    };
+    for (size_t i = 0; i + 1 < textures.size(); ++i)
+        load(i);
+    render.GetTextureManager()->StopDecodingAhead();
+    load(textures.size() - 1);
+    EXPECT_LE(render.GetTextureManager()->WaitForDecodedAhead(), int(textures.size()));
+    for (size_t i = 0; i < textures.size(); ++i)
+    {
+        ASSERT_EQ(render.Clear(), 0);
+        ASSERT_EQ(render.Begin(), 0);
+        DrawTexturedFullScreen(textures[i]);
+        render.End();
+        EXPECT_PRED5(Near, At(30, 20), expected[i].r, expected[i].g, expected[i].b, 2) << i;
+    }
+    EXPECT_FALSE(LogContains(L"can not be decoded"));
+}
+
 TEST(TextureLateTest, LoadedBeforeTheDeviceIsDecodedOnFirstUse)
 {
     dvktest::TempDir tmp;

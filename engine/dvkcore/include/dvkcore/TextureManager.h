@@ -28,6 +28,9 @@ class CTextureManager
     // negative when the file is missing or not a readable picture. With `create` the picture is
     // decoded and uploaded now; else it is decoded ahead on a worker thread and uploaded on first use.
     int LoadTexture(const wchar_t* name, CTexture& texture, bool create, bool keep);
+    // Leaves the pictures no worker has started on to their first use (a loading's end: workers do not
+    // go on into the frames).
+    void StopDecodingAhead();
     // Waits until every picture queued for decoding ahead is decoded (or taken by its first use); the
     // number decoded ahead so far.
     int WaitForDecodedAhead();

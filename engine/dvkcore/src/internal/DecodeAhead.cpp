@@ -136,6 +136,14 @@ bool CDecodeAhead::Take(SDecodeJob& job, SDecodedPicture& picture)
     return true;
 }
 
+void CDecodeAhead::DropQueued()
+{
+    mPending.clear();
+    // A worker empties the queue when it next takes from it (the caller never waits for one).
+    mDropRequested = true;
+    mWake.notify_all();
+}
+
 int CDecodeAhead::WaitUntilIdle()
 {
     Hurry();
@@ -157,9 +165,16 @@ void CDecodeAhead::Work()
     std::unique_lock<std::mutex> hold(mLock);
     for (;;)
     {
-        mWake.wait(hold, [this] { return mStopping || !mQueue.empty(); });
+        mWake.wait(hold, [this] { return mStopping || mDropRequested || !mQueue.empty(); });
         if (mStopping)
             return;
+        if (mDropRequested.exchange(false))
+        {
+            mQueue.clear();
+            if (mBusy == 0)
+                mIdle.notify_all();
+            continue;
+        }
         std::shared_ptr<SDecodeJob> job = mQueue.front().lock(); // null: its texture is gone
         mQueue.pop_front();
         E state = E::Queued;

@@ -72,6 +72,8 @@ class CDecodeAhead
     // The decoded picture of `job`; false when no worker has finished it, which then never will: the
     // caller decodes it itself.
     static bool Take(SDecodeJob& job, SDecodedPicture& picture);
+    // Drops the pictures no worker has started on (they are decoded at their first use).
+    void DropQueued();
     // Waits until the queue is empty and no worker decodes (the workers run as any thread from then on);
     // the pictures decoded ahead so far.
     int WaitUntilIdle();
@@ -97,6 +99,7 @@ class CDecodeAhead
     int mBusy = 0;
     int mDecoded = 0;
     bool mStopping = false;
+    std::atomic<bool> mDropRequested = false;
 };
 
 } // namespace dvkcore::internal
