@@ -91,20 +91,57 @@ std::string PaintBack()
     return Save("mg04_back", canvas);
 }
 
-// The magnifying glass seen from above: a brass rim, the glass tinted by what is under it, a bright
-// highlight and a second, smaller reflection.
+// The magnifying glass seen from above, painted at twice its size on a picture 200 x 200 about the
+// lens: a brass rim (40 to 46 from the centre), a turned wooden handle with its ferrule towards the lower
+// right, and clear glass: what lies under it shows through untinted, only its edge darkens and tints a
+// little green as thick glass does, with crisp reflections of the sky.
 std::string PaintLens()
 {
-    CCanvas canvas(192, 192);
-    const CShape rim = CShape::Ellipse(96, 96, 92, 92);
-    canvas.Shadow(rim, 6, 9, 8, 0.45f);
-    canvas.Fill(rim, MetalOf(0xFFC8A050, 61));
+    CCanvas canvas(400, 400);
+    const float c = 200.0f;
+    const CShape rim = CShape::Ellipse(c, c, 92, 92);
+    const CShape glass = CShape::Ellipse(c, c, 80, 80);
+    const SPoint2 from{c + 88 * 0.7071f, c + 88 * 0.7071f}, to{c + 180 * 0.7071f, c + 180 * 0.7071f};
+    const CShape ferrule = CShape::Line(from, {c + 118 * 0.7071f, c + 118 * 0.7071f}, 26);
+    const CShape handle = CShape::Line({c + 114 * 0.7071f, c + 114 * 0.7071f}, to, 30);
+    // The ring and the handle throw a shadow; the glass lets the light through.
+    canvas.Shadow(rim.Minus(glass).Union(ferrule).Union(handle), 6, 9, 8, 0.45f);
+    canvas.Shadow(glass, 6, 9, 8, 0.08f);
+    canvas.Fill(handle,
+                [&](float x, float y)
+                {
+                    const float across = ((x - from.x) - (y - from.y)) * 0.7071f / 15.0f; // -1..1
+                    const float along = ((x - from.x) + (y - from.y)) * 0.7071f;
+                    const float bead = 0.5f + 0.5f * std::cos(along * 0.25f);
+                    const SColour wood = boards::Wood(along, across * 20.0f, 0xFF6A3A1E, false, 62);
+                    return Shaded(wood,
+                                  (1.05f - 0.45f * across * across + 0.2f * across) * (0.9f + 0.1f * bead));
+                });
+    canvas.Bevel(handle, 6.0f, 0.4f);
+    canvas.Fill(ferrule, MetalOf(0xFFC8A050, 63));
+    canvas.Bevel(ferrule, 5.0f, 0.6f);
+    canvas.Fill(rim.Minus(glass.Grown(-1.0f)), MetalOf(0xFFC8A050, 61));
     canvas.Bevel(rim, 8.0f, 0.6f);
-    const CShape glass = CShape::Ellipse(96, 96, 80, 80);
-    canvas.Fill(glass, SColour{0.75f, 0.9f, 1.0f, 0.30f});
-    canvas.Bevel(glass, 10.0f, -0.35f);
-    Highlight(canvas, 66, 62, 26, 16, 0.7f);
-    Highlight(canvas, 130, 134, 10, 6, 0.4f);
+    canvas.Bevel(rim.Minus(glass), 4.0f, 0.4f);
+    // The glass: clear in the middle, its thick edge darker and a little green.
+    canvas.Fill(glass,
+                [=](float x, float y)
+                {
+                    const float r = std::hypot(x - c, y - c) / 80.0f;
+                    const float edge = dvkfixture::SmoothStep(0.72f, 1.0f, r);
+                    return SColour{0.30f, 0.42f, 0.36f, 0.02f + 0.30f * edge * edge};
+                });
+    // Reflections: a bright arc along the upper left, a small one at the lower right, a glint.
+    canvas.Fill(
+        CShape::Ellipse(c, c, 72, 72)
+            .Minus(CShape::Ellipse(c + 9, c + 9, 70, 70))
+            .Intersect(CShape::Polygon({{c - 80, c + 10}, {c - 80, c - 80}, {c + 10, c - 80}, {c, c}})),
+        SColour{1.0f, 1.0f, 1.0f, 0.55f});
+    canvas.Fill(CShape::Ellipse(c, c, 70, 70)
+                    .Minus(CShape::Ellipse(c - 6, c - 6, 69, 69))
+                    .Intersect(CShape::Polygon({{c + 70, c - 5}, {c + 70, c + 70}, {c - 5, c + 70}, {c, c}})),
+                SColour{1.0f, 1.0f, 1.0f, 0.3f});
+    Highlight(canvas, c - 38, c - 40, 14, 8, 0.55f);
     return Save("mg04_lens", canvas);
 }
 
@@ -114,7 +151,7 @@ void WriteGame04()
 {
     CModelFileBuilder models, picks;
     models.AddQuad("back", {0, 0, 1024, 768}, 0, Textured(PaintBack()));
-    models.AddQuad("linza", Around(kHome.x, kHome.y, 48, 48), 0, Textured(PaintLens()));
+    models.AddQuad("linza", Around(kHome.x, kHome.y, 100, 100), 0, Textured(PaintLens()));
     CCanvas spot(128, 128), smoke(48, 48);
     spot.Glow(CShape::Ellipse(64, 64, 6, 6), 58.0f, SColour{1.0f, 0.94f, 0.62f, 0.9f}, 6.0f);
     spot.Fill(CShape::Ellipse(64, 64, 7, 7), SColour{1.0f, 1.0f, 0.9f, 1.0f});

@@ -221,9 +221,14 @@ std::vector<SDrawCase> Cases()
           {{866, 150}, [](SRgb c) { return !Bright(c); }, "the pile gone"}}},
         // The bridge: the brook open under the strip at the start; solved, planks over it.
         {"MiniGame07", {{{512, 300}, Bluish, "the brook"}}, {{{512, 307}, Warm, "a plank over the brook"}}},
-        // The lens: its brass rim at the start, the straw of the tinder in the fire ring.
+        // The lens: its brass rim and the grass seen untinted through its glass at the start, the straw
+        // of the tinder in the fire ring.
         {"MiniGame04",
-         {{{257, 496}, Gold, "the lens's rim"}, {{556, 404}, Warm, "the tinder"}},
+         {{{257, 496}, Gold, "the lens's rim"},
+          {{556, 404}, Warm, "the tinder"},
+          {{300, 515},
+           [](SRgb c) { return c.g > c.r + 15 && c.g > c.b + 40; },
+           "the grass through the clear glass"}},
          {{{556, 404}, Warm, "the tinder"}}},
         // The tags: a cloth tag on the baize; solved, its place is bare and the cloth box shows its tags.
         {"MiniGame05",
