@@ -185,8 +185,8 @@ std::string PaintSocket()
     return Save("mg26_points", canvas);
 }
 
-// The valve's housing at twice its size: a blued steel casing round the fan's dark duct, a brass
-// nozzle up the picture, four screws.
+// The valve's housing at twice its size: a blued steel casing round the fan's dark duct with its rear
+// guard, a brass nozzle up the picture, four screws.
 std::string PaintValve()
 {
     CCanvas canvas(96, 96);
@@ -205,6 +205,18 @@ std::string PaintValve()
                     const float r = std::hypot(x - 48.0f, y - 48.0f) / 32.0f;
                     return dvkfixture::Shaded(dvkfixture::FromArgb(0xFF30343A), 1.0f - 0.6f * r);
                 });
+    // The rear guard behind the fan: two wire rings, four spokes and the motor's hub.
+    const SColour wire = dvkfixture::FromArgb(0xFF8A9098);
+    for (float r : {13.0f, 24.0f})
+        canvas.Outline(CShape::Ellipse(48, 48, r, r), 1.6f, wire);
+    for (int i = 0; i < 4; ++i)
+    {
+        const float a = 1.5708f * float(i);
+        canvas.Fill(CShape::Line({48.0f + 8.0f * std::cos(a), 48.0f + 8.0f * std::sin(a)},
+                                 {48.0f + 31.0f * std::cos(a), 48.0f + 31.0f * std::sin(a)}, 1.8f),
+                    wire);
+    }
+    canvas.Fill(CShape::Ellipse(48, 48, 8, 8), Sphere(48, 48, 9, 0xFF606870));
     for (int i = 0; i < 4; ++i)
     {
         const float a = 0.785f + 1.5708f * float(i);
