@@ -3,7 +3,7 @@
 #include "Interface/InterfaceBack.h"
 
 #include "EngineGlobals.h"
-#include "Levels/SceneFiles.h"
+#include "Objects/SceneFiles.h"
 #include "Utilities.h"
 
 #include <dvkcore/DebugLog.h>

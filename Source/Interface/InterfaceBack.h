@@ -2,7 +2,7 @@
 // the models, pick meshes and effect objects it creates, and spins, picks, fades, moves and draws them.
 #pragma once
 
-#include "Levels/BackStateRecords.h"
+#include "Common/BackStateRecords.h"
 
 #include <dvkgame/BaseObject.h>
 #include <dvkmath/dvkmath.h>

@@ -1,8 +1,8 @@
 // The main-menu scene at run time: start state, per-frame spin, update and picking, drawing, the scene
 // matrix, alpha fades, path objects and the per-object operations the main menu calls by name.
+#include "Common/ScenePick.h"
 #include "EngineGlobals.h"
 #include "Interface/InterfaceBack.h"
-#include "Levels/ScenePick.h"
 #include "Utilities.h"
 
 #include <dvkcore/DebugLog.h>

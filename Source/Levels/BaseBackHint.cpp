@@ -1,8 +1,8 @@
 // The hint search stages shared by levels and regions: the open tasks of a scene that the player can do
 // now, collected by kind, and the random pick among them.
+#include "Common/PredmetInfo.h"
 #include "Levels/BaseBack.h"
 #include "Logic/Logic.h"
-#include "Logic/PredmetInfo.h"
 #include "Profiles/UserInfo.h"
 #include "Utilities.h"
 

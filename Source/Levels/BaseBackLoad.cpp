@@ -1,10 +1,10 @@
 // The scene base's loading: the scene file with its render objects and logic groups, the animated
 // objects of its _anim companion, the static models and the pick meshes.
 #include "EngineGlobals.h"
-#include "Levels/AnimObjectFactory.h"
 #include "Levels/BaseBack.h"
 #include "Levels/BaseBackLog.h"
-#include "Levels/SceneFiles.h"
+#include "Objects/AnimObjectFactory.h"
+#include "Objects/SceneFiles.h"
 #include "Profiles/ObjectState.h"
 #include "Profiles/SaveForm.h"
 #include "Utilities.h"

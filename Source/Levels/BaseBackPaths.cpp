@@ -2,7 +2,7 @@
 // started and stopped by the story, either on their own or as waited activities of the scene.
 #include "Levels/BaseBack.h"
 #include "Levels/BaseBackLog.h"
-#include "Levels/SceneFiles.h"
+#include "Objects/SceneFiles.h"
 
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/XmlAccess.h>

@@ -3,7 +3,7 @@
 // commands, its three sound managers, and the services scenes, regions and the game panel ask of it.
 #pragma once
 
-#include "Logic/Actions.h"
+#include "Common/Actions.h"
 #include "SoundManagers.h"
 
 #include <dvkmath/dvkmath.h>

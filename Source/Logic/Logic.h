@@ -2,9 +2,9 @@
 // items and the episode descriptions, and what the current step runs each frame. One instance, gLogic.
 #pragma once
 
-#include "Logic/Actions.h"
+#include "Common/Actions.h"
+#include "Common/PredmetInfo.h"
 #include "Logic/EpisodInfo.h"
-#include "Logic/PredmetInfo.h"
 #include "Logic/StepInfo.h"
 
 #include <plat/wstr.h>

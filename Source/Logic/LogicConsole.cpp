@@ -2,9 +2,9 @@
 // the story's steps, reload the episode or pass a command line on to the running episode and scene.
 // Inert unless the configuration switches the developer aids on.
 #include "AppConfig.h"
+#include "Common/SplitString.h"
 #include "EngineGlobals.h"
 #include "GameState.h"
-#include "Levels/SplitString.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/Logic.h"
 

@@ -1,7 +1,7 @@
 // The swaying model.
 #include "Objects/ROSimpleDerevo.h"
 
-#include "Levels/SplitString.h"
+#include "Common/SplitString.h"
 #include "Objects/EffectXml.h"
 #include "Utilities.h"
 

@@ -1,7 +1,7 @@
 // The saved form of an action table: per entry its key, its name and its run counter.
 #pragma once
 
-#include "Logic/Actions.h"
+#include "Common/Actions.h"
 
 class BinaryWriter;
 class BinaryReader;

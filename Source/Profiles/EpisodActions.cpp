@@ -1,7 +1,7 @@
 // The logic tables of an episode: its own named actions and those of each level and region.
 #include "Profiles/EpisodActions.h"
 
-#include "Levels/SplitString.h"
+#include "Common/SplitString.h"
 #include "Profiles/SaveForm.h"
 
 #include <vector>

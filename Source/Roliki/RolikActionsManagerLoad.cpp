@@ -1,5 +1,5 @@
 // The shot file: the shot's settings, its objects by kind, its actions, camera and subtitles.
-#include "Levels/AnimObjectFactory.h"
+#include "Objects/AnimObjectFactory.h"
 #include "Roliki/AnimAlpha.h"
 #include "Roliki/RANabeg.h"
 #include "Roliki/RCullSwitch.h"

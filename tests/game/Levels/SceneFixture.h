@@ -5,8 +5,8 @@
 
 #include "EngineGlobals.h"
 #include "Interface/GamePanel.h"
-#include "Levels/AnimObjectFactory.h"
 #include "Levels/BaseBack.h"
+#include "Objects/AnimObjectFactory.h"
 #include "Profiles/UserInfo.h"
 
 #include <dvkcore/DebugLog.h>

@@ -1,5 +1,5 @@
 // Splitting texts at delimiter characters.
-#include "Levels/SplitString.h"
+#include "Common/SplitString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The named-action loader: defaults, limits, dropped elements and their log messages.
-#include "Logic/Actions.h"
+#include "Common/Actions.h"
 
 #include "Logic/Logic.h"
 

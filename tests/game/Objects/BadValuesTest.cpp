@@ -1,7 +1,7 @@
 // Absurd values in Properties elements: every kind still loads or fails as its loader says, and its
 // frames end.
 #include "EffectFixture.h"
-#include "Levels/AnimObjectFactory.h"
+#include "Objects/AnimObjectFactory.h"
 #include "Objects/MolniiElektr.h"
 #include "Objects/Oblaka.h"
 #include "Objects/ROListopad.h"

@@ -1,7 +1,7 @@
 // The XML loaders of every effect kind: which missing attribute, model or file fails the load with its
 // message, which only logs and leaves an empty object, and that a reload keeps nothing of the first load.
 #include "EffectFixture.h"
-#include "Levels/AnimObjectFactory.h"
+#include "Objects/AnimObjectFactory.h"
 #include "Objects/AnimTexture3D.h"
 #include "Objects/Blesk.h"
 #include "Objects/Derevo.h"

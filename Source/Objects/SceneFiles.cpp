@@ -1,5 +1,5 @@
 // Steps shared by the scenes that read the scene files.
-#include "Levels/SceneFiles.h"
+#include "Objects/SceneFiles.h"
 
 #include "EngineGlobals.h"
 #include "Utilities.h"

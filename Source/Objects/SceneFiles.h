@@ -2,8 +2,8 @@
 // companion paths, the effect objects of the _anim file, static models, pick meshes and the _path file.
 #pragma once
 
-#include "Levels/AnimObjectFactory.h"
-#include "Levels/BackStateRecords.h"
+#include "Common/BackStateRecords.h"
+#include "Objects/AnimObjectFactory.h"
 
 #include <plat/wstr.h>
 

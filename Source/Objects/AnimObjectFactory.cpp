@@ -1,5 +1,5 @@
 // The animated-object factory: keyword table and registered effect-class creators.
-#include "Levels/AnimObjectFactory.h"
+#include "Objects/AnimObjectFactory.h"
 
 #include "Objects/AnimObject3D.h"
 #include "Objects/AnimTexture3D.h"

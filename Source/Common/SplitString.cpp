@@ -1,5 +1,5 @@
 // Splits a wide text into tokens at any of a set of delimiter characters.
-#include "Levels/SplitString.h"
+#include "Common/SplitString.h"
 
 #include <algorithm>
 

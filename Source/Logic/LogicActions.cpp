@@ -1,6 +1,6 @@
 // Named actions: CLogic's enumeration texts and its loader of an "Actions" element.
-#include "Logic/Actions.h"
-
+// records).
+#include "Common/Actions.h"
 #include "Logic/Logic.h"
 #include "Profiles/SaveForm.h"
 
@@ -271,26 +271,5 @@ void CLogic::LoadSadanieActions(const TiXmlElement* owner, ActionTable& table, c
                             int(kSaveNameKeptUnits), entry.Name.c_str(), file.c_str());
         const std::wstring name = entry.Name;
         table.try_emplace(name, std::move(entry)); // the first entry of a name stays
-    }
-}
-
-EActionIfName PositiveForm(EActionIfName name, bool& negated)
-{
-    negated = true;
-    switch (name)
-    {
-    case EActionIfName::NoVisible:
-        return EActionIfName::Visible;
-    case EActionIfName::NoOpen:
-        return EActionIfName::Open;
-    case EActionIfName::NoDelete:
-        return EActionIfName::Delete;
-    case EActionIfName::NoExist:
-        return EActionIfName::Exist;
-    case EActionIfName::NoUpdate:
-        return EActionIfName::Update;
-    default:
-        negated = false;
-        return name;
     }
 }

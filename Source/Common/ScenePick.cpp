@@ -1,5 +1,5 @@
 // Picking shared by the scenes: the cursor through the game camera, the highest pick mesh.
-#include "Levels/ScenePick.h"
+#include "Common/ScenePick.h"
 
 #include "EngineGlobals.h"
 
