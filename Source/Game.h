@@ -8,7 +8,6 @@
 class CLogic;
 class CLogicLink;
 class CUserManager;
-class CHintMenu;
 struct SGameInterface;
 
 namespace dvkcore
@@ -139,10 +138,6 @@ class CGame
     void RenderCursor();
 };
 
-// The three hint boxes of levels, regions and mini-games, made by CGame::LoadInterface.
-extern CHintMenu* gLevelHintMenu;
-extern CHintMenu* gRegionHintMenu;
-extern CHintMenu* gMiniGameHintMenu;
 // Calls of the sound-loading callback since its last progress step.
 extern int gSoundLoadCalls;
 // The sound loader's callback: every 21st call moves the loading screen on by 0.6 and draws a frame.

@@ -158,11 +158,6 @@ constexpr int kStartFailed = 1;
 int RunGame(dvkcore::TestAids* aids);
 
 extern CGameApp* gApp;
-extern dvkcore::SDevInitParams gDevParams;
-extern dvkcore::SDevInitParams gPendingDevParams;
-extern dvkcore::SDisplayModeI gDisplayModes;
-extern int gDisplayModeIndex;
-extern dvkgame::CStaticObject3D* gWideBars;
 extern int gQuitting;
 extern int gVideoReInitRequest;
 extern int gVideoReInitResult;

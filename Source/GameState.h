@@ -1,8 +1,15 @@
 // The screen states of the game object and the globals through which menus and the logic request them.
 #pragma once
 
+#include <dvkcore/RenderSystem.h>
+
 #include <string>
 #include <vector>
+
+namespace dvkgame
+{
+class CStaticObject3D;
+}
 
 // The screen values are fixed: menus store and compare them as plain integers.
 namespace EGameState
@@ -62,6 +69,14 @@ extern float gGameSpeed;
 extern std::vector<std::wstring> gDisplayModeNames;
 // The mode index shown by the options dialog.
 extern int gOptionsModeIndex;
+// The display mode in use, the one the options dialog asks for, the modes of the screen and the index of
+// the mode in use among them (the application sets them at start-up, the options dialogs change them).
+extern dvkcore::SDevInitParams gDevParams;
+extern dvkcore::SDevInitParams gPendingDevParams;
+extern dvkcore::SDisplayModeI gDisplayModes;
+extern int gDisplayModeIndex;
+// The black bars of the wide-screen mode, drawn over every frame; made by the application.
+extern dvkgame::CStaticObject3D* gWideBars;
 // The live volumes of sound groups 0 (sounds), 1 (music) and 2 (effects).
 extern float gSoundVolume;
 extern float gMusicVolume;

@@ -1,7 +1,7 @@
 // The loading screen: the start picture with a progress bar, drawn between the loading steps.
 #include "LoadProgress.h"
 
-#include "GameApp.h"
+#include "GameState.h"
 
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/RenderSystem.h>

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 
+CCreditsMenu* gCreditsMenu = nullptr;
+
 namespace
 {
 

@@ -5,6 +5,8 @@
 
 #include <dvkgame/ScriptFunctions.h>
 
+CEscMenu* gEscMenu = nullptr;
+
 namespace
 {
 

@@ -8,6 +8,8 @@
 #include <dvkgame/ScriptFunctions.h>
 #include <dvkgame/StaticObject3D.h>
 
+CExitMenu* gExitMenu = nullptr;
+
 namespace
 {
 

@@ -142,3 +142,8 @@ class CHintMenu
     std::vector<SHintEntry> mQueue;
     float mArrowWidth = 0.0f;
 };
+
+// The three hint boxes of levels, regions and mini-games, made by CGame::LoadInterface.
+extern CHintMenu* gLevelHintMenu;
+extern CHintMenu* gRegionHintMenu;
+extern CHintMenu* gMiniGameHintMenu;

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <utility>
 
+CMainMenu* gMainMenu = nullptr;
+
 namespace
 {
 

@@ -3,7 +3,6 @@
 #include "Interface/OptionsMenu.h"
 
 #include "EngineGlobals.h"
-#include "GameApp.h"
 #include "GameState.h"
 #include "IniFile.h"
 #include "Profiles/UserInfo.h"
@@ -15,6 +14,8 @@
 #include <dvkgame/GameSoundSystem.h>
 #include <dvkgame/ScriptFunctions.h>
 #include <plat/wstr.h>
+
+COptionsMenu* gOptionsMenu = nullptr;
 
 namespace
 {

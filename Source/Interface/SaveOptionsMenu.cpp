@@ -1,7 +1,6 @@
 // The video-mode confirmation: its countdown, Yes storing the new mode, No reverting it.
 #include "Interface/SaveOptionsMenu.h"
 
-#include "GameApp.h"
 #include "GameState.h"
 #include "IniFile.h"
 #include "Profiles/UserInfo.h"
@@ -11,6 +10,8 @@
 #include <dvkgame/GUIControls.h>
 #include <dvkgame/ScriptFunctions.h>
 #include <dvkgame/TextManager.h>
+
+CSaveOptionsMenu* gSaveOptionsMenu = nullptr;
 
 namespace
 {

@@ -11,6 +11,8 @@
 #include <dvkgame/ScriptFunctions.h>
 #include <plat/wstr.h>
 
+CUserDeleteMenu* gUserDeleteMenu = nullptr;
+
 namespace
 {
 

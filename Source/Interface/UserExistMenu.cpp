@@ -5,6 +5,8 @@
 
 #include <dvkgame/ScriptFunctions.h>
 
+CUserExistMenu* gUserExistMenu = nullptr;
+
 namespace
 {
 

@@ -16,6 +16,8 @@
 
 #include <vector>
 
+CUserMenu* gUserMenu = nullptr;
+
 namespace
 {
 

@@ -12,6 +12,8 @@
 #include <dvkgame/GUIEditBox.h>
 #include <dvkgame/ScriptFunctions.h>
 
+CUserNameMenu* gUserNameMenu = nullptr;
+
 namespace
 {
 

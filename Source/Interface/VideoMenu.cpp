@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <cmath>
 
+CVideoMenu* gVideoMenu = nullptr;
+
 namespace
 {
 

@@ -2,7 +2,6 @@
 #include "Levels/BaseLevel.h"
 
 #include "EngineGlobals.h"
-#include "Game.h"
 #include "Interface/GamePanel.h"
 #include "Interface/HintMenu.h"
 #include "Logic/Logic.h"

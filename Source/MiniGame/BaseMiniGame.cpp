@@ -2,7 +2,6 @@
 #include "MiniGame/BaseMiniGame.h"
 
 #include "EngineGlobals.h"
-#include "Game.h"
 #include "Interface/HintMenu.h"
 #include "Profiles/UserInfo.h"
 

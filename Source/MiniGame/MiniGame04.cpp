@@ -2,7 +2,6 @@
 #include "MiniGame/MiniGame04.h"
 
 #include "EngineGlobals.h"
-#include "Game.h"
 #include "Interface/HintMenu.h"
 
 #include <dvkgame/StaticObject3D.h>

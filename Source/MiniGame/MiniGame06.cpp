@@ -2,7 +2,6 @@
 #include "MiniGame/MiniGame06.h"
 
 #include "EngineGlobals.h"
-#include "Game.h"
 #include "Interface/HintMenu.h"
 #include "Roliki/AnimXmlCache.h"
 #include "Roliki/RAAnimTransform.h"

@@ -2,7 +2,6 @@
 #include "MiniGame/MiniGame08.h"
 
 #include "EngineGlobals.h"
-#include "Game.h"
 #include "Interface/HintMenu.h"
 
 #include <dvkgame/GameSoundSystem.h>

@@ -2,7 +2,6 @@
 #include "MiniGame/MiniGame18.h"
 
 #include "EngineGlobals.h"
-#include "Game.h"
 #include "Interface/HintMenu.h"
 #include "MiniGame/ShardMasks.h"
 #include "Objects/RORain.h"

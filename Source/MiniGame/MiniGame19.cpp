@@ -2,7 +2,6 @@
 #include "MiniGame/MiniGame19.h"
 
 #include "EngineGlobals.h"
-#include "Game.h"
 #include "Interface/HintMenu.h"
 
 #include <dvkcore/Mesh.h>

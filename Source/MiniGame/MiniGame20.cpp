@@ -2,7 +2,6 @@
 #include "MiniGame/MiniGame20.h"
 
 #include "EngineGlobals.h"
-#include "Game.h"
 #include "Interface/HintMenu.h"
 #include "Objects/ROMoveTexture.h"
 

@@ -2,7 +2,6 @@
 #include "MiniGame/MiniGame22.h"
 
 #include "EngineGlobals.h"
-#include "Game.h"
 #include "Interface/HintMenu.h"
 #include "MiniGame/Geometry.h"
 

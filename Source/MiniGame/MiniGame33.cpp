@@ -2,7 +2,6 @@
 #include "MiniGame/MiniGame33.h"
 
 #include "EngineGlobals.h"
-#include "Game.h"
 #include "Interface/HintMenu.h"
 
 #include <dvkcore/Mesh.h>

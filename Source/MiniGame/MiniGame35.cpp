@@ -2,7 +2,6 @@
 #include "MiniGame/MiniGame35.h"
 
 #include "EngineGlobals.h"
-#include "Game.h"
 #include "Interface/HintMenu.h"
 
 #include <dvkcore/DebugLog.h>

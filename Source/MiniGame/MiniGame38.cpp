@@ -2,7 +2,6 @@
 #include "MiniGame/MiniGame38.h"
 
 #include "EngineGlobals.h"
-#include "Game.h"
 #include "Interface/HintMenu.h"
 #include "MiniGame/Geometry.h"
 

@@ -2,7 +2,6 @@
 #include "MiniGame/MiniGame40.h"
 
 #include "EngineGlobals.h"
-#include "Game.h"
 #include "Interface/HintMenu.h"
 #include "MiniGame/Geometry.h"
 #include "Utilities.h"

@@ -2,7 +2,6 @@
 // Close Region action), the display flags and the developer command "win".
 #include "Regions/BaseRegion.h"
 
-#include "Game.h"
 #include "Interface/GamePanel.h"
 #include "Interface/HintMenu.h"
 #include "Logic/Logic.h"

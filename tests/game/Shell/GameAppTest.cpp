@@ -4,6 +4,7 @@
 
 #include "AppGlobals.h"
 #include "Game.h"
+#include "GameState.h"
 #include "IniFile.h"
 #include "TempDir.h"
 

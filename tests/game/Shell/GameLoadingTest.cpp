@@ -8,6 +8,7 @@
 #include "IniFile.h"
 #include "Interface/BookMenu.h"
 #include "Interface/GamePanel.h"
+#include "Interface/HintMenu.h"
 #include "Interface/MainMenu.h"
 #include "Interface/VideoMenu.h"
 #include "LoadProgress.h"
