@@ -3,7 +3,7 @@
 // attaches its regions and routes the logic and the object commands to them.
 #pragma once
 
-#include "Levels/BaseBack.h"
+#include "Back/BaseBack.h"
 
 #include <functional>
 #include <map>

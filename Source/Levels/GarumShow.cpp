@@ -1,7 +1,7 @@
 // The creature Garum's appearance: its clocks, the jolt, and the drawing of the creature and the disc.
 #include "Levels/GarumShow.h"
 
-#include "Levels/BaseBack.h"
+#include "Back/BaseBack.h"
 #include "Levels/LevelEffects.h"
 
 #include <dvkgame/StaticObject3D.h>

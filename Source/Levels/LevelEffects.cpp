@@ -1,8 +1,8 @@
 // Sounds, fragment bursts, draw states, the jolt and the stone light of the scripted levels and regions.
 #include "Levels/LevelEffects.h"
 
+#include "Back/BaseBack.h"
 #include "EngineGlobals.h"
-#include "Levels/BaseBack.h"
 #include "Objects/ROModelAnimatoinList.h"
 
 #include <dvkcore/RenderSystem.h>

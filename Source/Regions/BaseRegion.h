@@ -3,7 +3,7 @@
 // result of each frame to its level, closes with the reverse zoom and searches its own tasks for a hint.
 #pragma once
 
-#include "Levels/BaseBack.h"
+#include "Back/BaseBack.h"
 
 #include <dvkmath/dvkmath.h>
 

@@ -4,9 +4,9 @@
 // Beside each, a bare reference doing the same kind of work without the engine: TinyXML reading the same
 // scene file into plain structs (with tinygltf parsing the same model files on a first visit), and bare GL
 // drawing the same quads in one call with a plain pick test; each is checked to have found every object.
+#include "Back/BaseBack.h"
 #include "BareGl.h"
 #include "EngineGlobals.h"
-#include "Levels/BaseBack.h"
 
 #include <dvkcore/RenderSystem.h>
 #include <dvkgame/GameCore.h>

@@ -1,8 +1,8 @@
 // Fuzz target: a scene file with its _anim and _path companions, read from arbitrary bytes, loads or is
 // refused without a crash, and a loaded scene releases cleanly. The models are the demo's own.
+#include "Back/BaseBack.h"
 #include "EngineGlobals.h"
 #include "FuzzFiles.h"
-#include "Levels/BaseBack.h"
 
 #include <dvkcore/DebugLog.h>
 #include <dvkgame/GameCore.h>

@@ -2,11 +2,11 @@
 // a game panel, a hint box, a dialog player and a mini-game that record what the scene asks of them.
 #pragma once
 
+#include "Back/BaseBack.h"
 #include "Common/Actions.h"
 #include "EngineGlobals.h"
 #include "Interface/GamePanel.h"
 #include "Interface/HintMenu.h"
-#include "Levels/BaseBack.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/Logic.h"
 #include "MiniGame/BaseMiniGame.h"

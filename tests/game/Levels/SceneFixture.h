@@ -3,9 +3,9 @@
 // calls of its hooks, and effect-object doubles registered in the factory.
 #pragma once
 
+#include "Back/BaseBack.h"
 #include "EngineGlobals.h"
 #include "Interface/GamePanel.h"
-#include "Levels/BaseBack.h"
 #include "Objects/AnimObjectFactory.h"
 #include "Profiles/UserInfo.h"
 

@@ -3,8 +3,8 @@
 // recorded, and the sounds it plays through the game core's sound system.
 #pragma once
 
+#include "Back/BaseBack.h"
 #include "EngineGlobals.h"
-#include "Levels/BaseBack.h"
 #include "Profiles/UserInfo.h"
 
 #include <dvkcore/DebugLog.h>

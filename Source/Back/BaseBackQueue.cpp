@@ -1,10 +1,10 @@
 // The scene's activity queue: long activities (mini-game, camera move, pause, item-found window, dialog,
 // path, hint zoom, fades, message box) run one after another; two counters tell the panel and the
 // picking that the scene is busy.
+#include "Back/BaseBack.h"
 #include "EngineGlobals.h"
 #include "Interface/GamePanel.h"
 #include "Interface/HintMenu.h"
-#include "Levels/BaseBack.h"
 #include "Logic/BaseEpisod.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "Personages/DialogPersonag.h"

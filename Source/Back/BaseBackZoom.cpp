@@ -1,6 +1,6 @@
 // The scene's camera zoom: the scene matrix scaled and shifted about a point while the panel's zoom
 // frame fades in and resizes, and the camera reveal of listed objects while the view moves back out.
-#include "Levels/BaseBack.h"
+#include "Back/BaseBack.h"
 #include "Logic/BaseEpisod.h"
 
 #include <dvkgame/ParticleSystem.h>

@@ -1,10 +1,10 @@
 // The scene base's life cycle: construction, release, loading a scene, attaching it to an episode and
 // starting it from the saved state in the current profile.
-#include "Levels/BaseBack.h"
+#include "Back/BaseBack.h"
 
+#include "Back/BaseBackLog.h"
 #include "EngineGlobals.h"
 #include "Interface/GamePanel.h"
-#include "Levels/BaseBackLog.h"
 #include "Profiles/UserInfo.h"
 #include "Utilities.h"
 

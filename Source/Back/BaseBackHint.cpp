@@ -1,7 +1,7 @@
 // The hint search stages shared by levels and regions: the open tasks of a scene that the player can do
 // now, collected by kind, and the random pick among them.
+#include "Back/BaseBack.h"
 #include "Common/PredmetInfo.h"
-#include "Levels/BaseBack.h"
 #include "Logic/Logic.h"
 #include "Profiles/UserInfo.h"
 #include "Utilities.h"

@@ -1,6 +1,6 @@
 // The scene base's operations that the levels and regions give their behaviour to; here each does the
 // least: nothing or no result.
-#include "Levels/BaseBack.h"
+#include "Back/BaseBack.h"
 
 // Hint search and item drag: nothing is found or dropped.
 bool CBaseBack::SearchHint()

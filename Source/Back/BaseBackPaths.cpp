@@ -1,7 +1,7 @@
 // Path objects: sets of render objects moved along the path groups of the scene's _path companion,
 // started and stopped by the story, either on their own or as waited activities of the scene.
-#include "Levels/BaseBack.h"
-#include "Levels/BaseBackLog.h"
+#include "Back/BaseBack.h"
+#include "Back/BaseBackLog.h"
 #include "Objects/SceneFiles.h"
 
 #include <dvkcore/DebugLog.h>

@@ -1,9 +1,9 @@
 // The scene's two full-screen overlays (dim and fade), the alpha fades of single objects and the
 // scene's developer keys.
 #include "AppConfig.h"
+#include "Back/BaseBack.h"
 #include "Common/SplitString.h"
 #include "EngineGlobals.h"
-#include "Levels/BaseBack.h"
 #include "MiniGame/BaseMiniGame.h"
 
 #include <dvkcore/InputSystem.h>

@@ -1,10 +1,10 @@
 // The scene base per frame: updating and picking the render objects, drawing them in two layers,
 // device resources, the property operations by index and name, and the three sound managers.
 #include "AppConfig.h"
+#include "Back/BaseBack.h"
 #include "Common/ScenePick.h"
 #include "EngineGlobals.h"
 #include "Interface/GamePanel.h"
-#include "Levels/BaseBack.h"
 #include "MiniGame/BaseMiniGame.h"
 
 #include <dvkcore/InputSystem.h>

@@ -1,7 +1,7 @@
 // The scene object operations of the commands and conditions: visible, pickable, update, render-2D and
 // top layer by name or by numbered pattern, each change kept in the saved state; the routed forms
 // pass to the parent scene.
-#include "Levels/BaseBack.h"
+#include "Back/BaseBack.h"
 
 #include <dvkgame/BaseGeometryObject.h>
 #include <dvkgame/TriangleObject3D.h>

@@ -1,7 +1,7 @@
 // The scene's logic runner: an event's entry in the episode's tables, its variants and conditions, the
 // reference counter, and the code hook of the level or region class.
+#include "Back/BaseBack.h"
 #include "Interface/GamePanel.h"
-#include "Levels/BaseBack.h"
 #include "Logic/BaseEpisod.h"
 #include "Profiles/UserInfo.h"
 

@@ -1,8 +1,8 @@
 // Mouse dispatch of a scene: the hover and click event chains of the object under the cursor, the cursor
 // shape of its kind, and the taking of objects and pieces with the episode's consent; the hint tests.
+#include "Back/BaseBack.h"
+#include "Back/BaseBackLog.h"
 #include "Interface/GamePanel.h"
-#include "Levels/BaseBack.h"
-#include "Levels/BaseBackLog.h"
 #include "Logic/BaseEpisod.h"
 
 #include <dvkcore/DebugLog.h>

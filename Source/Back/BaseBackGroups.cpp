@@ -1,7 +1,7 @@
 // The scene's logic groups as tasks: hiding and showing them at the start in line with the episode's task
 // state, opening, deleting and showing tasks, the look-ups by name and render index, and the hint counts.
+#include "Back/BaseBack.h"
 #include "Interface/GamePanel.h"
-#include "Levels/BaseBack.h"
 #include "Logic/BaseEpisod.h"
 #include "Profiles/EpisodState.h"
 #include "Profiles/UserInfo.h"

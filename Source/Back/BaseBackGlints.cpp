@@ -1,7 +1,7 @@
 // Zone glints over open task objects, pulsing highlight meshes over push hot spots, the panel
 // characters' tips, the alpha of the camera-reveal list and the hint zoom onto an object.
+#include "Back/BaseBack.h"
 #include "EngineGlobals.h"
-#include "Levels/BaseBack.h"
 #include "Logic/Logic.h"
 
 #include <dvkcore/RenderSystem.h>

@@ -1,7 +1,7 @@
 // The scene's command interpreter: one SAction dispatched by verb and type to the scene, its episode, the
 // game panel and the activity queue, and the list of commands that wait for their delay.
+#include "Back/BaseBack.h"
 #include "Interface/GamePanel.h"
-#include "Levels/BaseBack.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/Logic.h"
 #include "MiniGame/BaseMiniGame.h"

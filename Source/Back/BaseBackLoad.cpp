@@ -1,8 +1,8 @@
 // The scene base's loading: the scene file with its render objects and logic groups, the animated
 // objects of its _anim companion, the static models and the pick meshes.
+#include "Back/BaseBack.h"
+#include "Back/BaseBackLog.h"
 #include "EngineGlobals.h"
-#include "Levels/BaseBack.h"
-#include "Levels/BaseBackLog.h"
 #include "Objects/AnimObjectFactory.h"
 #include "Objects/SceneFiles.h"
 #include "Profiles/ObjectState.h"

@@ -3,9 +3,9 @@
 // updates, draws and picks the objects, and keeps each object change in the profile.
 #pragma once
 
+#include "Back/BackRecords.h"
 #include "Common/Actions.h"
 #include "Common/BackStateRecords.h"
-#include "Levels/BackRecords.h"
 #include "Profiles/ObjectState.h"
 #include "SoundManagers.h"
 

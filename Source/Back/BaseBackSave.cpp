@@ -1,7 +1,7 @@
 // The scene base's per-object saved state in the current profile: one accessor call per field and
 // action, by render-object index or by name, the whole-record and scene operations, and the visit
 // counters of the episode state.
-#include "Levels/BaseBack.h"
+#include "Back/BaseBack.h"
 #include "Profiles/UserInfo.h"
 
 #include <dvkgame/BaseGeometryObject.h>
