@@ -314,3 +314,13 @@ int CBaseBack::FindObjectByEitherName(const std::wstring& name) const
         return it->second;
     return -1;
 }
+
+CStoryServices& CBaseBack::Story() const
+{
+    if (!mStory || mStoryEpisode != mEpisode)
+    {
+        mStory = MakeStoryServices(mEpisode);
+        mStoryEpisode = mEpisode;
+    }
+    return *mStory;
+}

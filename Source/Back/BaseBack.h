@@ -6,6 +6,7 @@
 #include "Back/BackRecords.h"
 #include "Common/Actions.h"
 #include "Common/BackStateRecords.h"
+#include "Common/StoryServices.h"
 #include "Profiles/ObjectState.h"
 #include "SoundManagers.h"
 
@@ -468,7 +469,7 @@ class CBaseBack : public dvkgame::CBaseObject, public CSoundManagers
     static const SSimpleTaskState* FindOpenSimpleTask(const wchar_t* kind, const std::wstring& name);
     static const STaskState* FindOpenComplexTask(const wchar_t* kind, const std::wstring& name);
     // The logic's record of a push item, null when the logic does not list it.
-    static const SPredmetInfo* FindPushItem(const std::wstring& item);
+    const SPredmetInfo* FindPushItem(const std::wstring& item) const;
 
     // The developer word "win" of levels and regions: with a mini-game at the front of the activity
     // queue, ends it as won and finishes that state; false for another word or another state.
@@ -556,7 +557,12 @@ class CBaseBack : public dvkgame::CBaseObject, public CSoundManagers
     // The visual of a simple or complex logic object of the reveal list, each given the alpha.
     void ForEachRevealVisual(const SCameraReveal& reveal, const std::function<void(SBackObject&)>& visit);
 
+    // The story services of the attached episode, made again whenever mEpisode has changed.
+    CStoryServices& Story() const;
+
     CBaseEpisod* mEpisode = nullptr;
+    mutable std::unique_ptr<CStoryServices> mStory;
+    mutable CBaseEpisod* mStoryEpisode = nullptr;
     CBaseBack* mParent = nullptr;
     int mActiveCount = 0;
     int mBusyCount = 0;

@@ -1,9 +1,8 @@
 // The scene's command interpreter: one SAction dispatched by verb and type to the scene, its episode, the
 // game panel and the activity queue, and the list of commands that wait for their delay.
 #include "Back/BaseBack.h"
+#include "Common/StoryServices.h"
 #include "Interface/GamePanel.h"
-#include "Logic/BaseEpisod.h"
-#include "Logic/Logic.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "Objects/AnimObject3D.h"
 #include "Objects/ROAnimModelLoop.h"
@@ -84,7 +83,7 @@ void CBaseBack::RunVisibleCommand(const SAction& a)
         if (!a.par2.empty())
         {
             if (mEpisode)
-                mEpisode->SetObjectPickable(a.par2, a.par3, a.par1, a.par_i1);
+                Story().SetObjectPickable(a.par2, a.par3, a.par1, a.par_i1);
         }
         else if (!a.par3.empty())
             SetObjectPickable(a.par3, a.par1, a.par_i1);
@@ -95,7 +94,7 @@ void CBaseBack::RunVisibleCommand(const SAction& a)
         if (!a.par3.empty())
         {
             if (mEpisode)
-                mEpisode->SetObjectVisible(a.par3, a.par4, a.par1, a.par_i1, a.par2, a.par_i2);
+                Story().SetObjectVisible(a.par3, a.par4, a.par1, a.par_i1, a.par2, a.par_i2);
         }
         else if (!a.par4.empty())
             SetObjectVisible(a.par4, a.par1, a.par_i1, a.par2, a.par_i2);
@@ -129,13 +128,13 @@ void CBaseBack::RunOpenCommand(const SAction& a)
     switch (a.type)
     {
     case EActionType::Sadanie_simple:
-        mEpisode->OpenSimpleTask(a.par1, a.par2, a.key_tips, a.par3);
+        Story().OpenSimpleTask(a.par1, a.par2, a.key_tips, a.par3);
         break;
     case EActionType::Sadanie_complex:
-        mEpisode->AddComplexObject(a.par1, a.par2, a.key_tips, a.par3);
+        Story().AddComplexObject(a.par1, a.par2, a.key_tips, a.par3);
         break;
     case EActionType::TabBook:
-        mEpisode->AddBookTab(a.par1);
+        Story().AddBookTab(a.par1);
         break;
     default:
         break;
@@ -148,11 +147,11 @@ void CBaseBack::RunAddCommand(const SAction& a)
         return;
     if (a.par2 == L"predmet_menu")
     {
-        mEpisode->GivePredmet(a.par1);
+        Story().GivePredmet(a.par1);
         QueueGiveItem(a.par1);
     }
     else
-        mEpisode->AddPredmet(a.par1, a.par2);
+        Story().AddPredmet(a.par1, a.par2);
 }
 
 void CBaseBack::RunDeleteCommand(const SAction& a)
@@ -161,11 +160,11 @@ void CBaseBack::RunDeleteCommand(const SAction& a)
     {
     case EActionType::Sadanie_simple:
         if (mEpisode)
-            mEpisode->DeleteSimpleTask(a.par1, a.par2);
+            Story().DeleteSimpleTask(a.par1, a.par2);
         break;
     case EActionType::Sadanie_complex:
         if (mEpisode)
-            mEpisode->DeleteComplexTask(a.par1, a.par2);
+            Story().DeleteComplexTask(a.par1, a.par2);
         break;
     case EActionType::Predmet:
         if (gGamePanel)
@@ -188,7 +187,7 @@ void CBaseBack::RunRunCommand(const SAction& a, ELogicPhase phase)
         if (!a.par1.empty())
         {
             if (mEpisode)
-                mEpisode->ClearVisited(a.par1, a.par2);
+                Story().ClearVisited(a.par1, a.par2);
         }
         else if (!a.par2.empty())
             MarkEndStep(a.par2);
@@ -204,13 +203,13 @@ void CBaseBack::RunRunCommand(const SAction& a, ELogicPhase phase)
         break;
     case EActionType::Action:
         if (mEpisode)
-            mEpisode->RunBackEvent(a.par2, a.par3, a.par1, phase);
+            Story().RunBackEvent(a.par2, a.par3, a.par1, phase);
         break;
     case EActionType::ActionE:
         if (!a.par2.empty())
         {
             if (mEpisode)
-                mEpisode->RunBackLogic(a.par2, a.par3, a.par1, phase);
+                Story().RunBackLogic(a.par2, a.par3, a.par1, phase);
         }
         else if (!a.par3.empty())
             RunRegionLogic(a.par3, a.par1, phase);
@@ -221,7 +220,7 @@ void CBaseBack::RunRunCommand(const SAction& a, ELogicPhase phase)
         if (!a.par1.empty())
         {
             if (mEpisode)
-                mEpisode->MarkVisited(a.par1, a.par2);
+                Story().MarkVisited(a.par1, a.par2);
         }
         else if (!a.par2.empty())
             MarkVisited(a.par2);
@@ -274,7 +273,7 @@ void CBaseBack::RunRunCommand(const SAction& a, ELogicPhase phase)
 
 void CBaseBack::StartMiniGameCommand(const std::wstring& name)
 {
-    mMiniGame = gLogic ? gLogic->FindMiniGame(name) : nullptr;
+    mMiniGame = Story().IsPresent() ? Story().FindMiniGame(name) : nullptr;
     if (!mMiniGame)
         return;
     mMiniGame->Load(3);
@@ -338,7 +337,7 @@ void CBaseBack::RunUpdateCommand(const SAction& a)
     if (!a.par2.empty())
     {
         if (mEpisode)
-            mEpisode->SetObjectUpdate(a.par2, a.par3, a.par1, a.par_i1);
+            Story().SetObjectUpdate(a.par2, a.par3, a.par1, a.par_i1);
     }
     else if (!a.par3.empty())
         SetObjectUpdate(a.par3, a.par1, a.par_i1);
@@ -353,7 +352,7 @@ void CBaseBack::RunVisibleMaskCommand(const SAction& a)
         if (!a.par2.empty())
         {
             if (mEpisode)
-                mEpisode->SetPickableByMask(a.par2, a.par3, a.par1, a.par_i1, a.par_i2, a.par_i3);
+                Story().SetPickableByMask(a.par2, a.par3, a.par1, a.par_i1, a.par_i2, a.par_i3);
         }
         else if (!a.par3.empty())
             SetPickableByMask(a.par3, a.par1, a.par_i1, a.par_i2, a.par_i3);
@@ -365,8 +364,8 @@ void CBaseBack::RunVisibleMaskCommand(const SAction& a)
         if (!a.par3.empty())
         {
             if (mEpisode)
-                mEpisode->SetVisibleByMask(a.par3, a.par4, a.par1, a.par_i1, a.par2, a.par_i2, a.par_i3,
-                                           a.par_i4);
+                Story().SetVisibleByMask(a.par3, a.par4, a.par1, a.par_i1, a.par2, a.par_i2, a.par_i3,
+                                         a.par_i4);
         }
         else if (!a.par4.empty())
             SetVisibleByMask(a.par4, a.par1, a.par_i1, a.par2, a.par_i2, a.par_i3, a.par_i4);
@@ -419,9 +418,9 @@ void CBaseBack::RunRenderCommand(const SAction& a)
         if (!mEpisode)
             return;
         if (render2D)
-            mEpisode->SetObjectRender2D(a.par2, a.par3, a.par1, a.par_i1);
+            Story().SetObjectRender2D(a.par2, a.par3, a.par1, a.par_i1);
         else
-            mEpisode->SetObjectTopRender(a.par2, a.par3, a.par1, a.par_i1);
+            Story().SetObjectTopRender(a.par2, a.par3, a.par1, a.par_i1);
     }
     else if (!a.par3.empty())
     {
@@ -441,9 +440,9 @@ void CBaseBack::RunTextTipsCommand(const SAction& a)
     if (!mEpisode)
         return;
     if (a.type == EActionType::Sadanie_simple)
-        mEpisode->SetSimpleTaskTips(a.par1, a.par2, a.key_tips);
+        Story().SetSimpleTaskTips(a.par1, a.par2, a.key_tips);
     else if (a.type == EActionType::Sadanie_complex)
-        mEpisode->SetComplexTaskTips(a.par1, a.par2, a.key_tips);
+        Story().SetComplexTaskTips(a.par1, a.par2, a.key_tips);
 }
 
 void CBaseBack::RunDueCommands(float dt)

@@ -1,8 +1,8 @@
 // Zone glints over open task objects, pulsing highlight meshes over push hot spots, the panel
 // characters' tips, the alpha of the camera-reveal list and the hint zoom onto an object.
 #include "Back/BaseBack.h"
+#include "Common/StoryServices.h"
 #include "EngineGlobals.h"
-#include "Logic/Logic.h"
 
 #include <dvkcore/RenderSystem.h>
 #include <dvkgame/BaseParamInitEmiter.h>
@@ -424,27 +424,27 @@ namespace
 {
 
 // Plays "I_Info" and speaks the text through the panel characters.
-void SpeakTip(CBaseBack& back, const wchar_t* dialog, const wchar_t* text)
+void SpeakTip(CBaseBack& back, dvkgame::CDialogManager& dialogs, const wchar_t* dialog, const wchar_t* text)
 {
     back.PlaySound(L"I_Info", 1.0f, 0.0f, 1);
-    gPanelDialogManager->StartDialog(dialog, text);
+    dialogs.StartDialog(dialog, text);
 }
 
 } // namespace
 
 void CBaseBack::ShowTipString(const std::wstring& text)
 {
-    if (gPanelDialogManager && !text.empty())
-        SpeakTip(*this, L"tips2_gp", text.c_str());
+    if (Story().GetPanelDialogManager() && !text.empty())
+        SpeakTip(*this, *Story().GetPanelDialogManager(), L"tips2_gp", text.c_str());
 }
 
 void CBaseBack::ShowTextTip(const std::wstring& key, const std::wstring& section)
 {
-    if (!gPanelDialogManager)
+    if (!Story().GetPanelDialogManager())
         return;
     if (key.empty())
     {
-        SpeakTip(*this, L"tips_gp", nullptr);
+        SpeakTip(*this, *Story().GetPanelDialogManager(), L"tips_gp", nullptr);
         return;
     }
     dvkgame::CTextManager* texts = gGameCore ? gGameCore->GetTextManager() : nullptr;
@@ -452,7 +452,7 @@ void CBaseBack::ShowTextTip(const std::wstring& key, const std::wstring& section
         return;
     const std::wstring& text = texts->GetText(section.c_str(), key.c_str());
     if (!text.empty())
-        SpeakTip(*this, L"tips2_gp", text.c_str());
+        SpeakTip(*this, *Story().GetPanelDialogManager(), L"tips2_gp", text.c_str());
 }
 
 void CBaseBack::ShowCharacterTip(const std::wstring& key)
@@ -462,11 +462,11 @@ void CBaseBack::ShowCharacterTip(const std::wstring& key)
 
 void CBaseBack::ShowItemHintTip(const std::wstring& item)
 {
-    if (!gPanelDialogManager || !gLogic)
+    if (!Story().GetPanelDialogManager() || !Story().IsPresent())
         return;
-    const std::wstring& hint = gLogic->GetPredmetLevelHint(item);
+    const std::wstring& hint = Story().GetPredmetLevelHint(item);
     if (!hint.empty())
-        SpeakTip(*this, L"tips_gp", hint.c_str());
+        SpeakTip(*this, *Story().GetPanelDialogManager(), L"tips_gp", hint.c_str());
 }
 
 void CBaseBack::ShowHintObject(int index)

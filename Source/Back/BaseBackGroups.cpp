@@ -1,8 +1,8 @@
 // The scene's logic groups as tasks: hiding and showing them at the start in line with the episode's task
 // state, opening, deleting and showing tasks, the look-ups by name and render index, and the hint counts.
 #include "Back/BaseBack.h"
+#include "Common/StoryServices.h"
 #include "Interface/GamePanel.h"
-#include "Logic/BaseEpisod.h"
 #include "Profiles/EpisodState.h"
 #include "Profiles/UserInfo.h"
 
@@ -209,7 +209,7 @@ void CBaseBack::ShowComplexGroup(const std::wstring& kind, std::vector<SLogicCom
 void CBaseBack::OpenSimpleTask(const std::wstring& kind, const std::wstring& name, const std::wstring& mode)
 {
     if (mEpisode)
-        mEpisode->RequestCounterUpdate();
+        Story().RequestCounterUpdate();
     const std::wstring fade = FadeModeOf(mode);
     std::vector<SLogicObject>* group = nullptr;
     SLogicObject* object = nullptr;
@@ -240,7 +240,7 @@ void CBaseBack::OpenComplexTask(const std::wstring& kind, const std::wstring& na
 {
     const std::wstring fade = FadeModeOf(mode);
     if (mEpisode)
-        mEpisode->RequestCounterUpdate();
+        Story().RequestCounterUpdate();
     std::vector<SLogicComplex>* group = nullptr;
     SLogicComplex* complex = nullptr;
     if (!FindComplexObject(kind, name, group, complex))
@@ -289,7 +289,7 @@ void CBaseBack::DecRegionCounter()
 void CBaseBack::DeleteSimpleTask(const std::wstring& kind, const std::wstring& name)
 {
     if (mEpisode)
-        mEpisode->RequestCounterUpdate();
+        Story().RequestCounterUpdate();
     std::vector<SLogicObject>* group = nullptr;
     SLogicObject* object = nullptr;
     if (!FindSimpleObject(kind, name, group, object))
@@ -306,7 +306,7 @@ void CBaseBack::DeleteSimpleTask(const std::wstring& kind, const std::wstring& n
 void CBaseBack::DeleteComplexTask(const std::wstring& kind, const std::wstring& name)
 {
     if (mEpisode)
-        mEpisode->RequestCounterUpdate();
+        Story().RequestCounterUpdate();
     std::vector<SLogicComplex>* group = nullptr;
     SLogicComplex* complex = nullptr;
     if (!FindComplexObject(kind, name, group, complex))

@@ -2,7 +2,7 @@
 // now, collected by kind, and the random pick among them.
 #include "Back/BaseBack.h"
 #include "Common/PredmetInfo.h"
-#include "Logic/Logic.h"
+#include "Common/StoryServices.h"
 #include "Profiles/UserInfo.h"
 #include "Utilities.h"
 
@@ -29,11 +29,11 @@ const STaskState* CBaseBack::FindOpenComplexTask(const wchar_t* kind, const std:
     return task;
 }
 
-const SPredmetInfo* CBaseBack::FindPushItem(const std::wstring& item)
+const SPredmetInfo* CBaseBack::FindPushItem(const std::wstring& item) const
 {
-    if (!gLogic)
+    if (!Story().IsPresent())
         return nullptr;
-    const CLogic::PredmetMap& items = gLogic->GetPushPredmets();
+    const PredmetTable& items = Story().GetPushPredmets();
     auto it = items.find(item);
     return it == items.end() ? nullptr : &it->second;
 }

@@ -1,8 +1,8 @@
 // The scene's logic runner: an event's entry in the episode's tables, its variants and conditions, the
 // reference counter, and the code hook of the level or region class.
 #include "Back/BaseBack.h"
+#include "Common/StoryServices.h"
 #include "Interface/GamePanel.h"
-#include "Logic/BaseEpisod.h"
 #include "Profiles/UserInfo.h"
 
 #include <plat/wstr.h>
@@ -140,20 +140,20 @@ bool CBaseBack::TestLogicCondition(const SActionIf& c, SActionEntry& entry)
         {
         case EActionIfType::ObjTri:
             if (!c.par2.empty())
-                return value(episode && mEpisode->IsObjectPickable(c.par2, c.par3, c.par1));
+                return value(episode && Story().IsObjectPickable(c.par2, c.par3, c.par1));
             if (!c.par3.empty())
                 return value(IsObjectPickable(c.par3, c.par1));
             return value(IsObjectPickable(c.par1));
         case EActionIfType::Obj:
             if (!c.par2.empty())
-                return value(episode && mEpisode->IsObjectVisible(c.par2, c.par3, c.par1));
+                return value(episode && Story().IsObjectVisible(c.par2, c.par3, c.par1));
             if (!c.par3.empty())
                 return value(IsObjectVisible(c.par3, c.par1));
             return value(IsObjectVisible(c.par1));
         case EActionIfType::Sadanie_simple:
-            return value(episode && mEpisode->IsSimpleTaskVisible(c.par1, c.par2));
+            return value(episode && Story().IsSimpleTaskVisible(c.par1, c.par2));
         case EActionIfType::Sadanie_complex:
-            return value(episode && mEpisode->IsComplexTaskVisible(c.par1, c.par2));
+            return value(episode && Story().IsComplexTaskVisible(c.par1, c.par2));
         default:
             return true;
         }
@@ -161,9 +161,9 @@ bool CBaseBack::TestLogicCondition(const SActionIf& c, SActionEntry& entry)
         switch (c.type)
         {
         case EActionIfType::Sadanie_simple:
-            return value(episode && mEpisode->IsSimpleTaskOpen(c.par1, c.par2));
+            return value(episode && Story().IsSimpleTaskOpen(c.par1, c.par2));
         case EActionIfType::Sadanie_complex:
-            return value(episode && mEpisode->IsComplexTaskOpen(c.par1, c.par2));
+            return value(episode && Story().IsComplexTaskOpen(c.par1, c.par2));
         default:
             return true;
         }
@@ -171,9 +171,9 @@ bool CBaseBack::TestLogicCondition(const SActionIf& c, SActionEntry& entry)
         switch (c.type)
         {
         case EActionIfType::Sadanie_simple:
-            return value(episode && mEpisode->IsSimpleTaskDeleted(c.par1, c.par2));
+            return value(episode && Story().IsSimpleTaskDeleted(c.par1, c.par2));
         case EActionIfType::Sadanie_complex:
-            return value(episode && mEpisode->IsComplexTaskDeleted(c.par1, c.par2));
+            return value(episode && Story().IsComplexTaskDeleted(c.par1, c.par2));
         default:
             return true;
         }
@@ -184,7 +184,7 @@ bool CBaseBack::TestLogicCondition(const SActionIf& c, SActionEntry& entry)
     case EActionIfName::CountRestKus:
         if (c.type != EActionIfType::Sadanie_complex)
             return true;
-        return episode && mEpisode->CountRestKus(c.par1, c.par2, c.par_i1);
+        return episode && Story().CountRestKus(c.par1, c.par2, c.par_i1);
     case EActionIfName::Cursor:
         if (c.type != EActionIfType::Predmet || !gGamePanel)
             return true;
@@ -195,7 +195,7 @@ bool CBaseBack::TestLogicCondition(const SActionIf& c, SActionEntry& entry)
         if (c.type != EActionIfType::Obj)
             return true;
         if (!c.par2.empty())
-            return value(episode && mEpisode->IsObjectUpdated(c.par2, c.par3, c.par1));
+            return value(episode && Story().IsObjectUpdated(c.par2, c.par3, c.par1));
         if (!c.par3.empty())
             return value(IsObjectUpdated(c.par3, c.par1));
         return value(IsObjectUpdated(c.par1));

@@ -2,8 +2,8 @@
 // shape of its kind, and the taking of objects and pieces with the episode's consent; the hint tests.
 #include "Back/BaseBack.h"
 #include "Back/BaseBackLog.h"
+#include "Common/StoryServices.h"
 #include "Interface/GamePanel.h"
-#include "Logic/BaseEpisod.h"
 
 #include <dvkcore/DebugLog.h>
 #include <dvkgame/BaseParamInitEmiter.h>
@@ -41,7 +41,7 @@ void CBaseBack::PlayInterfaceSound(const wchar_t* name)
 
 int CBaseBack::RunEpisodeLogic(const std::wstring& event)
 {
-    return mEpisode ? mEpisode->RunLogic(event, ELogicPhase::Run) : 1;
+    return mEpisode ? Story().RunLogic(event, ELogicPhase::Run) : 1;
 }
 
 const std::wstring& CBaseBack::TriangleNameAt(int index)
@@ -228,7 +228,7 @@ int CBaseBack::PickSimpleObject(int index, const std::wstring& kind, const std::
         }
         if (RunEpisodeLogic(L"del_push_" + name) == 0)
             return 0;
-        mEpisode->SetObjectTaken(kind, name);
+        Story().SetObjectTaken(kind, name);
         if (gGamePanel)
             gGamePanel->ReleaseCursorItem(2);
         MarkPushDone(index);
@@ -245,10 +245,10 @@ int CBaseBack::PickSimpleObject(int index, const std::wstring& kind, const std::
         return 0;
     if (RunEpisodeLogic(L"del_" + kind + L"_" + name) == 0)
         return 0;
-    mEpisode->SetObjectTaken(kind, name);
+    Story().SetObjectTaken(kind, name);
     if (find)
     {
-        mEpisode->GivePredmet(name);
+        Story().GivePredmet(name);
         QueueGiveItem(name);
         MarkObjectDone(index);
         RemoveObjectGlint(index, 0);
@@ -300,7 +300,7 @@ int CBaseBack::PickComplexPiece(int index, const std::wstring& kind, const std::
             return 0;
         }
         const int num = piece->mNum;
-        if (!mEpisode->CanTakeKusok(kind, name, num))
+        if (!Story().CanTakeKusok(kind, name, num))
             return 0;
         if (RunLogic(L"del_" + TriangleNameAt(index), ELogicPhase::Run) == 0)
             return 0;
@@ -309,7 +309,7 @@ int CBaseBack::PickComplexPiece(int index, const std::wstring& kind, const std::
         if (IsLastPieceLeft(kind, name, index) && RunEpisodeLogic(L"del_find_" + name) == 0)
             return 0;
         SBackObject* object = ObjectAt(index);
-        mEpisode->TakeKusok(kind, name, num, object ? object->mVisual : nullptr);
+        Story().TakeKusok(kind, name, num, object ? object->mVisual : nullptr);
         // The events may have rebuilt the open list.
         if (FindPieceByIndex(index, pieceKind, complex, piece))
             RemoveOpenPiece(*complex, index);
@@ -341,7 +341,7 @@ int CBaseBack::PickComplexPiece(int index, const std::wstring& kind, const std::
         if (gGamePanel)
             gGamePanel->ReleaseCursorItem(2);
     }
-    mEpisode->TakeKusok(kind, name, num, nullptr);
+    Story().TakeKusok(kind, name, num, nullptr);
     if (FindPieceByIndex(index, pieceKind, complex, piece))
         RemoveOpenPiece(*complex, index);
     MarkObjectDone(index);
@@ -386,7 +386,7 @@ bool CBaseBack::CanTakeObject(int /*index*/, const std::wstring& kind, const std
 {
     if (kind != L"find" && kind != L"free" && kind != L"mouse" && kind != L"click" && kind != L"lupa")
         return true;
-    return !mEpisode || mEpisode->RunLogic(L"del_" + kind + L"_" + name, ELogicPhase::Test) != 0;
+    return !mEpisode || Story().RunLogic(L"del_" + kind + L"_" + name, ELogicPhase::Test) != 0;
 }
 
 bool CBaseBack::CanTakePiece(int index, const std::wstring& kind, const std::wstring& name)
@@ -398,14 +398,14 @@ bool CBaseBack::CanTakePiece(int index, const std::wstring& kind, const std::wst
     SLogicPiece* piece = nullptr;
     if (!FindPieceByIndex(index, pieceKind, complex, piece) || !mEpisode)
         return true;
-    if (kind == L"find" && !mEpisode->CanTakeKusok(kind, name, piece->mNum))
+    if (kind == L"find" && !Story().CanTakeKusok(kind, name, piece->mNum))
         return true;
     if (RunLogic(L"del_" + TriangleNameAt(index), ELogicPhase::Test) == 0)
         return false;
-    if (mEpisode->RunLogic(L"del_" + kind + L"_" + name + L"_kus", ELogicPhase::Test) == 0)
+    if (Story().RunLogic(L"del_" + kind + L"_" + name + L"_kus", ELogicPhase::Test) == 0)
         return false;
     if (IsLastPieceLeft(kind, name, index) &&
-        mEpisode->RunLogic(L"del_" + kind + L"_" + name, ELogicPhase::Test) == 0)
+        Story().RunLogic(L"del_" + kind + L"_" + name, ELogicPhase::Test) == 0)
         return false;
     return true;
 }

@@ -2,10 +2,10 @@
 // path, hint zoom, fades, message box) run one after another; two counters tell the panel and the
 // picking that the scene is busy.
 #include "Back/BaseBack.h"
+#include "Common/StoryServices.h"
 #include "EngineGlobals.h"
 #include "Interface/GamePanel.h"
 #include "Interface/HintMenu.h"
-#include "Logic/BaseEpisod.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "Personages/DialogPersonag.h"
 #include "Profiles/UserInfo.h"
@@ -325,7 +325,7 @@ void CBaseBack::UpdateGiveItemState(float dt, dvkgame::CMouseCursor* cursor)
     if (result == -1)
     {
         if (mEpisode && !mGiveItems.empty())
-            mEpisode->AddPredmet(mGiveItems.front(), L"p_menu");
+            Story().AddPredmet(mGiveItems.front(), L"p_menu");
     }
     else if (result == -2)
         FinishState(0);

@@ -1,7 +1,7 @@
 // The scene's camera zoom: the scene matrix scaled and shifted about a point while the panel's zoom
 // frame fades in and resizes, and the camera reveal of listed objects while the view moves back out.
 #include "Back/BaseBack.h"
-#include "Logic/BaseEpisod.h"
+#include "Common/StoryServices.h"
 
 #include <dvkgame/ParticleSystem.h>
 #include <dvkgame/StaticObject3D.h>
@@ -279,7 +279,7 @@ void CBaseBack::FinishCameraReveal()
             continue;
         const SBackObject* first = ObjectAt(complex->mPieces.front().mIndex);
         if (first && first->mKind == 1)
-            mEpisode->AddFindObjectToPanel(reveal.mName);
+            Story().AddFindObjectToPanel(reveal.mName);
     }
     mReveals.clear();
 }

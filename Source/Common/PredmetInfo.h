@@ -2,8 +2,10 @@
 #pragma once
 
 #include <dvkcore/Mesh.h>
+#include <plat/wstr.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,3 +25,7 @@ struct SFindPredmetInfo
     dvkcore::CMesh model;               // the whole item, model "F_" + name
     std::wstring TextPanel;             // resolved panel text
 };
+
+// The story's item tables by item name, in UTF-16 code-unit order.
+using PredmetTable = std::map<std::wstring, SPredmetInfo, plat::Utf16LessFn>;
+using FindPredmetTable = std::map<std::wstring, SFindPredmetInfo, plat::Utf16LessFn>;

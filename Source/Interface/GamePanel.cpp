@@ -2,11 +2,10 @@
 // frame (the form update with the menu, hint and diary buttons, the panel's own pass) and strip switching.
 #include "Interface/GamePanel.h"
 
+#include "Common/StoryServices.h"
 #include "EngineGlobals.h"
 #include "Interface/PredmetMenu.h"
 #include "Interface/ZadanieMenu.h"
-#include "Logic/BaseEpisod.h"
-#include "Logic/Logic.h"
 #include "Profiles/UserInfo.h"
 
 #include <dvkcore/DebugLog.h>
@@ -376,12 +375,12 @@ int CGamePanel::Update(float dt, dvkgame::CMouseCursor* cursor)
     SetVisibleIf(mMenuButton, 0);
     SetVisibleIf(mBookButton, 0);
     CGUIBaseObject::Update(dt, cursor);
-    if (mHintButton && mHintReady && mEpisod && mEpisod->CanUseHint())
+    if (mHintButton && mHintReady && mEpisod && Story().CanUseHint())
     {
         mHintButton->SetVisible(1);
         mHintButton->Update(dt, cursor);
         // A click that finds nothing to show leaves the button charged.
-        if (IsHintClicked() && mEpisod->SearchHint() == 1)
+        if (IsHintClicked() && Story().SearchHint() == 1)
             RestartHintTimer();
     }
     return 0;
@@ -394,13 +393,13 @@ void CGamePanel::UpdatePanel(float dt, dvkgame::CMouseCursor* cursor)
     if (idle && ((mSide == 0 && !AreAllFindItemsRemoved()) || (mSide == 1 && !AreAllPushItemsRemoved())))
         RequestSide(mSide);
     UpdateStripSlide(dt);
-    if (mMenuButton && mEpisod && mEpisod->CanLeave())
+    if (mMenuButton && mEpisod && Story().CanLeave())
     {
         mMenuButton->SetVisible(1);
         mMenuButton->Update(dt, cursor);
         if (mMenuButton->GetEvent() & kClicked)
         {
-            mEpisod->RequestPause();
+            Story().RequestPause();
             mMenuButton->ClearState();
         }
     }
@@ -446,12 +445,12 @@ void CGamePanel::UpdatePanel(float dt, dvkgame::CMouseCursor* cursor)
 
 void CGamePanel::UpdateBookButton(float dt, dvkgame::CMouseCursor* cursor)
 {
-    if (!mBookButton || !mEpisod || !mEpisod->CanOpenDiary())
+    if (!mBookButton || !mEpisod || !Story().CanOpenDiary())
         return;
     mBookButton->SetVisible(1);
     mBookButton->Update(dt, cursor);
     if (mBookButton->GetEvent() & kClicked)
-        mEpisod->OpenDiary();
+        Story().OpenDiary();
 }
 
 // ---------------------------------------------------------------- strip switching
@@ -543,9 +542,9 @@ bool CGamePanel::ShowPredmetMenu(const std::wstring& item)
     if (!mPredmetMenu || !mEpisod)
         return false;
     // Hidden objects that are no inventory item have nothing to show: no window, and nothing to log.
-    if (gLogic && gLogic->GetPushPredmets().count(item) == 0)
+    if (Story().IsPresent() && Story().GetPushPredmets().count(item) == 0)
         return false;
-    return mPredmetMenu->SetPredmet(item, mEpisod->IsReplacePredmet(item) ? 1 : 0);
+    return mPredmetMenu->SetPredmet(item, Story().IsReplacePredmet(item) ? 1 : 0);
 }
 
 int CGamePanel::UpdatePredmetMenu(float dt, dvkgame::CMouseCursor* cursor)
@@ -557,4 +556,14 @@ void CGamePanel::RenderPredmetMenu()
 {
     if (mPredmetMenu)
         mPredmetMenu->Render();
+}
+
+CStoryServices& CGamePanel::Story() const
+{
+    if (!mStory || mStoryEpisode != mEpisod)
+    {
+        mStory = MakeStoryServices(mEpisod);
+        mStoryEpisode = mEpisod;
+    }
+    return *mStory;
 }

@@ -4,6 +4,7 @@
 // scenes borrow. One instance, gGamePanel; the level drives its frame (docs/game-panel.md).
 #pragma once
 
+#include "Common/StoryServices.h"
 #include "Interface/GamePanelRecords.h"
 
 #include <dvkgame/GUIForm.h>
@@ -304,7 +305,12 @@ class CGamePanel : public dvkgame::CGUIForm
     std::wstring mHeldName;
     dvkmath::Mat4f mHeldMatrix;
     dvkcore::CMesh mHeldMesh;
+    // The story services of the episode, made again whenever mEpisod has changed.
+    CStoryServices& Story() const;
+
     CBaseEpisod* mEpisod = nullptr;
+    mutable std::unique_ptr<CStoryServices> mStory;
+    mutable CBaseEpisod* mStoryEpisode = nullptr;
     std::unique_ptr<dvkgame::CParticleSystem> mLevelParticles;
     std::unique_ptr<dvkgame::CParticleSystem> mRegionParticles;
     std::unique_ptr<dvkgame::CParticleSystem> mLevelGlints;

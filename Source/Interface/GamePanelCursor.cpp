@@ -1,10 +1,9 @@
 // The item held on the cursor (taking, following, drawing and giving it back), the cursor modes scenes
 // ask for, and the panel's hover and click handling: switch buttons, tooltips, taking an item and the
 // item-on-item events sent to the episode's logic.
+#include "Common/StoryServices.h"
 #include "EngineGlobals.h"
 #include "Interface/GamePanel.h"
-#include "Logic/BaseEpisod.h"
-#include "Logic/Logic.h"
 
 #include <dvkcore/InputSystem.h>
 #include <dvkcore/RenderSystem.h>
@@ -79,7 +78,7 @@ void CGamePanel::RenderCursorItem()
     if (mHeldName.empty() || !mCursorInWindow)
         return;
     const dvkmath::Vec3f h = PanelTranslationOf(mHeldMatrix);
-    if (mEpisod && mEpisod->OnItemDrag(mHeldName, {h.x - 50.0f, 249.0f, h.z + 60.0f}) != 0)
+    if (mEpisod && Story().OnItemDrag(mHeldName, {h.x - 50.0f, 249.0f, h.z + 60.0f}) != 0)
         return;
     DrawMesh(mHeldMesh, mHeldMatrix);
 }
@@ -114,9 +113,9 @@ void CGamePanel::TakeItemOnCursor(const std::wstring& item)
     ReleaseCursorItem(int(ECursorRelease::FlyBack));
     mHeldName = item;
     mHeldMesh.Release();
-    if (!gLogic)
+    if (!Story().IsPresent())
         return;
-    const auto& pushes = gLogic->GetPushPredmets();
+    const auto& pushes = Story().GetPushPredmets();
     const auto info = pushes.find(item);
     if (info == pushes.end())
         return;
@@ -128,7 +127,7 @@ void CGamePanel::TakeItemOnCursor(const std::wstring& item)
 void CGamePanel::NotifyItemDragEnd()
 {
     if (mEpisod)
-        mEpisod->OnItemDragEnd(mHeldName);
+        Story().OnItemDragEnd(mHeldName);
 }
 
 void CGamePanel::ReleaseCursorItem(int mode)
@@ -163,7 +162,7 @@ bool CGamePanel::TryPairEvents(const std::wstring& clicked, int phase)
     {
         if (phase == int(ELogicPhase::Run) && mHeldName.empty())
             return false;
-        if (mEpisod->HasLogic(event) && mEpisod->RunLogic(event, static_cast<ELogicPhase>(phase)) != 0)
+        if (Story().HasLogic(event) && Story().RunLogic(event, static_cast<ELogicPhase>(phase)) != 0)
             return true;
     }
     return false;
@@ -189,7 +188,7 @@ void CGamePanel::HandleMouse(float dt, dvkgame::CMouseCursor* cursor)
         button->Update(dt, cursor);
         if (button->GetEvent() & kClicked)
         {
-            if (!mEpisod || mEpisod->RunLogic(event, ELogicPhase::Run) != 0)
+            if (!mEpisod || Story().RunLogic(event, ELogicPhase::Run) != 0)
             {
                 if (RequestSide(1 - shown))
                     mSide = 1 - shown;
@@ -260,8 +259,8 @@ void CGamePanel::HandleMouse(float dt, dvkgame::CMouseCursor* cursor)
             if (mHeldName.empty())
             {
                 if (p.mInCell &&
-                    (!mEpisod || (mEpisod->RunLogic(L"gpanel_mc_" + name, ELogicPhase::Run) != 0 &&
-                                  mEpisod->RunLogic(L"gpanel_in_cursor_" + name, ELogicPhase::Run) != 0)))
+                    (!mEpisod || (Story().RunLogic(L"gpanel_mc_" + name, ELogicPhase::Run) != 0 &&
+                                  Story().RunLogic(L"gpanel_in_cursor_" + name, ELogicPhase::Run) != 0)))
                 {
                     mHeldName = name;
                     mHeldMesh = p.mMesh.Clone(2);
@@ -273,7 +272,7 @@ void CGamePanel::HandleMouse(float dt, dvkgame::CMouseCursor* cursor)
             {
                 if (mEpisod && p.mInCell)
                 {
-                    mEpisod->RunLogic(L"gpanel_mc_" + name, ELogicPhase::Run);
+                    Story().RunLogic(L"gpanel_mc_" + name, ELogicPhase::Run);
                     if (TryPairEvents(name, int(ELogicPhase::Run)))
                         ReleaseCursorItem(int(ECursorRelease::Restore));
                 }

@@ -1,9 +1,8 @@
 // Putting items on the panel's strips and taking them off, by name, at the call of the story logic and
 // the scene, and the Add and Remove commands that carry the changes out on a strip.
+#include "Common/StoryServices.h"
 #include "Interface/GamePanel.h"
 #include "Interface/PredmetMenu.h"
-#include "Logic/BaseEpisod.h"
-#include "Logic/Logic.h"
 #include "Profiles/UserInfo.h"
 #include "Utilities.h"
 
@@ -65,9 +64,9 @@ const SPanelCell& CGamePanel::PlaceAtOnce(int side, int item, int& place, int& c
 
 void CGamePanel::AddFindObject(const std::wstring& name, int flag)
 {
-    if (FindByName(mFindItems, name) >= 0 || !gLogic)
+    if (FindByName(mFindItems, name) >= 0 || !Story().IsPresent())
         return;
-    const auto& finds = gLogic->GetFindPredmets();
+    const auto& finds = Story().GetFindPredmets();
     const auto info = finds.find(name);
     if (info == finds.end())
     {
@@ -85,7 +84,7 @@ void CGamePanel::AddFindObject(const std::wstring& name, int flag)
     item.mText = info->second.TextPanel;
     if (item.mText.empty())
     {
-        const auto& pushes = gLogic->GetPushPredmets();
+        const auto& pushes = Story().GetPushPredmets();
         const auto push = pushes.find(name);
         if (push != pushes.end())
             item.mText = push->second.TextPanel;
@@ -298,9 +297,9 @@ void CGamePanel::AddSimpleObject(const std::wstring& name, const std::wstring& o
 
 void CGamePanel::AddSimpleItem(const std::wstring& name, const std::wstring& origin, int flag, int number)
 {
-    if (FindByName(mPushItems, name) >= 0 || flag != 0 || !gLogic)
+    if (FindByName(mPushItems, name) >= 0 || flag != 0 || !Story().IsPresent())
         return;
-    const auto& pushes = gLogic->GetPushPredmets();
+    const auto& pushes = Story().GetPushPredmets();
     const auto info = pushes.find(name);
     if (info == pushes.end())
     {
@@ -312,7 +311,7 @@ void CGamePanel::AddSimpleItem(const std::wstring& name, const std::wstring& ori
     item.mName = name;
     item.mMesh = PanelClone(info->second.model);
     item.mMatrix = dvkmath::Mat4f::Identity();
-    item.mReplace = mEpisod && mEpisod->IsReplacePredmet(name) ? 1 : 0;
+    item.mReplace = mEpisod && Story().IsReplacePredmet(name) ? 1 : 0;
     item.mText = info->second.TextPanel;
     const int index = NewPushSlot();
     SPanelStrip& strip = mStrips[1];

@@ -1,7 +1,7 @@
 // The item-found window: opening and closing animation, the OK button, and drawing the item in its frame.
 #include "Interface/PredmetMenu.h"
 
-#include "Logic/Logic.h"
+#include "Common/StoryServices.h"
 
 #include <dvkcore/DebugLog.h>
 #include <dvkcore/RenderSystem.h>
@@ -97,8 +97,8 @@ bool CPredmetMenu::SetPredmet(const std::wstring& name, int replace)
     SetText(mItemLabel, L"");
     if (mItemLabel)
         mItemLabel->SetVisible(0);
-    const CLogic::PredmetMap* pushes = gLogic ? &gLogic->GetPushPredmets() : nullptr;
-    const auto info = pushes ? pushes->find(name) : CLogic::PredmetMap::const_iterator();
+    const PredmetTable* pushes = mStory->IsPresent() ? &mStory->GetPushPredmets() : nullptr;
+    const auto info = pushes ? pushes->find(name) : PredmetTable::const_iterator();
     if (!pushes || info == pushes->end())
         return LogError(__LINE__, L"SetPredmet. No find logic push predmet."), false;
     if (info->second.Count > 1 && mItemLabel)

@@ -3,6 +3,8 @@
 // the item flies from it into the panel. Owned by the game panel.
 #pragma once
 
+#include "Common/StoryServices.h"
+
 #include <dvkcore/Mesh.h>
 #include <dvkgame/GUIForm.h>
 #include <dvkmath/dvkmath.h>
@@ -48,6 +50,8 @@ class CPredmetMenu : public dvkgame::CGUIForm
     dvkgame::CGUIBaseObject* mOkButton = nullptr;
     std::unique_ptr<dvkgame::CStaticObject3D> mShadow;
     dvkgame::CGUIBaseObject* mItemLabel = nullptr;
+    // The story's item tables.
+    std::unique_ptr<CStoryServices> mStory = MakeStoryServices(nullptr);
     dvkcore::CMesh mItemMesh;
     dvkcore::CMesh mFrameMesh;
     dvkmath::Mat4f mMatrix;

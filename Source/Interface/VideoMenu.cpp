@@ -4,7 +4,6 @@
 
 #include "EngineGlobals.h"
 #include "Interface/MainMenu.h"
-#include "Logic/Logic.h"
 #include "Profiles/UserInfo.h"
 #include "Roliki/Rolik.h"
 
@@ -361,10 +360,10 @@ void CVideoMenu::UpdateOpened(float, dvkgame::CMouseCursor* cursor)
 
 void CVideoMenu::Play(const SVideoRow& row)
 {
-    const auto found = gRoliki.find(row.mName);
-    if (found == gRoliki.end() || !found->second)
+    CRolik* rolik = mStory->FindRolik(row.mName);
+    if (!rolik)
         return;
-    gGalleryRolik = found->second;
+    gGalleryRolik = rolik;
     SetFade(0.0f);
     mPlayState = kFadingOut;
     StopMenuSounds(gSoundSystem);

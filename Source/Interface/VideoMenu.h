@@ -3,6 +3,7 @@
 // screen between two half-second fades, with the menu's sounds stopped meanwhile.
 #pragma once
 
+#include "Common/StoryServices.h"
 #include "GameState.h"
 #include "Interface/MenuForm.h"
 
@@ -95,6 +96,8 @@ class CVideoMenu : public CMenuForm
 
   private:
     void Setup();
+    // The cut-scene registry of the story.
+    std::unique_ptr<CStoryServices> mStory = MakeStoryServices(nullptr);
     std::unique_ptr<dvkgame::CStaticObject3D> LoadPicture(const std::wstring& model, unsigned long flags);
     void ReadRows(const TiXmlElement* element);
     bool BuildSlots();

@@ -1,10 +1,10 @@
 // The level's life cycle: attaching it and its regions to an episode, loading, starting a visit, releasing.
 #include "Levels/BaseLevel.h"
 
+#include "Common/StoryServices.h"
 #include "EngineGlobals.h"
 #include "Interface/GamePanel.h"
 #include "Interface/HintMenu.h"
-#include "Logic/Logic.h"
 #include "Personages/DialogPersonag.h"
 #include "Profiles/UserInfo.h"
 #include "Regions/BaseRegion.h"
@@ -66,7 +66,7 @@ int CBaseLevel::InitBack(CBaseEpisod* episode, CBaseBack* parent)
     mMiniGame = nullptr;
     mActiveRegion = nullptr;
     mRegions.clear();
-    if (!gLogic)
+    if (!Story().IsPresent())
         return 0;
 
     SBackState* back = nullptr;
@@ -78,7 +78,7 @@ int CBaseLevel::InitBack(CBaseEpisod* episode, CBaseBack* parent)
     }
     for (const auto& [name, end] : back->mRegionEnd)
     {
-        CBaseRegion* region = gLogic->FindRegion(name);
+        CBaseRegion* region = Story().FindRegion(name);
         if (!region)
             continue;
         region->InitBack(mEpisode, this);
@@ -114,8 +114,8 @@ int CBaseLevel::StartBack(int flags)
 {
     if (gDialogPersonag)
         gDialogPersonag->StopDialog();
-    if (gPanelDialogManager)
-        gPanelDialogManager->Stop();
+    if (Story().GetPanelDialogManager())
+        Story().GetPanelDialogManager()->Stop();
 
     mEffectParticles = nullptr;
     mGlintParticles = nullptr;

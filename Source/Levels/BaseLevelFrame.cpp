@@ -3,7 +3,6 @@
 #include "EngineGlobals.h"
 #include "Interface/GamePanel.h"
 #include "Levels/BaseLevel.h"
-#include "Logic/Logic.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "Regions/BaseRegion.h"
 
@@ -64,8 +63,8 @@ int CBaseLevel::Update(float dt, dvkgame::CMouseCursor* cursor)
     UpdateSound();
     UpdateMessageState(dt, cursor);
     UpdatePanel(dt, cursor);
-    if (gPanelDialogManager)
-        gPanelDialogManager->Update(dt, cursor);
+    if (Story().GetPanelDialogManager())
+        Story().GetPanelDialogManager()->Update(dt, cursor);
     UpdateDeveloperMode();
     return 0;
 }
@@ -117,8 +116,8 @@ void CBaseLevel::Render()
         gGamePanel->Render();
     DrawObjects(1);
     RenderRegionOverPanel();
-    if (gPanelDialogManager)
-        gPanelDialogManager->Render();
+    if (Story().GetPanelDialogManager())
+        Story().GetPanelDialogManager()->Render();
     RenderMessageState();
     RenderFadeOverlay();
     RenderHeldItem();

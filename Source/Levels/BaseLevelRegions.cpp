@@ -1,9 +1,9 @@
 // The level's side of its regions: opening one from a Run Region action, its three queue states, closing
 // it on Escape, its close button, a Close Region action or its last task, and the requests and sounds
 // passed to it while it is open.
+#include "Common/StoryServices.h"
 #include "EngineGlobals.h"
 #include "Levels/BaseLevel.h"
-#include "Logic/BaseEpisod.h"
 #include "Regions/BaseRegion.h"
 
 #include <dvkcore/InputSystem.h>
@@ -75,7 +75,7 @@ void CBaseLevel::LeaveState(int argument)
     --mBusyCount;
     // A flushed queue still completes the hot spot's task.
     if (argument != 0 && front == EBackState::RegionDone && mActiveRegion && mEpisode)
-        mEpisode->DeleteSimpleTask(L"region", mActiveRegion->GetRegionObjectName());
+        Story().DeleteSimpleTask(L"region", mActiveRegion->GetRegionObjectName());
     mActiveRegion = nullptr;
 }
 
@@ -141,7 +141,7 @@ void CBaseLevel::UpdateClosingRegion(float dt, dvkgame::CMouseCursor* cursor)
     const bool done = FrontState() == EBackState::RegionDone;
     RunLogic(L"close_region_" + region->GetName(), ELogicPhase::Run);
     if (done && mEpisode)
-        mEpisode->DeleteSimpleTask(L"region", region->GetRegionObjectName());
+        Story().DeleteSimpleTask(L"region", region->GetRegionObjectName());
     region->StopAllSounds();
     mActiveRegion = nullptr;
     if (IsRegionState(FrontState()))

@@ -74,8 +74,8 @@ struct SLogicFactories
 class CLogic
 {
   public:
-    using PredmetMap = std::map<std::wstring, SPredmetInfo, plat::Utf16LessFn>;
-    using FindPredmetMap = std::map<std::wstring, SFindPredmetInfo, plat::Utf16LessFn>;
+    using PredmetMap = PredmetTable;
+    using FindPredmetMap = FindPredmetTable;
     using ReplaceMap = std::map<std::wstring, std::vector<std::wstring>, plat::Utf16LessFn>;
     using EpisodMap = std::map<std::wstring, SEpisodInfo, plat::Utf16LessFn>;
 

@@ -4,7 +4,6 @@
 
 #include "Interface/GamePanel.h"
 #include "Interface/HintMenu.h"
-#include "Logic/Logic.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "Profiles/UserInfo.h"
 
@@ -29,7 +28,7 @@ bool CBaseRegion::AttachToLevel(CBaseEpisod* episode, CBaseBack* parent, int log
 {
     if (!CBaseBack::InitBack(episode, parent))
         return false;
-    mFrameForm = gRegionForm;
+    mFrameForm = Story().GetRegionForm();
     if (!parent)
     {
         dvkcore::InitError(L"Null parent back for region");
