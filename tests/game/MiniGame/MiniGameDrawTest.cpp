@@ -156,12 +156,15 @@ std::vector<SDrawCase> Cases()
          {{{744, 436}, Silver, "threes on the right pan"},
           {{560, 648}, [](SRgb c) { return !Silver(c); }, "no pile"}}},
         // The candles: hole 1 open and dark in its brass cup, a candle's wax on the shelf; solved, a
-        // candle stands in hole 1, its pool of wax lit.
+        // candle stands in hole 1, its pool of wax lit, and no glow is left at the empty shelf.
         {"MiniGame34",
          {{{429, 150}, Dark, "the open hole 1"},
           {{429, 133}, Gold, "hole 1's brass cup"},
           {{232, 630}, Bright, "candle 0's wax on the shelf"}},
-         {{{429, 157}, Bright, "a candle's top in hole 1"}, {{429, 133}, Gold, "hole 1's brass cup"}}},
+         {{{429, 157}, Bright, "a candle's top in hole 1"},
+          {{429, 133}, Gold, "hole 1's brass cup"},
+          {{414, 145}, Bright, "hole 1's cup in its candle's glow"},
+          {{232, 630}, [](SRgb c) { return !Warm(c); }, "no glow left where candle 0 stood"}}},
         // The silhouette: the sheet pinned to the drawing board, the fish's first edge not drawn yet;
         // solved, the green ink runs along it.
         {"MiniGame35",
@@ -241,7 +244,7 @@ std::vector<SDrawCase> Cases()
         {"MiniGame15",
          {{{376, 66}, Gold, "the lock plate"},
           {{600, 650}, [](SRgb c) { return c.g > c.r + 8 && c.g > c.b + 8; }, "the green paper"},
-          {{466, 688}, Gold, "the brass key's shank"},
+          {{470, 688}, Gold, "the brass key's shank"},
           {{436, 693}, [](SRgb c) { return c.g > c.r + 8 && c.g > c.b + 8; }, "the paper through the bow"}},
          {{{500, 686},
            [](SRgb c) { return c.g > c.r + 8 && c.g > c.b + 8; },
@@ -360,14 +363,12 @@ template <typename TCase> class MiniGameFrame : public CPlay, public ::testing::
         mRender->Release();
         CPlay::TearDown();
     }
+    // The frame a player sees: the game loop draws after every update, and a game may place a part
+    // while drawing it for the next frame, so one frame is drawn before the one that is read.
     void Draw(const char* when)
     {
-        mRender->Begin();
-        mRender->Clear();
-        mRender->SetTransform(D3DTS_VIEW, mCamera.GetViewMatrix());
-        mRender->SetTransform(D3DTS_PROJECTION, mCamera.GetProjectionMatrix());
-        mGame->Render();
-        mRender->End();
+        RenderFrame();
+        RenderFrame();
         ASSERT_TRUE(mRender->ReadPixels(mPixels, mW, mH));
         if (const char* folder = std::getenv("DVK_MINIGAME_SHOTS"))
         {
@@ -375,6 +376,15 @@ template <typename TCase> class MiniGameFrame : public CPlay, public ::testing::
                 std::filesystem::path(folder) / (std::string(this->GetParam().name) + "_" + when + ".png");
             mRender->SaveScreenshot(path.wstring().c_str());
         }
+    }
+    void RenderFrame()
+    {
+        mRender->Begin();
+        mRender->Clear();
+        mRender->SetTransform(D3DTS_VIEW, mCamera.GetViewMatrix());
+        mRender->SetTransform(D3DTS_PROJECTION, mCamera.GetProjectionMatrix());
+        mGame->Render();
+        mRender->End();
     }
     SRgb At(SScreen p) const
     {
