@@ -24,6 +24,8 @@ inline bool StartEngine(dvkcore::CRenderSystem& render, int width, int height, b
         state.SkipWithError("no renderer or no Data/BaseSetings.xml in the working folder");
         return false;
     }
+    // The benchmarks draw the same frame again and again to measure its drawing: each is drawn whole.
+    render.SetFrameReuse(false);
     return true;
 }
 

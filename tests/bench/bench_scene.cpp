@@ -154,6 +154,7 @@ void FrameOfScene(benchmark::State& state)
         return;
     }
     render->Set2DOrthoInfo(1024, 768);
+    render->SetFrameReuse(false); // the frames measured are drawn whole
     gGameCore = &core;
     gRenderSystem = render;
     {

@@ -163,6 +163,7 @@ bool WindowHasFullColour()
 CGlDevice::~CGlDevice()
 {
     Destroy();
+    ClearPendingDraws(this);
 }
 
 bool CGlDevice::Create(HWND hwnd, int width, int height, int samples)
@@ -204,12 +205,14 @@ bool CGlDevice::CheckContext()
     if (IsWindowContextAlive({mWindow, mContext, mOwnWindow, mHwnd}))
         return true;
     Report(ELogLevel::Warning, kSource, __LINE__, L"The window's GL context went before the renderer.");
+    Forget();
     if (mContextId != 0 && CurrentContextId() == mContextId)
         SetCurrentContextId(0);
     mWindow = nullptr;
     mContext = nullptr;
     mContextId = 0;
     mProgram = mVao = mStreamVbo = mIndexBuffer = 0;
+    mCopyProgram = mCopyVao = mCopyVbo = 0;
     mSpecialised.clear();
     mSamplers[0] = mSamplers[1] = 0;
     mFramebuffer = mColorBuffer = mDepthBuffer = mResolveFramebuffer = mResolveColor = 0;
@@ -241,6 +244,19 @@ bool CGlDevice::BuildGpuObjects()
     glGenBuffers(1, &mIndexBuffer);
     mStreamCapacity = 0;
     glGenSamplers(kStageCount, mSamplers);
+    mCopyProgram = BuildCopyProgram();
+    if (mCopyProgram)
+    {
+        const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
+        glGenVertexArrays(1, &mCopyVao);
+        glGenBuffers(1, &mCopyVbo);
+        glBindVertexArray(mCopyVao);
+        glBindBuffer(GL_ARRAY_BUFFER, mCopyVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glBindVertexArray(0);
+    }
     glFrontFace(GL_CW);
     // Direct3D's convention (a triangle's first vertex gives its flat values); in it the software
     // rasteriser also finds the rectangles of triangle strips and fills them on its quick path.
@@ -337,6 +353,8 @@ bool CGlDevice::ResizeBackBuffer(int width, int height)
     if (!CheckContext())
         return false;
     MakeCurrent();
+    FlushRecordedDraws();
+    Forget();
     mWidth = std::max(1, width);
     mHeight = std::max(1, height);
     DeleteBackBuffer();
@@ -370,7 +388,7 @@ bool CGlDevice::ResizeBackBuffer(int width, int height)
     pixelProjection.m[3][0] = -1.0f;
     pixelProjection.m[3][1] = 1.0f;
     BindBackBuffer();
-    Clear(0xFF000000u);
+    ClearFrame(0xFF000000u, false);
     return true;
 }
 
@@ -401,6 +419,7 @@ void CGlDevice::DropGpuObjects()
     if (!mContext)
         return;
     MakeCurrent();
+    Forget();
     ForgetBindings();
     if (mProgram)
         glDeleteProgram(mProgram);
@@ -416,6 +435,13 @@ void CGlDevice::DropGpuObjects()
         glDeleteBuffers(1, &mIndexBuffer);
     if (mSamplers[0])
         glDeleteSamplers(kStageCount, mSamplers);
+    if (mCopyProgram)
+        glDeleteProgram(mCopyProgram);
+    if (mCopyVao)
+        glDeleteVertexArrays(1, &mCopyVao);
+    if (mCopyVbo)
+        glDeleteBuffers(1, &mCopyVbo);
+    mCopyProgram = mCopyVao = mCopyVbo = 0;
     DeleteBackBuffer();
     mProgram = mVao = mStreamVbo = mIndexBuffer = 0;
     mSamplers[0] = mSamplers[1] = 0;
@@ -424,9 +450,15 @@ void CGlDevice::DropGpuObjects()
 
 void CGlDevice::Destroy()
 {
+    Forget();
     if (CheckContext())
         DropGpuObjects();
     // The bound texture and buffer handles go while their context is still current.
+    for (auto& frame : mFrames)
+    {
+        frame.draws.clear();
+        frame.count = 0;
+    }
     textures = {};
     stream0.Release();
     if (mContextId != 0 && CurrentContextId() == mContextId)
@@ -488,12 +520,22 @@ void CGlDevice::MoveFrameIntoBackBuffer()
 
 void CGlDevice::Clear(uint32_t argb)
 {
+    // A second clear in a frame draws what came before it (rare; that frame is not compared).
+    FlushRecordedDraws();
+    if (StartRecording(argb))
+        return;
+    mPreviousValid = false;
+    ClearFrame(argb, true);
+}
+
+void CGlDevice::ClearFrame(uint32_t argb, bool mayUseWindow)
+{
     mLastDraw.reset();
     // The frame starts on the colour-only target; depth and stencil are cleared when a draw first
     // tests depth (nothing reads them before that).
     mDepthTarget = false;
     mDepthPending = true;
-    mWindowTarget = WindowCanTakeFrame();
+    mWindowTarget = mayUseWindow && WindowCanTakeFrame();
     mShownFrameLost = false;
     SetScissor(false, {});
     BindBackBuffer();
@@ -528,7 +570,8 @@ void CGlDevice::UseDepthTarget(bool depth)
     if (!mDepthPending)
         return;
     mDepthPending = false;
-    mLastDraw.reset(); // the depth mask changes here
+    mLastDraw.reset();     // the depth mask changes here
+    SetScissor(false, {}); // the whole of depth and stencil, whatever box the last draw was cut to
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
     glClearStencil(0);
@@ -537,6 +580,8 @@ void CGlDevice::UseDepthTarget(bool depth)
 
 void CGlDevice::Present()
 {
+    if (mRecording)
+        DrawRecordedFrame(true);
     if (!mWindow || mOwnWindow)
         return;
     mLastDraw.reset();
@@ -571,12 +616,34 @@ void CGlDevice::Present()
             glClear(GL_COLOR_BUFFER_BIT);
         }
         const bool sameSize = w == mWidth && h == mHeight;
-        glBlitFramebuffer(0, 0, mWidth, mHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
-                          sameSize ? GL_NEAREST : GL_LINEAR);
+        if (!(sameSize && w == dw && h == dh && mSamples == 0 && CopyBackBufferToWindow()))
+            glBlitFramebuffer(0, 0, mWidth, mHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
+                              sameSize ? GL_NEAREST : GL_LINEAR);
         SDL_GL_SwapWindow(mWindow);
         HoldFrame();
     }
     BindBackBuffer();
+}
+
+bool CGlDevice::CopyBackBufferToWindow()
+{
+    if (!mCopyProgram || !mColorBuffer)
+        return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SetScissor(false, {});
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(mCopyProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, mColorBuffer);
+    glBindSampler(0, 0); // the colour buffer's own nearest filter
+    glBindVertexArray(mCopyVao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    // The next draw sets its program, states, units and vertex array again.
+    TouchBindings();
+    mLastDraw.reset();
+    return true;
 }
 
 void CGlDevice::SetPacing(bool on, int refreshRate)
@@ -622,6 +689,7 @@ bool CGlDevice::ReadBack(std::vector<uint8_t>& rgba, int& width, int& height)
     if (!IsReady())
         return false;
     MakeCurrent();
+    FlushRecordedDraws();
     if (mWindowTarget && mShownFrameLost)
     {
         if (!mWarnedLostFrame)
@@ -1334,6 +1402,25 @@ int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, in
 {
     if (!IsReady() || layout.position < 0 || layout.stride <= 0 || vbo == 0)
         return E_FAIL;
+    if (mRecording && Record(layout, primitiveType, vertexCount, indices, indexCount, memory))
+        return 0;
+    FlushRecordedDraws();
+    mPreviousValid = false; // the frame under way is not all in the record
+    return DrawNow(layout, vbo, base, primitiveType, firstVertex, vertexCount, indices, indexCount, memory);
+}
+
+void CGlDevice::IssueDraw(unsigned mode, int firstVertex, int vertexCount, bool indexed, int indexCount)
+{
+    if (indexed)
+        glDrawElements(mode, indexCount, GL_UNSIGNED_INT, nullptr);
+    else if (vertexCount > 0)
+        glDrawArrays(mode, firstVertex, vertexCount);
+}
+
+int CGlDevice::DrawNow(const SVertexLayout& layout, unsigned vbo, intptr_t base, int primitiveType,
+                       int firstVertex, int vertexCount, const uint32_t* indices, int indexCount,
+                       const uint8_t* memory)
+{
     UseDepthTarget(NeedsDepth(states.render.data()));
     mMaterialTint = meshDraw || layout.diffuse < 0;
     glBindVertexArray(mVao);
@@ -1380,14 +1467,29 @@ int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, in
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t)), indices,
                      GL_STREAM_DRAW);
     }
-    // The quad once, or once per box of it that can show (a scissor each).
+    // The quad once, or once per box of it that can show (a scissor each), each inside every damage box.
+    const bool indexed = indices && indexCount > 0;
     for (int part = 0; part < std::max(parts, 1); ++part)
     {
-        SetScissor(parts > 0, boxes[part]);
-        if (indices && indexCount > 0)
-            glDrawElements(mode, indexCount, GL_UNSIGNED_INT, nullptr);
-        else if (vertexCount > 0)
-            glDrawArrays(mode, firstVertex, vertexCount);
+        if (mClipCount == 0)
+        {
+            SetScissor(parts > 0, boxes[part]);
+            IssueDraw(mode, firstVertex, vertexCount, indexed, indexCount);
+            continue;
+        }
+        for (int c = 0; c < mClipCount; ++c)
+        {
+            const auto& clip = mClips[c];
+            std::array<int, 4> box = {clip[0], clip[1], clip[2], clip[3]}; // x0, y0, x1, y1
+            if (parts > 0)
+                box = {std::max(box[0], boxes[part][0]), std::max(box[1], boxes[part][1]),
+                       std::min(box[2], boxes[part][0] + boxes[part][2]),
+                       std::min(box[3], boxes[part][1] + boxes[part][3])};
+            if (box[0] >= box[2] || box[1] >= box[3])
+                continue;
+            SetScissor(true, {box[0], box[1], box[2] - box[0], box[3] - box[1]});
+            IssueDraw(mode, firstVertex, vertexCount, indexed, indexCount);
+        }
     }
     return 0;
 }

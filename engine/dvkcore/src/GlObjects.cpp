@@ -14,6 +14,9 @@ struct SContextState
     uint64_t next = 1;
     uint64_t generation = 1;
     uint64_t textureBinding = 1;
+    uint64_t content = 0;
+    void (*flush)(void*) = nullptr;
+    void* flushOwner = nullptr;
 };
 SContextState& State()
 {
@@ -45,6 +48,39 @@ uint64_t BindingEpoch()
 void TouchBindings()
 {
     ++State().textureBinding;
+}
+
+uint64_t NewContentStamp()
+{
+    return ++State().content;
+}
+
+void SetPendingDraws(void (*flush)(void*), void* owner)
+{
+    // One device at a time holds recorded draws: another one's are drawn first.
+    if (State().flushOwner && State().flushOwner != owner)
+        FlushPendingDraws();
+    State().flush = flush;
+    State().flushOwner = owner;
+}
+
+void ClearPendingDraws(void* owner)
+{
+    if (State().flushOwner == owner)
+    {
+        State().flush = nullptr;
+        State().flushOwner = nullptr;
+    }
+}
+
+void FlushPendingDraws()
+{
+    auto* flush = State().flush;
+    void* owner = State().flushOwner;
+    State().flush = nullptr;
+    State().flushOwner = nullptr;
+    if (flush)
+        flush(owner);
 }
 
 bool IsLive(const SGpuName& gpu)

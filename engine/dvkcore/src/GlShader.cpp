@@ -320,6 +320,57 @@ unsigned BuildFixedFunctionProgram(SShaderUniforms& uniforms)
 
 namespace
 {
+// Unit 0's texture over the whole target, texel for pixel: a program that only samples, which the
+// software rasteriser runs on its quick path.
+const char* kCopyVertexSource = R"(layout(location = 0) in vec2 aPosition;
+out vec2 vUv;
+void main()
+{
+    vUv = aPosition * 0.5 + 0.5;
+    gl_Position = vec4(aPosition, 0.0, 1.0);
+}
+)";
+const char* kCopyFragmentSource = R"(uniform sampler2D uPicture;
+in vec2 vUv;
+out vec4 oColor;
+void main()
+{
+    oColor = texture(uPicture, vUv);
+}
+)";
+} // namespace
+
+unsigned BuildCopyProgram()
+{
+    GLuint vs = Compile(GL_VERTEX_SHADER, {}, kCopyVertexSource);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, {}, kCopyFragmentSource);
+    GLuint program = vs && fs ? glCreateProgram() : 0;
+    if (program)
+    {
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+    }
+    if (vs)
+        glDeleteShader(vs);
+    if (fs)
+        glDeleteShader(fs);
+    GLint ok = 0;
+    if (program)
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok)
+    {
+        if (program)
+            glDeleteProgram(program);
+        return 0;
+    }
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uPicture"), 0);
+    return program;
+}
+
+namespace
+{
 // Stage 0 modulating its texture by the diffuse colour in colour and alpha, stage 1 off, no test.
 bool IsPlain(const SProgramKey& key)
 {

@@ -332,6 +332,21 @@ uint64_t CRenderSystem::GetCutQuadCount() const
     return mDevice->GetCutQuadCount();
 }
 
+void CRenderSystem::SetFrameReuse(bool on)
+{
+    mDevice->SetFrameReuse(on);
+}
+
+uint64_t CRenderSystem::GetWholeFrameCount() const
+{
+    return mDevice->GetWholeFrameCount();
+}
+
+uint64_t CRenderSystem::GetReusedFrameCount() const
+{
+    return mDevice->GetReusedFrameCount();
+}
+
 double CRenderSystem::TakeFramePacingHold()
 {
     return mDevice->TakeHeldSeconds();

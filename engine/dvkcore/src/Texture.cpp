@@ -102,6 +102,7 @@ unsigned STextureRecord::Ensure()
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     mipmaps = false;
+    stamp = NewContentStamp();
     Stamp(gpu, id);
     return id;
 }
@@ -211,10 +212,13 @@ void CTexture::UnlockPixels()
 {
     if (!mRecord || mRecord->rgba.empty() || !internal::IsLive(mRecord->gpu))
         return;
+    // Draws recorded with the old texels are drawn with them.
+    internal::FlushPendingDraws();
     internal::TouchBindings();
     glBindTexture(GL_TEXTURE_2D, mRecord->gpu.name);
     internal::UploadRgbaCopy(mRecord->rgba.data(), mRecord->width, mRecord->height, false);
     mRecord->Survey(mRecord->rgba.data(), mRecord->width, mRecord->height);
+    mRecord->stamp = internal::NewContentStamp();
     if (mRecord->mipmaps)
         glGenerateMipmap(GL_TEXTURE_2D);
 }

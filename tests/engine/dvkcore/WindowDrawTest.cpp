@@ -133,6 +133,7 @@ std::vector<uint8_t> ReferencePixels(const dvktest::TempDir& dir, bool depth)
 
 TEST_F(WindowDrawTest, FramesGoIntoTheWindowUntilDepthIsTestedAndReadBackAsAnOwnWindowDrawsThem)
 {
+    render.SetFrameReuse(false); // every frame drawn whole, draw by draw
     Painter painter(render, tmp);
     painter.Frame(false);
     EXPECT_TRUE(render.DrawsInWindow());
@@ -172,6 +173,39 @@ TEST_F(WindowDrawTest, ADepthTestThatCannotFailKeepsTheFrameInTheWindow)
     const std::vector<uint8_t> hidden = painter.Pixels();
     EXPECT_EQ(hidden, ReferencePixels(tmp, false));
     EXPECT_NE(hidden, tested);
+}
+
+TEST_F(WindowDrawTest, SteadyFramesAreDrawnOverTheWindowsKeptPicture)
+{
+    // The offscreen surface keeps its pixels over the swap: frames that change little are drawn into
+    // the window in their changed boxes only, and read back as the own window draws them whole.
+    Painter painter(render, tmp);
+    const std::vector<uint8_t> flat = ReferencePixels(tmp, false);
+    // The first frame's draws start from the device's first states, the next ones' from the states the
+    // frame before left: they differ, and the second frame is drawn whole too.
+    for (int i = 0; i < 2; ++i)
+    {
+        painter.Frame(false);
+        EXPECT_TRUE(render.DrawsInWindow());
+        EXPECT_EQ(painter.Pixels(), flat);
+    }
+    const uint64_t reused = render.GetReusedFrameCount();
+    for (int i = 0; i < 3; ++i)
+    {
+        painter.Frame(false);
+        EXPECT_TRUE(render.DrawsInWindow());
+        EXPECT_EQ(painter.Pixels(), flat);
+    }
+    EXPECT_EQ(render.GetReusedFrameCount(), reused + 3);
+    // A depth-tested draw in the changed box moves the frame into the back buffer, which then keeps it.
+    painter.Frame(true);
+    EXPECT_FALSE(render.DrawsInWindow());
+    EXPECT_EQ(painter.Pixels(), ReferencePixels(tmp, true));
+    EXPECT_EQ(render.GetReusedFrameCount(), reused + 4);
+    // (Its first draw starts from the depth test the frame before left on: it is drawn whole.)
+    painter.Frame(false);
+    EXPECT_FALSE(render.DrawsInWindow());
+    EXPECT_EQ(painter.Pixels(), flat);
 }
 
 TEST_F(WindowDrawTest, FramesReadAfterTheyAreShownStayInTheWindowOfAnOffscreenSurface)

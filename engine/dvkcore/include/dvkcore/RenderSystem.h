@@ -129,7 +129,8 @@ class CRenderSystem
     // read back after End has shown them (a test run's screenshots), so on a display, whose swap may
     // drop the shown pixels, they are drawn in the back buffer and copied. Off by default.
     void SetShownFramesRead(bool on);
-    // True while the frame under way (or the last one shown) is drawn straight into the window.
+    // True when the last frame shown was drawn straight into the window (a frame drawn only where it
+    // changed is drawn in the back buffer, which keeps the picture).
     bool DrawsInWindow() const;
     // Draws use programs compiled for their states (on by default), else the one general program
     // that reads every state at run time; both draw the same pixels.
@@ -140,6 +141,13 @@ class CRenderSystem
     // default); both draw the same pixels. The count of quads so cut (or left out) since the start.
     void SetClearTexelCutting(bool on);
     uint64_t GetCutQuadCount() const;
+    // A frame is drawn again only where it differs from the frame before (on by default): its draws are
+    // recorded and drawn when End shows it, inside the boxes that hold a changed draw, over the picture
+    // kept of the frame before; both draw the same pictures. The counts of frames drawn whole and in
+    // part since the device was made.
+    void SetFrameReuse(bool on);
+    uint64_t GetWholeFrameCount() const;
+    uint64_t GetReusedFrameCount() const;
     // Seconds End spent holding frames to the refresh rate since the previous call.
     double TakeFramePacingHold();
     void UpdateSizeDesktop();

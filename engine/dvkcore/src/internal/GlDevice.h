@@ -2,6 +2,7 @@
 // current Direct3D-style states and the draw call that applies them.
 #pragma once
 
+#include "internal/DamageBoxes.h"
 #include "internal/GlObjects.h"
 #include "internal/GlShader.h"
 #include "internal/RenderBackend.h"
@@ -79,10 +80,24 @@ class CGlDevice
     int GetSpecialisedProgramCount() const { return static_cast<int>(mSpecialised.size()); }
     void SetSpecialisedPrograms(bool on)
     {
+        FlushRecordedDraws();
         mSpecialise = on;
         mLastDraw.reset();
     }
-    void SetClearTexelCutting(bool on) { mCutClearTexels = on; }
+    void SetClearTexelCutting(bool on)
+    {
+        FlushRecordedDraws();
+        mCutClearTexels = on;
+    }
+    // On (the default): the draws of a frame are recorded and drawn when it is shown, only inside the
+    // boxes where they differ from the frame before; the rest of the picture is kept. Off: every frame
+    // is drawn whole, draw by draw.
+    void SetFrameReuse(bool on);
+    // Frames drawn since the device was made: whole, and only in their changed boxes.
+    uint64_t GetWholeFrameCount() const { return mWholeFrames; }
+    uint64_t GetReusedFrameCount() const { return mReusedFrames; }
+    // The share of the last frame's pixels that were drawn (1 for a whole frame).
+    double GetLastDrawnShare() const { return mLastDrawnShare; }
     uint64_t GetCutQuadCount() const { return mCutQuads; }
     // Seconds the last presents were held by the pacing since the previous call.
     double TakeHeldSeconds()
@@ -129,8 +144,74 @@ class CGlDevice
     bool meshDraw = false;
 
   private:
+    // ---- frames recorded and drawn where they changed (GlDeviceFrames.cpp) ----
+    // Every input of one draw, compared bytewise with the draws of the frame before.
+    struct SDrawInputs
+    {
+        uint64_t texture[kStageCount]; // content stamps of the bound textures, 0 for none
+        SDeviceStates states;
+        dvkmath::Mat4f world, view, projection, view2D, projection2D;
+        std::array<dvkmath::Mat4f, kStageCount> texMatrix;
+        D3DMATERIAL9 material;
+        std::array<SLightSlotKey, kMaxLightSlots> lights;
+        float alphaFactor;
+        int32_t setup2D, pixelSpace, meshDraw;
+        SVertexLayout layout;
+        int32_t primitiveType, vertexCount, indexCount, vertexBytes;
+    };
+    struct SRecordedDraw
+    {
+        SDrawInputs in;
+        std::array<CTexture, kStageCount> textures;
+        std::vector<uint8_t> vertices; // from the draw's first vertex, or from vertex 0 for an index list
+        std::vector<uint32_t> indices;
+        CDamageBoxes::SBox bounds{}; // what it can cover, in GL window pixels
+        bool Same(const SRecordedDraw& other) const;
+    };
+    struct SFrameRecord
+    {
+        std::vector<SRecordedDraw> draws; // slots are reused from frame to frame
+        int count = 0;
+        uint32_t clear = 0;
+    };
+    SFrameRecord mFrames[2]; // the frame under way and the one shown before it
+    int mCurrentFrame = 0;
+    bool mFrameReuse = true;
+    bool mRecording = false;     // the frame under way is recorded
+    bool mPreviousValid = false; // the frame before was recorded whole, and can be compared with
+    bool mPictureKept = false;   // the picture of the frame before is kept
+    bool mKeptInWindow = false;  // in the window (else in the back buffer)
+    uint64_t mWholeFrames = 0;
+    uint64_t mReusedFrames = 0;
+    double mLastDrawnShare = 1.0;
+    // Damage boxes of the draw under way, in GL window pixels (none: no clip).
+    const CDamageBoxes::SBox* mClips = nullptr;
+    int mClipCount = 0;
+    // Starts recording the frame that `Clear(argb)` begins, when frames are reused.
+    bool StartRecording(uint32_t argb);
+    // Records the draw; false when it cannot be (its vertices are not in memory, or too many).
+    bool Record(const SVertexLayout& layout, int primitiveType, int vertexCount, const uint32_t* indices,
+                int indexCount, const uint8_t* memory);
+    void BoundsOf(SRecordedDraw& draw) const;
+    // Draws the recorded frame: inside the boxes where it differs from the frame before, over the kept
+    // picture, or whole. `end`: the frame is complete (shown), else it goes on drawn draw by draw.
+    void DrawRecordedFrame(bool end);
+    void FlushRecordedDraws() { DrawRecordedFrame(false); }
+    static void FlushHook(void* device);
+    void Forget();
+    void CollectDamage(CDamageBoxes& damage) const;
+    void ClearFrame(uint32_t argb, bool mayUseWindow);
+    void ApplyInputs(const SRecordedDraw& draw);
+    int DrawNow(const SVertexLayout& layout, unsigned vbo, intptr_t base, int primitiveType, int firstVertex,
+                int vertexCount, const uint32_t* indices, int indexCount, const uint8_t* memory);
+    void IssueDraw(unsigned mode, int firstVertex, int vertexCount, bool indexed, int indexCount);
+
     bool BuildGpuObjects();
     void DeleteBackBuffer();
+    // The back buffer into the window at the same size on the rasteriser's quick path (a plain textured
+    // quad; a framebuffer blit takes its slow path); false when the copy program is not there.
+    bool CopyBackBufferToWindow();
+    unsigned mCopyProgram = 0, mCopyVao = 0, mCopyVbo = 0;
     // The single-sample picture of the back buffer (resolving the samples first).
     unsigned ResolvedFramebuffer();
     void ApplyFixedStates();

@@ -26,6 +26,16 @@ void BumpGeneration();
 uint64_t BindingEpoch();
 void TouchBindings();
 
+// A new stamp for the content of a texture as uploaded (never 0, never given twice), so that a draw
+// recorded with one content is told from a draw of another.
+uint64_t NewContentStamp();
+
+// The device that holds recorded draws not yet given to GL registers `flush`, which draws them; content
+// that such draws read (a texture's texels) is changed only after FlushPendingDraws().
+void SetPendingDraws(void (*flush)(void*), void* owner);
+void ClearPendingDraws(void* owner);
+void FlushPendingDraws();
+
 // True when the name is an object of the current context and generation.
 bool IsLive(const SGpuName& gpu);
 void Stamp(SGpuName& gpu, unsigned name);

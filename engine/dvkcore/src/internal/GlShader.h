@@ -37,6 +37,9 @@ struct SShaderUniforms
 
 // Compiles and links the general program; 0 on failure (the log says why).
 unsigned BuildFixedFunctionProgram(SShaderUniforms& uniforms);
+// Draws unit 0's texture over the whole target, texel for pixel, from a vertex array of the four clip
+// corners (-1, -1), (1, -1), (-1, 1), (1, 1) at attribute 0 as a triangle strip; 0 when it cannot be built.
+unsigned BuildCopyProgram();
 
 // The states a specialised program is compiled for. Stages after a disabled one stay zero, so
 // states that cannot change the picture never make another program.

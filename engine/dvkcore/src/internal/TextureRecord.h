@@ -30,6 +30,7 @@ struct STextureRecord
     int coverColumns = 0;
     SGpuName gpu;
     std::shared_ptr<SDecodeJob> ahead; // the file's decoding on a worker, until the first upload takes it
+    uint64_t stamp = 0;                // of the content last uploaded (NewContentStamp)
 
     ~STextureRecord();
     // Decodes (when needed) and uploads; the GL texture name, or 0 when the picture cannot be read.

@@ -1,0 +1,389 @@
+// Frames recorded and drawn where they changed: the draws of a frame are kept until it is shown, then
+// compared with the draws of the frame before; only the boxes that hold a changed draw are drawn again
+// (every draw of the frame inside them, in order), over the picture the back buffer kept. A pixel outside
+// the boxes is covered by the same draws, in the same order, from the same inputs, as the frame before,
+// so it keeps its colour.
+#include "internal/GlDevice.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace dvkcore::internal
+{
+
+namespace
+{
+// Larger draws (big meshes) are drawn at once, and their frame whole.
+constexpr size_t kMaxRecordedBytes = 4u * 1024u * 1024u;
+// A changed draw is looked for this many draws ahead in the other frame (an added or removed draw).
+constexpr int kLookAhead = 8;
+// Pixels around a draw's corners for filtering and rounding.
+constexpr int kBoundsMargin = 2;
+// Vertex memory kept by a slot no longer used.
+constexpr size_t kKeptSlotBytes = 64u * 1024u;
+} // namespace
+
+void CGlDevice::SetFrameReuse(bool on)
+{
+    FlushRecordedDraws();
+    Forget();
+    mFrameReuse = on;
+}
+
+void CGlDevice::Forget()
+{
+    mRecording = false;
+    ClearPendingDraws(this);
+    mPreviousValid = false;
+    mPictureKept = false;
+}
+
+void CGlDevice::FlushHook(void* device)
+{
+    auto* self = static_cast<CGlDevice*>(device);
+    if (!self->mRecording)
+        return;
+    const uint64_t current = CurrentContextId();
+    if (current == self->mContextId)
+    {
+        self->FlushRecordedDraws();
+        return;
+    }
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    self->MakeCurrent();
+    self->FlushRecordedDraws();
+    if (context)
+        SDL_GL_MakeCurrent(window, context);
+    SetCurrentContextId(current);
+}
+
+bool CGlDevice::StartRecording(uint32_t argb)
+{
+    if (!mFrameReuse || mSamples > 0 || !IsReady())
+        return false;
+    SFrameRecord& frame = mFrames[mCurrentFrame];
+    frame.count = 0;
+    frame.clear = argb;
+    mRecording = true;
+    SetPendingDraws(&FlushHook, this);
+    return true;
+}
+
+bool CGlDevice::Record(const SVertexLayout& layout, int primitiveType, int vertexCount,
+                       const uint32_t* indices, int indexCount, const uint8_t* memory)
+{
+    const bool indexed = indices && indexCount > 0;
+    if (!memory)
+        return false;
+    int vertices = vertexCount;
+    if (indexed)
+        vertices = static_cast<int>(*std::max_element(indices, indices + indexCount)) + 1;
+    const size_t bytes = static_cast<size_t>(std::max(vertices, 0)) * static_cast<size_t>(layout.stride);
+    if (vertices <= 0 || bytes > kMaxRecordedBytes)
+        return false;
+    SFrameRecord& frame = mFrames[mCurrentFrame];
+    if (frame.count == static_cast<int>(frame.draws.size()))
+        frame.draws.emplace_back();
+    SRecordedDraw& draw = frame.draws[frame.count];
+    SDrawInputs& in = draw.in;
+    std::memset(static_cast<void*>(&in), 0, sizeof in); // no stray bytes: inputs compare bytewise
+    for (int s = 0; s < kStageCount; ++s)
+    {
+        draw.textures[s] = textures[s];
+        if (STextureRecord* record = textures[s].GetRecord(); record && record->Ensure() != 0)
+            in.texture[s] = record->stamp;
+    }
+    in.states = states;
+    in.world = world;
+    in.view = view;
+    in.projection = projection;
+    in.view2D = view2D;
+    in.projection2D = projection2D;
+    in.texMatrix = texMatrix;
+    in.material = material;
+    for (int i = 0; i < kMaxLightSlots; ++i)
+        if (lights[i].used && lights[i].enabled)
+        {
+            in.lights[i].on = 1;
+            in.lights[i].light = lights[i].light;
+        }
+    in.alphaFactor = alphaFactor;
+    in.setup2D = setup2D;
+    in.pixelSpace = pixelSpace;
+    in.meshDraw = meshDraw;
+    in.layout = layout;
+    in.primitiveType = primitiveType;
+    in.vertexCount = indexed ? 0 : vertexCount;
+    in.indexCount = indexed ? indexCount : 0;
+    in.vertexBytes = static_cast<int32_t>(bytes);
+    draw.vertices.assign(memory, memory + bytes);
+    if (indexed)
+        draw.indices.assign(indices, indices + indexCount);
+    else
+        draw.indices.clear();
+    BoundsOf(draw);
+    ++frame.count;
+    return true;
+}
+
+void CGlDevice::BoundsOf(SRecordedDraw& draw) const
+{
+    const SDrawInputs& in = draw.in;
+    draw.bounds = {0, 0, mWidth, mHeight};
+    const int stride = in.layout.stride;
+    // Points take their size from states this does not follow.
+    if (in.primitiveType == D3DPT_POINTLIST || in.layout.position < 0 ||
+        in.layout.position + static_cast<int>(3 * sizeof(float)) > stride)
+        return;
+    const dvkmath::Mat4f identity = dvkmath::Mat4f::Identity();
+    const dvkmath::Mat4f& v = in.pixelSpace ? identity : in.setup2D ? in.view2D : in.view;
+    const dvkmath::Mat4f& p = in.pixelSpace ? pixelProjection : in.setup2D ? in.projection2D : in.projection;
+    const dvkmath::Mat4f toClip = in.world * v * p;
+    const float* r = &toClip.m[0][0];
+    float low[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    float high[2] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    const size_t count = draw.vertices.size() / static_cast<size_t>(stride);
+    for (size_t i = 0; i < count; ++i)
+    {
+        float position[3];
+        std::memcpy(position, draw.vertices.data() + i * stride + in.layout.position, sizeof position);
+        const float x = position[0] * r[0] + position[1] * r[4] + position[2] * r[8] + r[12];
+        const float y = position[0] * r[1] + position[1] * r[5] + position[2] * r[9] + r[13];
+        const float w = position[0] * r[3] + position[1] * r[7] + position[2] * r[11] + r[15];
+        if (!(w > 1e-6f) || !std::isfinite(x) || !std::isfinite(y))
+            return; // behind the eye, or not a number: the whole frame
+        const float px = (x / w + 1.0f) * 0.5f * static_cast<float>(mWidth);
+        const float py = (y / w + 1.0f) * 0.5f * static_cast<float>(mHeight);
+        low[0] = std::min(low[0], px);
+        low[1] = std::min(low[1], py);
+        high[0] = std::max(high[0], px);
+        high[1] = std::max(high[1], py);
+    }
+    if (count == 0)
+        return;
+    const auto cut = [](float value, int limit)
+    { return static_cast<int>(std::clamp(value, -1.0f, static_cast<float>(limit) + 1.0f)); };
+    draw.bounds = {std::max(cut(std::floor(low[0]), mWidth) - kBoundsMargin, 0),
+                   std::max(cut(std::floor(low[1]), mHeight) - kBoundsMargin, 0),
+                   std::min(cut(std::ceil(high[0]), mWidth) + kBoundsMargin, mWidth),
+                   std::min(cut(std::ceil(high[1]), mHeight) + kBoundsMargin, mHeight)};
+}
+
+bool CGlDevice::SRecordedDraw::Same(const SRecordedDraw& other) const
+{
+    return bounds == other.bounds && std::memcmp(&in, &other.in, sizeof in) == 0 &&
+           vertices == other.vertices && indices == other.indices;
+}
+
+void CGlDevice::CollectDamage(CDamageBoxes& damage) const
+{
+    const SFrameRecord& now = mFrames[mCurrentFrame];
+    const SFrameRecord& before = mFrames[1 - mCurrentFrame];
+    if (now.clear != before.clear)
+    {
+        damage.AddAll();
+        return;
+    }
+    // Draws are paired in order; a draw of either frame left without its equal marks where it lies.
+    int i = 0, j = 0;
+    const int n = before.count, m = now.count;
+    while (i < n && j < m)
+    {
+        if (before.draws[i].Same(now.draws[j]))
+        {
+            ++i;
+            ++j;
+            continue;
+        }
+        bool found = false;
+        for (int k = 1; k <= kLookAhead && !found; ++k)
+        {
+            if (j + k < m && before.draws[i].Same(now.draws[j + k]))
+            {
+                for (int a = j; a < j + k; ++a)
+                    damage.Add(now.draws[a].bounds);
+                j += k;
+                found = true;
+            }
+            else if (i + k < n && before.draws[i + k].Same(now.draws[j]))
+            {
+                for (int a = i; a < i + k; ++a)
+                    damage.Add(before.draws[a].bounds);
+                i += k;
+                found = true;
+            }
+        }
+        if (!found)
+        {
+            damage.Add(before.draws[i++].bounds);
+            damage.Add(now.draws[j++].bounds);
+        }
+    }
+    for (; i < n; ++i)
+        damage.Add(before.draws[i].bounds);
+    for (; j < m; ++j)
+        damage.Add(now.draws[j].bounds);
+}
+
+void CGlDevice::ApplyInputs(const SRecordedDraw& draw)
+{
+    const SDrawInputs& in = draw.in;
+    states = in.states;
+    world = in.world;
+    view = in.view;
+    projection = in.projection;
+    view2D = in.view2D;
+    projection2D = in.projection2D;
+    texMatrix = in.texMatrix;
+    material = in.material;
+    for (int i = 0; i < kMaxLightSlots; ++i)
+    {
+        lights[i].used = lights[i].enabled = in.lights[i].on != 0;
+        lights[i].light = in.lights[i].light;
+    }
+    alphaFactor = in.alphaFactor;
+    setup2D = in.setup2D != 0;
+    pixelSpace = in.pixelSpace != 0;
+    meshDraw = in.meshDraw != 0;
+    textures = draw.textures;
+}
+
+void CGlDevice::DrawRecordedFrame(bool end)
+{
+    if (!mRecording)
+        return;
+    mRecording = false;
+    ClearPendingDraws(this);
+    SFrameRecord& frame = mFrames[mCurrentFrame];
+    CDamageBoxes damage(mWidth, mHeight);
+    const bool compared = end && mPreviousValid;
+    if (compared)
+        CollectDamage(damage);
+    else
+        damage.AddAll();
+    const long long area = damage.GetArea(), whole = damage.GetFrameArea();
+    // Changed in more than half of it, a frame is drawn whole. Frames go into the window when it can
+    // take them, which saves the copy of the present: always where the window keeps its pixels over the
+    // swap (an offscreen surface), else only a whole frame that changed most (or that nothing is known
+    // of), whose picture is then not kept; a frame that changes little after it is drawn whole in the
+    // back buffer, which keeps it for the frames after.
+    const bool changedLittle = compared && area * 2 <= whole;
+    const bool reuse = changedLittle && mPictureKept && (!mKeptInWindow || WindowCanTakeFrame());
+
+    // The game's current inputs, put back after the frame.
+    const SDeviceStates liveStates = states;
+    const dvkmath::Mat4f liveWorld = world, liveView = view, liveProjection = projection, liveView2D = view2D,
+                         liveProjection2D = projection2D;
+    const auto liveTexMatrix = texMatrix;
+    const D3DMATERIAL9 liveMaterial = material;
+    const auto liveLights = lights;
+    const auto liveTextures = textures;
+    const float liveAlpha = alphaFactor;
+    const bool liveSetup2D = setup2D, livePixelSpace = pixelSpace, liveMeshDraw = meshDraw;
+
+    if (reuse)
+    {
+        mLastDraw.reset();
+        mDepthTarget = false;
+        mDepthPending = true;
+        mWindowTarget = mKeptInWindow;
+        mShownFrameLost = false;
+        BindBackBuffer();
+        const D3DCOLORVALUE c = D3DXCOLOR(frame.clear);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        for (int b = 0; b < damage.GetCount(); ++b)
+        {
+            const auto& box = damage.GetBox(b);
+            SetScissor(true, {box[0], box[1], box[2] - box[0], box[3] - box[1]});
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        ++mReusedFrames;
+        mLastDrawnShare = static_cast<double>(area) / static_cast<double>(whole);
+    }
+    else
+    {
+        ClearFrame(frame.clear, mSurfaceKeepsFrame || !changedLittle);
+        ++mWholeFrames;
+        mLastDrawnShare = 1.0;
+    }
+
+    std::array<CDamageBoxes::SBox, CDamageBoxes::kMaxBoxes> clips{};
+    for (int i = 0; i < frame.count; ++i)
+    {
+        const SRecordedDraw& draw = frame.draws[i];
+        if (reuse)
+        {
+            int count = 0;
+            for (int b = 0; b < damage.GetCount(); ++b)
+            {
+                const auto& box = damage.GetBox(b);
+                const CDamageBoxes::SBox clip = {
+                    std::max(box[0], draw.bounds[0]), std::max(box[1], draw.bounds[1]),
+                    std::min(box[2], draw.bounds[2]), std::min(box[3], draw.bounds[3])};
+                if (clip[0] < clip[2] && clip[1] < clip[3])
+                    clips[count++] = clip;
+            }
+            if (count == 0)
+                continue; // nothing of it changes
+            mClips = clips.data();
+            mClipCount = count;
+        }
+        ApplyInputs(draw);
+        const SDrawInputs& in = draw.in;
+        int first = 0;
+        const unsigned vbo = Stream(draw.vertices.data(), draw.vertices.size(), in.layout.stride, first);
+        if (in.indexCount > 0)
+            DrawNow(in.layout, vbo, static_cast<intptr_t>(first) * in.layout.stride, in.primitiveType, 0, 0,
+                    draw.indices.data(), in.indexCount, draw.vertices.data());
+        else
+            DrawNow(in.layout, vbo, 0, in.primitiveType, first, in.vertexCount, nullptr, 0,
+                    draw.vertices.data());
+    }
+    mClips = nullptr;
+    mClipCount = 0;
+
+    states = liveStates;
+    world = liveWorld;
+    view = liveView;
+    projection = liveProjection;
+    view2D = liveView2D;
+    projection2D = liveProjection2D;
+    texMatrix = liveTexMatrix;
+    material = liveMaterial;
+    lights = liveLights;
+    textures = liveTextures;
+    alphaFactor = liveAlpha;
+    setup2D = liveSetup2D;
+    pixelSpace = livePixelSpace;
+    meshDraw = liveMeshDraw;
+
+    // The frame is drawn: its draws are compared by the textures' content stamps, and the textures may
+    // go; slots past this frame's draws let their memory go too.
+    for (size_t i = 0; i < frame.draws.size(); ++i)
+    {
+        SRecordedDraw& slot = frame.draws[i];
+        slot.textures = {};
+        if (i < static_cast<size_t>(frame.count))
+            continue;
+        SRecordedDraw& unused = slot;
+        if (unused.vertices.capacity() > kKeptSlotBytes)
+            unused.vertices = {};
+        if (unused.indices.capacity() * sizeof(uint32_t) > kKeptSlotBytes)
+            unused.indices = {};
+    }
+    mKeptInWindow = mWindowTarget;
+    mPictureKept = (!mWindowTarget || mSurfaceKeepsFrame) && mSamples == 0;
+    // A frame drawn on draw by draw after this is not all in the record: the next is not compared with it.
+    mPreviousValid = end;
+    if (end)
+        mCurrentFrame = 1 - mCurrentFrame;
+}
+
+} // namespace dvkcore::internal
