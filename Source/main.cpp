@@ -71,6 +71,7 @@ int main(int argc, char** argv)
     }
     plat::InstallQuitSignals();
     TellHowToStopAHeadlessRun(aids);
+    dvkcore::ChooseRasteriserThreads();
     const int result = RunGame(aids.IsActive() || aids.SkipsLogo() ? &aids : nullptr);
     dvkcore::ReleaseDebugSystem();
     return result;

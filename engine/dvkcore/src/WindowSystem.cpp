@@ -13,12 +13,24 @@
 #include <SDL.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace dvkcore
 {
+
+int ChooseRasteriserThreads()
+{
+    if (std::getenv("LP_NUM_THREADS"))
+        return -1;
+    const unsigned cores = std::thread::hardware_concurrency();
+    const int threads = std::clamp(static_cast<int>(cores / 2), 1, 4);
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+    return threads;
+}
 
 namespace
 {
