@@ -5,16 +5,24 @@
 // prints the median of each counter (quote the `_median` lines).
 // The idle benchmark runs the game as a player does (paced, no test aids) in the main menu and reports
 // the CPU time of the whole process (every thread, the GL rasteriser's included) per second of wall time.
+// Beside it, a bare SDL2 + GL program presents what changes in that menu at 60 Hz: the menu's background
+// drawn whole every frame, the portal's turning swirl and two quads of the size of the torches' sparks.
+// Run both alternated: --benchmark_filter='IdleCpu' --benchmark_enable_random_interleaving=true.
+#include "BareGl.h"
 #include "GameState.h"
+
+#include <dvkcore/WindowSystem.h>
 
 #include <TempDir.h>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <stb/stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -254,6 +262,156 @@ void MainMenuIdleCpu(benchmark::State& state)
 // CPU time, not wall time, is what is compared: other work on the machine slows the run but does not
 // add to the game's own CPU seconds. Medians of five runs, as the machine's load still moves it.
 BENCHMARK(MainMenuIdleCpu)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// ---- the bare reference: the menu's changing regions presented at 60 Hz ----
+
+const char* kBareVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aTex;
+out vec2 vTex;
+void main()
+{
+    gl_Position = vec4(aPosition.x / 512.0 - 1.0, 1.0 - aPosition.y / 384.0, 0.0, 1.0);
+    vTex = aTex;
+}
+)";
+
+const char* kBareFragment = R"(#version 330 core
+in vec2 vTex;
+out vec4 oColor;
+uniform sampler2D uTexture;
+void main()
+{
+    oColor = texture(uTexture, vTex);
+}
+)";
+
+struct SBareVertex
+{
+    float x, y, u, v;
+};
+
+// A picture of the menu uploaded B, G, R, A (unsized, as the engine does); 0 when it cannot be read.
+GLuint LoadMenuPicture(const char* name)
+{
+    const std::string path = std::string(DVK_SOURCE_DIR) + "/Data/Textures/MainMenu/" + name;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!pixels)
+        return 0;
+    for (size_t i = 0; i < size_t(w) * size_t(h) * 4; i += 4)
+        std::swap(pixels[i], pixels[i + 2]);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    stbi_image_free(pixels);
+    return texture;
+}
+
+// A quad of `size` about `centre` turned by `angle`, as two triangles.
+void AddQuad(std::vector<SBareVertex>& out, float cx, float cy, float w, float h, float angle)
+{
+    const float c = std::cos(angle), s = std::sin(angle);
+    const auto at = [&](float dx, float dy, float u, float v) {
+        return SBareVertex{cx + dx * c - dy * s, cy + dx * s + dy * c, u, v};
+    };
+    const SBareVertex a = at(-w / 2, -h / 2, 0, 0), b = at(w / 2, -h / 2, 1, 0), d = at(-w / 2, h / 2, 0, 1),
+                      e = at(w / 2, h / 2, 1, 1);
+    out.insert(out.end(), {a, b, d, d, b, e});
+}
+
+void BareMenuRegionsIdleCpu(benchmark::State& state)
+{
+    // The rasteriser's threads as the game has them.
+    dvkcore::ChooseRasteriserThreads();
+    for (auto _ : state)
+    {
+        benchgl::SBareContext gl;
+        const GLuint program =
+            gl.Open(1024, 768, false) ? benchgl::LinkProgram(kBareVertex, kBareFragment) : 0;
+        const GLuint back = program ? LoadMenuPicture("main_menu_fon.jpg") : 0;
+        const GLuint swirl = back ? LoadMenuPicture("portal_vihr.png") : 0;
+        const GLuint sparks = swirl ? LoadMenuPicture("ogon.png") : 0;
+        if (!sparks)
+        {
+            state.SkipWithError("no GL 3.3 context, program or menu pictures");
+            return;
+        }
+        SDL_GL_SetSwapInterval(0);
+        GLuint vao = 0, vbo = 0;
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(SBareVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SBareVertex),
+                              reinterpret_cast<const void*>(8));
+        glUseProgram(program);
+        glViewport(0, 0, 1024, 768);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+        const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(1.0 / 60.0));
+        const double cpuBefore = ProcessCpuSeconds(getpid());
+        const auto start = std::chrono::steady_clock::now();
+        auto next = start + period;
+        int frames = 0;
+        std::vector<SBareVertex> vertices;
+        while (std::chrono::steady_clock::now() - start < std::chrono::duration<double>(kIdleSeconds))
+        {
+            const float t = float(frames) / 60.0f;
+            vertices.clear();
+            AddQuad(vertices, 512, 384, 1024, 768, 0.0f);                 // the background, whole
+            AddQuad(vertices, 770, 320, 240, 240, 0.6f * t);              // the portal's swirl
+            AddQuad(vertices, 558, 252, 36, 100 - 4 * std::sin(t), 0.0f); // the left torch's sparks
+            AddQuad(vertices, 983, 256, 42, 95 + 4 * std::sin(t), 0.0f);  // the right torch's
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(SBareVertex)), vertices.data(),
+                         GL_STREAM_DRAW);
+            glDisable(GL_BLEND);
+            glBindTexture(GL_TEXTURE_2D, back);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            glEnable(GL_BLEND);
+            glBindTexture(GL_TEXTURE_2D, swirl);
+            glDrawArrays(GL_TRIANGLES, 6, 6);
+            glBindTexture(GL_TEXTURE_2D, sparks);
+            glDrawArrays(GL_TRIANGLES, 12, 12);
+            glFlush();
+            SDL_GL_SwapWindow(gl.window);
+            ++frames;
+            std::this_thread::sleep_until(next);
+            next = std::max(next + period, std::chrono::steady_clock::now());
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double cpu = ProcessCpuSeconds(getpid()) - cpuBefore;
+        // The frame holds the background (not black) where nothing is drawn over it.
+        uint8_t pixel[4] = {};
+        glReadPixels(100, 384, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        if (pixel[0] + pixel[1] + pixel[2] == 0)
+            state.SkipWithError("the frame does not hold the background");
+        state.counters["cores"] = cpu / wall;
+        state.counters["frames_per_s"] = double(frames) / wall;
+        state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / double(frames);
+        state.counters["cores_at_60_fps"] = cpu * 60.0 / double(frames);
+        glDeleteBuffers(1, &vbo);
+        glDeleteVertexArrays(1, &vao);
+        const GLuint textures[] = {back, swirl, sparks};
+        glDeleteTextures(3, textures);
+        glDeleteProgram(program);
+    }
+}
+BENCHMARK(BareMenuRegionsIdleCpu)
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
