@@ -345,18 +345,23 @@ void WriteGame22()
     }
     WriteModels(models, "minigame_plitki.DVKM");
     WriteModels(picks, "minigame_plitki.DVKT");
-    // Stored as PNG beside the data's name: the texture lookup tries the other picture extensions.
-    std::vector<uint8_t> drop(16 * 16 * 4);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
+    // A soft white puff, thin at its edge: tinted by the games' colours it is the water's spray here
+    // and the air blown by game 26's valves, where hundreds overlap in a stream. Stored as PNG beside
+    // the data's name: the texture lookup tries the other picture extensions.
+    constexpr int kPuff = 32;
+    std::vector<uint8_t> drop(kPuff * kPuff * 4);
+    for (int y = 0; y < kPuff; ++y)
+        for (int x = 0; x < kPuff; ++x)
         {
-            const float d = std::hypot(float(x) - 7.5f, float(y) - 7.5f);
-            uint8_t* px = &drop[size_t(y * 16 + x) * 4];
+            const float half = 0.5f * float(kPuff);
+            const float t =
+                std::max(0.0f, 1.0f - std::hypot(float(x) + 0.5f - half, float(y) + 0.5f - half) / half);
+            uint8_t* px = &drop[size_t(y * kPuff + x) * 4];
             px[0] = px[1] = px[2] = 0xFF;
-            px[3] = uint8_t(std::max(0.0f, 1.0f - d / 8.0f) * 255.0f);
+            px[3] = uint8_t(0.7f * t * t * 255.0f + 0.5f);
         }
     const fs::path dropPath = gData / "Textures" / "minigame_plitki_004_Oblaka.png";
-    Check(dvkfixture::WritePng(dropPath, 16, 16, drop), dropPath);
+    Check(dvkfixture::WritePng(dropPath, kPuff, kPuff, drop), dropPath);
 
     std::vector<SScriptEvent> events;
     int frame = 10;
