@@ -7,6 +7,7 @@
 #include "MiniGameFixture.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -115,5 +116,12 @@ struct SGameRow
     // The board as numbers (positions, flags, counters) to compare two starts by.
     std::function<std::vector<float>(CBaseMiniGame&)> board;
 };
+
+// Prints a row by its name: without it the test listing carries a byte dump of the row (addresses
+// included), which can break the parse of the listing ctest reads.
+inline void PrintTo(const SGameRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 } // namespace minitest
