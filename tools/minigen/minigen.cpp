@@ -110,7 +110,7 @@ const std::vector<SGame>& Games()
         {"MiniGame35", "Draw the hidden silhouette"},
         {"MiniGame34", "Set each candle into a hole of its size"},
         {"MiniGame30", "Turn the fittings until water runs through every pipe"},
-        {"MiniGame26", "Set the valves and magnets that bring the ball into the cup"},
+        {"MiniGame26", "Bring the ball into the cup with valves and magnets"},
     };
     return games;
 }
