@@ -9,6 +9,7 @@
 // the cores. It fails when a screen drew no frame or the story did not reach its end (the menu's Exit and
 // Yes). DVK_STORY_KEEP=<folder> keeps each run's frame-time log (one line a frame) and debug log there.
 #include "BareGl.h"
+#include "ChildProcess.h"
 #include "StoryScript.h"
 
 #include <TempDir.h>
@@ -55,34 +56,7 @@ constexpr int kSettleFrames = kRate;
 constexpr int kBareFrames = 5 * kRate;
 constexpr auto kGameLimit = std::chrono::minutes(15);
 
-// A child process: argv run in `folder` with the extra "NAME=value" settings ("NAME" alone unsets it),
-// its output in `output`.
-pid_t Spawn(std::vector<std::string> argv, const fs::path& output, const std::vector<std::string>& env = {},
-            const fs::path& folder = {})
-{
-    const pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    if (!folder.empty() && chdir(folder.c_str()) != 0)
-        _exit(90);
-    for (const std::string& entry : env)
-    {
-        const size_t equals = entry.find('=');
-        if (equals == std::string::npos)
-            unsetenv(entry.c_str());
-        else
-            setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
-    }
-    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    dup2(out, 1);
-    dup2(out, 2);
-    std::vector<char*> raw;
-    for (std::string& arg : argv)
-        raw.push_back(arg.data());
-    raw.push_back(nullptr);
-    execvp(raw[0], raw.data());
-    _exit(91);
-}
+using dvktest::Spawn;
 
 void Stop(pid_t& pid, int signal)
 {

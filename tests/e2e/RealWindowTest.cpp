@@ -1,6 +1,7 @@
 // The built game in a real X window: an Xvfb server started by the test, SDL's X11 driver, a key and
 // clicks sent with xdotool, pictures of the window taken from the X server with xwd.
 #include "AppGlobals.h"
+#include "ChildProcess.h"
 #include "GameRunTest.h"
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
@@ -63,32 +64,7 @@ struct SChild
     bool Running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
 };
 
-pid_t Spawn(std::vector<std::string> argv, const fs::path& output, const std::vector<std::string>& env = {},
-            const fs::path& folder = {})
-{
-    const pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    if (!folder.empty() && chdir(folder.c_str()) != 0)
-        _exit(90);
-    for (const std::string& entry : env)
-    {
-        const size_t equals = entry.find('=');
-        if (equals == std::string::npos)
-            unsetenv(entry.c_str());
-        else
-            setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
-    }
-    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    dup2(out, 1);
-    dup2(out, 2);
-    std::vector<char*> raw;
-    for (std::string& arg : argv)
-        raw.push_back(arg.data());
-    raw.push_back(nullptr);
-    execvp(raw[0], raw.data());
-    _exit(91);
-}
+using dvktest::Spawn;
 
 // One pixel of an xwd dump: red, green, blue.
 using Rgb = std::array<int, 3>;
