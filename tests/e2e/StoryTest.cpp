@@ -150,7 +150,11 @@ void ExpectCloseKinds(const CShot& garden, const CShot& later, const CShot& lant
         << "the rays light the door";
     // The rain's streaks pass over the lit gable, the drops splash on the basin's water beside the
     // window's reflection (these two draw from particle pools, made when the cut-scene is loaded).
-    EXPECT_GT(later.DifferenceIn(garden, 372, 200, 432, 290), 0.5) << "the rain falls";
+    // The streaks are few and random: counted over both flanks of the gable, beside the flickering window.
+    EXPECT_GE(later.ChangedPointsIn(garden, 372, 100, 430, 420, 60) +
+                  later.ChangedPointsIn(garden, 605, 100, 655, 420, 60),
+              3)
+        << "the rain falls";
     EXPECT_GT(later.DifferenceIn(garden, 330, 640, 440, 685), 0.5) << "the drops splash";
     const dvktest::SRgb water = garden.At(512, 640), beside = garden.At(380, 660);
     EXPECT_GT(water.r, water.b + 30) << "the window in the basin";

@@ -86,6 +86,20 @@ class CShot
         return count ? sum / (3.0 * double(count)) : 0.0;
     }
 
+    // How many points of a rectangle (every other one) differ from another shot by more than `step` in
+    // the sum of their three channels: small moving things (streaks, sparks) apart from rounding.
+    long ChangedPointsIn(const CShot& other, int left, int top, int right, int bottom, int step) const
+    {
+        long changed = 0;
+        for (int y = top; y < bottom; y += 2)
+            for (int x = left; x < right; x += 2)
+            {
+                const SRgb a = At(x, y), b = other.At(x, y);
+                changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > step;
+            }
+        return changed;
+    }
+
   private:
     const unsigned char* Data(int px, int py) const
     {

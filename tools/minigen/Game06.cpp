@@ -194,7 +194,7 @@ std::string PaintOutline(int k, const std::string& name)
 {
     const int w = 360, h = 440;
     CCanvas canvas(w, h);
-    auto ink = [k, w, h](float x, float y) { return Furniture(k, x / float(w), y / float(h)); };
+    auto ink = [k](float x, float y) { return Furniture(k, x / float(w), y / float(h)); };
     canvas.FillAll(
         [&](float x, float y)
         {
