@@ -296,9 +296,9 @@ void Rod(CCanvas& canvas, SPoint2 a, SPoint2 b, float width, uint32_t colour)
                     // The highlight: the reflected light is brightest where the normal halves light and
                     // view.
                     const float hx = -0.32f, hy = -0.32f, hz = 0.89f;
-                    const float spec = std::pow(std::max(0.0f, ux * hx + uy * hy + uz * hz), 24.0f);
+                    const float highlight = std::pow(std::max(0.0f, ux * hx + uy * hy + uz * hz), 24.0f);
                     SColour c = Shaded(base, 0.35f + 0.85f * diffuse);
-                    return Mix(c, SColour{1.0f, 1.0f, 1.0f, 1.0f}, 0.8f * spec);
+                    return Mix(c, SColour{1.0f, 1.0f, 1.0f, 1.0f}, 0.8f * highlight);
                 });
 }
 
