@@ -10,6 +10,18 @@
 namespace benchgl
 {
 
+// A vertex program of 2D points in the virtual 1024 x 768 screen with one texture coordinate each.
+inline const char* const kTexturedVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aTex;
+out vec2 vTex;
+void main()
+{
+    gl_Position = vec4(aPosition.x / 512.0 - 1.0, 1.0 - aPosition.y / 384.0, 0.0, 1.0);
+    vTex = aTex;
+}
+)";
+
 // 0 when either source does not compile or the program does not link.
 inline GLuint LinkProgram(const char* vertex, const char* fragment)
 {

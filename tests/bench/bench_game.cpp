@@ -270,17 +270,6 @@ BENCHMARK(MainMenuIdleCpu)
 
 // ---- the bare reference: the menu's changing regions presented at 60 Hz ----
 
-const char* kBareVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aTex;
-out vec2 vTex;
-void main()
-{
-    gl_Position = vec4(aPosition.x / 512.0 - 1.0, 1.0 - aPosition.y / 384.0, 0.0, 1.0);
-    vTex = aTex;
-}
-)";
-
 const char* kBareFragment = R"(#version 330 core
 in vec2 vTex;
 out vec4 oColor;
@@ -338,7 +327,7 @@ void BareMenuRegionsIdleCpu(benchmark::State& state)
     {
         benchgl::SBareContext gl;
         const GLuint program =
-            gl.Open(1024, 768, false) ? benchgl::LinkProgram(kBareVertex, kBareFragment) : 0;
+            gl.Open(1024, 768, false) ? benchgl::LinkProgram(benchgl::kTexturedVertex, kBareFragment) : 0;
         const GLuint back = program ? LoadMenuPicture("main_menu_fon.jpg") : 0;
         const GLuint swirl = back ? LoadMenuPicture("portal_vihr.png") : 0;
         const GLuint sparks = swirl ? LoadMenuPicture("ogon.png") : 0;

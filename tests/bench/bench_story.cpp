@@ -138,17 +138,6 @@ double ProcessCpuMs()
 
 // ---------------------------------------------------------------- bare reference
 
-const char* kBareVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aTex;
-out vec2 vTex;
-void main()
-{
-    gl_Position = vec4(aPosition.x / 512.0 - 1.0, 1.0 - aPosition.y / 384.0, 0.0, 1.0);
-    vTex = aTex;
-}
-)";
-
 const char* kBareFragment = R"(#version 330 core
 in vec2 vTex;
 out vec4 oColor;
@@ -183,7 +172,7 @@ double BareQuadsCpuMsPerFrame(const std::string& display)
     if (context)
     {
         SDL_GL_SetSwapInterval(1);
-        const GLuint program = benchgl::LinkProgram(kBareVertex, kBareFragment);
+        const GLuint program = benchgl::LinkProgram(benchgl::kTexturedVertex, kBareFragment);
         std::vector<float> triangles;
         for (int i = 0; i < 500; ++i)
         {
