@@ -1,6 +1,7 @@
 // The particle pool: a fixed number of particle records moved by a constant force, quadratic drag and a
 // spin about Y, aged against a lifetime (or cycled for ever), drawn as textured quads from one vertex
-// buffer in a single draw call, or, in external-render mode, as one model object per particle.
+// buffer in a single draw call, or, in external-render mode, as one model object per particle. An owner may
+// draw each quad over only the part of its texture that can show, and only inside boxes of its own.
 #pragma once
 
 #include <dvkcore/Texture.h>
@@ -63,6 +64,14 @@ class PointsSystem : public dvkgame::CBaseGeometryObject
     static constexpr int kVertexBytes = 24;
     static constexpr int kParticleBytes = 6 * kVertexBytes;
 
+    // A box of the pool's x and z (its corners in either order), open along y.
+    struct SClipBox
+    {
+        float x0, z0, x1, z1;
+    };
+    // The most boxes a pool is drawn inside.
+    static constexpr int kMaxClipBoxes = 4;
+
     PointsSystem();
     ~PointsSystem() override;
     PointsSystem(const PointsSystem&) = delete;
@@ -80,6 +89,17 @@ class PointsSystem : public dvkgame::CBaseGeometryObject
     void Destroy();
     void UpdatePoints(float dt);
     void FillVertexBuffer();
+    // Draws each quad over only the span of its texture whose texels can show (alpha above 0, with the
+    // half texel a linear filter blends in), at the same place on the screen: the fill of the clear rest
+    // is saved. For settings without mip filtering; left out with a frame callback. False when the
+    // texture cannot be read (the quads stay whole).
+    bool FitQuadsToShownTexels();
+    // Draws the quads only inside these boxes (at most kMaxClipBoxes; none: everywhere), each quad cut to
+    // each box it meets; the owner knows that nothing of the pool shows outside them. False, and no
+    // change, when the boxes are too many or their vertices cannot be held.
+    bool SetClip(const std::vector<SClipBox>& boxes);
+    // The vertices the last FillVertexBuffer wrote (6 a quad when unclipped).
+    int GetDrawnVertices() const { return mDrawnVertices; }
 
     void Render() override;
     int Update(float seconds, dvkgame::CMouseCursor* cursor) override;
@@ -117,6 +137,9 @@ class PointsSystem : public dvkgame::CBaseGeometryObject
     int mExternalRender = 0;
 
   private:
+    // A vertex buffer of so many vertices, laid out as quads; false when it cannot be made.
+    bool MakeBuffer(int vertices);
+
     std::vector<std::unique_ptr<SPointParticle>> mRecords;
     dvkmath::Vec3f mForce;
     float mDrag = 0.0f;
@@ -128,6 +151,11 @@ class PointsSystem : public dvkgame::CBaseGeometryObject
     dvkcore::CTexture mTexture;
     int mDeclaration = -1;
     dvkcore::CVertexBuffer mBuffer;
+    int mBufferVertices = 0;
+    float mSpanU[2] = {0.0f, 1.0f}; // the texture span a quad is drawn over
+    float mSpanV[2] = {0.0f, 1.0f};
+    std::vector<SClipBox> mClip;
+    int mDrawnVertices = 0;
 };
 
 // A colour channel 0..1 as a byte: 255 at 1 or more, 0 at 0 or less, else trunc(x 255 + 0.5).

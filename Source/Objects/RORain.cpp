@@ -62,9 +62,21 @@ void CRORain::BuildPool()
         return;
     mPool = std::make_unique<PointsSystem>();
     if (!mPool->Init(mDesc))
+    {
         mPool.reset();
-    else
-        mPool->SetWorldMatrix3D(GetTempMatrix3D());
+        return;
+    }
+    mPool->SetWorldMatrix3D(GetTempMatrix3D());
+    // The drop picture is a narrow streak down the middle of its texture: the clear sides cost fill alone.
+    mPool->FitQuadsToShownTexels();
+    mPool->SetClip(mClip);
+}
+
+void CRORain::SetClip(const std::vector<PointsSystem::SClipBox>& boxes)
+{
+    mClip = boxes;
+    if (mPool && !mPool->SetClip(mClip))
+        mPool->SetClip({});
 }
 
 int CRORain::Load(unsigned long)

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CRORain : public dvkgame::CBaseGeometryObject
 {
@@ -32,6 +33,9 @@ class CRORain : public dvkgame::CBaseGeometryObject
     void SetAlpha(float alpha) override;
     float GetAlpha() const override { return mObjectAlpha; }
     void UpdateTempMatrix() override;
+    // The boxes of the rain's plane (x and z, at most PointsSystem::kMaxClipBoxes) outside which
+    // nothing of it shows, for the pools built from then on and the one there is; none: everywhere.
+    void SetClip(const std::vector<PointsSystem::SClipBox>& boxes);
 
     PointsSystem* GetPool() const { return mPool.get(); }
     const SPointsSystemDesc& GetDesc() const { return mDesc; }
@@ -54,4 +58,5 @@ class CRORain : public dvkgame::CBaseGeometryObject
     float mDropAlpha = 0.15f;
     float mObjectAlpha = 1.0f;
     float mXmin = -650.0f, mXmax = 650.0f;
+    std::vector<PointsSystem::SClipBox> mClip;
 };
