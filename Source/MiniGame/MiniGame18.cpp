@@ -22,6 +22,9 @@ constexpr const wchar_t* kSource = L".\\Source\\MiniGame\\MiniGame18";
 constexpr const wchar_t* kModels = L"minigame_Vitraj.DVKM";
 constexpr const char* kRain = "<Properties Texture=\"Rain.tga\" T=\"0.5\" dt=\"0.005\" VzMin=\"-1200\" "
                               "VzMax=\"-1800\" VxMin=\"50\" VxMax=\"200\" Size=\"28\" Alpha=\"0.15\"/>";
+// The wall in front of the rain is open over the two windows alone; its filtered edge lets the rain show
+// a pixel or two past a window, which this margin (in world units, a pixel each) takes in.
+constexpr float kRainMargin = 4.0f;
 // A shard is picked within 6 cells' diagonal of its origin.
 constexpr float kPickReach = 40.0f * 6.0f * 1.41f;
 
@@ -66,6 +69,7 @@ int CMiniGame18::Init(unsigned long flags)
     rain.Parse(kRain);
     mRain = new CRORain(gGameCore);
     mRain->Load(FirstChildElementUpper(&rain, "Properties"), L"", flags);
+    mRain->SetClip(RainWindows());
     if (!LoadGameModel(mFonBottom, kModels, L"Fon_bottom", kSource, __LINE__) ||
         !LoadGameModel(mFonTop, kModels, L"Fon_top", kSource, __LINE__) ||
         !LoadGameModel(mShadows, kModels, L"Okna_inner_shadows", kSource, __LINE__))
@@ -115,6 +119,18 @@ int CMiniGame18::Start()
 dvkmath::Vec3f CMiniGame18::WindowOrigin(int shard)
 {
     return {WindowOf(shard) == 0 ? -203.0f : 25.0f, 0.0f, -261.0f};
+}
+
+std::vector<PointsSystem::SClipBox> CMiniGame18::RainWindows()
+{
+    std::vector<PointsSystem::SClipBox> boxes;
+    for (int shard : {0, kShards - 1})
+    {
+        const dvkmath::Vec3f o = WindowOrigin(shard);
+        boxes.push_back({o.x - kRainMargin, o.z - kRainMargin, o.x + kCell * kColumns + kRainMargin,
+                         o.z + kCell * kRows + kRainMargin});
+    }
+    return boxes;
 }
 
 bool CMiniGame18::CanPlace(int shard, int column, int row) const

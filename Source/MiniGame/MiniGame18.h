@@ -3,8 +3,10 @@
 #pragma once
 
 #include "MiniGame/BaseMiniGame.h"
+#include "Objects/Points.h"
 
 #include <array>
+#include <vector>
 
 class CRORain;
 
@@ -58,6 +60,8 @@ class CMiniGame18 : public CBaseMiniGame
 
     // The corner of cell (0, 0) of a shard's window.
     static dvkmath::Vec3f WindowOrigin(int shard);
+    // Where the rain behind the wall can be seen: the two windows (with the wall's filtered edge).
+    static std::vector<PointsSystem::SClipBox> RainWindows();
 
     // Read by the tests.
     const SShard& Shard(int i) const { return mShards[size_t(i)]; }

@@ -1,11 +1,19 @@
 // Mini-game 18 on the generated windows: the half-cell rules of placing and removing, the rounding of a
 // drop and the band beyond which a shard flies home, gravity with its landing sound, a shard taken out
-// from under another, and Vec2Length.
+// from under another, Vec2Length, and the rain cut to the windows drawing the same frame.
 #include "MiniGame/MiniGame18.h"
 
+#include "Objects/RORain.h"
 #include "PlayHarness.h"
 
+#include <dvkcore/FileSystem.h>
+#include <dvkcore/RenderSetingsManager.h>
+#include <dvkcore/RenderSystem.h>
 #include <dvkgame/StaticObject3D.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 using namespace minitest;
 
@@ -151,6 +159,103 @@ TEST_F(MiniGame18Test, AShardOfTheLeftWindowNeverGoesIntoTheRightOne)
     Carry(2, 0, 0, right.x, right.z); // far right of its own window: it flies home
     EXPECT_TRUE(mGame.GetFlyingBack());
     EXPECT_FALSE(mGame.Shard(2).placed);
+}
+
+} // namespace
+
+namespace
+{
+
+// The game drawn at the window's size, to compare its pictures.
+class MiniGame18Picture : public CPlay
+{
+  protected:
+    static constexpr int kW = 1024, kH = 768;
+
+    void SetUp() override
+    {
+        CPlay::SetUp();
+        dvkcore::SDevInitParams params;
+        params.Width = kW;
+        params.Height = kH;
+        params.FullScreen = 0;
+        mRender = mCore.GetRender();
+        ASSERT_EQ(mRender->Init(nullptr, params), 0);
+        mRender->Set2DOrthoInfo(1024, 768);
+        ASSERT_GE(mRender->GetRenderSetingsManager()->LoadSetingsFromXml(L"Data/BaseSetings.xml", 1), 0);
+        mRender->SetFrameReuse(false); // each draw as it comes, not only where frames differ
+        gRenderSystem = mRender;
+        mCore.GetFileSystem()->InsertPath(L"Data\\Textures", dvkcore::CFileSystem::kPathTextures);
+        mGame = std::make_unique<CMiniGame18>(&mCore);
+        ASSERT_EQ(mGame->Init(8), 0);
+        ASSERT_GE(mGame->Load(8), 0); // the rain's pool, as the scene that starts the game loads it
+        ASSERT_EQ(mGame->Start(), 0);
+    }
+    void TearDown() override
+    {
+        mGame.reset();
+        mRender->Release();
+        CPlay::TearDown();
+    }
+    std::vector<uint8_t> Picture()
+    {
+        std::vector<uint8_t> rgba;
+        for (int i = 0; i < 2; ++i) // a game may place a part while drawing it for the next frame
+        {
+            mRender->Begin();
+            mRender->Clear();
+            mRender->SetTransform(D3DTS_VIEW, mCamera.GetViewMatrix());
+            mRender->SetTransform(D3DTS_PROJECTION, mCamera.GetProjectionMatrix());
+            mGame->Render();
+            mRender->End();
+        }
+        int w = 0, h = 0;
+        EXPECT_TRUE(mRender->ReadPixels(rgba, w, h));
+        return rgba;
+    }
+
+    dvkcore::CRenderSystem* mRender = nullptr;
+    std::unique_ptr<CMiniGame18> mGame;
+};
+
+// The wall in front of the rain hides it but over the windows: the rain cut to them shows the same
+// frame, a shard carried over a window too.
+TEST_F(MiniGame18Picture, TheRainCutToTheWindowsLeavesTheFrameAsItWas)
+{
+    Frames(*mGame, 25); // faded in, the rain falling over the whole screen
+    const CMiniGame18::SShard& shard = mGame->Shard(2);
+    for (int a = 0; a < 5 && mGame->GetHeld() < 0; ++a)
+        for (int b = 0; b < 6 && mGame->GetHeld() < 0; ++b)
+            if (shard.mask[size_t(a)][size_t(b)] == 3)
+                PressOn(*mGame, {shard.home.x + 40.0f * float(a) + 20.0f, 0.0f,
+                                 shard.home.z + 40.0f * float(b) + 20.0f});
+    ASSERT_EQ(mGame->GetHeld(), 2);
+    MoveTo(400, 400);
+    Frames(*mGame, 2);
+    const std::vector<uint8_t> cut = Picture();
+    const PointsSystem& pool = *mGame->GetRain()->GetPool();
+    ASSERT_GT(pool.mCountLive, 80);
+    // Most drops fall outside the windows: far fewer vertices than six a drop.
+    EXPECT_LT(pool.GetDrawnVertices(), 6 * pool.mCountLive / 2);
+    EXPECT_GT(pool.GetDrawnVertices(), 0);
+
+    mGame->GetRain()->SetClip({});
+    const std::vector<uint8_t> whole = Picture();
+    ASSERT_EQ(cut.size(), whole.size());
+    // The 8-bit blend of the wall's filtered texels lets a step or two of what lies under them through;
+    // more than that would be rain shown or hidden.
+    int differing = 0;
+    for (size_t i = 0; i < cut.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(int(cut[i + c]) - int(whole[i + c])) > 2)
+            {
+                if (differing < 5)
+                    ADD_FAILURE() << "at " << (i / 4) % kW << ", " << (i / 4) / kW << ": " << int(cut[i + c])
+                                  << " against " << int(whole[i + c]);
+                ++differing;
+                break;
+            }
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace
