@@ -1,8 +1,10 @@
 // Frames of the demo game as the game draws them: the real binary, headless, on a copy of the save
 // root, names a first player, shows the main menu, presses Play and plays in the first level, writing
 // its frame-time log (DVK_FRAME_LOG=1). The benchmark reports the median and slowest frame of the main
-// menu and of the level, and fails when either screen drew no frame. Each benchmark runs five times and
-// prints the median of each counter (quote the `_median` lines).
+// menu and of the level, and fails when either screen drew no frame. Beside it, a bare SDL2 + GL program
+// draws the same pictures of both screens whole, unpaced (run both alternated:
+// --benchmark_filter='MenuAndLevelFrames' --benchmark_enable_random_interleaving=true). Each benchmark
+// runs five times and prints the median of each counter (quote the `_median` lines).
 // The idle benchmark runs the game as a player does (paced, no test aids) in the main menu and reports
 // the CPU time of the whole process (every thread, the GL rasteriser's included) per second of wall time.
 // Beside it, a bare SDL2 + GL program presents what changes in that menu at 60 Hz: the menu's background
@@ -21,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -285,14 +288,24 @@ struct SBareVertex
     float x, y, u, v;
 };
 
-// A picture of the menu uploaded B, G, R, A (unsized, as the engine does); 0 when it cannot be read.
-GLuint LoadMenuPicture(const char* name)
+// A picture of the demo uploaded B, G, R, A (unsized, as the engine does); 0 when it cannot be read.
+// `size` gets its width and height, `texel` (when given) its colour (R, G, B) at `at`.
+GLuint LoadPicture(const std::string& folder, const char* name, int* size = nullptr, const int* at = nullptr,
+                   int* texel = nullptr)
 {
-    const std::string path = std::string(DVK_SOURCE_DIR) + "/Data/Textures/MainMenu/" + name;
+    const std::string path = std::string(DVK_SOURCE_DIR) + "/Data/Textures/" + folder + "/" + name;
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!pixels)
         return 0;
+    if (size)
+    {
+        size[0] = w;
+        size[1] = h;
+    }
+    if (at && texel)
+        for (int c = 0; c < 3; ++c)
+            texel[c] = pixels[(size_t(at[1]) * size_t(w) + size_t(at[0])) * 4 + size_t(c)];
     for (size_t i = 0; i < size_t(w) * size_t(h) * 4; i += 4)
         std::swap(pixels[i], pixels[i + 2]);
     GLuint texture = 0;
@@ -328,9 +341,9 @@ void BareMenuRegionsIdleCpu(benchmark::State& state)
         benchgl::SBareContext gl;
         const GLuint program =
             gl.Open(1024, 768, false) ? benchgl::LinkProgram(benchgl::kTexturedVertex, kBareFragment) : 0;
-        const GLuint back = program ? LoadMenuPicture("main_menu_fon.jpg") : 0;
-        const GLuint swirl = back ? LoadMenuPicture("portal_vihr.png") : 0;
-        const GLuint sparks = swirl ? LoadMenuPicture("ogon.png") : 0;
+        const GLuint back = program ? LoadPicture("MainMenu", "main_menu_fon.jpg") : 0;
+        const GLuint swirl = back ? LoadPicture("MainMenu", "portal_vihr.png") : 0;
+        const GLuint sparks = swirl ? LoadPicture("MainMenu", "ogon.png") : 0;
         if (!sparks)
         {
             state.SkipWithError("no GL 3.3 context, program or menu pictures");
@@ -401,6 +414,190 @@ void BareMenuRegionsIdleCpu(benchmark::State& state)
     }
 }
 BENCHMARK(BareMenuRegionsIdleCpu)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// ---- the bare reference of the menu and level frames: the same pictures drawn whole, unpaced ----
+
+// Frames of each screen, about as many as the game draws of each in its run.
+constexpr int kBareMenuFrames = 100, kBareLevelFrames = 380;
+
+// A picture of a screen drawn over a rectangle of the 1024 x 768 screen, turned `spin` radians a frame
+// about its centre.
+struct SBarePicture
+{
+    const char* name;
+    float left, top, right, bottom, spin;
+};
+
+// The main menu's pictures about where the menu shows them: the stars, the portal's ring and turning
+// swirl, the torches and their sparks, the logo and the eyes' glow over the background.
+constexpr SBarePicture kMenuPictures[] = {{"zvezdi_01.png", 0, 0, 512, 128, 0},
+                                          {"zvezdi_02.png", 512, 0, 1024, 128, 0},
+                                          {"zvezdi_03.png", 256, 128, 768, 256, 0},
+                                          {"A_portal.png", 600, 150, 940, 490, 0},
+                                          {"portal_vihr.png", 650, 200, 890, 440, 0.01f},
+                                          {"fakel.png", 533, 250, 583, 415, 0},
+                                          {"fakel.png", 958, 250, 1008, 415, 0},
+                                          {"ogon.png", 540, 202, 576, 302, 0},
+                                          {"ogon.png", 962, 208, 1004, 303, 0},
+                                          {"logo_main_menu.png", 105, 25, 495, 155, 0},
+                                          {"glaza_svet_green.png", 865, 474, 945, 504, 0},
+                                          {"glaza_svet_exit.png", 900, 719, 980, 749, 0}};
+
+// The first room's objects as the demo's scene generator lays them out (the hidden wheel and the rims
+// lit under the cursor left out, as in the room's first frames).
+constexpr SBarePicture kLevelPictures[] = {
+    {"Table.png", 140, 470, 880, 700, 0},        {"Vase.png", 230, 300, 330, 470, 0},
+    {"Cup1.png", 480, 410, 560, 470, 0},         {"Cup2.png", 600, 410, 680, 470, 0},
+    {"Axle.png", 812, 172, 848, 208, 0},         {"Door.png", 40, 120, 160, 470, 0},
+    {"Shelf_board.png", 400, 230, 660, 250, 0},  {"Shelf.png", 480, 170, 580, 230, 0},
+    {"Arch_frame.png", 900, 260, 1010, 470, 0},  {"Arch.png", 915, 280, 995, 470, 0},
+    {"Hatch_frame.png", 12, 536, 138, 624, 0},   {"Hatch.png", 20, 542, 130, 618, 0},
+    {"Lestnica_frame.png", 684, 0, 752, 472, 0}, {"Lestnica.png", 690, 20, 746, 470, 0}};
+
+struct SBareScreen
+{
+    GLuint background = 0;
+    int backgroundSize[2] = {};
+    int probe[3] = {}; // the background's texel under the check point
+    std::vector<GLuint> textures;
+};
+
+// The point the check reads: the background alone in both screens (the bottom left corner).
+constexpr int kCheckX = 20, kCheckY = 760;
+
+bool LoadScreen(SBareScreen& screen, const std::string& folder, const char* background,
+                const SBarePicture* pictures, size_t count)
+{
+    int size[2] = {};
+    if (!LoadPicture(folder, background, size))
+        return false;
+    // The texel the check point (on 1024 x 768) maps to.
+    const int at[2] = {kCheckX * size[0] / 1024, kCheckY * size[1] / 768};
+    screen.background = LoadPicture(folder, background, screen.backgroundSize, at, screen.probe);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const GLuint texture = LoadPicture(folder, pictures[i].name);
+        if (!texture)
+            return false;
+        screen.textures.push_back(texture);
+    }
+    return screen.background != 0;
+}
+
+// Draws a screen's frames as fast as they go and returns the interval (ms) of each; `pixel` gets the
+// last frame's colour at the check point.
+std::vector<double> DrawScreenFrames(const SBareScreen& screen, const SBarePicture* pictures, int frames,
+                                     std::array<uint8_t, 4>& pixel)
+{
+    std::vector<double> intervals;
+    std::vector<SBareVertex> vertices;
+    auto last = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        vertices.clear();
+        AddQuad(vertices, 512, 384, 1024, 768, 0.0f);
+        for (size_t i = 0; i < screen.textures.size(); ++i)
+        {
+            const SBarePicture& p = pictures[i];
+            AddQuad(vertices, (p.left + p.right) / 2, (p.top + p.bottom) / 2, p.right - p.left,
+                    p.bottom - p.top, p.spin * float(frame));
+        }
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(SBareVertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glDisable(GL_BLEND);
+        glBindTexture(GL_TEXTURE_2D, screen.background);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glEnable(GL_BLEND);
+        for (size_t i = 0; i < screen.textures.size(); ++i)
+        {
+            glBindTexture(GL_TEXTURE_2D, screen.textures[i]);
+            glDrawArrays(GL_TRIANGLES, GLint(6 + 6 * i), 6);
+        }
+        glFlush();
+        SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
+        const auto now = std::chrono::steady_clock::now();
+        intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    }
+    glFinish();
+    glReadPixels(kCheckX, 767 - kCheckY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    return intervals;
+}
+
+// Whether the frame shows the first room's vase (the scene generator paints it 0x3C8DBC) at its centre.
+bool ShowsVase()
+{
+    uint8_t pixel[4] = {};
+    glReadPixels(280, 767 - 385, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    return std::abs(pixel[0] - 0x3C) <= 24 && std::abs(pixel[1] - 0x8D) <= 24 &&
+           std::abs(pixel[2] - 0xBC) <= 24;
+}
+
+bool ShowsBackground(const std::array<uint8_t, 4>& pixel, const int* texel)
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(int(pixel[size_t(c)]) - texel[c]) > 8)
+            return false;
+    return true;
+}
+
+void BareMenuAndLevelFrames(benchmark::State& state)
+{
+    dvkcore::ChooseRasteriserThreads(); // the game's rule for the rasteriser's threads
+    for (auto _ : state)
+    {
+        benchgl::SBareContext gl;
+        const GLuint program =
+            gl.Open(1024, 768, false) ? benchgl::LinkProgram(benchgl::kTexturedVertex, kBareFragment) : 0;
+        SBareScreen menu, level;
+        if (!program ||
+            !LoadScreen(menu, "MainMenu", "main_menu_fon.jpg", kMenuPictures, std::size(kMenuPictures)) ||
+            !LoadScreen(level, "Back_001", "Back_001_fon.png", kLevelPictures, std::size(kLevelPictures)))
+        {
+            state.SkipWithError("no GL 3.3 context, program or pictures of the menu and the first room");
+            return;
+        }
+        SDL_GL_SetSwapInterval(0);
+        GLuint vao = 0, vbo = 0;
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(SBareVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SBareVertex),
+                              reinterpret_cast<const void*>(8));
+        glUseProgram(program);
+        glViewport(0, 0, 1024, 768);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+        std::array<uint8_t, 4> menuPixel{}, levelPixel{};
+        Report(state, "menu", DrawScreenFrames(menu, kMenuPictures, kBareMenuFrames, menuPixel));
+        Report(state, "level", DrawScreenFrames(level, kLevelPictures, kBareLevelFrames, levelPixel));
+        // Each screen's last frame holds its own background where nothing is drawn over it, and the
+        // room its objects over it.
+        if (!ShowsBackground(menuPixel, menu.probe) || !ShowsBackground(levelPixel, level.probe) ||
+            !ShowsVase())
+            state.SkipWithError("a frame does not hold its screen's pictures");
+
+        glDeleteBuffers(1, &vbo);
+        glDeleteVertexArrays(1, &vao);
+        for (const SBareScreen* screen : {&menu, &level})
+        {
+            glDeleteTextures(1, &screen->background);
+            glDeleteTextures(GLsizei(screen->textures.size()), screen->textures.data());
+        }
+        glDeleteProgram(program);
+    }
+}
+// Beside DemoMenuAndLevelFrames: compare the `menu_median_ms` and `level_median_ms` medians.
+BENCHMARK(BareMenuAndLevelFrames)
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
