@@ -256,6 +256,7 @@ bool CGlDevice::CheckContext()
     mSamplers[0] = mSamplers[1] = 0;
     mFramebuffer = mColorBuffer = mDepthBuffer = mResolveFramebuffer = mResolveColor = 0;
     mFlatFramebuffer = 0;
+    mComposedFramebuffer = mComposedColor = 0;
     mWindowTarget = false;
     ForgetBindings();
     return false;
@@ -440,6 +441,29 @@ void CGlDevice::DeleteBackBuffer()
     mDepthTarget = false;
     unsigned noDepth = 0;
     DeleteFramebuffer(mResolveFramebuffer, mResolveColor, noDepth, true);
+    DeleteComposed();
+}
+
+bool CGlDevice::MakeComposed()
+{
+    if (mComposedFramebuffer)
+        return true;
+    unsigned noDepth = 0;
+    if (MakeFramebuffer(mComposedFramebuffer, mComposedColor, noDepth, mWidth, mHeight, 0, false))
+        return true;
+    if (!mWarnedComposed)
+        Report(ELogLevel::Warning, kSource, __LINE__,
+               L"The picture of a frame's layers (%d x %d) can not be made.", mWidth, mHeight);
+    mWarnedComposed = true;
+    DeleteComposed();
+    return false;
+}
+
+void CGlDevice::DeleteComposed()
+{
+    unsigned noDepth = 0;
+    DeleteFramebuffer(mComposedFramebuffer, mComposedColor, noDepth, true);
+    mComposedCount = 0;
 }
 
 unsigned CGlDevice::ResolvedFramebuffer()
@@ -567,7 +591,7 @@ void CGlDevice::Clear(uint32_t argb)
     ClearFrame(argb, true);
 }
 
-void CGlDevice::ClearFrame(uint32_t argb, bool mayUseWindow)
+void CGlDevice::StartFrame(bool mayUseWindow)
 {
     mLastDraw.reset();
     // The frame starts on the colour-only target; depth and stencil are cleared when a draw first
@@ -578,17 +602,22 @@ void CGlDevice::ClearFrame(uint32_t argb, bool mayUseWindow)
     mShownFrameLost = false;
     SetScissor(false, {});
     BindBackBuffer();
+}
+
+void CGlDevice::ClearFrame(uint32_t argb, bool mayUseWindow)
+{
+    StartFrame(mayUseWindow);
     const D3DCOLORVALUE c = FromArgb(argb);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(c.r, c.g, c.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-bool CGlDevice::NeedsDepth(const uint32_t* rs) const
+bool CGlDevice::NeedsDepth(const uint32_t* rs, bool onDepthTarget)
 {
     if (rs[D3DRS_ZENABLE] == 0)
         return false;
-    if (mDepthTarget || rs[D3DRS_ZWRITEENABLE] != 0)
+    if (onDepthTarget || rs[D3DRS_ZWRITEENABLE] != 0)
         return true;
     // Until a draw writes depth (which moves the frame to the depth target) the depth buffer holds its
     // clear value: a test that passes there and writes nothing changes no pixel, and the frame stays on
@@ -670,19 +699,7 @@ bool CGlDevice::CopyBackBufferToWindow()
         return false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SetScissor(false, {});
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(mCopyProgram);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, mColorBuffer);
-    glBindSampler(0, 0); // the colour buffer's own nearest filter
-    glBindVertexArray(mCopyVao);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    // The next draw sets its program, states, units and vertex array again.
-    TouchBindings();
-    mLastDraw.reset();
-    return true;
+    return DrawPicture(mColorBuffer);
 }
 
 void CGlDevice::SetPacing(bool on, int refreshRate)

@@ -2,7 +2,8 @@
 // compared with the draws of the frame before; only the boxes that hold a changed draw are drawn again
 // (every draw of the frame inside them, in order), over the picture the back buffer kept. A pixel outside
 // the boxes is covered by the same draws, in the same order, from the same inputs, as the frame before,
-// so it keeps its colour.
+// so it keeps its colour. The leading draws that stay the same from frame to frame are drawn once into
+// a picture of their own, which the frames after start from.
 #include "internal/GlDevice.h"
 
 #include <SDL.h>
@@ -26,6 +27,9 @@ constexpr int kLookAhead = 8;
 constexpr int kBoundsMargin = 2;
 // Vertex memory kept by a slot no longer used.
 constexpr size_t kKeptSlotBytes = 64u * 1024u;
+// Leading draws are drawn into a picture of their own when they cover more than this many frames'
+// pixels (three halves): a copy of the picture costs about one opaque layer of the frame.
+constexpr long long kComposedCoverNumerator = 3, kComposedCoverDenominator = 2;
 } // namespace
 
 void CGlDevice::SetFrameReuse(bool on)
@@ -41,6 +45,7 @@ void CGlDevice::Forget()
     ClearPendingDraws(this);
     mPreviousValid = false;
     mPictureKept = false;
+    mComposedCount = 0;
 }
 
 void CGlDevice::FlushHook(void* device)
@@ -181,10 +186,11 @@ bool CGlDevice::SRecordedDraw::Same(const SRecordedDraw& other) const
            vertices == other.vertices && indices == other.indices;
 }
 
-void CGlDevice::CollectDamage(CDamageBoxes& damage) const
+void CGlDevice::CollectDamage(CDamageBoxes& damage, int& leading) const
 {
     const SFrameRecord& now = mFrames[mCurrentFrame];
     const SFrameRecord& before = mFrames[1 - mCurrentFrame];
+    leading = 0;
     if (now.clear != before.clear)
     {
         damage.AddAll();
@@ -193,14 +199,17 @@ void CGlDevice::CollectDamage(CDamageBoxes& damage) const
     // Draws are paired in order; a draw of either frame left without its equal marks where it lies.
     int i = 0, j = 0;
     const int n = before.count, m = now.count;
+    bool lead = true;
     while (i < n && j < m)
     {
         if (before.draws[i].Same(now.draws[j]))
         {
             ++i;
             ++j;
+            leading += lead ? 1 : 0;
             continue;
         }
+        lead = false;
         bool found = false;
         for (int k = 1; k <= kLookAhead && !found; ++k)
         {
@@ -254,6 +263,79 @@ void CGlDevice::ApplyInputs(const SRecordedDraw& draw)
     textures = draw.textures;
 }
 
+void CGlDevice::DrawRecorded(const SRecordedDraw& draw)
+{
+    ApplyInputs(draw);
+    const SDrawInputs& in = draw.in;
+    int first = 0;
+    const unsigned vbo = Stream(draw.vertices.data(), draw.vertices.size(), in.layout.stride, first);
+    if (in.indexCount > 0)
+        DrawNow(in.layout, vbo, static_cast<intptr_t>(first) * in.layout.stride, in.primitiveType, 0, 0,
+                draw.indices.data(), in.indexCount, draw.vertices.data());
+    else
+        DrawNow(in.layout, vbo, 0, in.primitiveType, first, in.vertexCount, nullptr, 0, draw.vertices.data());
+}
+
+bool CGlDevice::LeadingDrawsPay(const SFrameRecord& frame, int count) const
+{
+    long long cover = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& b = frame.draws[i].bounds;
+        cover += static_cast<long long>(b[2] - b[0]) * (b[3] - b[1]);
+    }
+    const long long whole = static_cast<long long>(mWidth) * mHeight;
+    return cover * kComposedCoverDenominator > whole * kComposedCoverNumerator;
+}
+
+bool CGlDevice::ComposeLeadingDraws(const SFrameRecord& frame, int count)
+{
+    if (count <= mComposedCount)
+        return mComposedCount > 0;
+    if (!mCopyProgram || !MakeComposed())
+        return false;
+    // None of these draws needs depth: they go on the picture's colour-only target as they would on
+    // the frame's own.
+    mDepthTarget = false;
+    mDepthPending = true;
+    mWindowTarget = false;
+    SetScissor(false, {});
+    glBindFramebuffer(GL_FRAMEBUFFER, mComposedFramebuffer);
+    glViewport(0, 0, mWidth, mHeight);
+    if (mComposedCount == 0)
+    {
+        const D3DCOLORVALUE c = D3DXCOLOR(frame.clear);
+        mLastDraw.reset(); // the colour mask changes here
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    for (int i = mComposedCount; i < count; ++i)
+        DrawRecorded(frame.draws[i]);
+    mComposedCount = count;
+    return true;
+}
+
+bool CGlDevice::DrawPicture(unsigned texture)
+{
+    if (!mCopyProgram || !texture)
+        return false;
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glUseProgram(mCopyProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindSampler(0, 0); // the picture's own nearest filter
+    glBindVertexArray(mCopyVao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    // The next draw sets its program, states, units and vertex array again.
+    TouchBindings();
+    mLastDraw.reset();
+    return true;
+}
+
 void CGlDevice::DrawRecordedFrame(bool end)
 {
     if (!mRecording)
@@ -263,10 +345,21 @@ void CGlDevice::DrawRecordedFrame(bool end)
     SFrameRecord& frame = mFrames[mCurrentFrame];
     CDamageBoxes damage(mWidth, mHeight);
     const bool compared = end && mPreviousValid;
+    int leading = 0;
     if (compared)
-        CollectDamage(damage);
+        CollectDamage(damage, leading);
     else
         damage.AddAll();
+    // The picture of leading draws holds only draws that need no depth (later draws test the depth
+    // they left, which the picture does not keep), and only while they stay the same.
+    for (int i = 0; i < leading; ++i)
+        if (NeedsDepth(frame.draws[i].in.states.render.data(), false))
+        {
+            leading = i;
+            break;
+        }
+    if (mComposedCount > leading)
+        mComposedCount = 0;
     const long long area = damage.GetArea(), whole = damage.GetFrameArea();
     // Changed in more than half of it, a frame is drawn whole. Frames go into the window when it can
     // take them, which saves the copy of the present: always where the window keeps its pixels over the
@@ -287,6 +380,7 @@ void CGlDevice::DrawRecordedFrame(bool end)
     const float liveAlpha = alphaFactor;
     const bool liveSetup2D = setup2D, livePixelSpace = pixelSpace, liveMeshDraw = meshDraw;
 
+    int firstDraw = 0; // the draws before it are in the picture the frame starts from
     if (reuse)
     {
         mLastDraw.reset();
@@ -295,6 +389,8 @@ void CGlDevice::DrawRecordedFrame(bool end)
         mWindowTarget = mKeptInWindow;
         mShownFrameLost = false;
         BindBackBuffer();
+        // Each box starts from the picture of the leading draws, or from the clear colour.
+        const bool fromPicture = mComposedCount > 0 && mCopyProgram != 0;
         const D3DCOLORVALUE c = D3DXCOLOR(frame.clear);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(c.r, c.g, c.b, 1.0f);
@@ -302,20 +398,36 @@ void CGlDevice::DrawRecordedFrame(bool end)
         {
             const auto& box = damage.GetBox(b);
             SetScissor(true, {box[0], box[1], box[2] - box[0], box[3] - box[1]});
-            glClear(GL_COLOR_BUFFER_BIT);
+            if (!fromPicture || !DrawPicture(mComposedColor))
+                glClear(GL_COLOR_BUFFER_BIT);
+        }
+        if (fromPicture)
+        {
+            firstDraw = mComposedCount;
+            ++mComposedFrames;
         }
         ++mReusedFrames;
         mLastDrawnShare = static_cast<double>(area) / static_cast<double>(whole);
     }
     else
     {
-        ClearFrame(frame.clear, mSurfaceKeepsFrame || !changedLittle);
+        const bool mayUseWindow = mSurfaceKeepsFrame || !changedLittle;
+        if (leading > 0 && (mComposedCount > 0 || LeadingDrawsPay(frame, leading)) &&
+            ComposeLeadingDraws(frame, leading))
+        {
+            StartFrame(mayUseWindow);
+            DrawPicture(mComposedColor);
+            firstDraw = mComposedCount;
+            ++mComposedFrames;
+        }
+        else
+            ClearFrame(frame.clear, mayUseWindow);
         ++mWholeFrames;
         mLastDrawnShare = 1.0;
     }
 
     std::array<CDamageBoxes::SBox, CDamageBoxes::kMaxBoxes> clips{};
-    for (int i = 0; i < frame.count; ++i)
+    for (int i = firstDraw; i < frame.count; ++i)
     {
         const SRecordedDraw& draw = frame.draws[i];
         if (reuse)
@@ -335,16 +447,7 @@ void CGlDevice::DrawRecordedFrame(bool end)
             mClips = clips.data();
             mClipCount = count;
         }
-        ApplyInputs(draw);
-        const SDrawInputs& in = draw.in;
-        int first = 0;
-        const unsigned vbo = Stream(draw.vertices.data(), draw.vertices.size(), in.layout.stride, first);
-        if (in.indexCount > 0)
-            DrawNow(in.layout, vbo, static_cast<intptr_t>(first) * in.layout.stride, in.primitiveType, 0, 0,
-                    draw.indices.data(), in.indexCount, draw.vertices.data());
-        else
-            DrawNow(in.layout, vbo, 0, in.primitiveType, first, in.vertexCount, nullptr, 0,
-                    draw.vertices.data());
+        DrawRecorded(draw);
     }
     mClips = nullptr;
     mClipCount = 0;

@@ -347,6 +347,16 @@ uint64_t CRenderSystem::GetReusedFrameCount() const
     return mDevice->GetReusedFrameCount();
 }
 
+uint64_t CRenderSystem::GetComposedFrameCount() const
+{
+    return mDevice->GetComposedFrameCount();
+}
+
+int CRenderSystem::GetComposedDrawCount() const
+{
+    return mDevice->GetComposedDrawCount();
+}
+
 double CRenderSystem::TakeFramePacingHold()
 {
     return mDevice->TakeHeldSeconds();

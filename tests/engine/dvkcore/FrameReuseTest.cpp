@@ -283,3 +283,276 @@ TEST_F(FrameReuseDrawTest, ASavedScreenshotShowsTheFrameDrawnInItsChangedBoxes)
 }
 
 } // namespace
+
+namespace
+{
+
+using rendertest::SVertex;
+
+// Half-clear texels in a pattern, so that layers of it over each other show their order.
+std::vector<uint8_t> HazeTexels(int w, int h, uint8_t shade)
+{
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            rgba.insert(rgba.end(), {uint8_t(shade ^ (x * 8)), uint8_t(y * 5), uint8_t(255 - x * 3),
+                                     uint8_t(96 + ((x + y) % 5) * 30)});
+    return rgba;
+}
+
+CTexture Haze(int w, int h, uint8_t shade)
+{
+    return CTexture::FromPixels(w, h, HazeTexels(w, h, shade).data());
+}
+
+void SetHazeTexels(CTexture& texture, uint8_t shade)
+{
+    const int w = texture.GetWidth(), h = texture.GetHeight();
+    const std::vector<uint8_t> rgba = HazeTexels(w, h, shade);
+    int pitch = 0;
+    uint8_t* texels = texture.LockPixels(pitch);
+    ASSERT_NE(texels, nullptr);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(rgba.data() + y * w * 4, w * 4, texels + y * pitch);
+    texture.UnlockPixels();
+}
+
+// A frame of layers: draw 0 the background, draws 1..3 full-screen half-clear layers, 4 a large sprite,
+// 5 a full-screen veil, 6 the cursor. `changed` draws take another colour (or place), so that the draws
+// before the first of them stay the same from frame to frame.
+struct SLayers
+{
+    std::array<uint32_t, 3> layer = {0xA0FF8040u, 0x9040A0FFu, 0xB020FF60u};
+    float spriteX = 10;
+    uint32_t veil = 0x40FFFFFFu;
+    float cursorX = 50;
+    int depthLayer = -1; // the layer (1..3) that writes depth over the left half; the veil tests it
+
+    SLayers Changed(int draw, bool odd) const
+    {
+        SLayers s = *this;
+        if (!odd)
+            return s;
+        if (draw >= 1 && draw <= 3)
+            s.layer[draw - 1] ^= 0x00604020u;
+        else if (draw == 4)
+            s.spriteX += 9;
+        else if (draw == 5)
+            s.veil ^= 0x30A04000u;
+        else if (draw == 6)
+            s.cursorX = 20;
+        return s;
+    }
+};
+
+class ComposedLayersDrawTest : public FrameReuseDrawTest
+{
+  protected:
+    void SetUp() override
+    {
+        FrameReuseDrawTest::SetUp();
+        LoadSetings("<R>" + SetingXmlPlain() +
+                    rendertest::SetingXml("MT_BLEND", "AlphaBlend=\"1\" SrcBlend=\"SRCALPHA\" "
+                                                      "DestBlend=\"INVSRCALPHA\"") +
+                    rendertest::SetingXml("MT_DEPTH", "AlphaBlend=\"1\" SrcBlend=\"SRCALPHA\" "
+                                                      "DestBlend=\"INVSRCALPHA\" ZWrite=\"1\"") +
+                    rendertest::SetingXml("MT_TESTED", "AlphaBlend=\"1\" SrcBlend=\"SRCALPHA\" "
+                                                       "DestBlend=\"INVSRCALPHA\" ZWrite=\"0\" "
+                                                       "ZFunc=\"LESSEQUAL\"") +
+                    "</R>");
+    }
+
+    void QuadAt(const wchar_t* seting, const CTexture& texture, float left, float top, float right,
+                float bottom, float z, uint32_t argb, bool depth)
+    {
+        ASSERT_EQ(render.BindRenderSeting(render.GetRenderSetingID(seting), 1, 0), 0);
+        render.SetZEnable(depth ? 1 : 0);
+        render.BindTexture(0, texture);
+        const SVertex quad[4] = {{left, top, z, argb, 0, 0},
+                                 {right, top, z, argb, 1, 0},
+                                 {left, bottom, z, argb, 0, 1},
+                                 {right, bottom, z, argb, 1, 1}};
+        render.SetTransformIdentity();
+        render.Begin2DDraw(0);
+        render.BindDeclaration(render.GetDeclarationID(L"XYZDiffuseTex1"));
+        ASSERT_EQ(render.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SVertex)), 0);
+        render.End2DDraw(0);
+    }
+
+    void Layers(const SLayers& s, const std::function<void()>& between = {})
+    {
+        const float w = float(render.GetBackBufferWidth()), h = float(render.GetBackBufferHeight());
+        ASSERT_EQ(render.Clear(), 0);
+        ASSERT_EQ(render.Begin(), 0);
+        QuadAt(L"MT_PLAIN", back, 0, 0, w, h, 0, 0xFFFFFFFFu, false);
+        for (int i = 0; i < 3; ++i)
+        {
+            if (i + 1 == s.depthLayer)
+                QuadAt(L"MT_DEPTH", haze, 0, 0, w / 2, h, 0.2f, s.layer[i], true);
+            else
+                QuadAt(L"MT_BLEND", haze, 0, 0, w, h, 0, s.layer[i], false);
+        }
+        QuadAt(L"MT_BLEND", sprite, s.spriteX, 4, s.spriteX + 40, 44, 0, 0xFFFFFFFFu, false);
+        if (between)
+            between();
+        QuadAt(s.depthLayer > 0 ? L"MT_TESTED" : L"MT_BLEND", white, 0, 0, w, h, 0.5f, s.veil,
+               s.depthLayer > 0);
+        QuadAt(L"MT_BLEND", sprite, s.cursorX, 30, s.cursorX + 6, 36, 0, 0xFFFFFFFFu, false);
+        ASSERT_EQ(render.End(), 0);
+    }
+
+    // The pictures of a run where `draw` changes every other frame, drawn whole.
+    std::array<std::vector<uint8_t>, 2> WholeRun(const SLayers& s, int draw)
+    {
+        return {Whole([&] { Layers(s.Changed(draw, false)); }),
+                Whole([&] { Layers(s.Changed(draw, true)); })};
+    }
+
+    // Frames where `draw` changes every other frame, each checked against its picture drawn whole.
+    void Run(const SLayers& s, int draw, const std::array<std::vector<uint8_t>, 2>& want, int frames = 4)
+    {
+        for (int f = 0; f < frames; ++f)
+        {
+            SCOPED_TRACE(f);
+            Layers(s.Changed(draw, f % 2 == 1));
+            EXPECT_EQ(MaxDifference(Pixels(), want[f % 2]), 0);
+        }
+    }
+
+    CTexture haze = Haze(16, 12, 30);
+};
+
+TEST_F(ComposedLayersDrawTest, TheLeadingUnchangedDrawsGrowAndShrinkWithTheSameWholePicture)
+{
+    // The first changing draw, and the draws the picture then holds: the background alone (or with
+    // less than half a frame more) is not worth a picture.
+    struct SStep
+    {
+        int changing;
+        int composed;
+    };
+    const SStep steps[] = {{5, 5}, {3, 3}, {4, 4}, {1, 0}, {2, 2}, {5, 5}};
+    const SLayers scene;
+    std::vector<std::array<std::vector<uint8_t>, 2>> wants;
+    for (const SStep& step : steps)
+        wants.push_back(WholeRun(scene, step.changing));
+    ASSERT_GT(MaxDifference(wants[0][0], wants[0][1]), 20);
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        SCOPED_TRACE(steps[i].changing);
+        const uint64_t composed = render.GetComposedFrameCount(), whole = render.GetWholeFrameCount();
+        Run(scene, steps[i].changing, wants[i]);
+        EXPECT_EQ(render.GetComposedDrawCount(), steps[i].composed);
+        EXPECT_EQ(render.GetWholeFrameCount(), whole + 4) << "each frame changes in most of it";
+        if (steps[i].composed > 0)
+        {
+            EXPECT_GE(render.GetComposedFrameCount(), composed + 3);
+        }
+    }
+}
+
+TEST_F(ComposedLayersDrawTest, FramesDrawnInTheirChangedBoxesStartThemFromThePicture)
+{
+    // The veil changes (the picture holds the draws before it), then only the cursor moves.
+    const SLayers scene;
+    const auto veil = WholeRun(scene, 5);
+    const auto cursor = WholeRun(scene, 6);
+    Run(scene, 5, veil);
+    ASSERT_EQ(render.GetComposedDrawCount(), 5);
+    const uint64_t composed = render.GetComposedFrameCount(), reused = render.GetReusedFrameCount();
+    for (int f = 0; f < 4; ++f)
+    {
+        Layers(scene.Changed(6, f % 2 == 0));
+        EXPECT_LE(MaxDifference(Pixels(), cursor[(f + 1) % 2]), kEdgeSteps);
+    }
+    EXPECT_EQ(render.GetReusedFrameCount(), reused + 3) << "the first of them changes the veil back";
+    EXPECT_EQ(render.GetComposedFrameCount(), composed + 4);
+    EXPECT_EQ(render.GetComposedDrawCount(), 5);
+}
+
+TEST_F(ComposedLayersDrawTest, NewTexelsUnderThePictureShowInTheNextFrame)
+{
+    const SLayers scene;
+    const auto old = WholeRun(scene, 5);
+    SetHazeTexels(haze, 200);
+    const auto fresh = WholeRun(scene, 5);
+    ASSERT_GT(MaxDifference(old[0], fresh[0]), 20);
+    SetHazeTexels(haze, 30);
+    Run(scene, 5, old);
+    ASSERT_EQ(render.GetComposedDrawCount(), 5);
+    // Between frames: the layers' draws are the same but for their texture's content.
+    SetHazeTexels(haze, 200);
+    Run(scene, 5, fresh);
+    EXPECT_EQ(render.GetComposedDrawCount(), 5) << "composed again once the layers stayed the same";
+    // Within a frame: the draws before the upload are drawn at once with the old texels.
+    const auto upload = [&](uint8_t before, uint8_t after)
+    {
+        SetHazeTexels(haze, before);
+        Layers(scene, [&] { SetHazeTexels(haze, after); });
+    };
+    const std::vector<uint8_t> want = Whole([&] { upload(30, 200); });
+    Run(scene, 5, fresh);
+    upload(30, 200);
+    EXPECT_EQ(MaxDifference(Pixels(), want), 0);
+    EXPECT_EQ(render.GetComposedDrawCount(), 0);
+    SetHazeTexels(haze, 200);
+    Run(scene, 5, fresh);
+}
+
+TEST_F(ComposedLayersDrawTest, AReadWithinAFrameShowsTheDrawsSoFarAndThePictureIsMadeAgain)
+{
+    const SLayers scene;
+    const auto veil = WholeRun(scene, 5);
+    std::vector<uint8_t> half;
+    Whole([&] { Layers(scene, [&] { half = Pixels(); }); });
+    Run(scene, 5, veil);
+    std::vector<uint8_t> got;
+    Layers(scene, [&] { got = Pixels(); });
+    EXPECT_EQ(MaxDifference(got, half), 0);
+    EXPECT_EQ(MaxDifference(Pixels(), veil[0]), 0);
+    EXPECT_EQ(render.GetComposedDrawCount(), 0);
+    Run(scene, 5, veil);
+    EXPECT_EQ(render.GetComposedDrawCount(), 5);
+}
+
+TEST_F(ComposedLayersDrawTest, ANewSizeOrALostDeviceDrawsTheLayersAgain)
+{
+    const SLayers scene;
+    Run(scene, 5, WholeRun(scene, 5));
+    ASSERT_EQ(render.GetComposedDrawCount(), 5);
+    params.Width = 80;
+    params.Height = 60;
+    ASSERT_EQ(render.ReInit(nullptr, params), 0);
+    back = Gradient(80, 60);
+    EXPECT_EQ(render.GetComposedDrawCount(), 0);
+    const auto larger = WholeRun(scene, 5);
+    Run(scene, 5, larger);
+    EXPECT_EQ(render.GetComposedDrawCount(), 5);
+    {
+        dvktest::ScopedEnv loss("DVK_SIMULATE_DEVICE_LOSS", "1");
+        ASSERT_EQ(render.ReleaseAndSave(), 0);
+        ASSERT_EQ(render.ReInit(nullptr, params), 0);
+    }
+    EXPECT_EQ(render.GetComposedDrawCount(), 0);
+    Run(scene, 5, larger);
+    EXPECT_EQ(render.GetComposedDrawCount(), 5);
+}
+
+TEST_F(ComposedLayersDrawTest, ThePictureStopsBeforeADrawThatWritesDepth)
+{
+    // Layer 3 writes depth over the left half and the veil tests it: the veil shows on the right only.
+    SLayers scene;
+    scene.depthLayer = 3;
+    const auto veil = WholeRun(scene, 5);
+    const auto at = [](const std::vector<uint8_t>& rgba, int x, int y)
+    {
+        return std::vector<uint8_t>(rgba.begin() + (y * kWidth + x) * 4,
+                                    rgba.begin() + (y * kWidth + x) * 4 + 3);
+    };
+    ASSERT_EQ(at(veil[0], 5, 20), at(veil[1], 5, 20)) << "the veil is hidden where the layer wrote depth";
+    ASSERT_NE(at(veil[0], 50, 20), at(veil[1], 50, 20));
+    Run(scene, 5, veil);
+    EXPECT_EQ(render.GetComposedDrawCount(), 3);
+}
+
+} // namespace

@@ -148,6 +148,10 @@ class CRenderSystem
     void SetFrameReuse(bool on);
     uint64_t GetWholeFrameCount() const;
     uint64_t GetReusedFrameCount() const;
+    // Frames started from the picture of their leading draws that stayed the same over the frames
+    // before (drawn once into it), and the count of draws that picture holds now (0: none).
+    uint64_t GetComposedFrameCount() const;
+    int GetComposedDrawCount() const;
     // Seconds End spent holding frames to the refresh rate since the previous call.
     double TakeFramePacingHold();
     void UpdateSizeDesktop();

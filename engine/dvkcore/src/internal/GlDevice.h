@@ -96,6 +96,9 @@ class CGlDevice
     // Frames drawn since the device was made: whole, and only in their changed boxes.
     uint64_t GetWholeFrameCount() const { return mWholeFrames; }
     uint64_t GetReusedFrameCount() const { return mReusedFrames; }
+    // Frames started from the picture of their leading unchanged draws, and the draws it holds now.
+    uint64_t GetComposedFrameCount() const { return mComposedFrames; }
+    int GetComposedDrawCount() const { return mComposedCount; }
     // The share of the last frame's pixels that were drawn (1 for a whole frame).
     double GetLastDrawnShare() const { return mLastDrawnShare; }
     uint64_t GetCutQuadCount() const { return mCutQuads; }
@@ -187,6 +190,26 @@ class CGlDevice
     // Damage boxes of the draw under way, in GL window pixels (none: no clip).
     const CDamageBoxes::SBox* mClips = nullptr;
     int mClipCount = 0;
+    // The leading draws that stayed the same from frame to frame (none of them needing depth), drawn
+    // once into a picture of the frame's size: a frame drawn whole or in boxes starts from a copy of it
+    // and draws only the draws after them. 0 draws: no picture.
+    unsigned mComposedFramebuffer = 0, mComposedColor = 0;
+    int mComposedCount = 0;
+    uint64_t mComposedFrames = 0;
+    bool mWarnedComposed = false;
+    // Whether drawing the first `count` draws costs more than a copy of the frame.
+    bool LeadingDrawsPay(const SFrameRecord& frame, int count) const;
+    // Brings the picture to the first `count` draws of the frame (drawing those it lacks); false when
+    // it cannot be made.
+    bool ComposeLeadingDraws(const SFrameRecord& frame, int count);
+    // Makes the picture's framebuffer (B, G, R, A, no depth) when there is none; false when it fails.
+    bool MakeComposed();
+    void DeleteComposed();
+    // The picture drawn texel for pixel into the bound framebuffer (under the scissor set); false when
+    // the copy program is not there.
+    bool DrawPicture(unsigned texture);
+    // Makes the recorded draw with its inputs.
+    void DrawRecorded(const SRecordedDraw& draw);
     // Starts recording the frame that `Clear(argb)` begins, when frames are reused.
     bool StartRecording(uint32_t argb);
     // Records the draw; false when it cannot be (its vertices are not in memory, or too many).
@@ -199,7 +222,12 @@ class CGlDevice
     void FlushRecordedDraws() { DrawRecordedFrame(false); }
     static void FlushHook(void* device);
     void Forget();
-    void CollectDamage(CDamageBoxes& damage) const;
+    // The boxes where the frame under way differs from the frame before, and in `leading` the count of
+    // its first draws equal to the frame before's.
+    void CollectDamage(CDamageBoxes& damage, int& leading) const;
+    // Starts a frame on its target (the window when it can take it and `mayUseWindow`); ClearFrame
+    // clears it too.
+    void StartFrame(bool mayUseWindow);
     void ClearFrame(uint32_t argb, bool mayUseWindow);
     void ApplyInputs(const SRecordedDraw& draw);
     int DrawNow(const SVertexLayout& layout, unsigned vbo, intptr_t base, int primitiveType, int firstVertex,
@@ -268,8 +296,10 @@ class CGlDevice
     void MoveFrameIntoBackBuffer();
     bool mDepthPending = false; // the frame's depth and stencil are still to be cleared
     // Moves the frame onto the target with depth when `depth` (clearing it the first time).
-    // Whether a draw with these render states needs the depth target.
-    bool NeedsDepth(const uint32_t* rs) const;
+    // Whether a draw with these render states needs the depth target (`onDepthTarget`: the frame is
+    // on it already).
+    bool NeedsDepth(const uint32_t* rs) const { return NeedsDepth(rs, mDepthTarget); }
+    static bool NeedsDepth(const uint32_t* rs, bool onDepthTarget);
     void UseDepthTarget(bool depth);
     unsigned mColorBuffer = 0;
     unsigned mDepthBuffer = 0;
