@@ -556,3 +556,51 @@ TEST_F(ComposedLayersDrawTest, ThePictureStopsBeforeADrawThatWritesDepth)
 }
 
 } // namespace
+
+namespace
+{
+
+// A 32 x 32 texture clear but for a 4 x 4 block: a quad of it is drawn cut to that block's box.
+CTexture Dot()
+{
+    std::vector<uint8_t> rgba(32 * 32 * 4, 0);
+    for (int y = 12; y < 16; ++y)
+        for (int x = 12; x < 16; ++x)
+            std::fill_n(rgba.begin() + (y * 32 + x) * 4, 4, uint8_t(255));
+    return CTexture::FromPixels(32, 32, rgba.data());
+}
+
+using DepthClearDrawTest = ComposedLayersDrawTest;
+
+TEST_F(DepthClearDrawTest, AFramesDepthIsClearedWholeWhateverBoxTheDrawBeforeWasCutTo)
+{
+    LoadSetings("<R>" + SetingXmlPlain() +
+                rendertest::SetingXml("MT_BLEND", "AlphaBlend=\"1\" SrcBlend=\"SRCALPHA\" "
+                                                  "DestBlend=\"INVSRCALPHA\"") +
+                rendertest::SetingXml("MT_NEAR", "ZWrite=\"1\" ZFunc=\"LESSEQUAL\"") + "</R>");
+    const CTexture dot = Dot();
+    const float w = float(kWidth), h = float(kHeight);
+    for (const bool reuse : {true, false})
+    {
+        SCOPED_TRACE(reuse ? "recorded frames" : "draw by draw");
+        render.SetFrameReuse(reuse);
+        // A frame that leaves near depth everywhere.
+        ASSERT_EQ(render.Clear(), 0);
+        ASSERT_EQ(render.Begin(), 0);
+        QuadAt(L"MT_NEAR", white, 0, 0, w, h, 0.2f, 0xFF00FF00u, true);
+        ASSERT_EQ(render.End(), 0);
+        // The next: a quad cut to the dot's box (a scissor), then a farther layer that tests depth.
+        const uint64_t cut = render.GetCutQuadCount();
+        ASSERT_EQ(render.Clear(), 0);
+        ASSERT_EQ(render.Begin(), 0);
+        QuadAt(L"MT_PLAIN", back, 0, 0, w, h, 0, 0xFFFFFFFFu, false);
+        QuadAt(L"MT_BLEND", dot, 8, 8, 40, 40, 0, 0xFFFFFFFFu, false);
+        QuadAt(L"MT_NEAR", white, 0, 0, w, h, 0.5f, 0xFFFF0000u, true);
+        ASSERT_EQ(render.End(), 0);
+        ASSERT_EQ(render.GetCutQuadCount(), cut + 1);
+        for (const auto& [x, y] : {std::pair{21, 21}, std::pair{50, 40}, std::pair{2, 45}})
+            EXPECT_PRED5(rendertest::Near, At(x, y), 255, 0, 0, 2) << x << "," << y;
+    }
+}
+
+} // namespace
