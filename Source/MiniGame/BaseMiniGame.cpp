@@ -154,7 +154,8 @@ int CBaseMiniGame::RenderBase()
     PlayWinSoundOnce();
     if (mForm)
         mForm->Render();
-    if (mAlphaEkran)
+    // Once the fade is over its screen is clear: its pixels, all of alpha 0, would change nothing.
+    if (mAlphaEkran && mAlphaEkran->GetMesh().GetAlphaAll() > 0.0f)
         mAlphaEkran->Render();
     return 0;
 }

@@ -258,4 +258,23 @@ TEST_F(MiniGame18Picture, TheRainCutToTheWindowsLeavesTheFrameAsItWas)
     EXPECT_EQ(differing, 0);
 }
 
+// The fade's dark screen shows while the game opens; once it is clear it is no longer drawn, and the
+// frame is the board's.
+TEST_F(MiniGame18Picture, TheFadeDarkensTheOpeningFramesOnly)
+{
+    const auto brightness = [](const std::vector<uint8_t>& rgba)
+    {
+        long long sum = 0;
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            sum += rgba[i] + rgba[i + 1] + rgba[i + 2];
+        return double(sum) / double(rgba.size() / 4);
+    };
+    Frames(*mGame, 1);
+    const double opening = brightness(Picture());
+    Frames(*mGame, 24);
+    const double open = brightness(Picture());
+    EXPECT_LT(opening, open * 0.2);
+    EXPECT_GT(open, 100.0);
+}
+
 } // namespace
