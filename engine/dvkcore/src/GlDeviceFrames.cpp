@@ -110,7 +110,12 @@ bool CGlDevice::Record(const SVertexLayout& layout, int primitiveType, int verte
     in.projection = projection;
     in.view2D = view2D;
     in.projection2D = projection2D;
-    in.texMatrix = texMatrix;
+    // A stage's matrix moves its coordinates only when its texture transform is on: a matrix left
+    // from another draw does not make an unchanged draw differ.
+    for (int s = 0; s < kStageCount; ++s)
+        in.texMatrix[s] = (states.stage[s][D3DTSS_TEXTURETRANSFORMFLAGS] & 0xFF) != 0
+                              ? texMatrix[s]
+                              : dvkmath::Mat4f::Identity();
     in.material = material;
     for (int i = 0; i < kMaxLightSlots; ++i)
         if (lights[i].used && lights[i].enabled)

@@ -262,6 +262,43 @@ TEST_F(FrameReuseDrawTest, AReadWithinAFrameShowsTheDrawsSoFarAndTheFrameGoesOnW
     EXPECT_LE(MaxDifference(Pixels(), want), kEdgeSteps);
 }
 
+TEST_F(FrameReuseDrawTest, ATextureMatrixChangesTheFrameOnlyWhereItsTransformIsOn)
+{
+    // The matrix is set before the frame; the draws after the sprite turn the transform on or leave it off.
+    const SScene scene;
+    dvkmath::Mat4f shift = dvkmath::Mat4f::Identity();
+    shift.m[2][0] = 0.25f;
+    const auto frame = [&](const dvkmath::Mat4f& matrix, bool on)
+    {
+        render.SetTransform(D3DTS_TEXTURE0, matrix);
+        render.SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
+        Frame(scene,
+              [&] {
+                  render.SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS,
+                                              on ? D3DTTFF_COUNT2 : D3DTTFF_DISABLE);
+              });
+    };
+    const std::vector<uint8_t> old = Whole([&] { frame(dvkmath::Mat4f::Identity(), true); });
+    const std::vector<uint8_t> moved = Whole([&] { frame(shift, true); });
+    ASSERT_GT(MaxDifference(old, moved), 20);
+    // Off: the matrix left over changes no pixel, and no draw.
+    for (int i = 0; i < 3; ++i)
+        frame(dvkmath::Mat4f::Identity(), false);
+    const uint64_t whole = render.GetWholeFrameCount(), reused = render.GetReusedFrameCount();
+    frame(shift, false);
+    EXPECT_EQ(render.GetWholeFrameCount(), whole);
+    EXPECT_EQ(render.GetReusedFrameCount(), reused + 1);
+    EXPECT_LE(MaxDifference(Pixels(), old), kEdgeSteps);
+    // On: the draws it moves are drawn again.
+    for (int i = 0; i < 3; ++i)
+        frame(dvkmath::Mat4f::Identity(), true);
+    EXPECT_LE(MaxDifference(Pixels(), old), kEdgeSteps);
+    frame(shift, true);
+    EXPECT_LE(MaxDifference(Pixels(), moved), kEdgeSteps);
+    render.SetTransform(D3DTS_TEXTURE0, dvkmath::Mat4f::Identity());
+    render.SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
+}
+
 TEST_F(FrameReuseDrawTest, ASavedScreenshotShowsTheFrameDrawnInItsChangedBoxes)
 {
     SScene scene;
