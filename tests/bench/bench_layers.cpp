@@ -14,6 +14,8 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -325,6 +327,82 @@ void EngineLayers(benchmark::State& state)
 BENCHMARK(EngineLayers)
     ->ArgNames({"solid", "offset"})
     ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.3);
+
+// Seven static layers under one that changes every frame, through the engine: drawn whole every frame
+// (the old way, frame reuse off), or with the static layers kept in a picture of their own that each
+// frame starts from. The last frame is checked against the same frame drawn whole.
+void EngineStaticLayersUnderAChangingOne(benchmark::State& state)
+{
+    const bool composed = state.range(0) != 0;
+    dvkcore::CRenderSystem render;
+    if (!benchgl::StartEngine(render, kWidth, kHeight, state))
+        return;
+    std::vector<uint8_t> pixels = Picture();
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 200;
+    const dvkcore::CTexture texture = dvkcore::CTexture::FromPixels(kWidth, kHeight, pixels.data());
+    const int seting = render.GetRenderSetingID(L"MT_TEXTURE_ALPHA_SMOOTH");
+    const int declaration = render.GetDeclarationID(L"XYZDiffuseTex1");
+    struct SQuadVertex
+    {
+        float x, y, z;
+        uint32_t color;
+        float u, v;
+    };
+    const float w = float(kWidth), h = float(kHeight);
+    const auto frame = [&](uint32_t top)
+    {
+        render.Clear();
+        render.Begin();
+        render.SetTransformIdentity();
+        render.Begin2DDraw(0);
+        render.BindDeclaration(declaration);
+        render.BindRenderSeting(seting, 1, 0);
+        render.SetZEnable(0);
+        render.BindTexture(0, texture);
+        for (int i = 0; i < kLayers; ++i)
+        {
+            const uint32_t c = i + 1 < kLayers ? 0xFFFFFFFFu : top;
+            const SQuadVertex quad[4] = {
+                {0, 0, 0, c, 0, 0}, {w, 0, 0, c, 1, 0}, {0, h, 0, c, 0, 1}, {w, h, 0, c, 1, 1}};
+            render.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SQuadVertex));
+        }
+        render.End2DDraw(0);
+        render.End();
+    };
+    render.SetFrameReuse(composed);
+    uint32_t top = 0xFFFFFFFFu;
+    const uint64_t composedBefore = render.GetComposedFrameCount();
+    const double cpuBefore = ProcessCpuSeconds();
+    for (auto _ : state)
+    {
+        top ^= 0x60204000u; // the top layer's colour changes every frame
+        frame(top);
+        glFinish();
+    }
+    state.counters["cpu_ms_per_frame"] = benchmark::Counter((ProcessCpuSeconds() - cpuBefore) * 1000.0 /
+                                                            static_cast<double>(state.iterations()));
+    const uint64_t started = render.GetComposedFrameCount() - composedBefore;
+    std::vector<uint8_t> last, whole;
+    int rw = 0, rh = 0;
+    render.ReadPixels(last, rw, rh);
+    render.SetFrameReuse(false);
+    frame(top);
+    render.ReadPixels(whole, rw, rh);
+    int most = last.size() == whole.size() ? 0 : 256;
+    for (size_t i = 0; most < 256 && i < last.size(); ++i)
+        most = std::max(most, std::abs(int(last[i]) - int(whole[i])));
+    if (most > 2)
+        state.SkipWithError("the frame differs from the same frame drawn whole");
+    else if (composed && started + 2 < static_cast<uint64_t>(state.iterations()))
+        state.SkipWithError("the frames did not start from the picture of the static layers");
+}
+BENCHMARK(EngineStaticLayersUnderAChangingOne)
+    ->ArgNames({"composed"})
+    ->DenseRange(0, 1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(0.3);
