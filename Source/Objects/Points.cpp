@@ -33,9 +33,8 @@ struct SPoolVertex
 };
 static_assert(sizeof(SPoolVertex) == PointsSystem::kVertexBytes);
 
-// Corner signs of the six vertices of a quad (two triangles).
-constexpr float kSignW[6] = {1, 1, -1, -1, -1, 1};
-constexpr float kSignH[6] = {1, -1, -1, -1, 1, 1};
+// Texture corners of the six vertices of a quad (two triangles); u 0 lies at the quad's +width side and
+// v 0 at its +height side.
 constexpr float kU[6] = {0, 0, 1, 1, 1, 0};
 constexpr float kV[6] = {0, 1, 1, 1, 0, 0};
 // The corners of a quad around its outline: vertices 0, 1, 2 and 4.
