@@ -125,9 +125,10 @@ TEST_F(EpisodeTwo, TheGardenTheGlassBehindTheGateAndTheMendedWindowEndTheStoryIn
     // The window before the vestry is searched: the character's tip, light paper over the corner's flowers.
     EXPECT_GT(Picture("window_waits.png").Brightness(60, 570, 420, 650),
               found.Brightness(60, 570, 420, 650) + 40.0);
-    // The storm yard: the rays' bright column, the red banner, the crate of glass on the path.
+    // The storm yard: the rays' column of dusty light over the night sky beside it, the red banner, the
+    // crate of glass on the path.
     const CShot yard = Picture("yard.png");
-    EXPECT_GT(yard.Brightness(440, 60, 580, 260), 170.0);
+    EXPECT_GT(yard.Brightness(440, 60, 580, 260), yard.Brightness(340, 200, 390, 300) + 40.0);
     const SRgb banner = yard.At(968, 404);
     EXPECT_GT(banner.r, 2 * banner.g + 20); // red cloth, lit or in a fold
     EXPECT_GT(banner.r, 2 * banner.b + 20);
