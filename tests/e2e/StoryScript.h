@@ -162,7 +162,8 @@ inline int SecondEpisode(CScript& script, int t)
     script.Shot(game + 250, "window_mended.png").Shot(game + 320, "close_garden.png");
     script.Shot(game + 337, "close_garden_later.png").Shot(game + 405, "close_lantern.png");
     script.Shot(game + 425, "close_lantern_later.png").Shot(game + 580, "close.png");
-    script.Screen(game + 3, game + 135, "minigame_18").Screen(game + 295, game + 670, "closing_cut_scene");
+    // The close gives way to the main menu about 594 frames after the game's start.
+    script.Screen(game + 3, game + 135, "minigame_18").Screen(game + 295, game + 590, "closing_cut_scene");
     return game + 680;
 }
 
