@@ -1284,6 +1284,83 @@ bool CGlDevice::IsOpaqueDraw(const SVertexLayout& layout, const uint8_t* memory,
     return solid;
 }
 
+bool CGlDevice::PaintsWholeFrame(const SRecordedDraw& draw)
+{
+    const SDrawInputs& in = draw.in;
+    const auto& rs = in.states.render;
+    const int count = in.indexCount > 0 ? in.indexCount : in.vertexCount;
+    if (draw.bounds != CDamageBoxes::SBox{0, 0, mWidth, mHeight} || (count != 4 && count != 6) ||
+        (count == 4) == (in.primitiveType == D3DPT_TRIANGLELIST) || rs[D3DRS_ZENABLE] != 0 ||
+        rs[D3DRS_CULLMODE] != D3DCULL_NONE)
+        return false;
+    ApplyInputs(draw);
+    const uint32_t* indices = in.indexCount > 0 ? draw.indices.data() : nullptr;
+    SFlatCorners corners;
+    if (!FlatCorners(in.layout, draw.vertices.data(), in.primitiveType, in.vertexCount, indices,
+                     in.indexCount, corners))
+        return false;
+    // Opaque as the draw itself decides it: source-over blending (or none) of pixels of alpha 1.
+    mMaterialTint = meshDraw || in.layout.diffuse < 0;
+    for (int s = 0; s < kStageCount; ++s)
+    {
+        const STextureRecord* record = textures[s].GetRecord();
+        mBoundTexture[s] = in.texture[s] != 0;
+        mTextureOpaque[s] = mBoundTexture[s] && record && record->opaque;
+    }
+    const bool sourceOver =
+        rs[D3DRS_ALPHABLENDENABLE] == 0 ||
+        (rs[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA && rs[D3DRS_DESTBLEND] == D3DBLEND_INVSRCALPHA &&
+         BlendEquation(rs[D3DRS_BLENDOP]) == GL_FUNC_ADD);
+    if (!sourceOver ||
+        (rs[D3DRS_ALPHATESTENABLE] != 0 &&
+         !AlphaTestPasses(rs[D3DRS_ALPHAFUNC], rs[D3DRS_ALPHAREF] & 0xFF, 255)) ||
+        !IsOpaqueDraw(in.layout, draw.vertices.data(), in.vertexCount, indices, in.indexCount))
+        return false;
+    // A rectangle past every edge of the frame, each corner one of its four (0 to 3: right, bottom),
+    // in two triangles that share its diagonal.
+    float low[2] = {corners.pixel[0][0], corners.pixel[0][1]}, high[2] = {low[0], low[1]};
+    for (int i = 1; i < count; ++i)
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            low[axis] = std::min(low[axis], corners.pixel[i][axis]);
+            high[axis] = std::max(high[axis], corners.pixel[i][axis]);
+        }
+    if (low[0] > 0.0f || low[1] > 0.0f || high[0] < static_cast<float>(mWidth) ||
+        high[1] < static_cast<float>(mHeight))
+        return false;
+    constexpr float kTolerance = 1.0f / 256.0f;
+    std::array<int, SFlatCorners::kMaxVertices> corner{};
+    for (int i = 0; i < count; ++i)
+    {
+        int id = 0;
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            const float p = corners.pixel[i][axis];
+            if (std::fabs(p - high[axis]) <= kTolerance)
+                id |= 1 << axis;
+            else if (std::fabs(p - low[axis]) > kTolerance)
+                return false;
+        }
+        corner[i] = id;
+    }
+    static constexpr int kStrip[2][3] = {{0, 1, 2}, {1, 2, 3}}, kFan[2][3] = {{0, 1, 2}, {0, 2, 3}},
+                         kList[2][3] = {{0, 1, 2}, {3, 4, 5}};
+    const auto& triangles = in.primitiveType == D3DPT_TRIANGLESTRIP ? kStrip
+                            : in.primitiveType == D3DPT_TRIANGLEFAN ? kFan
+                                                                    : kList;
+    int missing[2] = {};
+    for (int t = 0; t < 2; ++t)
+    {
+        int seen = 0;
+        for (int v : triangles[t])
+            seen |= 1 << corner[v];
+        if (__builtin_popcount(seen) != 3)
+            return false;
+        missing[t] = __builtin_ctz(~seen & 0xF);
+    }
+    return missing[0] + missing[1] == 3; // opposite corners: the triangles share the diagonal between
+}
+
 bool CGlDevice::AlphaTestChangesNothing() const
 {
     const auto& rs = states.render;

@@ -281,6 +281,20 @@ void CGlDevice::DrawRecorded(const SRecordedDraw& draw)
         DrawNow(in.layout, vbo, 0, in.primitiveType, first, in.vertexCount, nullptr, 0, draw.vertices.data());
 }
 
+int CGlDevice::HiddenDraws(const SFrameRecord& frame)
+{
+    for (int i = frame.count - 1; i > 0; --i)
+        if (PaintsWholeFrame(frame.draws[i]))
+        {
+            // Depth the draws under it leave would still be tested by the draws after it.
+            for (int j = 0; j < i; ++j)
+                if (NeedsDepth(frame.draws[j].in.states.render.data(), false))
+                    return 0;
+            return i;
+        }
+    return 0;
+}
+
 bool CGlDevice::LeadingDrawsPay(const SFrameRecord& frame, int count) const
 {
     long long cover = 0;
@@ -385,7 +399,10 @@ void CGlDevice::DrawRecordedFrame(bool end)
     const float liveAlpha = alphaFactor;
     const bool liveSetup2D = setup2D, livePixelSpace = pixelSpace, liveMeshDraw = meshDraw;
 
-    int firstDraw = 0; // the draws before it are in the picture the frame starts from
+    // Draws under a later one that paints the whole frame change no pixel of it.
+    const int hidden = HiddenDraws(frame);
+    mHiddenDraws += static_cast<uint64_t>(hidden);
+    int firstDraw = 0; // the draws before it are in the picture the frame starts from, or hidden
     if (reuse)
     {
         mLastDraw.reset();
@@ -395,7 +412,7 @@ void CGlDevice::DrawRecordedFrame(bool end)
         mShownFrameLost = false;
         BindBackBuffer();
         // Each box starts from the picture of the leading draws, or from the clear colour.
-        const bool fromPicture = mComposedCount > 0 && mCopyProgram != 0;
+        const bool fromPicture = mComposedCount > hidden && mCopyProgram != 0;
         const D3DCOLORVALUE c = D3DXCOLOR(frame.clear);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(c.r, c.g, c.b, 1.0f);
@@ -406,6 +423,7 @@ void CGlDevice::DrawRecordedFrame(bool end)
             if (!fromPicture || !DrawPicture(mComposedColor))
                 glClear(GL_COLOR_BUFFER_BIT);
         }
+        firstDraw = hidden;
         if (fromPicture)
         {
             firstDraw = mComposedCount;
@@ -417,7 +435,8 @@ void CGlDevice::DrawRecordedFrame(bool end)
     else
     {
         const bool mayUseWindow = mSurfaceKeepsFrame || !changedLittle;
-        if (leading > 0 && (mComposedCount > 0 || LeadingDrawsPay(frame, leading)) &&
+        firstDraw = hidden;
+        if (leading > hidden && (mComposedCount > 0 || LeadingDrawsPay(frame, leading)) &&
             ComposeLeadingDraws(frame, leading))
         {
             StartFrame(mayUseWindow);

@@ -357,6 +357,11 @@ int CRenderSystem::GetComposedDrawCount() const
     return mDevice->GetComposedDrawCount();
 }
 
+uint64_t CRenderSystem::GetHiddenDrawCount() const
+{
+    return mDevice->GetHiddenDrawCount();
+}
+
 double CRenderSystem::TakeFramePacingHold()
 {
     return mDevice->TakeHeldSeconds();

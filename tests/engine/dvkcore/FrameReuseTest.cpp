@@ -594,6 +594,52 @@ TEST_F(ComposedLayersDrawTest, ThePictureStopsBeforeADrawThatWritesDepth)
 
 } // namespace
 
+TEST_F(ComposedLayersDrawTest, DrawsUnderALayerThatPaintsTheWholeFrameAreLeftOut)
+{
+    struct SCase
+    {
+        const char* name;
+        const wchar_t* seting;
+        float right;     // of the layer over them
+        uint32_t colour; // of the layer over them
+        bool depthUnder; // a draw under it writes depth
+        uint64_t hidden; // draws left out a frame
+    };
+    const float w = float(kWidth), h = float(kHeight);
+    const SCase cases[] = {
+        {"an opaque layer over the whole frame", L"MT_PLAIN", w, 0xFFFFFFFFu, false, 2},
+        {"an opaque layer under source-over blending", L"MT_BLEND", w + 3, 0xFFFFFFFFu, false, 2},
+        {"a half-clear layer", L"MT_BLEND", w, 0x80FFFFFFu, false, 0},
+        {"a layer a pixel short of the edge", L"MT_PLAIN", w - 1, 0xFFFFFFFFu, false, 0},
+        {"a draw under it writes depth", L"MT_PLAIN", w, 0xFFFFFFFFu, true, 0},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto frame = [&](float spriteX)
+        {
+            ASSERT_EQ(render.Clear(), 0);
+            ASSERT_EQ(render.Begin(), 0);
+            QuadAt(L"MT_PLAIN", haze, 0, 0, w, h, 0, 0xFFFFFFFFu, false);
+            if (c.depthUnder)
+                QuadAt(L"MT_DEPTH", sprite, 4, 4, 30, 30, 0.2f, 0xFFFFFFFFu, true);
+            else
+                QuadAt(L"MT_BLEND", sprite, 4, 4, 30, 30, 0, 0xFFFFFFFFu, false);
+            QuadAt(c.seting, back, 0, 0, c.right, h, 0, c.colour, false);
+            QuadAt(L"MT_TESTED", sprite, spriteX, 10, spriteX + 16, 26, 0.5f, 0xFFFFFFFFu, true);
+            ASSERT_EQ(render.End(), 0);
+        };
+        const std::vector<uint8_t> wantA = Whole([&] { frame(10); }), wantB = Whole([&] { frame(20); });
+        for (int f = 0; f < 4; ++f)
+        {
+            const uint64_t hidden = render.GetHiddenDrawCount();
+            frame(f % 2 == 0 ? 10.0f : 20.0f);
+            EXPECT_EQ(render.GetHiddenDrawCount() - hidden, c.hidden) << f;
+            EXPECT_LE(MaxDifference(Pixels(), f % 2 == 0 ? wantA : wantB), f == 0 ? 0 : kEdgeSteps) << f;
+        }
+    }
+}
+
 namespace
 {
 

@@ -152,6 +152,9 @@ class CRenderSystem
     // before (drawn once into it), and the count of draws that picture holds now (0: none).
     uint64_t GetComposedFrameCount() const;
     int GetComposedDrawCount() const;
+    // Recorded draws left out since the device was made: wholly under a later opaque draw that
+    // paints every pixel of the frame.
+    uint64_t GetHiddenDrawCount() const;
     // Seconds End spent holding frames to the refresh rate since the previous call.
     double TakeFramePacingHold();
     void UpdateSizeDesktop();

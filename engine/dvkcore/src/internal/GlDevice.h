@@ -99,6 +99,9 @@ class CGlDevice
     // Frames started from the picture of their leading unchanged draws, and the draws it holds now.
     uint64_t GetComposedFrameCount() const { return mComposedFrames; }
     int GetComposedDrawCount() const { return mComposedCount; }
+    // Recorded draws left out since the device was made: wholly under a later draw that paints every
+    // pixel of the frame.
+    uint64_t GetHiddenDrawCount() const { return mHiddenDraws; }
     // The share of the last frame's pixels that were drawn (1 for a whole frame).
     double GetLastDrawnShare() const { return mLastDrawnShare; }
     uint64_t GetCutQuadCount() const { return mCutQuads; }
@@ -210,6 +213,14 @@ class CGlDevice
     bool DrawPicture(unsigned texture);
     // Makes the recorded draw with its inputs.
     void DrawRecorded(const SRecordedDraw& draw);
+    // The count of leading draws of the frame wholly under a later draw that paints every pixel of it
+    // with its own colour (and that leave no depth for the draws after them). Sets the draws' inputs.
+    int HiddenDraws(const SFrameRecord& frame);
+    // Whether the draw paints every pixel of the frame with its own colour: an opaque axis-aligned
+    // rectangle as two triangles over the whole frame, neither blended, alpha-tested, culled nor depth
+    // tested. Sets the draw's inputs as the current ones.
+    bool PaintsWholeFrame(const SRecordedDraw& draw);
+    uint64_t mHiddenDraws = 0;
     // Starts recording the frame that `Clear(argb)` begins, when frames are reused.
     bool StartRecording(uint32_t argb);
     // Records the draw; false when it cannot be (its vertices are not in memory, or too many).
