@@ -175,16 +175,10 @@ class MiniGame18Picture : public CPlay
     void SetUp() override
     {
         CPlay::SetUp();
-        dvkcore::SDevInitParams params;
-        params.Width = kW;
-        params.Height = kH;
-        params.FullScreen = 0;
-        mRender = mCore.GetRender();
-        ASSERT_EQ(mRender->Init(nullptr, params), 0);
-        mRender->Set2DOrthoInfo(1024, 768);
-        ASSERT_GE(mRender->GetRenderSetingsManager()->LoadSetingsFromXml(L"Data/BaseSetings.xml", 1), 0);
+        OpenRender(mRender);
+        if (HasFatalFailure())
+            return;
         mRender->SetFrameReuse(false); // each draw as it comes, not only where frames differ
-        gRenderSystem = mRender;
         mCore.GetFileSystem()->InsertPath(L"Data\\Textures", dvkcore::CFileSystem::kPathTextures);
         mGame = std::make_unique<CMiniGame18>(&mCore);
         ASSERT_EQ(mGame->Init(8), 0);

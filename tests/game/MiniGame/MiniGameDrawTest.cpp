@@ -339,20 +339,12 @@ std::vector<SHighlightCase> HighlightCases()
 template <typename TCase> class MiniGameFrame : public CPlay, public ::testing::WithParamInterface<TCase>
 {
   protected:
-    static constexpr int kWidth = 1024, kHeight = 768;
-
     void SetUp() override
     {
         CPlay::SetUp();
-        dvkcore::SDevInitParams params;
-        params.Width = kWidth;
-        params.Height = kHeight;
-        params.FullScreen = 0;
-        mRender = mCore.GetRender();
-        ASSERT_EQ(mRender->Init(nullptr, params), 0);
-        mRender->Set2DOrthoInfo(1024, 768);
-        ASSERT_GE(mRender->GetRenderSetingsManager()->LoadSetingsFromXml(L"Data/BaseSetings.xml", 1), 0);
-        gRenderSystem = mRender;
+        this->OpenRender(mRender);
+        if (this->HasFatalFailure())
+            return;
         mGame.reset(CreateMiniGame(plat::Utf8ToWide(this->GetParam().name)));
         ASSERT_GE(mGame->Init(8), 0);
         ASSERT_EQ(mGame->Start(), 0);

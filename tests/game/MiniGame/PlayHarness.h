@@ -6,6 +6,9 @@
 #include "MiniGame/PointGrid.h"
 #include "MiniGameFixture.h"
 
+#include <dvkcore/RenderSetingsManager.h>
+#include <dvkcore/RenderSystem.h>
+
 #include <functional>
 #include <ostream>
 #include <string>
@@ -62,6 +65,21 @@ class CPlay : public MiniGameFixture
             Frames(game, 1, dt);
         }
         return done() ? limit : -1;
+    }
+
+    // The core's renderer made at the game's 1024 x 768 with the shipped render settings, and made the
+    // render system the games draw with (the drawing tests); check HasFatalFailure after it.
+    void OpenRender(dvkcore::CRenderSystem*& render)
+    {
+        dvkcore::SDevInitParams params;
+        params.Width = 1024;
+        params.Height = 768;
+        params.FullScreen = 0;
+        render = mCore.GetRender();
+        ASSERT_EQ(render->Init(nullptr, params), 0);
+        render->Set2DOrthoInfo(1024, 768);
+        ASSERT_GE(render->GetRenderSetingsManager()->LoadSetingsFromXml(L"Data/BaseSetings.xml", 1), 0);
+        gRenderSystem = render;
     }
 
     CSoundRecorder& Sounds() { return mSound; }
