@@ -401,34 +401,6 @@ TEST_F(RealWindow, EscapeAndClicksFromTheXServerReachTheGameWhichShowsTheFirstRo
     mGameProcess.Stop(SIGTERM);
 }
 
-// The idle menu after its first frames is drawn again only where it changes (the portal's swirl, the
-// torches' sparks), straight into the window where the window keeps its pixels over the swap: the X
-// server's picture holds the whole menu, as the game's own picture of an earlier frame shows it.
-TEST_F(RealWindow, TheIdleMenuDrawnOnlyWhereItChangesShowsWholeInTheWindow)
-{
-    StartAtMainMenu(0);
-    if (HasFatalFailure())
-        return;
-    ASSERT_TRUE(WaitForGameFrames(60)) << Log();
-    const std::optional<SXwdPicture> shown = Picture("idle");
-    const dvktest::CShot drawn(mTemp.Path() / "menu.png");
-    ASSERT_TRUE(shown && drawn.IsLoaded());
-    ASSERT_EQ(std::make_pair(shown->width, shown->height), std::make_pair(drawn.Width(), drawn.Height()));
-    int differing = 0;
-    for (int y = 0; y < drawn.Height(); ++y)
-        for (int x = 0; x < drawn.Width(); ++x)
-        {
-            const dvktest::SRgb a = drawn.Pixel(x, y);
-            const Rgb b = shown->At(x, y);
-            differing += std::abs(a.r - b[0]) > 24 || std::abs(a.g - b[1]) > 24 || std::abs(a.b - b[2]) > 24;
-        }
-    // The swirl turns and the sparks flicker in a few hundred pixels; a window that lost the picture
-    // outside them would differ in a fifth of the frame or more.
-    EXPECT_LT(differing, drawn.Width() * drawn.Height() / 50) << Log();
-    EXPECT_NE(Log().find("The window keeps its frame over the swap."), std::string::npos) << Log();
-    mGameProcess.Stop(SIGTERM);
-}
-
 // A profile that asks for full screen: under a window manager the window covers the whole X screen, the
 // 4:3 picture scaled into it between two black bands, and clicks on the scaled buttons still reach them.
 TEST_F(RealWindow, FullScreenCoversTheXScreenWithTheLetterboxedPicture)

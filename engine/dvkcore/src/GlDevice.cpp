@@ -158,41 +158,6 @@ bool WindowHasFullColour()
            SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &blue) == 0 && red >= 8 && green >= 8 && blue >= 8;
 }
 
-// Whether the window's back buffer still holds a frame after the swap. An offscreen surface does. On a
-// display, the software rasteriser's window buffer is one picture copied to the window at each swap,
-// which two swaps of known colours confirm; other drivers may flip between buffers (in full screen if
-// not in a window), so their frames are kept in the back buffer.
-bool SwapKeepsPixels(SDL_Window* window)
-{
-    if (!HasDisplay())
-        return true;
-    if (!window)
-        return false;
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!renderer || (!std::strstr(renderer, "llvmpipe") && !std::strstr(renderer, "softpipe")) ||
-        !WindowHasFullColour())
-        return false;
-    // Two colours a step or two from black, so the player sees no flash before the first frame.
-    const uint8_t probes[2][3] = {{1, 2, 3}, {3, 2, 1}};
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    bool kept = true;
-    for (const auto& colour : probes)
-    {
-        glClearColor(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        SDL_GL_SwapWindow(window);
-        uint8_t pixel[4] = {};
-        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        kept = kept && pixel[0] == colour[0] && pixel[1] == colour[1] && pixel[2] == colour[2];
-    }
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    return kept;
-}
-
 } // namespace
 
 CGlDevice::~CGlDevice()
@@ -224,11 +189,7 @@ bool CGlDevice::Create(HWND hwnd, int width, int height, int samples)
     mWidth = std::max(1, width);
     mHeight = std::max(1, height);
     mWindowSuits = !mOwnWindow && WindowHasFullColour();
-    mSurfaceKeepsFrame = SwapKeepsPixels(mOwnWindow ? nullptr : mWindow);
-    if (HasDisplay() && !mOwnWindow)
-        Report(ELogLevel::Info, kSource, __LINE__,
-               mSurfaceKeepsFrame ? L"The window keeps its frame over the swap."
-                                  : L"Frames are kept apart from the window.");
+    mSurfaceKeepsFrame = !HasDisplay();
     if (!BuildGpuObjects())
     {
         Destroy();

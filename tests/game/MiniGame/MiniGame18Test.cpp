@@ -170,7 +170,7 @@ namespace
 class MiniGame18Picture : public CPlay
 {
   protected:
-    static constexpr int kW = 1024, kH = 768;
+    static constexpr int kW = 1024;
 
     void SetUp() override
     {

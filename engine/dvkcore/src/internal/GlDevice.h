@@ -296,7 +296,7 @@ class CGlDevice
     // copy of the present; the first depth-tested draw moves it into the back buffer.
     bool mWindowTarget = false;
     bool mWindowSuits = false;       // the window's framebuffer has eight bits a channel
-    bool mSurfaceKeepsFrame = false; // the window's pixels stay after the swap (probed at creation)
+    bool mSurfaceKeepsFrame = false; // an offscreen surface: its pixels stay after the swap
     bool mShownFramesRead = false;
     bool mLastFrameTestedDepth = false;
     bool mShownFrameLost = false; // the last shown frame was drawn in a window that may have dropped it
