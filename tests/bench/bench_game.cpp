@@ -288,6 +288,24 @@ struct SBareVertex
     float x, y, u, v;
 };
 
+// What both bare menu programs draw with: no waiting for the refresh, quads of `SBareVertex` streamed
+// through one buffer, the program, the window's viewport and source-over blending.
+void StartBareQuads(GLuint program, GLuint& vao, GLuint& vbo)
+{
+    SDL_GL_SetSwapInterval(0);
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(SBareVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SBareVertex), reinterpret_cast<const void*>(8));
+    glUseProgram(program);
+    glViewport(0, 0, 1024, 768);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 // A picture of the demo uploaded B, G, R, A (unsized, as the engine does); 0 when it cannot be read.
 // `size` gets its width and height, `texel` (when given) its colour (R, G, B) at `at`.
 GLuint LoadPicture(const std::string& folder, const char* name, int* size = nullptr, const int* at = nullptr,
@@ -349,20 +367,8 @@ void BareMenuRegionsIdleCpu(benchmark::State& state)
             state.SkipWithError("no GL 3.3 context, program or menu pictures");
             return;
         }
-        SDL_GL_SetSwapInterval(0);
         GLuint vao = 0, vbo = 0;
-        glGenVertexArrays(1, &vao);
-        glBindVertexArray(vao);
-        glGenBuffers(1, &vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(SBareVertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SBareVertex),
-                              reinterpret_cast<const void*>(8));
-        glUseProgram(program);
-        glViewport(0, 0, 1024, 768);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        StartBareQuads(program, vao, vbo);
 
         const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(1.0 / 60.0));
@@ -562,20 +568,8 @@ void BareMenuAndLevelFrames(benchmark::State& state)
             state.SkipWithError("no GL 3.3 context, program or pictures of the menu and the first room");
             return;
         }
-        SDL_GL_SetSwapInterval(0);
         GLuint vao = 0, vbo = 0;
-        glGenVertexArrays(1, &vao);
-        glBindVertexArray(vao);
-        glGenBuffers(1, &vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(SBareVertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SBareVertex),
-                              reinterpret_cast<const void*>(8));
-        glUseProgram(program);
-        glViewport(0, 0, 1024, 768);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        StartBareQuads(program, vao, vbo);
 
         std::array<uint8_t, 4> menuPixel{}, levelPixel{};
         Report(state, "menu", DrawScreenFrames(menu, kMenuPictures, kBareMenuFrames, menuPixel));
