@@ -270,6 +270,23 @@ BENCHMARK(Present)
 namespace
 {
 
+// A vertex of the meshes' default declaration (XYZDiffuseTex1).
+struct SQuadVertex
+{
+    float x, y, z;
+    uint32_t color;
+    float u, v;
+};
+
+// The layers' picture as a texture: solid, or with every texel's alpha 200.
+dvkcore::CTexture LayerPicture(std::vector<uint8_t> pixels, bool solid)
+{
+    if (!solid)
+        for (size_t i = 3; i < pixels.size(); i += 4)
+            pixels[i] = 200;
+    return dvkcore::CTexture::FromPixels(kWidth, kHeight, pixels.data());
+}
+
 // The same layers through the engine, as a scene draws its pictures (the meshes' default setting, in
 // pixels, texel for pixel). Arguments: the picture is solid, linear filtering forced by a half-pixel
 // offset.
@@ -279,19 +296,10 @@ void EngineLayers(benchmark::State& state)
     dvkcore::CRenderSystem render;
     if (!benchgl::StartEngine(render, kWidth, kHeight, state))
         return;
-    std::vector<uint8_t> pixels = Picture();
-    if (!solid)
-        for (size_t i = 3; i < pixels.size(); i += 4)
-            pixels[i] = 200;
-    const dvkcore::CTexture texture = dvkcore::CTexture::FromPixels(kWidth, kHeight, pixels.data());
+    const std::vector<uint8_t> pixels = Picture();
+    const dvkcore::CTexture texture = LayerPicture(pixels, solid);
     const int seting = render.GetRenderSetingID(L"MT_TEXTURE_ALPHA_SMOOTH");
     const int declaration = render.GetDeclarationID(L"XYZDiffuseTex1");
-    struct SQuadVertex
-    {
-        float x, y, z;
-        uint32_t color;
-        float u, v;
-    };
     const float o = offset ? 0.5f : 0.0f, w = float(kWidth), h = float(kHeight);
     const SQuadVertex quad[4] = {{o, o, 0, 0xFFFFFFFFu, 0, 0},
                                  {w + o, o, 0, 0xFFFFFFFFu, 1, 0},
@@ -340,18 +348,9 @@ void EngineStaticLayersUnderAChangingOne(benchmark::State& state)
     dvkcore::CRenderSystem render;
     if (!benchgl::StartEngine(render, kWidth, kHeight, state))
         return;
-    std::vector<uint8_t> pixels = Picture();
-    for (size_t i = 3; i < pixels.size(); i += 4)
-        pixels[i] = 200;
-    const dvkcore::CTexture texture = dvkcore::CTexture::FromPixels(kWidth, kHeight, pixels.data());
+    const dvkcore::CTexture texture = LayerPicture(Picture(), false);
     const int seting = render.GetRenderSetingID(L"MT_TEXTURE_ALPHA_SMOOTH");
     const int declaration = render.GetDeclarationID(L"XYZDiffuseTex1");
-    struct SQuadVertex
-    {
-        float x, y, z;
-        uint32_t color;
-        float u, v;
-    };
     const float w = float(kWidth), h = float(kHeight);
     const auto frame = [&](uint32_t top)
     {
