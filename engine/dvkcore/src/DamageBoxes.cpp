@@ -81,4 +81,18 @@ long long CDamageBoxes::GetArea() const
     return area;
 }
 
+long long CDamageBoxes::GetAreaIn(const SBox& box) const
+{
+    long long area = 0;
+    for (int i = 0; i < mCount; ++i)
+    {
+        const SBox& b = mBoxes[i];
+        const SBox cut = {std::max(b[0], box[0]), std::max(b[1], box[1]), std::min(b[2], box[2]),
+                          std::min(b[3], box[3])};
+        if (cut[0] < cut[2] && cut[1] < cut[3])
+            area += Area(cut);
+    }
+    return area;
+}
+
 } // namespace dvkcore::internal

@@ -295,16 +295,12 @@ int CGlDevice::HiddenDraws(const SFrameRecord& frame)
     return 0;
 }
 
-bool CGlDevice::LeadingDrawsPay(const SFrameRecord& frame, int count) const
+bool CGlDevice::LeadingDrawsPay(const SFrameRecord& frame, int count, const CDamageBoxes& drawn) const
 {
     long long cover = 0;
     for (int i = 0; i < count; ++i)
-    {
-        const auto& b = frame.draws[i].bounds;
-        cover += static_cast<long long>(b[2] - b[0]) * (b[3] - b[1]);
-    }
-    const long long whole = static_cast<long long>(mWidth) * mHeight;
-    return cover * kComposedCoverDenominator > whole * kComposedCoverNumerator;
+        cover += drawn.GetAreaIn(frame.draws[i].bounds);
+    return cover * kComposedCoverDenominator > drawn.GetArea() * kComposedCoverNumerator;
 }
 
 bool CGlDevice::ComposeLeadingDraws(const SFrameRecord& frame, int count)
@@ -405,6 +401,10 @@ void CGlDevice::DrawRecordedFrame(bool end)
     int firstDraw = 0; // the draws before it are in the picture the frame starts from, or hidden
     if (reuse)
     {
+        // Inside the changed boxes too, a picture of the leading draws (a background and the layers
+        // under an effect) spares drawing them again in every box, every frame.
+        if (leading > hidden && (mComposedCount > 0 || LeadingDrawsPay(frame, leading, damage)))
+            ComposeLeadingDraws(frame, leading);
         mLastDraw.reset();
         mDepthTarget = false;
         mDepthPending = true;
@@ -436,7 +436,9 @@ void CGlDevice::DrawRecordedFrame(bool end)
     {
         const bool mayUseWindow = mSurfaceKeepsFrame || !changedLittle;
         firstDraw = hidden;
-        if (leading > hidden && (mComposedCount > 0 || LeadingDrawsPay(frame, leading)) &&
+        CDamageBoxes all(mWidth, mHeight);
+        all.AddAll();
+        if (leading > hidden && (mComposedCount > 0 || LeadingDrawsPay(frame, leading, all)) &&
             ComposeLeadingDraws(frame, leading))
         {
             StartFrame(mayUseWindow);

@@ -504,7 +504,53 @@ TEST_F(ComposedLayersDrawTest, FramesDrawnInTheirChangedBoxesStartThemFromThePic
     }
     EXPECT_EQ(render.GetReusedFrameCount(), reused + 3) << "the first of them changes the veil back";
     EXPECT_EQ(render.GetComposedFrameCount(), composed + 4);
-    EXPECT_EQ(render.GetComposedDrawCount(), 5);
+    EXPECT_EQ(render.GetComposedDrawCount(), 6) << "the veil, the same again, is drawn onto the picture";
+}
+
+TEST_F(ComposedLayersDrawTest, ALayerUnderASmallChangeGoesInThePictureItsBoxesStartFrom)
+{
+    // The background and a small half-clear layer stay the same; a sprite moves over that layer. Over
+    // the whole frame the two cover too little to be worth a picture, inside the sprite's boxes twice
+    // those boxes: they go into the picture, and every box starts from it.
+    struct SCase
+    {
+        const char* name;
+        float layerLeft, layerTop; // of the 30 x 30 layer
+        int composed;              // the draws the picture holds
+    };
+    const SCase cases[] = {
+        {"the layer under the moving sprite", 6, 6, 2},
+        {"the layer away from it", 34, 18, 0},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const float w = float(kWidth), h = float(kHeight);
+        const auto frame = [&](float spriteX)
+        {
+            ASSERT_EQ(render.Clear(), 0);
+            ASSERT_EQ(render.Begin(), 0);
+            QuadAt(L"MT_PLAIN", back, 0, 0, w, h, 0, 0xFFFFFFFFu, false);
+            QuadAt(L"MT_BLEND", haze, c.layerLeft, c.layerTop, c.layerLeft + 30, c.layerTop + 30, 0,
+                   0xC0FF8040u, false);
+            QuadAt(L"MT_BLEND", sprite, spriteX, 12, spriteX + 12, 24, 0, 0xFFFFFFFFu, false);
+            QuadAt(L"MT_BLEND", sprite, 50, 30, 56, 36, 0, 0xFFFFFFFFu, false);
+            ASSERT_EQ(render.End(), 0);
+        };
+        const std::array<std::vector<uint8_t>, 2> want = {Whole([&] { frame(12); }),
+                                                          Whole([&] { frame(18); })};
+        ASSERT_GT(MaxDifference(want[0], want[1]), 20);
+        frame(12);
+        const uint64_t composed = render.GetComposedFrameCount(), reused = render.GetReusedFrameCount();
+        for (int f = 1; f <= 6; ++f)
+        {
+            frame(f % 2 == 0 ? 12.0f : 18.0f);
+            EXPECT_LE(MaxDifference(Pixels(), want[f % 2]), kEdgeSteps) << f;
+        }
+        EXPECT_EQ(render.GetReusedFrameCount(), reused + 6) << "each frame drawn in its changed boxes";
+        EXPECT_EQ(render.GetComposedDrawCount(), c.composed);
+        EXPECT_EQ(render.GetComposedFrameCount(), composed + (c.composed > 0 ? 6 : 0));
+    }
 }
 
 TEST_F(ComposedLayersDrawTest, NewTexelsUnderThePictureShowInTheNextFrame)

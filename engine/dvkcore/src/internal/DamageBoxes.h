@@ -20,6 +20,8 @@ class CDamageBoxes
     int GetCount() const { return mCount; }
     const SBox& GetBox(int i) const { return mBoxes[i]; }
     long long GetArea() const;
+    // The pixels of `box` inside the boxes.
+    long long GetAreaIn(const SBox& box) const;
     long long GetFrameArea() const { return static_cast<long long>(mWidth) * mHeight; }
 
   private:

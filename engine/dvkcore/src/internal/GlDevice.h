@@ -200,8 +200,9 @@ class CGlDevice
     int mComposedCount = 0;
     uint64_t mComposedFrames = 0;
     bool mWarnedComposed = false;
-    // Whether drawing the first `count` draws costs more than a copy of the frame.
-    bool LeadingDrawsPay(const SFrameRecord& frame, int count) const;
+    // Whether drawing the first `count` draws inside the pixels to be drawn (`drawn`) costs more than a
+    // copy of the picture there.
+    bool LeadingDrawsPay(const SFrameRecord& frame, int count, const CDamageBoxes& drawn) const;
     // Brings the picture to the first `count` draws of the frame (drawing those it lacks); false when
     // it cannot be made.
     bool ComposeLeadingDraws(const SFrameRecord& frame, int count);
