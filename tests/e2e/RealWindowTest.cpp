@@ -6,6 +6,7 @@
 #include "Profiles/UserInfo.h"
 #include "Profiles/UserManager.h"
 #include "Shot.h"
+#include "WindowFrames.h"
 
 #include <plat/fs.h>
 #include <plat/wstr.h>
@@ -399,6 +400,68 @@ TEST_F(RealWindow, EscapeAndClicksFromTheXServerReachTheGameWhichShowsTheFirstRo
     EXPECT_TRUE(Near(room->At(280, 385), kVase)) << Show(room->At(280, 385));
     EXPECT_TRUE(Near(room->At(600, 100), kRoomBackground)) << Show(room->At(600, 100));
     mGameProcess.Stop(SIGTERM);
+}
+
+// Frames drawn through the engine in a real window, one at a time: those that change all over go
+// straight into the window, those that change in a small box into the back buffer (whole after a frame
+// in the window, which keeps no picture there, then only in their boxes), those that test depth into the
+// back buffer; after each, the X server's picture of the window is the frame's, pixel for pixel.
+TEST_F(RealWindow, FramesInTheWindowAndInTheBackBufferShowWholeOneAfterTheOther)
+{
+    namespace frames = dvktest::windowframes;
+    const fs::path folder = mTemp.Path() / "frames";
+    fs::create_directories(folder);
+    const fs::path output = mTemp.Path() / "frames.txt";
+    mGameProcess.pid =
+        Spawn({WINDOW_FRAMES_EXE, folder.string()}, output,
+              {"DISPLAY=" + mDisplay, "SDL_VIDEODRIVER=x11", "DVK_HEADLESS", "LP_NUM_THREADS"});
+    // Waits until the program's output holds the line.
+    const auto waitForLine = [&](const std::string& line)
+    {
+        const auto until = Clock::now() + kFrameLimit;
+        while (FileText(output).find(line + "\n") == std::string::npos)
+        {
+            if (Clock::now() > until || !mGameProcess.Running())
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    };
+    ASSERT_TRUE(waitForLine("ready")) << FileText(output);
+    const auto mapped = Clock::now() + kFrameLimit;
+    while (Window().empty() && Clock::now() < mapped && mGameProcess.Running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_FALSE(Window().empty()) << "no window on " << mDisplay;
+
+    for (size_t i = 0; i < frames::Frames().size(); ++i)
+    {
+        const frames::SFrame& frame = frames::Frames()[i];
+        std::ofstream(folder / ("go" + std::to_string(i)));
+        ASSERT_TRUE(waitForLine("frame " + std::to_string(i) + " window " + (frame.inWindow ? "1" : "0") +
+                                " reused " + (frame.reused ? "1" : "0")))
+            << "frame " << i << ":\n"
+            << FileText(output);
+        const std::optional<SXwdPicture> shown = Picture("frame" + std::to_string(i));
+        ASSERT_TRUE(shown) << "frame " << i;
+        ASSERT_EQ(std::make_pair(shown->width, shown->height),
+                  std::make_pair(frames::kWidth, frames::kHeight));
+        int differing = 0;
+        std::string first;
+        for (int y = 0; y < frames::kHeight; ++y)
+            for (int x = 0; x < frames::kWidth; ++x)
+            {
+                const Rgb got = shown->At(x, y);
+                const uint32_t want = frames::ExpectedColour(frame, x, y);
+                const Rgb expected = {int(want >> 16), int((want >> 8) & 0xFF), int(want & 0xFF)};
+                if (got == expected)
+                    continue;
+                if (differing++ == 0)
+                    first = std::to_string(x) + "," + std::to_string(y) + ": " + Show(got) + " for " +
+                            Show(expected);
+            }
+        EXPECT_EQ(differing, 0) << "frame " << i << ", first at " << first;
+    }
+    std::ofstream(folder / ("go" + std::to_string(frames::Frames().size())));
 }
 
 // A profile that asks for full screen: under a window manager the window covers the whole X screen, the

@@ -520,11 +520,9 @@ void CGlDevice::BindBackBuffer()
     glViewport(0, 0, mWidth, mHeight);
 }
 
-bool CGlDevice::WindowCanTakeFrame()
+bool CGlDevice::WindowFitsFrame()
 {
-    // A frame after one that tested depth starts in the back buffer: it will most likely test depth too.
-    if (!mWindowSuits || !mWindow || mOwnWindow || mSamples > 0 || mLastFrameTestedDepth ||
-        (mShownFramesRead && !mSurfaceKeepsFrame))
+    if (!mWindowSuits || !mWindow || mOwnWindow || mSamples > 0 || (mShownFramesRead && !mSurfaceKeepsFrame))
         return false;
     int dw = 0, dh = 0;
     GetDrawableSize(mWindow, dw, dh);
@@ -549,25 +547,27 @@ void CGlDevice::Clear(uint32_t argb)
     if (StartRecording(argb))
         return;
     mPreviousValid = false;
-    ClearFrame(argb, true);
+    // Its draws are not known yet: a frame after one that tested depth starts in the back buffer, as it
+    // will most likely test depth too.
+    ClearFrame(argb, WindowCanTakeFrame());
 }
 
-void CGlDevice::StartFrame(bool mayUseWindow)
+void CGlDevice::StartFrame(bool inWindow)
 {
     mLastDraw.reset();
     // The frame starts on the colour-only target; depth and stencil are cleared when a draw first
     // tests depth (nothing reads them before that).
     mDepthTarget = false;
     mDepthPending = true;
-    mWindowTarget = mayUseWindow && WindowCanTakeFrame();
+    mWindowTarget = inWindow;
     mShownFrameLost = false;
     SetScissor(false, {});
     BindBackBuffer();
 }
 
-void CGlDevice::ClearFrame(uint32_t argb, bool mayUseWindow)
+void CGlDevice::ClearFrame(uint32_t argb, bool inWindow)
 {
-    StartFrame(mayUseWindow);
+    StartFrame(inWindow);
     const D3DCOLORVALUE c = FromArgb(argb);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(c.r, c.g, c.b, 1.0f);

@@ -351,6 +351,21 @@ bool CGlDevice::DrawPicture(unsigned texture)
     return true;
 }
 
+bool CGlDevice::RecordedFrameInWindow(const SFrameRecord& frame, bool end, bool changedLittle)
+{
+    if ((changedLittle && !mSurfaceKeepsFrame) || !WindowFitsFrame())
+        return false;
+    // A frame that tests depth goes to the back buffer from its start: moving it there at its first
+    // depth-tested draw costs a copy of the window. Draws under a layer that paints the whole frame or
+    // in the picture of the leading layers need no depth either, so every draw can be asked. A frame
+    // that goes on draw by draw after these may still test depth; after one that did, it most likely
+    // does too.
+    for (int i = 0; i < frame.count; ++i)
+        if (NeedsDepth(frame.draws[i].in.states.render.data(), false))
+            return false;
+    return end || !mLastFrameTestedDepth;
+}
+
 void CGlDevice::DrawRecordedFrame(bool end)
 {
     if (!mRecording)
@@ -376,13 +391,13 @@ void CGlDevice::DrawRecordedFrame(bool end)
     if (mComposedCount > leading)
         mComposedCount = 0;
     const long long area = damage.GetArea(), whole = damage.GetFrameArea();
-    // Changed in more than half of it, a frame is drawn whole. Frames go into the window when it can
-    // take them, which saves the copy of the present: always where the window keeps its pixels over the
-    // swap (an offscreen surface), else only a whole frame that changed most (or that nothing is known
-    // of), whose picture is then not kept; a frame that changes little after it is drawn whole in the
-    // back buffer, which keeps it for the frames after.
+    // Changed in more than half of it, a frame is drawn whole. Frames that test no depth go into the
+    // window when it can take them, which saves the copy of the present: always where the window keeps
+    // its pixels over the swap (an offscreen surface), else only a whole frame that changed most (or
+    // that nothing is known of), whose picture is then not kept; a frame that changes little after it
+    // is drawn whole in the back buffer, which keeps it for the frames after.
     const bool changedLittle = compared && area * 2 <= whole;
-    const bool reuse = changedLittle && mPictureKept && (!mKeptInWindow || WindowCanTakeFrame());
+    const bool reuse = changedLittle && mPictureKept && (!mKeptInWindow || WindowFitsFrame());
 
     // The game's current inputs, put back after the frame.
     const SDeviceStates liveStates = states;
@@ -434,20 +449,20 @@ void CGlDevice::DrawRecordedFrame(bool end)
     }
     else
     {
-        const bool mayUseWindow = mSurfaceKeepsFrame || !changedLittle;
+        const bool inWindow = RecordedFrameInWindow(frame, end, changedLittle);
         firstDraw = hidden;
         CDamageBoxes all(mWidth, mHeight);
         all.AddAll();
         if (leading > hidden && (mComposedCount > 0 || LeadingDrawsPay(frame, leading, all)) &&
             ComposeLeadingDraws(frame, leading))
         {
-            StartFrame(mayUseWindow);
+            StartFrame(inWindow);
             DrawPicture(mComposedColor);
             firstDraw = mComposedCount;
             ++mComposedFrames;
         }
         else
-            ClearFrame(frame.clear, mayUseWindow);
+            ClearFrame(frame.clear, inWindow);
         ++mWholeFrames;
         mLastDrawnShare = 1.0;
     }

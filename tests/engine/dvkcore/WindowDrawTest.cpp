@@ -202,9 +202,10 @@ TEST_F(WindowDrawTest, SteadyFramesAreDrawnOverTheWindowsKeptPicture)
     EXPECT_FALSE(render.DrawsInWindow());
     EXPECT_EQ(painter.Pixels(), ReferencePixels(tmp, true));
     EXPECT_EQ(render.GetReusedFrameCount(), reused + 4);
-    // (Its first draw starts from the depth test the frame before left on: it is drawn whole.)
+    // Its first draw starts from the depth test the frame before left on: it is drawn whole, and as
+    // none of its draws tests depth, in the window again.
     painter.Frame(false);
-    EXPECT_FALSE(render.DrawsInWindow());
+    EXPECT_TRUE(render.DrawsInWindow());
     EXPECT_EQ(painter.Pixels(), flat);
 }
 

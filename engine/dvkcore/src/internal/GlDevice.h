@@ -237,10 +237,14 @@ class CGlDevice
     // The boxes where the frame under way differs from the frame before, and in `leading` the count of
     // its first draws equal to the frame before's.
     void CollectDamage(CDamageBoxes& damage, int& leading) const;
-    // Starts a frame on its target (the window when it can take it and `mayUseWindow`); ClearFrame
+    // Starts a frame on its target (the window when `inWindow`, else the back buffer); ClearFrame
     // clears it too.
-    void StartFrame(bool mayUseWindow);
-    void ClearFrame(uint32_t argb, bool mayUseWindow);
+    void StartFrame(bool inWindow);
+    void ClearFrame(uint32_t argb, bool inWindow);
+    // Whether a recorded frame goes into the window: one drawn whole that tests no depth (its draws are
+    // known) and, where the window drops its pixels at the swap, changed in most of it, as the frames
+    // after it will then have no kept picture.
+    bool RecordedFrameInWindow(const SFrameRecord& frame, bool end, bool changedLittle);
     void ApplyInputs(const SRecordedDraw& draw);
     int DrawNow(const SVertexLayout& layout, unsigned vbo, intptr_t base, int primitiveType, int firstVertex,
                 int vertexCount, const uint32_t* indices, int indexCount, const uint8_t* memory);
@@ -302,8 +306,10 @@ class CGlDevice
     bool mLastFrameTestedDepth = false;
     bool mShownFrameLost = false; // the last shown frame was drawn in a window that may have dropped it
     bool mWarnedLostFrame = false;
-    // Whether the next frame can be drawn in the window (its size, no samples, nothing against it).
-    bool WindowCanTakeFrame();
+    // Whether a frame can be drawn in the window (its size, no samples, nothing against it).
+    bool WindowFitsFrame();
+    // WindowFitsFrame for a frame whose draws are not known yet: not after one that tested depth.
+    bool WindowCanTakeFrame() { return !mLastFrameTestedDepth && WindowFitsFrame(); }
     // Moves the frame drawn so far from the window into the back buffer.
     void MoveFrameIntoBackBuffer();
     bool mDepthPending = false; // the frame's depth and stencil are still to be cleared
