@@ -289,7 +289,8 @@ bool CGameApp::InitRender()
     // paced loop.
     const bool testRun = dvkcore::CTimer::GetFixedStep() > 0.0f || (mTestAids && mTestAids->IsActive());
     mRenderSys->SetFramePacing(!testRun || (mTestAids && mTestAids->IsPaced()));
-    mRenderSys->SetShownFramesRead(mTestAids && mTestAids->IsActive());
+    // Only screenshots read a frame after it is shown: a run without them draws as the player's does.
+    mRenderSys->SetShownFramesRead(mTestAids && mTestAids->TakesScreenshots());
     mFrameLog.OpenIfRequested(gSaveRoot + L"\\frametimes.txt");
     mRenderSys->GetVertexBufferManager()->SetSaveDirectory(gSaveRoot.c_str());
     mRenderSys->GetTextureManager()->SetSaveDirectory(gSaveRoot.c_str());

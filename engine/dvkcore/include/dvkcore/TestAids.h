@@ -72,6 +72,8 @@ class TestAids
     void OnLogoFrame();
 
     bool IsActive() const;
+    // Whether the run reads shown frames back (screenshots are asked for).
+    bool TakesScreenshots() const { return !mShots.empty(); }
     int GetFrame() const { return mFrame; }
     int GetMaxFrames() const { return mMaxFrames; }
     float GetFixedStep() const { return mFixedStep; }
