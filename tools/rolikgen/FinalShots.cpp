@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,236 @@ struct SOut
         style.pivot = pivot;
         models.AddQuad(name, picture.rect, height, style);
     }
+
+    // The picture's quad cut to convex polygons (screen units, meeting only along their edges) that hold
+    // every texel it does not leave clear, each grown by the filter's reach. The cut mesh keeps the
+    // quad's texture coordinates, so every pixel it covers samples what the whole quad gave it, and the
+    // pixels left out would have been blended with alpha 0. Fails when a shown texel lies outside.
+    void AddCut(const std::string& name, SPicture& picture, float height, const char* seting,
+                const std::vector<std::vector<SPoint2>>& polygons)
+    {
+        const std::string file = "r_f_" + name + ".png";
+        ok = WritePicture(data, file, picture, false) && ok;
+        if (!CoversShownTexels(picture, polygons))
+        {
+            std::fprintf(stderr, "rolikgen: the cut of %s leaves out texels that show\n", name.c_str());
+            ok = false;
+        }
+        if (Overlap(picture, polygons))
+        {
+            std::fprintf(stderr, "rolikgen: the cut of %s draws some pixels twice\n", name.c_str());
+            ok = false;
+        }
+        const SScreenRect& r = picture.rect;
+        const float cx = (r.left + r.right) * 0.5f, cy = (r.top + r.bottom) * 0.5f;
+        std::vector<dvkfixture::SPoint3> corners;
+        std::vector<float> uvs;
+        std::vector<uint32_t> triangles;
+        for (const std::vector<SPoint2>& polygon : polygons)
+        {
+            const auto first = static_cast<uint32_t>(corners.size());
+            for (const SPoint2& p : polygon)
+            {
+                // World x right and z up about the quad's centre, as the quad's own corners.
+                corners.push_back({p.x - cx, 0.0f, cy - p.y});
+                uvs.push_back((p.x - r.left) / (r.right - r.left));
+                uvs.push_back((p.y - r.top) / (r.bottom - r.top));
+            }
+            for (uint32_t i = 1; i + 1 < polygon.size(); ++i)
+                triangles.insert(triangles.end(), {first, first + i, first + i + 1});
+        }
+        dvkfixture::SQuadStyle style;
+        style.texture = "Roliki/" + file;
+        style.renderSeting = seting;
+        models.AddMesh(name, {cx - 512.0f, height, 384.0f - cy}, corners, uvs, triangles, style);
+    }
+
+    static bool Inside(const std::vector<SPoint2>& polygon, float x, float y)
+    {
+        for (size_t i = 0; i < polygon.size(); ++i)
+        {
+            const SPoint2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            if ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x) < 0.0f)
+                return false;
+        }
+        return true;
+    }
+
+    // Whether two of the polygons share the centre of a texel (they may only meet along edges).
+    static bool Overlap(const SPicture& picture, const std::vector<std::vector<SPoint2>>& polygons)
+    {
+        const dvkfixture::CCanvas& c = picture.canvas;
+        for (int y = 0; y < c.Height(); ++y)
+            for (int x = 0; x < c.Width(); ++x)
+            {
+                const float sx = picture.rect.left + (float(x) + 0.5f) * picture.texel;
+                const float sy = picture.rect.top + (float(y) + 0.5f) * picture.texel;
+                int count = 0;
+                for (const std::vector<SPoint2>& polygon : polygons)
+                    count += Inside(polygon, sx, sy) ? 1 : 0;
+                if (count > 1)
+                    return true;
+            }
+        return false;
+    }
+
+    // Whether every texel the written picture does not leave clear (its border is) lies, with the square
+    // a texel around its centre that the filter reaches from, inside one of the polygons.
+    static bool CoversShownTexels(const SPicture& picture, const std::vector<std::vector<SPoint2>>& polygons)
+    {
+        const dvkfixture::CCanvas& c = picture.canvas;
+        const std::vector<uint8_t> rgba = c.Rgba();
+        auto inside = [&polygons](float x, float y)
+        {
+            for (const std::vector<SPoint2>& polygon : polygons)
+                if (Inside(polygon, x, y))
+                    return true;
+            return false;
+        };
+        for (int y = 1; y + 1 < c.Height(); ++y)
+            for (int x = 1; x + 1 < c.Width(); ++x)
+            {
+                if (rgba[(size_t(y) * c.Width() + x) * 4 + 3] == 0)
+                    continue;
+                const float sx = picture.rect.left + (float(x) + 0.5f) * picture.texel;
+                const float sy = picture.rect.top + (float(y) + 0.5f) * picture.texel;
+                const float reach = picture.texel;
+                for (const float dx : {-reach, reach})
+                    for (const float dy : {-reach, reach})
+                        if (!inside(sx + dx, sy + dy))
+                            return false;
+            }
+        return true;
+    }
 };
+
+// Two wedges back to back about (cx, cy) along the x axis, each from its apex `behind` units past the
+// centre, of half-opening slope `slope`, clipped to the rectangle; the wedges meet along x = cx. Clockwise
+// on the screen (y down), as the inside test takes them.
+std::vector<std::vector<SPoint2>> BowTie(const SScreenRect& r, float cx, float cy, float behind, float slope)
+{
+    std::vector<std::vector<SPoint2>> halves;
+    for (const float side : {1.0f, -1.0f})
+    {
+        const float end = side > 0 ? r.right - cx : cx - r.left;
+        const float halfUp = cy - r.top, halfDown = r.bottom - cy;
+        auto at = [&](float along, float across) { return SPoint2{cx + side * along, cy + across}; };
+        std::vector<SPoint2> half;
+        // Along the upper edge of the wedge to the far end, down it, and back along the lower edge.
+        half.push_back(at(0.0f, -std::min(behind * slope, halfUp)));
+        const float upMeets = halfUp / slope - behind;
+        if (upMeets < end)
+            half.push_back(at(upMeets, -halfUp));
+        half.push_back(at(end, -std::min((end + behind) * slope, halfUp)));
+        half.push_back(at(end, std::min((end + behind) * slope, halfDown)));
+        const float downMeets = halfDown / slope - behind;
+        if (downMeets < end)
+            half.push_back(at(downMeets, halfDown));
+        half.push_back(at(0.0f, std::min(behind * slope, halfDown)));
+        if (side < 0)
+            std::reverse(half.begin(), half.end()); // mirrored: keep the winding
+        halves.push_back(half);
+    }
+    return halves;
+}
+
+// The convex hull of the picture's texels that show and that `part` takes (by their screen point), each
+// grown to the square of the filter's reach about it, pushed out a hundredth of a texel; empty when
+// none shows. The corners go the way the inside test takes them.
+std::vector<SPoint2> HullCut(const SPicture& picture, const std::function<bool(float, float)>& part)
+{
+    const dvkfixture::CCanvas& c = picture.canvas;
+    const std::vector<uint8_t> rgba = c.Rgba();
+    const float reach = picture.texel * 1.01f;
+    std::vector<SPoint2> points;
+    for (int y = 1; y + 1 < c.Height(); ++y)
+        for (int x = 1; x + 1 < c.Width(); ++x)
+        {
+            if (rgba[(size_t(y) * c.Width() + x) * 4 + 3] == 0)
+                continue;
+            const float sx = picture.rect.left + (float(x) + 0.5f) * picture.texel;
+            const float sy = picture.rect.top + (float(y) + 0.5f) * picture.texel;
+            if (!part(sx, sy))
+                continue;
+            for (const float dx : {-reach, reach})
+                for (const float dy : {-reach, reach})
+                    points.push_back({sx + dx, sy + dy});
+        }
+    std::sort(points.begin(), points.end(),
+              [](const SPoint2& a, const SPoint2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    points.erase(std::unique(points.begin(), points.end(),
+                             [](const SPoint2& a, const SPoint2& b) { return a.x == b.x && a.y == b.y; }),
+                 points.end());
+    if (points.size() < 3)
+        return {};
+    // Andrew's monotone chain: the lower chain, then the upper one.
+    auto cross = [](const SPoint2& o, const SPoint2& a, const SPoint2& b)
+    { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    std::vector<SPoint2> hull(points.size() * 2);
+    size_t k = 0;
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.0f)
+            --k;
+        hull[k++] = points[i];
+    }
+    for (size_t i = points.size() - 1, lower = k + 1; i-- > 0;)
+    {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.0f)
+            --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+// A regular polygon of `sides` about (cx, cy) around the picture's texels that show, each grown by the
+// filter's reach (the polygon's edges keep that far from them).
+std::vector<SPoint2> RoundCut(const SPicture& picture, float cx, float cy, int sides)
+{
+    const dvkfixture::CCanvas& c = picture.canvas;
+    const std::vector<uint8_t> rgba = c.Rgba();
+    float radius = 0.0f;
+    for (int y = 1; y + 1 < c.Height(); ++y)
+        for (int x = 1; x + 1 < c.Width(); ++x)
+            if (rgba[(size_t(y) * c.Width() + x) * 4 + 3] != 0)
+                radius =
+                    std::max(radius, std::hypot(picture.rect.left + (float(x) + 0.5f) * picture.texel - cx,
+                                                picture.rect.top + (float(y) + 0.5f) * picture.texel - cy));
+    // The corners of a texel's reach lie within a diagonal of its centre; the polygon's edges keep that
+    // distance out.
+    const float inner = (radius + picture.texel * std::sqrt(2.0f)) * 1.01f;
+    const float corner = inner / std::cos(kPi / float(sides));
+    std::vector<SPoint2> polygon;
+    // Clockwise on the screen (y down): the angle grows.
+    for (int i = 0; i < sides; ++i)
+    {
+        const float a = 2.0f * kPi * (float(i) + 0.5f) / float(sides);
+        polygon.push_back({cx + corner * std::cos(a), cy + corner * std::sin(a)});
+    }
+    return polygon;
+}
+
+// The least slope of a bow tie about (cx, cy) with its apexes `behind` the centre that holds every
+// texel of the picture that shows, grown by the filter's reach, with a little to spare.
+float BowTieSlope(const SPicture& picture, float cx, float cy, float behind)
+{
+    const dvkfixture::CCanvas& c = picture.canvas;
+    const std::vector<uint8_t> rgba = c.Rgba();
+    float slope = 0.0f;
+    for (int y = 1; y + 1 < c.Height(); ++y)
+        for (int x = 1; x + 1 < c.Width(); ++x)
+        {
+            if (rgba[(size_t(y) * c.Width() + x) * 4 + 3] == 0)
+                continue;
+            const float sx = picture.rect.left + (float(x) + 0.5f) * picture.texel - cx;
+            const float sy = picture.rect.top + (float(y) + 0.5f) * picture.texel - cy;
+            const float reach = picture.texel;
+            const float along = std::max(0.0f, std::fabs(sx) - reach) + behind;
+            slope = std::max(slope, (std::fabs(sy) + reach) / along);
+        }
+    return slope * 1.01f;
+}
 
 SColour Rgb(float r, float g, float b, float a = 1.0f)
 {
@@ -392,7 +622,8 @@ void WriteWindow(SOut& out)
     // The glow round the window, drawn as an overlay.
     SPicture glow({kWinLeft - 110, kWinTop - 110, kWinRight + 110, kWinBottom + 90}, 2.0f);
     glow.canvas.Glow(WindowArch(glow, 0), glow.L(100), Rgb(1.0f, 0.7f, 0.35f, 0.7f), glow.L(40));
-    out.Add("winglow", glow, 0.55f, "MT_TEXTURE_ALPHA_SMOOTH_OVERLAY");
+    out.AddCut("winglow", glow, 0.55f, "MT_TEXTURE_ALPHA_SMOOTH_OVERLAY",
+               {HullCut(glow, [](float, float) { return true; })});
     // The rays falling from the window through the rain onto the court.
     SPicture rays({300, 230, 740, 720}, 2.0f);
     rays.canvas.FillAll(
@@ -410,7 +641,9 @@ void WriteWindow(SOut& out)
             const float dust = 0.75f + 0.25f * Fbm(sx, sy, 25.0f, 2, 71u);
             return Rgb(1.0f, 0.78f, 0.45f, std::min(0.6f, a * fade * dust));
         });
-    out.Add("rays", rays, 0.6f, "MT_TEXTURE_ALPHA_SMOOTH");
+    // The beams fan out from the window: drawn over their hull.
+    out.AddCut("rays", rays, 0.6f, "MT_TEXTURE_ALPHA_SMOOTH",
+               {HullCut(rays, [](float, float) { return true; })});
     // The window mirrored in the basin: its colours in a wavering column, fading with depth.
     SPicture refl({kBasinX - 64, kBasinY - 36, kBasinX + 64, kBasinY + 40}, 1.0f);
     refl.canvas.FillAll(
@@ -531,7 +764,11 @@ void WriteFront(SOut& out)
             const float k = 0.03f + 0.08f * lit;
             return Rgb(k * 0.7f, k * 1.1f, k * 0.8f, cover);
         });
-    out.Add("front", p, 2.0f, "MT_TEXTURE_ALPHA_SMOOTH");
+    // Three leafy corners over a clear middle: each drawn over its own hull.
+    out.AddCut("front", p, 2.0f, "MT_TEXTURE_ALPHA_SMOOTH",
+               {HullCut(p, [](float x, float y) { return x < 512.0f && y < 384.0f; }),
+                HullCut(p, [](float x, float) { return x >= 512.0f; }),
+                HullCut(p, [](float x, float y) { return x < 512.0f && y >= 384.0f; })});
 }
 
 // ------------------------------------------------------------------ the lantern's turning light
@@ -550,7 +787,11 @@ void WriteBeacon(SOut& out)
             const float fall = std::exp(-d / 360.0f) * SmoothStep(10.0f, 40.0f, d);
             return Rgb(1.0f, 0.85f, 0.55f, std::min(1.0f, 0.8f * cone * fall));
         });
-    out.Add("migalka", beams, 1.45f, "MT_TEXTURE_ALPHA_SMOOTH_OVERLAY");
+    // The beams leave most of the square clear, and it turns over the whole screen: only the two wedges
+    // they light are drawn.
+    constexpr float kBehind = 24.0f;
+    out.AddCut("migalka", beams, 1.45f, "MT_TEXTURE_ALPHA_SMOOTH_OVERLAY",
+               BowTie(beams.rect, 512.0f, 412.0f, kBehind, BowTieSlope(beams, 512.0f, 412.0f, kBehind)));
     SPicture glow({212, 112, 812, 712}, 4.0f);
     glow.canvas.FillAll(
         [&glow](float x, float y)
@@ -560,7 +801,9 @@ void WriteBeacon(SOut& out)
             const float lobes = 0.8f + 0.2f * std::cos(a * 3.0f);
             return Rgb(1.0f, 0.7f, 0.35f, 0.55f * std::pow(std::max(0.0f, 1.0f - d), 2.0f) * lobes);
         });
-    out.Add("zasvet", glow, 1.44f, "MT_TEXTURE_ALPHA_SMOOTH_OVERLAY");
+    // Round, turning: drawn over the polygon about its disc that shows, not its square.
+    out.AddCut("zasvet", glow, 1.44f, "MT_TEXTURE_ALPHA_SMOOTH_OVERLAY",
+               {RoundCut(glow, 512.0f, 412.0f, 16)});
     SPicture star({452, 352, 572, 472}, 1.0f);
     star.canvas.FillAll(
         [](float x, float y)
