@@ -46,6 +46,14 @@ void CGlDevice::Forget()
     mPreviousValid = false;
     mPictureKept = false;
     mComposedCount = 0;
+    mLeadingHistory.fill(0);
+}
+
+int CGlDevice::SteadyLeading(int leading)
+{
+    mLeadingHistory[mLeadingAt] = leading;
+    mLeadingAt = (mLeadingAt + 1) % kSteadyFrames;
+    return *std::min_element(mLeadingHistory.begin(), mLeadingHistory.end());
 }
 
 void CGlDevice::FlushHook(void* device)
@@ -390,6 +398,7 @@ void CGlDevice::DrawRecordedFrame(bool end)
         }
     if (mComposedCount > leading)
         mComposedCount = 0;
+    const int steady = SteadyLeading(end ? leading : 0);
     const long long area = damage.GetArea(), whole = damage.GetFrameArea();
     // Changed in more than half of it, a frame is drawn whole. Frames that test no depth go into the
     // window when it can take them, which saves the copy of the present: always where the window keeps
@@ -418,8 +427,8 @@ void CGlDevice::DrawRecordedFrame(bool end)
     {
         // Inside the changed boxes too, a picture of the leading draws (a background and the layers
         // under an effect) spares drawing them again in every box, every frame.
-        if (leading > hidden && (mComposedCount > 0 || LeadingDrawsPay(frame, leading, damage)))
-            ComposeLeadingDraws(frame, leading);
+        if (steady > hidden && (mComposedCount > 0 || LeadingDrawsPay(frame, steady, damage)))
+            ComposeLeadingDraws(frame, steady);
         mLastDraw.reset();
         mDepthTarget = false;
         mDepthPending = true;

@@ -504,52 +504,68 @@ TEST_F(ComposedLayersDrawTest, FramesDrawnInTheirChangedBoxesStartThemFromThePic
     }
     EXPECT_EQ(render.GetReusedFrameCount(), reused + 3) << "the first of them changes the veil back";
     EXPECT_EQ(render.GetComposedFrameCount(), composed + 4);
-    EXPECT_EQ(render.GetComposedDrawCount(), 6) << "the veil, the same again, is drawn onto the picture";
+    EXPECT_EQ(render.GetComposedDrawCount(), 5);
 }
 
 TEST_F(ComposedLayersDrawTest, ALayerUnderASmallChangeGoesInThePictureItsBoxesStartFrom)
 {
     // The background and a small half-clear layer stay the same; a sprite moves over that layer. Over
     // the whole frame the two cover too little to be worth a picture, inside the sprite's boxes twice
-    // those boxes: they go into the picture, and every box starts from it.
+    // those boxes: once they stayed the same a while, they go into the picture and every box starts
+    // from it. A layer that changes now and then stays out of it (the picture would be made again each
+    // time), as does one away from the boxes.
     struct SCase
     {
         const char* name;
         float layerLeft, layerTop; // of the 30 x 30 layer
-        int composed;              // the draws the picture holds
+        bool flickers;             // the layer takes another colour every fourth frame
+        int composed;              // the draws the picture holds at the end
     };
     const SCase cases[] = {
-        {"the layer under the moving sprite", 6, 6, 2},
-        {"the layer away from it", 34, 18, 0},
+        {"the layer under the moving sprite", 6, 6, false, 2},
+        {"the layer away from it", 34, 18, false, 0},
+        {"the layer under it changes now and then", 6, 6, true, 0},
     };
+    constexpr int kFrames = 24;
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         const float w = float(kWidth), h = float(kHeight);
-        const auto frame = [&](float spriteX)
+        const auto frame = [&](int f)
         {
+            const float spriteX = f % 2 == 0 ? 12.0f : 18.0f;
+            const uint32_t colour = c.flickers && f % 4 == 3 ? 0xC040A0FFu : 0xC0FF8040u;
             ASSERT_EQ(render.Clear(), 0);
             ASSERT_EQ(render.Begin(), 0);
             QuadAt(L"MT_PLAIN", back, 0, 0, w, h, 0, 0xFFFFFFFFu, false);
-            QuadAt(L"MT_BLEND", haze, c.layerLeft, c.layerTop, c.layerLeft + 30, c.layerTop + 30, 0,
-                   0xC0FF8040u, false);
+            QuadAt(L"MT_BLEND", haze, c.layerLeft, c.layerTop, c.layerLeft + 30, c.layerTop + 30, 0, colour,
+                   false);
             QuadAt(L"MT_BLEND", sprite, spriteX, 12, spriteX + 12, 24, 0, 0xFFFFFFFFu, false);
             QuadAt(L"MT_BLEND", sprite, 50, 30, 56, 36, 0, 0xFFFFFFFFu, false);
             ASSERT_EQ(render.End(), 0);
         };
-        const std::array<std::vector<uint8_t>, 2> want = {Whole([&] { frame(12); }),
-                                                          Whole([&] { frame(18); })};
+        // The pictures drawn whole, by the frame's number modulo 4.
+        std::array<std::vector<uint8_t>, 4> want;
+        for (int f = 0; f < 4; ++f)
+            want[f] = Whole([&] { frame(f); });
         ASSERT_GT(MaxDifference(want[0], want[1]), 20);
-        frame(12);
+        frame(0);
         const uint64_t composed = render.GetComposedFrameCount(), reused = render.GetReusedFrameCount();
-        for (int f = 1; f <= 6; ++f)
+        for (int f = 1; f <= kFrames; ++f)
         {
-            frame(f % 2 == 0 ? 12.0f : 18.0f);
-            EXPECT_LE(MaxDifference(Pixels(), want[f % 2]), kEdgeSteps) << f;
+            frame(f);
+            EXPECT_LE(MaxDifference(Pixels(), want[f % 4]), kEdgeSteps) << f;
         }
-        EXPECT_EQ(render.GetReusedFrameCount(), reused + 6) << "each frame drawn in its changed boxes";
+        EXPECT_EQ(render.GetReusedFrameCount(), reused + kFrames) << "each frame drawn in its changed boxes";
         EXPECT_EQ(render.GetComposedDrawCount(), c.composed);
-        EXPECT_EQ(render.GetComposedFrameCount(), composed + (c.composed > 0 ? 6 : 0));
+        if (c.composed > 0)
+        {
+            EXPECT_GE(render.GetComposedFrameCount(), composed + 8) << "the last frames, at least";
+        }
+        else
+        {
+            EXPECT_EQ(render.GetComposedFrameCount(), composed);
+        }
     }
 }
 

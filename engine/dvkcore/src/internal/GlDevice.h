@@ -200,6 +200,14 @@ class CGlDevice
     int mComposedCount = 0;
     uint64_t mComposedFrames = 0;
     bool mWarnedComposed = false;
+    // The leading unchanged draws of the last frames: a frame drawn in its changed boxes puts into the
+    // picture only the draws that stayed the same that long, so that a draw under the effects that
+    // changes now and then does not make the whole picture again each time.
+    static constexpr int kSteadyFrames = 16;
+    std::array<int, kSteadyFrames> mLeadingHistory{};
+    int mLeadingAt = 0;
+    // Takes in the leading draws of the frame under way; the fewest of the last kSteadyFrames frames.
+    int SteadyLeading(int leading);
     // Whether drawing the first `count` draws inside the pixels to be drawn (`drawn`) costs more than a
     // copy of the picture there.
     bool LeadingDrawsPay(const SFrameRecord& frame, int count, const CDamageBoxes& drawn) const;
