@@ -622,8 +622,7 @@ void WriteWindow(SOut& out)
     // The glow round the window, drawn as an overlay.
     SPicture glow({kWinLeft - 110, kWinTop - 110, kWinRight + 110, kWinBottom + 90}, 2.0f);
     glow.canvas.Glow(WindowArch(glow, 0), glow.L(100), Rgb(1.0f, 0.7f, 0.35f, 0.7f), glow.L(40));
-    out.AddCut("winglow", glow, 0.55f, "MT_TEXTURE_ALPHA_SMOOTH_OVERLAY",
-               {HullCut(glow, [](float, float) { return true; })});
+    out.Add("winglow", glow, 0.55f, "MT_TEXTURE_ALPHA_SMOOTH_OVERLAY");
     // The rays falling from the window through the rain onto the court.
     SPicture rays({300, 230, 740, 720}, 2.0f);
     rays.canvas.FillAll(

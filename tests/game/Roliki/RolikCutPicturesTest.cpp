@@ -41,7 +41,7 @@ class RolikCutPictures : public scenetest::SceneFixture
         fs::create_directories(mDir.Path() / "Data/Models");
         fs::create_directories(mDir.Path() / "Data/Textures/Roliki");
         fs::copy_file(data / "Models/Rolik_Final.DVKM", mDir.Path() / "Data/Models/Rolik_Final.DVKM");
-        for (const char* name : {"migalka", "zasvet", "front", "rays", "winglow"})
+        for (const char* name : {"migalka", "zasvet", "front", "rays"})
         {
             const std::string file = std::string("r_f_") + name + ".png";
             fs::copy_file(data / "Textures/Roliki" / file, mDir.Path() / "Data/Textures/Roliki" / file);
@@ -166,7 +166,7 @@ TEST_F(RolikCutPictures, EachCutShowsWhatItsWholeQuadShowed)
     };
     const SCase cases[] = {{L"migalka", 0.0f, true}, {L"migalka", 0.9f, true}, {L"migalka", 2.4f, true},
                            {L"zasvet", 1.3f, true},  {L"front", 0.0f, false},  {L"rays", 0.0f, true},
-                           {L"rays", 0.0f, false},   {L"winglow", 0.0f, true}};
+                           {L"rays", 0.0f, false}};
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(testing::Message() << std::string(c.model, c.model + std::wcslen(c.model)) << " turned "
