@@ -213,10 +213,12 @@ class RealWindow : public dvktest::GameRunTest
     }
 
     // Full screen is the window manager's business on X: openbox, once it has claimed the screen.
-    std::string StartWindowManager()
+    std::string StartWindowManager(const std::string& config = {})
     {
-        mWindowManager.pid =
-            Spawn({"openbox", "--sm-disable"}, mTemp.Path() / "openbox.txt", {"DISPLAY=" + mDisplay});
+        std::vector<std::string> argv = {"openbox", "--sm-disable"};
+        if (!config.empty())
+            argv.insert(argv.end(), {"--config-file", mTemp.Write("rc.xml", config).string()});
+        mWindowManager.pid = Spawn(argv, mTemp.Path() / "openbox.txt", {"DISPLAY=" + mDisplay});
         const auto until = Clock::now() + std::chrono::seconds(20);
         while (Clock::now() < until && mWindowManager.Running())
         {
@@ -539,9 +541,9 @@ TEST_F(RealWindow, FullScreenWithoutAWindowManagerShowsTheWholePictureInTheWindo
         }
         return true;
     };
-    const auto waitUntil = [&](const std::function<bool()>& done)
+    const auto waitUntil = [&](const std::function<bool()>& done, Clock::duration limit = kFrameLimit)
     {
-        const auto until = Clock::now() + kFrameLimit;
+        const auto until = Clock::now() + limit;
         while (!done() && Clock::now() < until && mGameProcess.Running())
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
         return done();
@@ -568,12 +570,24 @@ TEST_F(RealWindow, FullScreenWithoutAWindowManagerShowsTheWholePictureInTheWindo
 
     // A window manager takes the window over and gives it another size, wider than 4:3, which SDL (still
     // taking the window for the desktop) is not told: the picture follows, pillarboxed.
-    const std::string failure = StartWindowManager();
+    // Openbox at times takes a window that covers the screen over as a full-screen one and keeps it at
+    // the screen's size whatever is asked (2 runs in 20); this one is to be a desktop window.
+    const std::string failure = StartWindowManager(
+        R"(<?xml version="1.0"?><openbox_config xmlns="http://openbox.org/3.4/rc"><applications>)"
+        R"(<application class="*"><fullscreen>no</fullscreen></application></applications></openbox_config>)");
     ASSERT_TRUE(failure.empty()) << failure;
     const std::pair<int, int> resized{1200, 800};
-    X("xdotool windowsize " + Window() + " 1200 800");
-    ASSERT_TRUE(waitUntil([&] { return WindowSize() == resized; }))
-        << WindowSize().first << "x" << WindowSize().second;
+    // A request that comes before openbox has taken the window can be undone by it: asked until it holds.
+    const auto resizedNow = [&]
+    {
+        if (WindowSize() == resized)
+            return true;
+        X("xdotool windowsize " + Window() + " 1200 800");
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(resizedNow, std::chrono::minutes(1)))
+        << WindowSize().first << "x" << WindowSize().second << ", "
+        << X("xprop -id " + Window() + " _NET_WM_STATE");
     EXPECT_TRUE(waitUntil([&] { return showsTheRoom(resized); })) << "under openbox";
     mGameProcess.Stop(SIGTERM);
 }
