@@ -41,6 +41,21 @@ constexpr float kWinLeft = 437, kWinRight = 587, kWinTop = 150, kWinBottom = 400
 // The basin in front of the chapel.
 constexpr float kBasinX = 512, kBasinY = 660, kBasinRx = 200, kBasinRy = 44;
 
+// Calls `visit` with the screen point of the centre of every texel of the picture that shows, inside its
+// border (which the written picture leaves clear); stops at the first `visit` that returns false.
+template <typename Visit> bool ForEachShownTexel(const SPicture& picture, Visit visit)
+{
+    const dvkfixture::CCanvas& c = picture.canvas;
+    const std::vector<uint8_t> rgba = c.Rgba();
+    for (int y = 1; y + 1 < c.Height(); ++y)
+        for (int x = 1; x + 1 < c.Width(); ++x)
+            if (rgba[(size_t(y) * c.Width() + x) * 4 + 3] != 0 &&
+                !visit(picture.rect.left + (float(x) + 0.5f) * picture.texel,
+                       picture.rect.top + (float(y) + 0.5f) * picture.texel))
+                return false;
+    return true;
+}
+
 struct SOut
 {
     fs::path data;
@@ -135,8 +150,6 @@ struct SOut
     // a texel around its centre that the filter reaches from, inside one of the polygons.
     static bool CoversShownTexels(const SPicture& picture, const std::vector<std::vector<SPoint2>>& polygons)
     {
-        const dvkfixture::CCanvas& c = picture.canvas;
-        const std::vector<uint8_t> rgba = c.Rgba();
         auto inside = [&polygons](float x, float y)
         {
             for (const std::vector<SPoint2>& polygon : polygons)
@@ -144,20 +157,16 @@ struct SOut
                     return true;
             return false;
         };
-        for (int y = 1; y + 1 < c.Height(); ++y)
-            for (int x = 1; x + 1 < c.Width(); ++x)
-            {
-                if (rgba[(size_t(y) * c.Width() + x) * 4 + 3] == 0)
-                    continue;
-                const float sx = picture.rect.left + (float(x) + 0.5f) * picture.texel;
-                const float sy = picture.rect.top + (float(y) + 0.5f) * picture.texel;
-                const float reach = picture.texel;
-                for (const float dx : {-reach, reach})
-                    for (const float dy : {-reach, reach})
-                        if (!inside(sx + dx, sy + dy))
-                            return false;
-            }
-        return true;
+        const float reach = picture.texel;
+        return ForEachShownTexel(picture,
+                                 [&](float sx, float sy)
+                                 {
+                                     for (const float dx : {-reach, reach})
+                                         for (const float dy : {-reach, reach})
+                                             if (!inside(sx + dx, sy + dy))
+                                                 return false;
+                                     return true;
+                                 });
     }
 };
 
@@ -196,23 +205,17 @@ std::vector<std::vector<SPoint2>> BowTie(const SScreenRect& r, float cx, float c
 // none shows. The corners go the way the inside test takes them.
 std::vector<SPoint2> HullCut(const SPicture& picture, const std::function<bool(float, float)>& part)
 {
-    const dvkfixture::CCanvas& c = picture.canvas;
-    const std::vector<uint8_t> rgba = c.Rgba();
     const float reach = picture.texel * 1.01f;
     std::vector<SPoint2> points;
-    for (int y = 1; y + 1 < c.Height(); ++y)
-        for (int x = 1; x + 1 < c.Width(); ++x)
-        {
-            if (rgba[(size_t(y) * c.Width() + x) * 4 + 3] == 0)
-                continue;
-            const float sx = picture.rect.left + (float(x) + 0.5f) * picture.texel;
-            const float sy = picture.rect.top + (float(y) + 0.5f) * picture.texel;
-            if (!part(sx, sy))
-                continue;
-            for (const float dx : {-reach, reach})
-                for (const float dy : {-reach, reach})
-                    points.push_back({sx + dx, sy + dy});
-        }
+    ForEachShownTexel(picture,
+                      [&](float sx, float sy)
+                      {
+                          if (part(sx, sy))
+                              for (const float dx : {-reach, reach})
+                                  for (const float dy : {-reach, reach})
+                                      points.push_back({sx + dx, sy + dy});
+                          return true;
+                      });
     std::sort(points.begin(), points.end(),
               [](const SPoint2& a, const SPoint2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     points.erase(std::unique(points.begin(), points.end(),
@@ -245,15 +248,13 @@ std::vector<SPoint2> HullCut(const SPicture& picture, const std::function<bool(f
 // filter's reach (the polygon's edges keep that far from them).
 std::vector<SPoint2> RoundCut(const SPicture& picture, float cx, float cy, int sides)
 {
-    const dvkfixture::CCanvas& c = picture.canvas;
-    const std::vector<uint8_t> rgba = c.Rgba();
     float radius = 0.0f;
-    for (int y = 1; y + 1 < c.Height(); ++y)
-        for (int x = 1; x + 1 < c.Width(); ++x)
-            if (rgba[(size_t(y) * c.Width() + x) * 4 + 3] != 0)
-                radius =
-                    std::max(radius, std::hypot(picture.rect.left + (float(x) + 0.5f) * picture.texel - cx,
-                                                picture.rect.top + (float(y) + 0.5f) * picture.texel - cy));
+    ForEachShownTexel(picture,
+                      [&](float sx, float sy)
+                      {
+                          radius = std::max(radius, std::hypot(sx - cx, sy - cy));
+                          return true;
+                      });
     // The corners of a texel's reach lie within a diagonal of its centre; the polygon's edges keep that
     // distance out.
     const float inner = (radius + picture.texel * std::sqrt(2.0f)) * 1.01f;
@@ -272,20 +273,15 @@ std::vector<SPoint2> RoundCut(const SPicture& picture, float cx, float cy, int s
 // texel of the picture that shows, grown by the filter's reach, with a little to spare.
 float BowTieSlope(const SPicture& picture, float cx, float cy, float behind)
 {
-    const dvkfixture::CCanvas& c = picture.canvas;
-    const std::vector<uint8_t> rgba = c.Rgba();
+    const float reach = picture.texel;
     float slope = 0.0f;
-    for (int y = 1; y + 1 < c.Height(); ++y)
-        for (int x = 1; x + 1 < c.Width(); ++x)
-        {
-            if (rgba[(size_t(y) * c.Width() + x) * 4 + 3] == 0)
-                continue;
-            const float sx = picture.rect.left + (float(x) + 0.5f) * picture.texel - cx;
-            const float sy = picture.rect.top + (float(y) + 0.5f) * picture.texel - cy;
-            const float reach = picture.texel;
-            const float along = std::max(0.0f, std::fabs(sx) - reach) + behind;
-            slope = std::max(slope, (std::fabs(sy) + reach) / along);
-        }
+    ForEachShownTexel(picture,
+                      [&](float sx, float sy)
+                      {
+                          const float along = std::max(0.0f, std::fabs(sx - cx) - reach) + behind;
+                          slope = std::max(slope, (std::fabs(sy - cy) + reach) / along);
+                          return true;
+                      });
     return slope * 1.01f;
 }
 
