@@ -7,6 +7,8 @@
 #include <dvkgame/MouseCursor.h>
 #include <dvkgame/TriangleObject3D.h>
 
+#include <GameCamera.h>
+
 using namespace menuscenetest;
 using scenetest::SceneXml;
 
@@ -19,14 +21,7 @@ class CPointer
   public:
     explicit CPointer(dvkgame::CGameCore* core) : mCursor(core)
     {
-        mCamera.SetProjectionType(dvkgame::CCamera::kOrtho);
-        mCamera.SetFovX(1024.0f);
-        mCamera.SetFovY(768.0f);
-        mCamera.SetNearDist(0.1f);
-        mCamera.SetFarDist(1110.0f);
-        mCamera.SetPosition({0, 1000, 0});
-        mCamera.SetDirection({0, -1, 0}, {0, 0, 1});
-        mCamera.Update(0);
+        dvktest::AimGameCamera(mCamera);
         mInput.Init(nullptr);
         mInput.Acquire();
         gCamera = &mCamera;

@@ -5,6 +5,8 @@
 #include <dvkgame/Camera.h>
 #include <dvkgame/MouseCursor.h>
 
+#include <GameCamera.h>
+
 using namespace scenetest;
 
 namespace
@@ -96,14 +98,7 @@ TEST_F(ScenePick, TheFindRequestClicksKeyObjectsOnce)
 TEST_F(ScenePick, TheCursorPositionGoesThroughTheCameraAndTheClickThroughTheInput)
 {
     dvkgame::CCamera camera;
-    camera.SetProjectionType(dvkgame::CCamera::kOrtho);
-    camera.SetFovX(1024.0f);
-    camera.SetFovY(768.0f);
-    camera.SetNearDist(0.1f);
-    camera.SetFarDist(1110.0f);
-    camera.SetPosition({0, 1000, 0});
-    camera.SetDirection({0, -1, 0}, {0, 0, 1});
-    camera.Update(0);
+    dvktest::AimGameCamera(camera);
     dvkcore::CInputSystem input;
     dvkgame::CMouseCursor cursor(&mCore);
     cursor.SetPosition({350, 350, 0});

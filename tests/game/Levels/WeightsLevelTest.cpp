@@ -12,6 +12,7 @@
 #include <dvkgame/TriangleObject3D.h>
 #include <plat/wstr.h>
 
+#include <GameCamera.h>
 #include <InputFeed.h>
 
 #include <memory>
@@ -30,14 +31,7 @@ class Weights : public scripted::ScriptedFilesFixture
     void SetUp() override
     {
         ScriptedFilesFixture::SetUp();
-        mCamera.SetProjectionType(dvkgame::CCamera::kOrtho);
-        mCamera.SetFovX(1024.0f);
-        mCamera.SetFovY(768.0f);
-        mCamera.SetNearDist(0.1f);
-        mCamera.SetFarDist(1110.0f);
-        mCamera.SetPosition({0, 1000, 0});
-        mCamera.SetDirection({0, -1, 0}, {0, 0, 1});
-        mCamera.Update(0);
+        dvktest::AimGameCamera(mCamera);
         gCamera = &mCamera;
         ASSERT_GE(mInput.Init(nullptr), 0);
         ASSERT_GE(mInput.Acquire(), 0);

@@ -18,6 +18,7 @@
 #include <dvkgame/GameSoundSystem.h>
 #include <dvkgame/MouseCursor.h>
 
+#include <GameCamera.h>
 #include <TempDir.h>
 #include <gtest/gtest.h>
 
@@ -108,13 +109,7 @@ class MiniGameFixture : public ::testing::Test
         gInputSystem = mCore.GetInput(); // the form reads the core's input too
         gInputSystem->Init(nullptr);
         gInputSystem->Acquire();
-        mCamera.SetFovX(1024.0f);
-        mCamera.SetFovY(768.0f);
-        mCamera.SetNearDist(0.1f);
-        mCamera.SetFarDist(1110.0f);
-        mCamera.SetPosition({0, 1000, 0});
-        mCamera.SetDirection({0, -1, 0}, {0, 0, 1});
-        mCamera.Update(0);
+        dvktest::AimGameCamera(mCamera);
         gSoundSystem = &mSound;
         gCamera = &mCamera;
         gMiniGameHintMenu = &mHint;

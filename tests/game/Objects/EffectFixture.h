@@ -8,6 +8,8 @@
 #include <dvkgame/Camera.h>
 #include <plat/crt.h>
 
+#include <GameCamera.h>
+
 #include <memory>
 #include <string>
 
@@ -28,14 +30,7 @@ class EffectFixture : public scenetest::SceneRenderFixture
         crt::srand(1234);
         // The game's camera: looking down at the world plane, the screen's top towards +z.
         mCamera = std::make_unique<dvkgame::CCamera>(mRender);
-        mCamera->SetProjectionType(0);
-        mCamera->SetFovX(1024.0f);
-        mCamera->SetFovY(768.0f);
-        mCamera->SetFarDist(1110.0f);
-        mCamera->SetNearDist(0.1f);
-        mCamera->SetPosition(dvkmath::Vec3f{0.0f, 1000.0f, 0.0f});
-        mCamera->SetDirection(dvkmath::Vec3f{0.0f, -1.0f, 0.0f}, dvkmath::Vec3f{0.0f, 0.0f, 1.0f});
-        mCamera->Update(0.0f);
+        dvktest::AimGameCamera(*mCamera);
         gCamera = mCamera.get();
     }
 

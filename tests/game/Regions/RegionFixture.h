@@ -17,6 +17,7 @@
 #include <dvkgame/GUIForm.h>
 #include <dvkgame/MouseCursor.h>
 
+#include <GameCamera.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -217,14 +218,7 @@ class RegionFixture : public ::testing::Test
         // The region is listed in its level's progress with one task to do.
         gEpisodState.mBacks[L"Back_001.xml"].mRegionEnd[L"Back_001_reg_01.xml"] = 1;
 
-        mCamera.SetProjectionType(dvkgame::CCamera::kOrtho);
-        mCamera.SetFovX(1024.0f);
-        mCamera.SetFovY(768.0f);
-        mCamera.SetNearDist(0.1f);
-        mCamera.SetFarDist(1110.0f);
-        mCamera.SetPosition({0, 1000, 0});
-        mCamera.SetDirection({0, -1, 0}, {0, 0, 1});
-        mCamera.Update(0);
+        dvktest::AimGameCamera(mCamera);
         gCamera = &mCamera;
     }
     void TearDown() override

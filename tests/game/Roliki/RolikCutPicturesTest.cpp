@@ -10,6 +10,7 @@
 #include <dvkgame/Camera.h>
 #include <dvkgame/StaticObject3D.h>
 
+#include <GameCamera.h>
 #include <RepoPaths.h>
 #include <dvkfixture/ModelFileBuilder.h>
 
@@ -61,14 +62,7 @@ class RolikCutPictures : public scenetest::SceneFixture
         mCore.GetFileSystem()->InsertPath(L"Data\\Textures", dvkcore::CFileSystem::kPathTextures);
         // The cut-scenes' camera: looking down at the world plane, the screen's top towards +z.
         mCamera = std::make_unique<dvkgame::CCamera>(mRender);
-        mCamera->SetProjectionType(0);
-        mCamera->SetFovX(1024.0f);
-        mCamera->SetFovY(768.0f);
-        mCamera->SetFarDist(1110.0f);
-        mCamera->SetNearDist(0.1f);
-        mCamera->SetPosition(dvkmath::Vec3f{0.0f, 1000.0f, 0.0f});
-        mCamera->SetDirection(dvkmath::Vec3f{0.0f, -1.0f, 0.0f}, dvkmath::Vec3f{0.0f, 0.0f, 1.0f});
-        mCamera->Update(0.0f);
+        dvktest::AimGameCamera(*mCamera);
     }
 
     void TearDown() override
