@@ -214,7 +214,7 @@ bool CGlDevice::CheckContext()
     mProgram = mVao = mStreamVbo = mIndexBuffer = 0;
     mCopyProgram = mCopyVao = mCopyVbo = 0;
     mSpecialised.clear();
-    mSamplers[0] = mSamplers[1] = 0;
+    std::fill(std::begin(mSamplers), std::end(mSamplers), 0u);
     mFramebuffer = mColorBuffer = mDepthBuffer = mResolveFramebuffer = mResolveColor = 0;
     mFlatFramebuffer = 0;
     mComposedFramebuffer = mComposedColor = 0;
@@ -244,7 +244,7 @@ bool CGlDevice::BuildGpuObjects()
     glGenBuffers(1, &mStreamVbo);
     glGenBuffers(1, &mIndexBuffer);
     mStreamCapacity = 0;
-    glGenSamplers(kStageCount, mSamplers);
+    glGenSamplers(kUnitCount, mSamplers);
     mCopyProgram = BuildCopyProgram();
     if (mCopyProgram)
     {
@@ -458,7 +458,7 @@ void CGlDevice::DropGpuObjects()
     if (mIndexBuffer)
         glDeleteBuffers(1, &mIndexBuffer);
     if (mSamplers[0])
-        glDeleteSamplers(kStageCount, mSamplers);
+        glDeleteSamplers(kUnitCount, mSamplers);
     if (mCopyProgram)
         glDeleteProgram(mCopyProgram);
     if (mCopyVao)
@@ -468,7 +468,7 @@ void CGlDevice::DropGpuObjects()
     mCopyProgram = mCopyVao = mCopyVbo = 0;
     DeleteBackBuffer();
     mProgram = mVao = mStreamVbo = mIndexBuffer = 0;
-    mSamplers[0] = mSamplers[1] = 0;
+    std::fill(std::begin(mSamplers), std::end(mSamplers), 0u);
     BumpGeneration();
 }
 
@@ -849,36 +849,48 @@ void CGlDevice::ApplyFixedStates()
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, mOpaque ? GL_TRUE : GL_FALSE);
 
     for (int s = 0; s < kStageCount; ++s)
-    {
-        const auto& ss = states.sampler[s];
-        glSamplerParameteri(mSamplers[s], GL_TEXTURE_WRAP_S, AddressMode(ss[D3DSAMP_ADDRESSU]));
-        glSamplerParameteri(mSamplers[s], GL_TEXTURE_WRAP_T, AddressMode(ss[D3DSAMP_ADDRESSV]));
         // Texel for pixel, every filter reads just the texel under the pixel: no filter is cheaper.
-        const bool point = s == 0 && mTexelExact;
-        glSamplerParameteri(mSamplers[s], GL_TEXTURE_MAG_FILTER,
-                            point || ss[D3DSAMP_MAGFILTER] == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
-        if (point)
-        {
-            glSamplerParameteri(mSamplers[s], GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            continue;
-        }
-        const bool pointMin = ss[D3DSAMP_MINFILTER] == D3DTEXF_POINT;
-        GLint minFilter = pointMin ? GL_NEAREST : GL_LINEAR;
-        if (ss[D3DSAMP_MIPFILTER] == D3DTEXF_POINT)
-            minFilter = pointMin ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST;
-        else if (ss[D3DSAMP_MIPFILTER] >= D3DTEXF_LINEAR)
-            minFilter = pointMin ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR;
-        glSamplerParameteri(mSamplers[s], GL_TEXTURE_MIN_FILTER, minFilter);
+        SetSamplerStates(mSamplers[s], states.sampler[s], s == 0 && mTexelExact);
+}
+
+void CGlDevice::SetSamplerStates(unsigned sampler, const std::array<uint32_t, kSamplerStateCount>& ss,
+                                 bool point)
+{
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, AddressMode(ss[D3DSAMP_ADDRESSU]));
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, AddressMode(ss[D3DSAMP_ADDRESSV]));
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
+                        point || ss[D3DSAMP_MAGFILTER] == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
+    if (point)
+    {
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        return;
     }
+    const bool pointMin = ss[D3DSAMP_MINFILTER] == D3DTEXF_POINT;
+    GLint minFilter = pointMin ? GL_NEAREST : GL_LINEAR;
+    if (ss[D3DSAMP_MIPFILTER] == D3DTEXF_POINT)
+        minFilter = pointMin ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST;
+    else if (ss[D3DSAMP_MIPFILTER] >= D3DTEXF_LINEAR)
+        minFilter = pointMin ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR;
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
 }
 
 void CGlDevice::UseProgramForStates()
 {
     mActiveProgram = mProgram;
     mActiveUniforms = &mUniforms;
-    if (const auto key = mSpecialise
-                             ? SpecialisedKey(states, mBoundTexture[0], mBoundTexture[1], mWhiteDiffuse)
-                             : std::nullopt)
+    mActiveSummed = false;
+    auto key = mSpecialise ? SpecialisedKey(states, mBoundTexture[0], mBoundTexture[1], mWhiteDiffuse)
+                           : std::nullopt;
+    if (key && mAddedCount > 0)
+    {
+        key->passes = 1 + mAddedCount;
+        key->textureOnly = 0;
+        for (int p = 0; p < mAddedCount; ++p)
+            if (const auto pass =
+                    SpecialisedKey(mAddedPasses[p]->in.states, mBoundTexture[0], mAddedBound[p]))
+                key->passStage[p] = pass->stage[1];
+    }
+    if (key)
     {
         auto [it, added] = mSpecialised.try_emplace(*key);
         if (added)
@@ -887,6 +899,7 @@ void CGlDevice::UseProgramForStates()
         {
             mActiveProgram = it->second.id;
             mActiveUniforms = &it->second.uniforms;
+            mActiveSummed = key->passes > 1;
         }
     }
     glUseProgram(mActiveProgram);
@@ -1322,9 +1335,8 @@ bool CGlDevice::PaintsWholeFrame(const SRecordedDraw& draw)
     return missing[0] + missing[1] == 3; // opposite corners: the triangles share the diagonal between
 }
 
-bool CGlDevice::AlphaTestChangesNothing() const
+bool CGlDevice::AlphaTestChangesNothing(const uint32_t* rs)
 {
-    const auto& rs = states.render;
     if (rs[D3DRS_ALPHATESTENABLE] == 0 || (rs[D3DRS_ZENABLE] != 0 && rs[D3DRS_ZWRITEENABLE] != 0))
         return false;
     // The test must cut alpha 0 alone: what it cuts then rounds to alpha 0, below half a step. (For
@@ -1490,6 +1502,113 @@ int CGlDevice::ClearTexelCutBoxes(const SVertexLayout& layout, const uint8_t* me
     return boxCount > 0 && area >= 0.75f * quadArea ? -1 : boxCount;
 }
 
+bool CGlDevice::StageOneKeepsClear(const std::array<uint32_t, kStageStateCount>& stage)
+{
+    if (stage[D3DTSS_COLOROP] == D3DTOP_DISABLE)
+        return true;
+    auto timesCurrent = [](uint32_t op, uint32_t a1, uint32_t a2)
+    {
+        return op == D3DTOP_MODULATE &&
+               ((a1 == D3DTA_CURRENT && a2 == D3DTA_TEXTURE) || (a1 == D3DTA_TEXTURE && a2 == D3DTA_CURRENT));
+    };
+    return timesCurrent(stage[D3DTSS_COLOROP], stage[D3DTSS_COLORARG1], stage[D3DTSS_COLORARG2]) &&
+           timesCurrent(stage[D3DTSS_ALPHAOP], stage[D3DTSS_ALPHAARG1], stage[D3DTSS_ALPHAARG2]);
+}
+
+bool CGlDevice::AddsOntoPicture(const SDeviceStates& states)
+{
+    const auto& rs = states.render;
+    return rs[D3DRS_ALPHABLENDENABLE] != 0 && rs[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA &&
+           rs[D3DRS_DESTBLEND] == D3DBLEND_ONE && BlendEquation(rs[D3DRS_BLENDOP]) == GL_FUNC_ADD &&
+           (rs[D3DRS_ZENABLE] == 0 || rs[D3DRS_ZWRITEENABLE] == 0) &&
+           (rs[D3DRS_ALPHATESTENABLE] == 0 || AlphaTestChangesNothing(rs.data())) &&
+           rs[D3DRS_FOGENABLE] == 0 && rs[D3DRS_SPECULARENABLE] == 0 &&
+           states.stage[0][D3DTSS_COLOROP] != D3DTOP_DISABLE && StageOneKeepsClear(states.stage[1]);
+}
+
+bool CGlDevice::DiffersInStageOneOnly(const SRecordedDraw& first, const SRecordedDraw& pass)
+{
+    SDrawInputs in = pass.in;
+    in.texture[1] = first.in.texture[1];
+    in.states.stage[1] = first.in.states.stage[1];
+    in.states.sampler[1] = first.in.states.sampler[1];
+    in.texMatrix[1] = first.in.texMatrix[1];
+    return std::memcmp(&in, &first.in, sizeof in) == 0 && pass.vertices == first.vertices &&
+           pass.indices == first.indices;
+}
+
+int CGlDevice::SummedPasses(const SFrameRecord& frame, int first) const
+{
+    const SRecordedDraw& base = frame.draws[first];
+    if (!mSumPasses || !mSpecialise || !AddsOntoPicture(base.in.states))
+        return 1;
+    int count = 1;
+    while (count < kMaxSummedPasses && first + count < frame.count &&
+           StageOneKeepsClear(frame.draws[first + count].in.states.stage[1]) &&
+           DiffersInStageOneOnly(base, frame.draws[first + count]))
+        ++count;
+    return count;
+}
+
+void CGlDevice::DrawSummed(const SRecordedDraw* passes, int count)
+{
+    for (int p = 1; p < count; ++p)
+        mAddedPasses[p - 1] = &passes[p];
+    mAddedCount = count - 1;
+    mLastDraw.reset(); // the states set for the passes are not those of the first pass alone
+    const bool summed = DrawRecorded(passes[0]) == 0;
+    mAddedCount = 0;
+    mLastDraw.reset();
+    if (summed)
+    {
+        ++mSummedDraws;
+        return;
+    }
+    for (int p = 0; p < count; ++p)
+        DrawRecorded(passes[p]);
+}
+
+void CGlDevice::BindAddedPassTextures()
+{
+    for (int p = 0; p < mAddedCount; ++p)
+    {
+        const SRecordedDraw& pass = *mAddedPasses[p];
+        const int unit = kStageCount + p;
+        unsigned id = 0;
+        glActiveTexture(GL_TEXTURE0 + unit);
+        if (auto* record = pass.textures[1].GetRecord())
+        {
+            id = record->Ensure();
+            if (id != 0 && pass.in.states.sampler[1][D3DSAMP_MIPFILTER] != D3DTEXF_NONE)
+                record->EnsureMipmaps();
+        }
+        glBindTexture(GL_TEXTURE_2D, id);
+        glBindSampler(unit, mSamplers[unit]);
+        mAddedBound[p] = id != 0;
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void CGlDevice::ApplyAddedPasses()
+{
+    std::array<dvkmath::Mat4f, kUnitCount> matrices{};
+    std::array<GLint, kUnitCount> flags{}, index{};
+    for (int s = 0; s < kStageCount + mAddedCount; ++s)
+    {
+        const SRecordedDraw* pass = s < kStageCount ? nullptr : mAddedPasses[s - kStageCount];
+        const auto& st = pass ? pass->in.states.stage[1] : states.stage[s];
+        matrices[s] = pass ? pass->in.texMatrix[1] : texMatrix[s];
+        flags[s] = static_cast<GLint>(st[D3DTSS_TEXTURETRANSFORMFLAGS] & 0xFF);
+        index[s] = static_cast<GLint>(st[D3DTSS_TEXCOORDINDEX]);
+        if (pass)
+            SetSamplerStates(mSamplers[s], pass->in.states.sampler[1], false);
+    }
+    const int sets = kStageCount + mAddedCount;
+    glUniformMatrix4fv(mActiveUniforms->texMatrix, sets, GL_FALSE, &matrices[0].m[0][0]);
+    glUniform1iv(mActiveUniforms->texFlags, sets, flags.data());
+    glUniform1iv(mActiveUniforms->texIndex, sets, index.data());
+}
+
 int CGlDevice::Draw(const SVertexLayout& layout, unsigned vbo, intptr_t base, int primitiveType,
                     int firstVertex, int vertexCount, const uint32_t* indices, int indexCount,
                     const uint8_t* memory)
@@ -1519,6 +1638,8 @@ int CGlDevice::DrawNow(const SVertexLayout& layout, unsigned vbo, intptr_t base,
     mMaterialTint = meshDraw || layout.diffuse < 0;
     glBindVertexArray(mVao);
     BindTextures();
+    if (mAddedCount > 0)
+        BindAddedPassTextures();
     mTexelExact = IsTexelExact(layout, memory, primitiveType, vertexCount, indices, indexCount);
     SBoxes boxes{};
     const int parts = mCutClearTexels ? ClearTexelCutBoxes(layout, memory, primitiveType, vertexCount,
@@ -1540,7 +1661,7 @@ int CGlDevice::DrawNow(const SVertexLayout& layout, unsigned vbo, intptr_t base,
               IsOpaqueDraw(layout, memory, vertexCount, indices, indexCount);
     if (mOpaque)
         rs[D3DRS_ALPHABLENDENABLE] = rs[D3DRS_ALPHATESTENABLE] = 0;
-    else if (AlphaTestChangesNothing())
+    else if (AlphaTestChangesNothing(rs.data()))
         rs[D3DRS_ALPHATESTENABLE] = 0;
     // A texture times white is the texture: a program without the product is quicker to rasterise.
     mWhiteDiffuse = rs[D3DRS_LIGHTING] == 0 && alphaFactor >= 1.0f && TintKeeps(0xFFFFFFFFu) &&
@@ -1548,8 +1669,17 @@ int CGlDevice::DrawNow(const SVertexLayout& layout, unsigned vbo, intptr_t base,
     if (!SameAsLastDraw(layout))
     {
         UseProgramForStates();
+        if (mAddedCount > 0 && !mActiveSummed)
+        {
+            rs[D3DRS_ALPHABLENDENABLE] = blend;
+            rs[D3DRS_ALPHATESTENABLE] = alphaTest;
+            mLastDraw.reset();
+            return E_FAIL; // no program sums the passes: they go one by one
+        }
         ApplyFixedStates();
         ApplyUniforms(layout);
+        if (mAddedCount > 0)
+            ApplyAddedPasses();
     }
     rs[D3DRS_ALPHABLENDENABLE] = blend;
     rs[D3DRS_ALPHATESTENABLE] = alphaTest;

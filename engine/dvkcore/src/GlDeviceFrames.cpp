@@ -276,17 +276,17 @@ void CGlDevice::ApplyInputs(const SRecordedDraw& draw)
     textures = draw.textures;
 }
 
-void CGlDevice::DrawRecorded(const SRecordedDraw& draw)
+int CGlDevice::DrawRecorded(const SRecordedDraw& draw)
 {
     ApplyInputs(draw);
     const SDrawInputs& in = draw.in;
     int first = 0;
     const unsigned vbo = Stream(draw.vertices.data(), draw.vertices.size(), in.layout.stride, first);
     if (in.indexCount > 0)
-        DrawNow(in.layout, vbo, static_cast<intptr_t>(first) * in.layout.stride, in.primitiveType, 0, 0,
-                draw.indices.data(), in.indexCount, draw.vertices.data());
-    else
-        DrawNow(in.layout, vbo, 0, in.primitiveType, first, in.vertexCount, nullptr, 0, draw.vertices.data());
+        return DrawNow(in.layout, vbo, static_cast<intptr_t>(first) * in.layout.stride, in.primitiveType, 0,
+                       0, draw.indices.data(), in.indexCount, draw.vertices.data());
+    return DrawNow(in.layout, vbo, 0, in.primitiveType, first, in.vertexCount, nullptr, 0,
+                   draw.vertices.data());
 }
 
 int CGlDevice::HiddenDraws(const SFrameRecord& frame)
@@ -477,9 +477,11 @@ void CGlDevice::DrawRecordedFrame(bool end)
     }
 
     std::array<CDamageBoxes::SBox, CDamageBoxes::kMaxBoxes> clips{};
-    for (int i = firstDraw; i < frame.count; ++i)
+    for (int i = firstDraw, passes = 1; i < frame.count; i += passes)
     {
         const SRecordedDraw& draw = frame.draws[i];
+        // Passes summed into one draw have the same vertices, so the same bounds.
+        passes = SummedPasses(frame, i);
         if (reuse)
         {
             int count = 0;
@@ -497,7 +499,10 @@ void CGlDevice::DrawRecordedFrame(bool end)
             mClips = clips.data();
             mClipCount = count;
         }
-        DrawRecorded(draw);
+        if (passes > 1)
+            DrawSummed(&draw, passes);
+        else
+            DrawRecorded(draw);
     }
     mClips = nullptr;
     mClipCount = 0;

@@ -27,10 +27,19 @@ layout(location = 2) in vec2 aTex0;
 layout(location = 3) in vec3 aNormal;
 layout(location = 4) in vec2 aTex1;
 
+#ifndef DVK_PASSES
+#define DVK_PASSES 0
+#endif
+#if DVK_PASSES > 1
+#define DVK_COORD_SETS (DVK_PASSES + 1)
+out vec2 vTexPass[DVK_PASSES - 1];
+#else
+#define DVK_COORD_SETS 2
+#endif
 uniform mat4 uWorld, uView, uProj;
-uniform mat4 uTexMatrix[2];
-uniform int uTexFlags[2];
-uniform int uTexIndex[2];
+uniform mat4 uTexMatrix[DVK_COORD_SETS];
+uniform int uTexFlags[DVK_COORD_SETS];
+uniform int uTexIndex[DVK_COORD_SETS];
 uniform int uClipFix;
 #ifdef DVK_SPECIALISED
 const int uLighting = DVK_LIGHTING;
@@ -124,6 +133,11 @@ void main()
     vDiffuse = color;
     vTex0 = StageCoords(0, viewPos);
     vTex1 = StageCoords(1, viewPos);
+#if DVK_PASSES > 1
+    // The later summed passes' stage-1 coordinates, each from its own index, flags and matrix.
+    for (int p = 0; p < DVK_PASSES - 1; ++p)
+        vTexPass[p] = StageCoords(2 + p, viewPos);
+#endif
 }
 )";
 
@@ -134,9 +148,16 @@ const char* kFragmentSource = R"(
 #ifndef DVK_TEXTURE_ONLY
 #define DVK_TEXTURE_ONLY 0
 #endif
+#ifndef DVK_PASSES
+#define DVK_PASSES 0
+#endif
 in vec4 vDiffuse;
 in vec2 vTex0, vTex1;
 out vec4 oColor;
+#if DVK_PASSES > 1
+in vec2 vTexPass[DVK_PASSES - 1];
+uniform sampler2D uSamplerPass[DVK_PASSES - 1];
+#endif
 
 uniform vec4 uTFactor;
 uniform sampler2D uSampler0, uSampler1;
@@ -202,9 +223,33 @@ vec4 Stage(int colorOp, int colorArg1, int colorArg2, int alphaOp, int alphaArg1
     return clamp(vec4(rgb, alpha), 0.0, 1.0);
 }
 
+// What a pass blended by source alpha onto the picture adds to it.
+vec3 Added(vec4 c)
+{
+    return c.rgb * c.a;
+}
+
+// One summed pass: stage 0's colour through the pass's own stage 1 (or none), as it adds.
+#define DVK_SUMMED_PASS(OP, ARG1, ARG2, AOP, AARG1, AARG2, HAS_TEX, SAMPLER, COORDS) sum += Added((OP) != 1 ? Stage(OP, ARG1, ARG2, AOP, AARG1, AARG2, (HAS_TEX) != 0 ? texture(SAMPLER, COORDS) : vec4(1.0), base) : base)
+
 void main()
 {
-#if DVK_PLAIN != 0
+#if DVK_PASSES > 1
+    // Passes that each add source alpha times colour give their sum in one: the picture under them
+    // gets the same sum, saturating where the passes one after the other would.
+    vec4 base = Stage(DVK_COLOR_OP_0, DVK_COLOR_ARG1_0, DVK_COLOR_ARG2_0, DVK_ALPHA_OP_0, DVK_ALPHA_ARG1_0,
+                      DVK_ALPHA_ARG2_0, DVK_HAS_TEX_0 != 0 ? texture(uSampler0, vTex0) : vec4(1.0), vDiffuse);
+    vec3 sum = vec3(0.0);
+    DVK_SUMMED_PASS(DVK_COLOR_OP_1, DVK_COLOR_ARG1_1, DVK_COLOR_ARG2_1, DVK_ALPHA_OP_1, DVK_ALPHA_ARG1_1,
+                    DVK_ALPHA_ARG2_1, DVK_HAS_TEX_1, uSampler1, vTex1);
+    DVK_SUMMED_PASS(DVK_PASS2_COLOR_OP, DVK_PASS2_COLOR_ARG1, DVK_PASS2_COLOR_ARG2, DVK_PASS2_ALPHA_OP,
+                    DVK_PASS2_ALPHA_ARG1, DVK_PASS2_ALPHA_ARG2, DVK_PASS2_HAS_TEX, uSamplerPass[0], vTexPass[0]);
+#if DVK_PASSES > 2
+    DVK_SUMMED_PASS(DVK_PASS3_COLOR_OP, DVK_PASS3_COLOR_ARG1, DVK_PASS3_COLOR_ARG2, DVK_PASS3_ALPHA_OP,
+                    DVK_PASS3_ALPHA_ARG1, DVK_PASS3_ALPHA_ARG2, DVK_PASS3_HAS_TEX, uSamplerPass[1], vTexPass[1]);
+#endif
+    oColor = vec4(sum, 1.0); // blended by source alpha 1: the sum itself
+#elif DVK_PLAIN != 0
     // Texture times colour in both colour and alpha, nothing after: the product of two values in
     // 0..1 needs no clamp, and a shader of just this is what the rasteriser draws quickest.
 #if DVK_TEXTURE_ONLY != 0
@@ -304,10 +349,14 @@ unsigned BuildProgram(const std::string& defines, SShaderUniforms& u)
          at("uLightAmbient"),  at("uLightAtt"),      at("uColorOp"),        at("uColorArg1"),
          at("uColorArg2"),     at("uAlphaOp"),       at("uAlphaArg1"),      at("uAlphaArg2"),
          at("uHasTex"),        at("uTFactor"),       at("uSampler0"),       at("uSampler1"),
-         at("uAlphaTest"),     at("uAlphaFunc"),     at("uAlphaRef")};
+         at("uAlphaTest"),     at("uAlphaFunc"),     at("uAlphaRef"),       at("uSamplerPass")};
     glUseProgram(program);
     glUniform1i(u.sampler0, 0);
     glUniform1i(u.sampler1, 1);
+    GLint passUnits[kMaxSummedPasses - 1];
+    for (int p = 0; p < kMaxSummedPasses - 1; ++p)
+        passUnits[p] = kStageCount + p;
+    glUniform1iv(u.samplerPass, kMaxSummedPasses - 1, passUnits);
     return program;
 }
 
@@ -380,7 +429,7 @@ bool IsPlain(const SProgramKey& key)
                             (s0[1] == D3DTA_DIFFUSE && s0[2] == D3DTA_TEXTURE)) &&
                            ((s0[4] == D3DTA_TEXTURE && s0[5] == D3DTA_DIFFUSE) ||
                             (s0[4] == D3DTA_DIFFUSE && s0[5] == D3DTA_TEXTURE));
-    return modulates && key.stage[1][0] == D3DTOP_DISABLE && key.alphaTest == 0;
+    return modulates && key.stage[1][0] == D3DTOP_DISABLE && key.alphaTest == 0 && key.passes <= 1;
 }
 } // namespace
 
@@ -429,6 +478,13 @@ unsigned BuildSpecialisedProgram(const SProgramKey& key, SShaderUniforms& unifor
     define("LIGHTING", key.lighting);
     define("PLAIN", IsPlain(key) ? 1 : 0);
     define("TEXTURE_ONLY", key.textureOnly);
+    if (key.passes > 1)
+    {
+        define("PASSES", key.passes);
+        for (int p = 2; p <= kMaxSummedPasses; ++p)
+            for (size_t i = 0; i < key.passStage[p - 2].size(); ++i)
+                define("PASS" + std::to_string(p) + "_" + kStageNames[i], key.passStage[p - 2][i]);
+    }
     return BuildProgram(defines, uniforms);
 }
 

@@ -332,6 +332,16 @@ uint64_t CRenderSystem::GetCutQuadCount() const
     return mDevice->GetCutQuadCount();
 }
 
+void CRenderSystem::SetPassSumming(bool on)
+{
+    mDevice->SetPassSumming(on);
+}
+
+uint64_t CRenderSystem::GetSummedDrawCount() const
+{
+    return mDevice->GetSummedDrawCount();
+}
+
 void CRenderSystem::SetFrameReuse(bool on)
 {
     mDevice->SetFrameReuse(on);

@@ -141,6 +141,11 @@ class CRenderSystem
     // default); both draw the same pixels. The count of quads so cut (or left out) since the start.
     void SetClearTexelCutting(bool on);
     uint64_t GetCutQuadCount() const;
+    // Draws in a row of a recorded frame that add onto the picture from the same vertices, differing
+    // only in their second texture stage, go as one draw of their sum (on by default); both draw the
+    // same pixels within rounding. The count of draws so made since the start.
+    void SetPassSumming(bool on);
+    uint64_t GetSummedDrawCount() const;
     // A frame is drawn again only where it differs from the frame before (on by default): its draws are
     // recorded and drawn when End shows it, inside the boxes that hold a changed draw, over the picture
     // kept of the frame before; both draw the same pictures. The counts of frames drawn whole and in

@@ -89,6 +89,14 @@ class CGlDevice
         FlushRecordedDraws();
         mCutClearTexels = on;
     }
+    // On (the default): recorded draws in a row that add onto the picture from the same vertices and
+    // stage 0, differing only in stage 1, go as one draw that sums them. The draws so made.
+    void SetPassSumming(bool on)
+    {
+        FlushRecordedDraws();
+        mSumPasses = on;
+    }
+    uint64_t GetSummedDrawCount() const { return mSummedDraws; }
     // On (the default): the draws of a frame are recorded and drawn when it is shown, only inside the
     // boxes where they differ from the frame before; the rest of the picture is kept. Off: every frame
     // is drawn whole, draw by draw.
@@ -220,8 +228,30 @@ class CGlDevice
     // The picture drawn texel for pixel into the bound framebuffer (under the scissor set); false when
     // the copy program is not there.
     bool DrawPicture(unsigned texture);
-    // Makes the recorded draw with its inputs.
-    void DrawRecorded(const SRecordedDraw& draw);
+    // Makes the recorded draw with its inputs; what DrawNow returns.
+    int DrawRecorded(const SRecordedDraw& draw);
+    // ---- passes summed into one draw ----
+    bool mSumPasses = true;
+    uint64_t mSummedDraws = 0;
+    // The passes after the first of the summed draw under way (none: a draw alone), and whether each
+    // has its stage-1 texture.
+    std::array<const SRecordedDraw*, kMaxSummedPasses - 1> mAddedPasses{};
+    std::array<bool, kMaxSummedPasses - 1> mAddedBound{};
+    int mAddedCount = 0;
+    bool mActiveSummed = false; // the program made current sums the passes
+    // The count of draws from `first` on that go as one summed draw (1: the draw alone).
+    int SummedPasses(const SFrameRecord& frame, int first) const;
+    // Whether a draw with these states adds source alpha times colour onto the picture, writing no
+    // depth, with a stage 1 whose clear texels stay clear (so that each pass adds nothing where stage 0
+    // is clear).
+    static bool AddsOntoPicture(const SDeviceStates& states);
+    static bool StageOneKeepsClear(const std::array<uint32_t, kStageStateCount>& stage);
+    // Whether `pass` is `first` but for its stage 1 (states, sampler, matrix, texture).
+    static bool DiffersInStageOneOnly(const SRecordedDraw& first, const SRecordedDraw& pass);
+    // Draws `count` passes as one (each alone when the summing program cannot be built).
+    void DrawSummed(const SRecordedDraw* passes, int count);
+    void BindAddedPassTextures();
+    void ApplyAddedPasses();
     // The count of leading draws of the frame wholly under a later draw that paints every pixel of it
     // with its own colour (and that leave no depth for the draws after them). Sets the draws' inputs.
     int HiddenDraws(const SFrameRecord& frame);
@@ -267,6 +297,8 @@ class CGlDevice
     // The single-sample picture of the back buffer (resolving the samples first).
     unsigned ResolvedFramebuffer();
     void ApplyFixedStates();
+    static void SetSamplerStates(unsigned sampler, const std::array<uint32_t, kSamplerStateCount>& ss,
+                                 bool point);
     void ApplyUniforms(const SVertexLayout& layout);
     void BindTextures();
     void SetupAttributes(const SVertexLayout& layout, unsigned vbo, intptr_t base);
@@ -301,7 +333,7 @@ class CGlDevice
     size_t mStreamCapacity = 0;
     size_t mStreamCursor = 0;
     unsigned mIndexBuffer = 0;
-    unsigned mSamplers[kStageCount] = {};
+    unsigned mSamplers[kUnitCount] = {};
     unsigned mFramebuffer = 0;
     unsigned mFlatFramebuffer = 0; // mColorBuffer alone
     bool mDepthTarget = false;     // draws go to mFramebuffer (else mFlatFramebuffer)
@@ -396,7 +428,7 @@ class CGlDevice
     bool ClearPixelsChangeNothing() const;
     // True when the alpha test cuts only pixels that would blend in without changing the picture: the
     // draw goes without it (a shader that discards keeps the rasteriser off its quick path).
-    bool AlphaTestChangesNothing() const;
+    static bool AlphaTestChangesNothing(const uint32_t* rs);
     bool mCutClearTexels = true;
     uint64_t mCutQuads = 0;
     bool mScissor = false;

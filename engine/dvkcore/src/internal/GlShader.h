@@ -13,6 +13,10 @@ namespace dvkcore::internal
 {
 
 constexpr int kMaxLights = 4;
+// Draws that add onto the picture from the same vertices and stage 0, differing only in stage 1, go as
+// one draw of at most this many passes summed; the passes after the first take units 2, 3, ...
+constexpr int kMaxSummedPasses = 3;
+constexpr int kUnitCount = kStageCount + kMaxSummedPasses - 1;
 
 // Attribute locations of the program.
 enum EAttribute : unsigned
@@ -32,7 +36,7 @@ struct SShaderUniforms
     int globalAmbient, matDiffuse, matAmbient, matEmissive, alphaFactor;
     int lightCount, lightPos, lightDir, lightDiffuse, lightAmbient, lightAtt;
     int colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2, hasTex, tfactor;
-    int sampler0, sampler1, alphaTest, alphaFunc, alphaRef;
+    int sampler0, sampler1, alphaTest, alphaFunc, alphaRef, samplerPass;
 };
 
 // Compiles and links the general program; 0 on failure (the log says why).
@@ -52,6 +56,10 @@ struct SProgramKey
     int32_t lighting = 0;
     // Stage 0 multiplies its texture by a diffuse colour that is white: the texture alone.
     int32_t textureOnly = 0;
+    // Summed passes (0 or 1: the draw alone): each is stage 0 followed by its own stage 1, added as
+    // source alpha times colour; the first pass's stage 1 is `stage[1]`, the later ones' here.
+    int32_t passes = 0;
+    std::array<std::array<int32_t, 7>, kMaxSummedPasses - 1> passStage{};
 
     auto operator<=>(const SProgramKey&) const = default;
 };
