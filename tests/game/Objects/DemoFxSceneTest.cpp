@@ -29,6 +29,7 @@
 #include <dvkcore/FileSystem.h>
 #include <plat/crt.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <typeinfo>
@@ -248,6 +249,35 @@ TEST_F(DemoFxScene, AFlashTheJetAndTheRainMatchTheirReference)
         mBack.UpdateObjects(1.0f / 30.0f);
     }
     MatchReference("Back_FX_90.png");
+}
+
+TEST_F(DemoFxScene, TheRaysAndTheirDustAsOneSumGiveThePictureOfTheirPasses)
+{
+    for (int frame = 0; frame < 30; ++frame)
+        mBack.UpdateObjects(1.0f / 30.0f);
+    const auto shot = [this](bool summing)
+    {
+        mRender->SetPassSumming(summing);
+        mRender->SetFrameReuse(true); // forgets the frame before: this one is drawn whole
+        BeginFrame();
+        mBack.DrawObjects(0);
+        mRender->End();
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(mRender->ReadPixels(rgba, w, h));
+        return rgba;
+    };
+    shot(false); // the states the frame leaves, which the frames after it start from
+    const std::vector<uint8_t> apart = shot(false);
+    const uint64_t before = mRender->GetSummedDrawCount();
+    const std::vector<uint8_t> summed = shot(true);
+    mRender->SetPassSumming(true);
+    EXPECT_EQ(mRender->GetSummedDrawCount(), before + 1); // the rays with their two dust layers
+    ASSERT_EQ(summed.size(), apart.size());
+    int most = 0;
+    for (size_t i = 0; i < summed.size(); ++i)
+        most = std::max(most, std::abs(int(summed[i]) - int(apart[i])));
+    EXPECT_LE(most, 2); // each pass alone is rounded to the 8-bit target, the sum once
 }
 
 } // namespace
