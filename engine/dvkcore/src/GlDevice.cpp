@@ -1260,12 +1260,18 @@ bool CGlDevice::IsOpaqueDraw(const SVertexLayout& layout, const uint8_t* memory,
 
 bool CGlDevice::PaintsWholeFrame(const SRecordedDraw& draw)
 {
+    const CDamageBoxes::SBox whole{0, 0, mWidth, mHeight};
+    CDamageBoxes::SBox box{};
+    return draw.bounds == whole && PaintedBox(draw, box) && box == whole;
+}
+
+bool CGlDevice::PaintedBox(const SRecordedDraw& draw, CDamageBoxes::SBox& box)
+{
     const SDrawInputs& in = draw.in;
     const auto& rs = in.states.render;
     const int count = in.indexCount > 0 ? in.indexCount : in.vertexCount;
-    if (draw.bounds != CDamageBoxes::SBox{0, 0, mWidth, mHeight} || (count != 4 && count != 6) ||
-        (count == 4) == (in.primitiveType == D3DPT_TRIANGLELIST) || rs[D3DRS_ZENABLE] != 0 ||
-        rs[D3DRS_CULLMODE] != D3DCULL_NONE)
+    if ((count != 4 && count != 6) || (count == 4) == (in.primitiveType == D3DPT_TRIANGLELIST) ||
+        rs[D3DRS_ZENABLE] != 0 || rs[D3DRS_CULLMODE] != D3DCULL_NONE)
         return false;
     ApplyInputs(draw);
     const uint32_t* indices = in.indexCount > 0 ? draw.indices.data() : nullptr;
@@ -1290,8 +1296,8 @@ bool CGlDevice::PaintsWholeFrame(const SRecordedDraw& draw)
          !AlphaTestPasses(rs[D3DRS_ALPHAFUNC], rs[D3DRS_ALPHAREF] & 0xFF, 255)) ||
         !IsOpaqueDraw(in.layout, draw.vertices.data(), in.vertexCount, indices, in.indexCount))
         return false;
-    // A rectangle past every edge of the frame, each corner one of its four (0 to 3: right, bottom),
-    // in two triangles that share its diagonal.
+    // A rectangle, each corner one of its four (0 to 3: right, top), in two triangles that share its
+    // diagonal; it paints the pixels whose centres lie inside it.
     float low[2] = {corners.pixel[0][0], corners.pixel[0][1]}, high[2] = {low[0], low[1]};
     for (int i = 1; i < count; ++i)
         for (int axis = 0; axis < 2; ++axis)
@@ -1299,8 +1305,14 @@ bool CGlDevice::PaintsWholeFrame(const SRecordedDraw& draw)
             low[axis] = std::min(low[axis], corners.pixel[i][axis]);
             high[axis] = std::max(high[axis], corners.pixel[i][axis]);
         }
-    if (low[0] > 0.0f || low[1] > 0.0f || high[0] < static_cast<float>(mWidth) ||
-        high[1] < static_cast<float>(mHeight))
+    const int size[2] = {mWidth, mHeight};
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        const float first = std::floor(low[axis] - 0.5f) + 1.0f, end = std::ceil(high[axis] - 0.5f);
+        box[axis] = static_cast<int>(std::clamp(first, 0.0f, static_cast<float>(size[axis])));
+        box[axis + 2] = static_cast<int>(std::clamp(end, 0.0f, static_cast<float>(size[axis])));
+    }
+    if (box[0] >= box[2] || box[1] >= box[3])
         return false;
     constexpr float kTolerance = 1.0f / 256.0f;
     std::array<int, SFlatCorners::kMaxVertices> corner{};

@@ -30,6 +30,8 @@ constexpr size_t kKeptSlotBytes = 64u * 1024u;
 // Leading draws are drawn into a picture of their own when they cover more than this many frames'
 // pixels (three halves): a copy of the picture costs about one opaque layer of the frame.
 constexpr long long kComposedCoverNumerator = 3, kComposedCoverDenominator = 2;
+// A draw over less than this share of the frame is not looked at as a box that hides the draws under it.
+constexpr long long kCoverBoxShare = 64;
 } // namespace
 
 void CGlDevice::SetFrameReuse(bool on)
@@ -303,6 +305,34 @@ int CGlDevice::HiddenDraws(const SFrameRecord& frame)
     return 0;
 }
 
+int CGlDevice::CoveredDraws(const SFrameRecord& frame, int first)
+{
+    mCovered.assign(static_cast<size_t>(std::max(frame.count, 0)), 0);
+    int covered = 0;
+    for (int i = frame.count - 1; i > first; --i)
+    {
+        const auto& bounds = frame.draws[i].bounds;
+        CDamageBoxes::SBox box{};
+        if (static_cast<long long>(bounds[2] - bounds[0]) * (bounds[3] - bounds[1]) * kCoverBoxShare <
+                static_cast<long long>(mWidth) * mHeight ||
+            !PaintedBox(frame.draws[i], box))
+            continue;
+        for (int j = first; j < i; ++j)
+        {
+            const SRecordedDraw& under = frame.draws[j];
+            const auto& rs = under.in.states.render;
+            const auto& b = under.bounds;
+            // Depth it writes would be tested by later draws.
+            if (mCovered[j] || (rs[D3DRS_ZENABLE] != 0 && rs[D3DRS_ZWRITEENABLE] != 0) || b[0] < box[0] ||
+                b[1] < box[1] || b[2] > box[2] || b[3] > box[3])
+                continue;
+            mCovered[j] = 1;
+            ++covered;
+        }
+    }
+    return covered;
+}
+
 bool CGlDevice::LeadingDrawsPay(const SFrameRecord& frame, int count, const CDamageBoxes& drawn) const
 {
     long long cover = 0;
@@ -476,9 +506,13 @@ void CGlDevice::DrawRecordedFrame(bool end)
         mLastDrawnShare = 1.0;
     }
 
+    // Draws wholly under a later opaque box change no pixel either.
+    mHiddenDraws += static_cast<uint64_t>(CoveredDraws(frame, firstDraw));
     std::array<CDamageBoxes::SBox, CDamageBoxes::kMaxBoxes> clips{};
     for (int i = firstDraw, passes = 1; i < frame.count; i += passes)
     {
+        if (mCovered[static_cast<size_t>(i)])
+            continue;
         const SRecordedDraw& draw = frame.draws[i];
         // Passes summed into one draw have the same vertices, so the same bounds.
         passes = SummedPasses(frame, i);

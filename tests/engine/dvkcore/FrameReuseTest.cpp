@@ -672,8 +672,10 @@ TEST_F(ComposedLayersDrawTest, DrawsUnderALayerThatPaintsTheWholeFrameAreLeftOut
         {"an opaque layer over the whole frame", L"MT_PLAIN", w, 0xFFFFFFFFu, false, 2},
         {"an opaque layer under source-over blending", L"MT_BLEND", w + 3, 0xFFFFFFFFu, false, 2},
         {"a half-clear layer", L"MT_BLEND", w, 0x80FFFFFFu, false, 0},
-        {"a layer a pixel short of the edge", L"MT_PLAIN", w - 1, 0xFFFFFFFFu, false, 0},
-        {"a draw under it writes depth", L"MT_PLAIN", w, 0xFFFFFFFFu, true, 0},
+        // (The sprite under it lies in the box it paints.)
+        {"a layer a pixel short of the edge", L"MT_PLAIN", w - 1, 0xFFFFFFFFu, false, 1},
+        // (The first layer, under both, still lies in the box it paints.)
+        {"a draw under it writes depth", L"MT_PLAIN", w, 0xFFFFFFFFu, true, 1},
     };
     for (const SCase& c : cases)
     {
@@ -698,6 +700,49 @@ TEST_F(ComposedLayersDrawTest, DrawsUnderALayerThatPaintsTheWholeFrameAreLeftOut
             frame(f % 2 == 0 ? 10.0f : 20.0f);
             EXPECT_EQ(render.GetHiddenDrawCount() - hidden, c.hidden) << f;
             EXPECT_LE(MaxDifference(Pixels(), f % 2 == 0 ? wantA : wantB), f == 0 ? 0 : kEdgeSteps) << f;
+        }
+    }
+}
+
+TEST_F(ComposedLayersDrawTest, DrawsWhollyUnderAnOpaqueBoxAreLeftOut)
+{
+    struct SCase
+    {
+        const char* name;
+        uint32_t colour; // of the box over them
+        float underLeft; // of the sprite under it
+        bool depthUnder; // the sprite under it writes depth
+        uint64_t hidden; // draws left out a frame
+    };
+    const SCase cases[] = {
+        {"an opaque box", 0xFFFFFFFFu, 14, false, 1},
+        {"a half-clear box", 0x80FFFFFFu, 14, false, 0},
+        {"a draw under it past its edge", 0xFFFFFFFFu, 7, false, 0},
+        {"a draw under it writes depth", 0xFFFFFFFFu, 14, true, 0},
+    };
+    const float w = float(kWidth), h = float(kHeight);
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto frame = [&](float spriteX)
+        {
+            ASSERT_EQ(render.Clear(), 0);
+            ASSERT_EQ(render.Begin(), 0);
+            QuadAt(L"MT_PLAIN", haze, 0, 0, w, h, 0, 0xFFFFFFFFu, false);
+            QuadAt(c.depthUnder ? L"MT_DEPTH" : L"MT_BLEND", sprite, c.underLeft, 14, c.underLeft + 16, 30,
+                   0.2f, 0xFFFFFFFFu, c.depthUnder);
+            QuadAt(L"MT_BLEND", back, 10, 10, 54, 40, 0, c.colour, false);
+            QuadAt(L"MT_TESTED", sprite, spriteX, 12, spriteX + 16, 28, 0.5f, 0xFFFFFFFFu, true);
+            ASSERT_EQ(render.End(), 0);
+        };
+        const std::vector<uint8_t> wantA = Whole([&] { frame(12); }), wantB = Whole([&] { frame(30); });
+        for (int f = 0; f < 4; ++f)
+        {
+            const uint64_t hidden = render.GetHiddenDrawCount();
+            frame(f % 2 == 0 ? 12.0f : 30.0f);
+            EXPECT_EQ(render.GetHiddenDrawCount() - hidden, c.hidden) << f;
+            // The box over fewer draws may meet the rasteriser's other path in some of its tiles.
+            EXPECT_LE(MaxDifference(Pixels(), f % 2 == 0 ? wantA : wantB), kEdgeSteps) << f;
         }
     }
 }

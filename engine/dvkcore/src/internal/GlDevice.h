@@ -259,6 +259,14 @@ class CGlDevice
     // rectangle as two triangles over the whole frame, neither blended, alpha-tested, culled nor depth
     // tested. Sets the draw's inputs as the current ones.
     bool PaintsWholeFrame(const SRecordedDraw& draw);
+    // Whether the draw paints every pixel of an axis-aligned box with its own colour, as above; the box
+    // (GL window pixels, within the frame) in `box`. Sets the draw's inputs as the current ones.
+    bool PaintedBox(const SRecordedDraw& draw, CDamageBoxes::SBox& box);
+    // Marks in mCovered the draws from `first` on that lie wholly in the box a later draw paints with
+    // its own colour (and that write no depth): they change no pixel. Their count; sets the draws'
+    // inputs.
+    int CoveredDraws(const SFrameRecord& frame, int first);
+    std::vector<uint8_t> mCovered;
     uint64_t mHiddenDraws = 0;
     // Starts recording the frame that `Clear(argb)` begins, when frames are reused.
     bool StartRecording(uint32_t argb);
