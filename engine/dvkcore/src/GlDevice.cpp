@@ -218,6 +218,7 @@ bool CGlDevice::CheckContext()
     mFramebuffer = mColorBuffer = mDepthBuffer = mResolveFramebuffer = mResolveColor = 0;
     mFlatFramebuffer = 0;
     mComposedFramebuffer = mComposedColor = 0;
+    mBoxColor = 0;
     mWindowTarget = false;
     ForgetBindings();
     return false;
@@ -425,6 +426,35 @@ void CGlDevice::DeleteComposed()
     unsigned noDepth = 0;
     DeleteFramebuffer(mComposedFramebuffer, mComposedColor, noDepth, true);
     mComposedCount = 0;
+    if (mBoxColor)
+        glDeleteTextures(1, &mBoxColor);
+    mBoxColor = 0;
+    ForgetBoxPicture();
+}
+
+void CGlDevice::ForgetBoxPicture()
+{
+    mBoxPicture.draws.clear();
+    mBoxSeen.draws.clear();
+}
+
+void CGlDevice::CaptureBoxPicture()
+{
+    if (!mBoxColor)
+        mBoxColor = MakeColorBuffer(mWidth, mHeight, 0);
+    if (!mBoxColor)
+    {
+        ForgetBoxPicture();
+        return;
+    }
+    // The box's pixels as the frame's target has them now.
+    const auto& box = mBoxPicture.box;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, mBoxColor);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, box[0], box[1], box[0], box[1], box[2] - box[0], box[3] - box[1]);
+    // The next draw binds its own textures again.
+    TouchBindings();
+    mLastDraw.reset();
 }
 
 unsigned CGlDevice::ResolvedFramebuffer()

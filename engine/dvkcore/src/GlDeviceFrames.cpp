@@ -49,6 +49,7 @@ void CGlDevice::Forget()
     mPictureKept = false;
     mComposedCount = 0;
     mLeadingHistory.fill(0);
+    ForgetBoxPicture();
 }
 
 int CGlDevice::SteadyLeading(int leading)
@@ -308,15 +309,26 @@ int CGlDevice::HiddenDraws(const SFrameRecord& frame)
 int CGlDevice::CoveredDraws(const SFrameRecord& frame, int first)
 {
     mCovered.assign(static_cast<size_t>(std::max(frame.count, 0)), 0);
+    mOpaqueBoxDraw = -1;
+    long long largest = 0;
+    const long long whole = static_cast<long long>(mWidth) * mHeight;
     int covered = 0;
     for (int i = frame.count - 1; i > first; --i)
     {
         const auto& bounds = frame.draws[i].bounds;
         CDamageBoxes::SBox box{};
-        if (static_cast<long long>(bounds[2] - bounds[0]) * (bounds[3] - bounds[1]) * kCoverBoxShare <
-                static_cast<long long>(mWidth) * mHeight ||
+        if (mCovered[static_cast<size_t>(i)] ||
+            static_cast<long long>(bounds[2] - bounds[0]) * (bounds[3] - bounds[1]) * kCoverBoxShare <
+                whole ||
             !PaintedBox(frame.draws[i], box))
             continue;
+        const long long area = static_cast<long long>(box[2] - box[0]) * (box[3] - box[1]);
+        if (area > largest && area < whole)
+        {
+            largest = area;
+            mOpaqueBox = box;
+            mOpaqueBoxDraw = i;
+        }
         for (int j = first; j < i; ++j)
         {
             const SRecordedDraw& under = frame.draws[j];
@@ -331,6 +343,128 @@ int CGlDevice::CoveredDraws(const SFrameRecord& frame, int first)
         }
     }
     return covered;
+}
+
+namespace
+{
+bool Meets(const CDamageBoxes::SBox& a, const CDamageBoxes::SBox& b)
+{
+    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+}
+
+long long AreaIn(const CDamageBoxes::SBox& a, const CDamageBoxes::SBox& b)
+{
+    const long long w = std::min(a[2], b[2]) - std::max(a[0], b[0]);
+    const long long h = std::min(a[3], b[3]) - std::max(a[1], b[1]);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// The parts of `bounds` outside `box`: at most four boxes.
+int OutsideBox(const CDamageBoxes::SBox& bounds, const CDamageBoxes::SBox& box,
+               std::array<CDamageBoxes::SBox, CDamageBoxes::kMaxBoxes>& parts)
+{
+    static_assert(CDamageBoxes::kMaxBoxes >= 4);
+    const int top = std::max(bounds[1], box[1]), bottom = std::min(bounds[3], box[3]);
+    const CDamageBoxes::SBox candidates[4] = {{bounds[0], bounds[1], bounds[2], std::min(bounds[3], box[1])},
+                                              {bounds[0], std::max(bounds[1], box[3]), bounds[2], bounds[3]},
+                                              {bounds[0], top, std::min(bounds[2], box[0]), bottom},
+                                              {std::max(bounds[0], box[2]), top, bounds[2], bottom}};
+    int count = 0;
+    for (const auto& part : candidates)
+        if (part[0] < part[2] && part[1] < part[3])
+            parts[static_cast<size_t>(count++)] = part;
+    return count;
+}
+} // namespace
+
+bool CGlDevice::BoxDepthUntested(const std::vector<int>& meeting, size_t from,
+                                 const SFrameRecord& frame) const
+{
+    // Inside the box the depth the run's draws write is not there when they come from the picture.
+    for (size_t j = from; j < meeting.size(); ++j)
+    {
+        const auto& rs = frame.draws[static_cast<size_t>(meeting[j])].in.states.render;
+        if (rs[D3DRS_ZENABLE] != 0 && rs[D3DRS_ZFUNC] != D3DCMP_ALWAYS)
+            return false;
+    }
+    return true;
+}
+
+bool CGlDevice::PlanBoxRun(const SFrameRecord& frame, int first)
+{
+    mInBox.assign(static_cast<size_t>(std::max(frame.count, 0)), 0);
+    mBoxLast = -1;
+    mBoxFromPicture = false;
+    const int at = mOpaqueBoxDraw;
+    const CDamageBoxes::SBox box = mOpaqueBox;
+    bool depthBefore = false; // depth written in the box before the draw that paints it
+    for (int i = 0; at >= first && i < at && !depthBefore; ++i)
+    {
+        const SRecordedDraw& draw = frame.draws[static_cast<size_t>(i)];
+        const auto& rs = draw.in.states.render;
+        depthBefore = !mCovered[static_cast<size_t>(i)] && rs[D3DRS_ZENABLE] != 0 &&
+                      rs[D3DRS_ZWRITEENABLE] != 0 && Meets(draw.bounds, box);
+    }
+    if (at < first || depthBefore || mSamples > 0 || !mCopyProgram)
+    {
+        ForgetBoxPicture();
+        return false;
+    }
+    std::vector<int> meeting;
+    for (int i = at; i < frame.count; ++i)
+        if (!mCovered[static_cast<size_t>(i)] && Meets(frame.draws[static_cast<size_t>(i)].bounds, box))
+            meeting.push_back(i);
+    const auto samePrefix = [&](const SBoxRun& run)
+    {
+        size_t k = 0;
+        if (run.box != box)
+            return k;
+        while (k < meeting.size() && k < run.draws.size() &&
+               frame.draws[static_cast<size_t>(meeting[k])].Same(run.draws[k]))
+            ++k;
+        return k;
+    };
+    size_t held = 0;
+    if (!mBoxPicture.draws.empty())
+    {
+        const size_t k = samePrefix(mBoxPicture);
+        mBoxFromPicture = k == mBoxPicture.draws.size() && BoxDepthUntested(meeting, k, frame);
+        if (mBoxFromPicture)
+            held = k;
+        else
+            mBoxPicture.draws.clear();
+    }
+    if (!mBoxFromPicture)
+    {
+        // The draws that stayed the same since the frame before go into a new picture when drawing them
+        // costs more than its copy.
+        const size_t k = samePrefix(mBoxSeen);
+        long long cover = 0;
+        for (size_t j = 0; j < k; ++j)
+            cover += AreaIn(frame.draws[static_cast<size_t>(meeting[j])].bounds, box);
+        const long long area = AreaIn(box, box);
+        if (k >= 2 && BoxDepthUntested(meeting, k, frame) &&
+            cover * kComposedCoverDenominator > area * kComposedCoverNumerator)
+            held = k;
+    }
+    mBoxSeen.box = box;
+    mBoxSeen.draws.resize(meeting.size());
+    for (size_t j = 0; j < meeting.size(); ++j)
+    {
+        mBoxSeen.draws[j] = frame.draws[static_cast<size_t>(meeting[j])];
+        mBoxSeen.draws[j].textures = {}; // compared by their content stamps; the textures may go
+    }
+    if (held == 0)
+        return false;
+    for (size_t j = 0; j < held; ++j)
+        mInBox[static_cast<size_t>(meeting[j])] = 1;
+    mBoxLast = meeting[held - 1];
+    if (!mBoxFromPicture)
+    {
+        mBoxPicture.box = box;
+        mBoxPicture.draws.assign(mBoxSeen.draws.begin(), mBoxSeen.draws.begin() + static_cast<long>(held));
+    }
+    return true;
 }
 
 bool CGlDevice::LeadingDrawsPay(const SFrameRecord& frame, int count, const CDamageBoxes& drawn) const
@@ -508,14 +642,44 @@ void CGlDevice::DrawRecordedFrame(bool end)
 
     // Draws wholly under a later opaque box change no pixel either.
     mHiddenDraws += static_cast<uint64_t>(CoveredDraws(frame, firstDraw));
+    // A whole frame copies the picture of the unchanged layers over that box into it.
+    if (reuse || !compared || !PlanBoxRun(frame, firstDraw))
+    {
+        mBoxLast = -1;
+        mBoxFromPicture = false;
+        if (reuse || !compared)
+            mBoxSeen.draws.clear();
+    }
     std::array<CDamageBoxes::SBox, CDamageBoxes::kMaxBoxes> clips{};
     for (int i = firstDraw, passes = 1; i < frame.count; i += passes)
     {
+        passes = 1;
         if (mCovered[static_cast<size_t>(i)])
             continue;
         const SRecordedDraw& draw = frame.draws[i];
-        // Passes summed into one draw have the same vertices, so the same bounds.
+        if (mBoxFromPicture && i == mOpaqueBoxDraw)
+        {
+            const auto& box = mBoxPicture.box;
+            SetScissor(true, {box[0], box[1], box[2] - box[0], box[3] - box[1]});
+            DrawPicture(mBoxColor);
+            ++mBoxPictureFrames;
+        }
+        if (mBoxFromPicture && mInBox[static_cast<size_t>(i)])
+        {
+            // Inside the box it is in the picture.
+            mClipCount = OutsideBox(draw.bounds, mBoxPicture.box, clips);
+            mClips = clips.data();
+            if (mClipCount > 0)
+                DrawRecorded(draw);
+            mClips = nullptr;
+            mClipCount = 0;
+            continue;
+        }
+        // Passes summed into one draw have the same vertices, so the same bounds. The picture of the
+        // box's layers takes the box right after the last of them.
         passes = SummedPasses(frame, i);
+        if (!mBoxFromPicture && i <= mBoxLast)
+            passes = std::min(passes, mBoxLast - i + 1);
         if (reuse)
         {
             int count = 0;
@@ -537,6 +701,8 @@ void CGlDevice::DrawRecordedFrame(bool end)
             DrawSummed(&draw, passes);
         else
             DrawRecorded(draw);
+        if (!mBoxFromPicture && mBoxLast >= i && mBoxLast < i + passes)
+            CaptureBoxPicture();
     }
     mClips = nullptr;
     mClipCount = 0;

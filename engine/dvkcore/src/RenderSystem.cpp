@@ -372,6 +372,11 @@ uint64_t CRenderSystem::GetHiddenDrawCount() const
     return mDevice->GetHiddenDrawCount();
 }
 
+uint64_t CRenderSystem::GetBoxPictureFrameCount() const
+{
+    return mDevice->GetBoxPictureFrameCount();
+}
+
 double CRenderSystem::TakeFramePacingHold()
 {
     return mDevice->TakeHeldSeconds();

@@ -747,6 +747,60 @@ TEST_F(ComposedLayersDrawTest, DrawsWhollyUnderAnOpaqueBoxAreLeftOut)
     }
 }
 
+TEST_F(ComposedLayersDrawTest, LayersOverAnOpaqueBoxComeFromItsPictureWhileTheyStayTheSame)
+{
+    // Over a background that changes every frame, an opaque box and its layers: a sprite, a layer
+    // that writes depth, a sprite past the box's edge; then a sprite moving over the box.
+    struct SCase
+    {
+        const char* name;
+        bool spriteChanges;    // the box's first sprite changes every frame
+        bool testedAfter;      // a draw after the box's layers tests their depth
+        bool depthBeforeMoves; // a draw under the box writes depth there, elsewhere each frame
+        bool fromPicture;      // frames copy the box's picture
+    };
+    const SCase cases[] = {
+        {"layers that stay the same", false, false, false, true},
+        {"a layer that changes", true, false, false, false},
+        {"depth tested after them", false, true, false, false},
+        {"depth written under the box", false, false, true, false},
+    };
+    const float w = float(kWidth), h = float(kHeight);
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto frame = [&](bool odd)
+        {
+            ASSERT_EQ(render.Clear(), 0);
+            ASSERT_EQ(render.Begin(), 0);
+            QuadAt(L"MT_PLAIN", haze, 0, 0, w, h, 0, odd ? 0xFFE0E0E0u : 0xFFFFFFFFu, false);
+            if (c.depthBeforeMoves)
+                QuadAt(L"MT_DEPTH", white, odd ? 30.0f : 36.0f, 20, odd ? 40.0f : 46.0f, 30, 0.2f,
+                       0xFF00FF00u, true);
+            QuadAt(L"MT_PLAIN", back, 8, 16, 56, 44, 0, 0xFFFFFFFFu, false);
+            QuadAt(L"MT_BLEND", sprite, 12, 20, 28, 36, 0, c.spriteChanges && odd ? 0xFF80FF80u : 0xFFFFFFFFu,
+                   false);
+            QuadAt(L"MT_DEPTH", white, 30, 20, 50, 40, c.depthBeforeMoves ? 0.5f : 0.2f, 0x80FF4000u, true);
+            QuadAt(L"MT_BLEND", sprite, 48, 18, 62, 30, 0, 0xFFFFFFFFu, false);
+            QuadAt(L"MT_BLEND", sprite, odd ? 20.0f : 4.0f, 30, odd ? 28.0f : 12.0f, 38, 0, 0xFFFFFFFFu,
+                   false);
+            if (c.testedAfter)
+                QuadAt(L"MT_TESTED", white, 32, 22, 48, 38, 0.5f, 0xFF0000FFu, true);
+            ASSERT_EQ(render.End(), 0);
+        };
+        const std::array<std::vector<uint8_t>, 2> want = {Whole([&] { frame(false); }),
+                                                          Whole([&] { frame(true); })};
+        const uint64_t copied = render.GetBoxPictureFrameCount();
+        for (int f = 0; f < 6; ++f)
+        {
+            frame(f % 2 == 1);
+            EXPECT_LE(MaxDifference(Pixels(), want[f % 2]), kEdgeSteps) << f;
+        }
+        // The second frame is compared with the first, the third draws the picture, the rest copy it.
+        EXPECT_EQ(render.GetBoxPictureFrameCount() - copied, c.fromPicture ? 3u : 0u);
+    }
+}
+
 namespace
 {
 

@@ -158,8 +158,10 @@ class CRenderSystem
     uint64_t GetComposedFrameCount() const;
     int GetComposedDrawCount() const;
     // Recorded draws left out since the device was made: wholly under a later opaque draw that
-    // paints every pixel of the frame.
+    // paints every pixel of the frame, or a box of it.
     uint64_t GetHiddenDrawCount() const;
+    // Whole frames that copied the picture of the layers over an opaque box (a panel) into it.
+    uint64_t GetBoxPictureFrameCount() const;
     // Seconds End spent holding frames to the refresh rate since the previous call.
     double TakeFramePacingHold();
     void UpdateSizeDesktop();

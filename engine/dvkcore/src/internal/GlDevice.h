@@ -110,6 +110,7 @@ class CGlDevice
     // Recorded draws left out since the device was made: wholly under a later draw that paints every
     // pixel of the frame.
     uint64_t GetHiddenDrawCount() const { return mHiddenDraws; }
+    uint64_t GetBoxPictureFrameCount() const { return mBoxPictureFrames; }
     // The share of the last frame's pixels that were drawn (1 for a whole frame).
     double GetLastDrawnShare() const { return mLastDrawnShare; }
     uint64_t GetCutQuadCount() const { return mCutQuads; }
@@ -263,10 +264,35 @@ class CGlDevice
     // (GL window pixels, within the frame) in `box`. Sets the draw's inputs as the current ones.
     bool PaintedBox(const SRecordedDraw& draw, CDamageBoxes::SBox& box);
     // Marks in mCovered the draws from `first` on that lie wholly in the box a later draw paints with
-    // its own colour (and that write no depth): they change no pixel. Their count; sets the draws'
-    // inputs.
+    // its own colour (and that write no depth): they change no pixel. Their count; the largest such box
+    // short of the whole frame and its draw in mOpaqueBox and mOpaqueBoxDraw (-1: none). Sets the
+    // draws' inputs.
     int CoveredDraws(const SFrameRecord& frame, int first);
     std::vector<uint8_t> mCovered;
+    CDamageBoxes::SBox mOpaqueBox{};
+    int mOpaqueBoxDraw = -1;
+    // The picture of the layers over an opaque box (a panel over a changing scene): the pixels of the
+    // box right after its draws, which stayed the same from frame to frame, kept in a texture of the
+    // frame's size. A whole frame whose draws over the box start with the same draws copies the
+    // picture into the box in their place and draws them only outside it.
+    struct SBoxRun
+    {
+        CDamageBoxes::SBox box{};
+        std::vector<SRecordedDraw> draws; // the draws that meet the box, from the one that paints it
+    };
+    SBoxRun mBoxPicture;          // the draws the picture holds (none: no picture)
+    SBoxRun mBoxSeen;             // the box's draws in the frame before
+    unsigned mBoxColor = 0;       // the picture
+    std::vector<uint8_t> mInBox;  // per draw of the frame: 1 in the run of the box's draws
+    int mBoxLast = -1;            // the last draw of the run
+    bool mBoxFromPicture = false; // the run comes from the picture (else it is drawn, and copied)
+    uint64_t mBoxPictureFrames = 0;
+    // Plans the frame's run over its opaque box (mInBox, mBoxLast, mBoxFromPicture); false: none.
+    bool PlanBoxRun(const SFrameRecord& frame, int first);
+    // Whether the draws after the run that meet the box leave the depth there untested.
+    bool BoxDepthUntested(const std::vector<int>& meeting, size_t from, const SFrameRecord& frame) const;
+    void CaptureBoxPicture();
+    void ForgetBoxPicture();
     uint64_t mHiddenDraws = 0;
     // Starts recording the frame that `Clear(argb)` begins, when frames are reused.
     bool StartRecording(uint32_t argb);
