@@ -1689,6 +1689,7 @@ int CGlDevice::DrawNow(const SVertexLayout& layout, unsigned vbo, intptr_t base,
                                       : -1;
     if (parts >= 0)
         ++mCutQuads;
+    mDrawnAsCopy = parts == 0;
     if (parts == 0)
         return 0;
     // A draw whose every pixel has alpha 1 passes an alpha test that 255 passes, and "source over"
@@ -1701,6 +1702,7 @@ int CGlDevice::DrawNow(const SVertexLayout& layout, unsigned vbo, intptr_t base,
     mOpaque = sourceOver &&
               (alphaTest == 0 || AlphaTestPasses(rs[D3DRS_ALPHAFUNC], rs[D3DRS_ALPHAREF] & 0xFF, 255)) &&
               IsOpaqueDraw(layout, memory, vertexCount, indices, indexCount);
+    mDrawnAsCopy = mOpaque && mTexelExact;
     if (mOpaque)
         rs[D3DRS_ALPHABLENDENABLE] = rs[D3DRS_ALPHATESTENABLE] = 0;
     else if (AlphaTestChangesNothing(rs.data()))

@@ -32,6 +32,9 @@ constexpr size_t kKeptSlotBytes = 64u * 1024u;
 constexpr long long kComposedCoverNumerator = 3, kComposedCoverDenominator = 2;
 // A draw over less than this share of the frame is not looked at as a box that hides the draws under it.
 constexpr long long kCoverBoxShare = 64;
+// On a target without depth the copy is the rasteriser's quick path (under 0.1 ns a pixel) and a layer
+// it filters or blends costs 2 to 8 ns a pixel: such a layer's pixels count this many times.
+constexpr long long kFilledCoverWeight = 4;
 } // namespace
 
 void CGlDevice::SetFrameReuse(bool on)
@@ -149,6 +152,7 @@ bool CGlDevice::Record(const SVertexLayout& layout, int primitiveType, int verte
     else
         draw.indices.clear();
     BoundsOf(draw);
+    draw.copied = true;
     ++frame.count;
     return true;
 }
@@ -285,11 +289,14 @@ int CGlDevice::DrawRecorded(const SRecordedDraw& draw)
     const SDrawInputs& in = draw.in;
     int first = 0;
     const unsigned vbo = Stream(draw.vertices.data(), draw.vertices.size(), in.layout.stride, first);
-    if (in.indexCount > 0)
-        return DrawNow(in.layout, vbo, static_cast<intptr_t>(first) * in.layout.stride, in.primitiveType, 0,
-                       0, draw.indices.data(), in.indexCount, draw.vertices.data());
-    return DrawNow(in.layout, vbo, 0, in.primitiveType, first, in.vertexCount, nullptr, 0,
-                   draw.vertices.data());
+    const int result =
+        in.indexCount > 0
+            ? DrawNow(in.layout, vbo, static_cast<intptr_t>(first) * in.layout.stride, in.primitiveType, 0, 0,
+                      draw.indices.data(), in.indexCount, draw.vertices.data())
+            : DrawNow(in.layout, vbo, 0, in.primitiveType, first, in.vertexCount, nullptr, 0,
+                      draw.vertices.data());
+    draw.copied = mDrawnAsCopy;
+    return result;
 }
 
 int CGlDevice::HiddenDraws(const SFrameRecord& frame)
@@ -467,11 +474,17 @@ bool CGlDevice::PlanBoxRun(const SFrameRecord& frame, int first)
     return true;
 }
 
-bool CGlDevice::LeadingDrawsPay(const SFrameRecord& frame, int count, const CDamageBoxes& drawn) const
+bool CGlDevice::LeadingDrawsPay(const SFrameRecord& frame, int count, const CDamageBoxes& drawn,
+                                bool quickCopy) const
 {
+    // The leading draws are equal to the frame before's, which tells how each was drawn.
+    const SFrameRecord& before = mFrames[1 - mCurrentFrame];
     long long cover = 0;
     for (int i = 0; i < count; ++i)
-        cover += drawn.GetAreaIn(frame.draws[i].bounds);
+    {
+        const bool filled = quickCopy && i < before.count && !before.draws[i].copied;
+        cover += drawn.GetAreaIn(frame.draws[i].bounds) * (filled ? kFilledCoverWeight : 1);
+    }
     return cover * kComposedCoverDenominator > drawn.GetArea() * kComposedCoverNumerator;
 }
 
@@ -591,7 +604,9 @@ void CGlDevice::DrawRecordedFrame(bool end)
     {
         // Inside the changed boxes too, a picture of the leading draws (a background and the layers
         // under an effect) spares drawing them again in every box, every frame.
-        if (steady > hidden && (mComposedCount > 0 || LeadingDrawsPay(frame, steady, damage)))
+        if (steady > hidden &&
+            (mComposedCount > 0 ||
+             LeadingDrawsPay(frame, steady, damage, mKeptInWindow || mFlatFramebuffer != 0)))
             ComposeLeadingDraws(frame, steady);
         mLastDraw.reset();
         mDepthTarget = false;
@@ -626,7 +641,8 @@ void CGlDevice::DrawRecordedFrame(bool end)
         firstDraw = hidden;
         CDamageBoxes all(mWidth, mHeight);
         all.AddAll();
-        if (leading > hidden && (mComposedCount > 0 || LeadingDrawsPay(frame, leading, all)) &&
+        if (leading > hidden &&
+            (mComposedCount > 0 || LeadingDrawsPay(frame, leading, all, inWindow || mFlatFramebuffer != 0)) &&
             ComposeLeadingDraws(frame, leading))
         {
             StartFrame(inWindow);

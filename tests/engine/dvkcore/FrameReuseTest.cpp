@@ -569,6 +569,50 @@ TEST_F(ComposedLayersDrawTest, ALayerUnderASmallChangeGoesInThePictureItsBoxesSt
     }
 }
 
+TEST_F(ComposedLayersDrawTest, ABackgroundTheRasteriserFiltersAloneIsWorthAPicture)
+{
+    // Under a layer that changes every frame, a background drawn texel for pixel costs what its copy
+    // costs, while one it scales and filters costs several times that: only the latter goes in the
+    // picture, and either way each frame shows its picture drawn whole.
+    struct SCase
+    {
+        const char* name;
+        int width, height; // of the background's texture
+        int composed;
+    };
+    const SCase cases[] = {
+        {"texel for pixel", kWidth, kHeight, 0},
+        {"scaled and filtered", kWidth / 2 + 3, kHeight / 2 + 1, 1},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const CTexture background = Gradient(c.width, c.height);
+        const float w = float(kWidth), h = float(kHeight);
+        const auto frame = [&](int f)
+        {
+            ASSERT_EQ(render.Clear(), 0);
+            ASSERT_EQ(render.Begin(), 0);
+            QuadAt(L"MT_PLAIN", background, 0, 0, w, h, 0, 0xFFFFFFFFu, false);
+            QuadAt(L"MT_BLEND", haze, 0, 0, w, h, 0, f % 2 == 0 ? 0xA0FF8040u : 0x9040A0FFu, false);
+            QuadAt(L"MT_BLEND", sprite, 50, 30, 56, 36, 0, 0xFFFFFFFFu, false);
+            ASSERT_EQ(render.End(), 0);
+        };
+        const std::array<std::vector<uint8_t>, 2> want = {Whole([&] { frame(0); }), Whole([&] { frame(1); })};
+        ASSERT_GT(MaxDifference(want[0], want[1]), 20);
+        const uint64_t composed = render.GetComposedFrameCount(), whole = render.GetWholeFrameCount();
+        constexpr int kFrames = 6;
+        for (int f = 0; f < kFrames; ++f)
+        {
+            frame(f);
+            EXPECT_EQ(MaxDifference(Pixels(), want[f % 2]), 0) << f;
+        }
+        EXPECT_EQ(render.GetWholeFrameCount(), whole + kFrames);
+        EXPECT_EQ(render.GetComposedDrawCount(), c.composed);
+        EXPECT_EQ(render.GetComposedFrameCount() - composed, c.composed > 0 ? kFrames - 1 : 0);
+    }
+}
+
 TEST_F(ComposedLayersDrawTest, NewTexelsUnderThePictureShowInTheNextFrame)
 {
     const SLayers scene;

@@ -181,6 +181,8 @@ class CGlDevice
         std::vector<uint8_t> vertices; // from the draw's first vertex, or from vertex 0 for an index list
         std::vector<uint32_t> indices;
         CDamageBoxes::SBox bounds{}; // what it can cover, in GL window pixels
+        // How it was drawn last (not an input): as a texel-for-pixel opaque copy, or not drawn yet.
+        mutable bool copied = true;
         bool Same(const SRecordedDraw& other) const;
     };
     struct SFrameRecord
@@ -218,8 +220,11 @@ class CGlDevice
     // Takes in the leading draws of the frame under way; the fewest of the last kSteadyFrames frames.
     int SteadyLeading(int leading);
     // Whether drawing the first `count` draws inside the pixels to be drawn (`drawn`) costs more than a
-    // copy of the picture there.
-    bool LeadingDrawsPay(const SFrameRecord& frame, int count, const CDamageBoxes& drawn) const;
+    // copy of the picture there; `quickCopy` when the frame starts on a target without depth (the window
+    // or the colour-only back buffer), where the copy takes the rasteriser's quick path and costs far
+    // less than a layer it filters or blends.
+    bool LeadingDrawsPay(const SFrameRecord& frame, int count, const CDamageBoxes& drawn,
+                         bool quickCopy) const;
     // Brings the picture to the first `count` draws of the frame (drawing those it lacks); false when
     // it cannot be made.
     bool ComposeLeadingDraws(const SFrameRecord& frame, int count);
@@ -471,6 +476,8 @@ class CGlDevice
     int mTextureWidth = 0, mTextureHeight = 0; // of stage 0
     // True when the draw's stage-0 texture lands texel for pixel (texel centres on pixel centres).
     bool mTexelExact = false;
+    // The last draw made was a texel-for-pixel opaque copy (or drew nothing).
+    bool mDrawnAsCopy = false;
     bool IsTexelExact(const SVertexLayout& layout, const uint8_t* memory, int primitiveType, int vertexCount,
                       const uint32_t* indices, int indexCount) const;
     // What the units and the vertex array hold now, so that a draw rebinds only what changed.
