@@ -389,9 +389,24 @@ bool WriteLoadingScreen(const fs::path& data)
     ok = WriteMenuScene(data, screen) && ok;
     ok = screen.Write(data / "Models" / "Main_menu_window.DVKM") && ok;
 
+    // The bars' picture stretched over -400..1424 units (4 a texel), drawn only where it can show: its
+    // black ends and the first clear texel on each side (the filter's reach), with the same texture
+    // coordinates as the whole stretch. The clear middle would change no pixel.
     dvkfixture::CModelFileBuilder wide;
-    wide.AddQuad("widescreen_blacklines", {-400, 0, 1424, 768}, 0.0f,
-                 Textured("Loading/widescreen_blacklines.png"));
+    constexpr float kSpan = 1824.0f, kLeftEnd = 4.0f, kRightStart = 1020.0f;
+    const float leftX = kLeftEnd - 512.0f, rightX = kRightStart - 512.0f, uLeft = (kLeftEnd + 400.0f) / kSpan,
+                uRight = (kRightStart + 400.0f) / kSpan;
+    wide.AddMesh("widescreen_blacklines", {0, 0, 0},
+                 {{-912, 0, 384},
+                  {leftX, 0, 384},
+                  {-912, 0, -384},
+                  {leftX, 0, -384},
+                  {rightX, 0, 384},
+                  {912, 0, 384},
+                  {rightX, 0, -384},
+                  {912, 0, -384}},
+                 {0, 0, uLeft, 0, 0, 1, uLeft, 1, uRight, 0, 1, 0, uRight, 1, 1, 1},
+                 {0, 1, 2, 1, 3, 2, 4, 5, 6, 5, 7, 6}, Textured("Loading/widescreen_blacklines.png"));
     ok = wide.Write(data / "Models" / "widescreen_blacklines.dvkm") && ok;
 
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", (data / "Models").string().c_str());
