@@ -12,6 +12,7 @@ namespace
 {
 
 using dvkcore::CTexture;
+using rendertest::MaxDifference;
 using rendertest::RenderFixture;
 
 CTexture Gradient(int w, int h)
@@ -114,16 +115,6 @@ class FrameReuseDrawTest : public RenderFixture
         for (int i = 0; i < 3; ++i)
             Frame(s);
         EXPECT_GT(render.GetReusedFrameCount(), reused);
-    }
-
-    static int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
-    {
-        if (a.size() != b.size())
-            return 256;
-        int most = 0;
-        for (size_t i = 0; i < a.size(); ++i)
-            most = std::max(most, std::abs(int(a[i]) - int(b[i])));
-        return most;
     }
 
     CTexture back = Gradient(kWidth, kHeight);

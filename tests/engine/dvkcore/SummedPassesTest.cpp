@@ -150,16 +150,6 @@ class SummedPassesTest : public RenderFixture, public ::testing::WithParamInterf
         return rgba;
     }
 
-    static int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
-    {
-        if (a.size() != b.size())
-            return 256;
-        int most = 0;
-        for (size_t i = 0; i < a.size(); ++i)
-            most = std::max(most, std::abs(int(a[i]) - int(b[i])));
-        return most;
-    }
-
     // The 8-bit target rounds each pass drawn alone; the sum is rounded once.
     static constexpr int kRoundingSteps = 2;
 
