@@ -27,7 +27,7 @@ int ChooseRasteriserThreads()
     if (std::getenv("LP_NUM_THREADS"))
         return -1;
     const unsigned cores = std::thread::hardware_concurrency();
-    const int threads = std::clamp(static_cast<int>(cores / 2), 1, 4);
+    const int threads = std::clamp(static_cast<int>(cores / 2), 1, 3);
     setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
     return threads;
 }

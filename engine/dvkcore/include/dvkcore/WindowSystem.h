@@ -18,9 +18,9 @@ struct SWindowRecord;
 }
 
 // The software rasteriser's thread count (LP_NUM_THREADS), when the player has not set it: half the
-// cores, at most 4 and at least 1 (measured in docs/renderer-frames.md: more threads cost an idle screen
-// CPU for every frame and gain a busy one little). Call before the first GL context; the count now in
-// force, or -1 when the variable was set before.
+// cores, at most 3 and at least 1 (measured in docs/renderer-frames.md: more threads cost every screen
+// CPU for every frame, fewer lose the busiest screens their 60 frames a second). Call before the first
+// GL context; the count now in force, or -1 when the variable was set before.
 int ChooseRasteriserThreads();
 
 class CWindowSystem
