@@ -321,6 +321,32 @@ std::vector<uint8_t> Mask(int w, int h, int side, uint32_t wood)
     return rgba;
 }
 
+// Columns the strip mask's picture gains at either end (two of alpha 1, one copy of its edge).
+constexpr int kMaskPastTexels = 3;
+
+// The strip mask of `w` x `h` texels with, at either end, a copy of its edge column (so the filter
+// meets the panel's own texels at its edges) and then two columns of alpha 1: drawn past the panel,
+// they paint next to nothing, yet pass the mask's alpha test and write the depth that hides cells
+// scrolled out of the window.
+std::vector<uint8_t> MaskPastPanel(const std::vector<uint8_t>& mask, int w, int h, uint32_t wood)
+{
+    const int wide = w + 2 * kMaskPastTexels;
+    std::vector<uint8_t> rgba(size_t(wide) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < wide; ++x)
+        {
+            uint8_t* px = &rgba[(size_t(y) * size_t(wide) + size_t(x)) * 4];
+            if (x < kMaskPastTexels - 1 || x >= wide - kMaskPastTexels + 1)
+            {
+                px[0] = uint8_t(wood >> 16), px[1] = uint8_t(wood >> 8), px[2] = uint8_t(wood), px[3] = 1;
+                continue;
+            }
+            const int from = std::clamp(x - kMaskPastTexels, 0, w - 1);
+            std::copy_n(&mask[(size_t(y) * size_t(w) + size_t(from)) * 4], 4, px);
+        }
+    return rgba;
+}
+
 // Old paper: a warm colour with soft stains and a darker rim, deterministic for a seed.
 std::vector<uint8_t> Parchment(int w, int h, int seed)
 {
@@ -410,6 +436,33 @@ dvkfixture::SQuadStyle TextureStyle(const char* texture, const char* seting = "M
     return s;
 }
 
+// The panel's strip mask: its picture over the panel (x 180-844) as before, and in the same mesh on to
+// the wide screen's edges (x -400 and 1424) its columns of alpha 1.
+void AddStripMask(dvkfixture::CModelFileBuilder& panel, int maskTexels)
+{
+    const float wide = float(maskTexels + 2 * kMaskPastTexels);
+    const float past0 = 1.0f / wide, own0 = float(kMaskPastTexels) / wide;
+    const float own1 = 1.0f - own0, past1 = 1.0f - past0;
+    const float xs[] = {-400, 180, 844, 1424}, us[][2] = {{past0, past0}, {own0, own1}, {past1, past1}};
+    std::vector<dvkfixture::SPoint3> positions;
+    std::vector<float> uvs;
+    std::vector<uint32_t> indices;
+    for (int part = 0; part < 3; ++part)
+    {
+        const auto first = uint32_t(positions.size());
+        // Top left, top right, bottom left, bottom right, about the panel's middle (512, 708).
+        for (const float z : {60.0f, -60.0f})
+            for (int side = 0; side < 2; ++side)
+            {
+                positions.push_back({xs[part + side] - 512.0f, 0.0f, z});
+                uvs.insert(uvs.end(), {us[part][side], z > 0.0f ? 0.0f : 1.0f});
+            }
+        indices.insert(indices.end(), {first, first + 1, first + 2, first + 1, first + 3, first + 2});
+    }
+    panel.AddMesh("Alpha_rect", {0.0f, 0.0f, -324.0f}, positions, uvs, indices,
+                  TextureStyle("panel_mask.png"));
+}
+
 // Panel layout on the 1024 x 768 screen: six cells 96 apart along y 708, the strip window 228..812.
 constexpr int kCells = 6;
 constexpr float kFirstCellX = 280.0f, kCellPitch = 96.0f, kCellY = 708.0f;
@@ -429,7 +482,8 @@ bool WritePanelModels(const std::filesystem::path& data)
         {"panel_band.png", 8, 2, Framed(8, 2, gold, gold, 0)},
         {"panel_corner.png", 8, 8, Framed(8, 8, gold, 0xFF806020, 2)},
         {"panel_front.png", 156, 30, Framed(156, 30, 0, gold, 2, true)},
-        {"panel_mask.png", 166, 30, Mask(166, 30, 8, wood)},
+        {"panel_mask.png", 166 + 2 * kMaskPastTexels, 30,
+         MaskPastPanel(Mask(166, 30, 8, wood), 166, 30, wood)},
         {"use_panel_mask.png", 166, 30, Mask(166, 30, 8, useWood)},
         {"use_panel_back.png", 64, 12, Framed(64, 12, useWood, 0xFF182028, 1)},
         {"use_panel_front.png", 156, 30, Framed(156, 30, 0, silver, 2, true)},
@@ -460,7 +514,6 @@ bool WritePanelModels(const std::filesystem::path& data)
         .AddQuad("Panel_back3", {180, 762, 844, 768}, 0.0f, TextureStyle("panel_band.png"))
         .AddQuad("Panel_back4", {812, 648, 844, 680}, 0.0f, TextureStyle("panel_corner.png"))
         .AddQuad("Panel_front", {220, 648, 844, 768}, 0.0f, TextureStyle("panel_front.png"))
-        .AddQuad("Alpha_rect", {180, 648, 844, 768}, 0.0f, TextureStyle("panel_mask.png"))
         .AddQuad("Use_panel_back", {180, 640, 844, 768}, 0.0f, TextureStyle("use_panel_back.png"))
         .AddQuad("Use_panel_front", {220, 648, 844, 768}, 0.0f, TextureStyle("use_panel_front.png"))
         .AddQuad("B_hint_dis", {40, 660, 150, 748}, 0.0f, TextureStyle("hint_dis.png"))
@@ -474,6 +527,7 @@ bool WritePanelModels(const std::filesystem::path& data)
         .AddQuad("diary_tip_new", {312, 572, 712, 632}, 0.0f, TextureStyle("diary_tip_new.png"))
         .AddQuad("diary_tip_vipoln", {312, 572, 712, 632}, 0.0f, TextureStyle("diary_tip_vipoln.png"))
         .AddQuad("diary_tip_check", {324, 584, 356, 616}, 0.0f, TextureStyle("diary_tip_check.png"));
+    AddStripMask(panel, 166);
     dvkfixture::CModelFileBuilder picks;
     picks.AddPickRect("Kursor_panel_T", {0, 636, 1024, 768})
         .AddPickRect("diary_tip_close_T", {680, 578, 704, 602});
