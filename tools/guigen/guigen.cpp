@@ -436,27 +436,38 @@ dvkfixture::SQuadStyle TextureStyle(const char* texture, const char* seting = "M
     return s;
 }
 
-// The panel's strip mask: its picture over the panel (x 180-844) as before, and in the same mesh on to
-// the wide screen's edges (x -400 and 1424) its columns of alpha 1.
-void AddStripMask(dvkfixture::CModelFileBuilder& panel, int maskTexels)
+// The panel's strip mask (its picture 4 units a texel over x 180-844) as the parts of it that are not
+// clear: each wood band with the texel of clear beside it that the filter reaches, and from there out
+// to the wide screen's edges (x -400 and 1424) its columns of alpha 1. The clear window is left out, so
+// the mask's depth-writing draw fills no more than it must.
+void AddStripMask(dvkfixture::CModelFileBuilder& panel, int maskTexels, int woodTexels)
 {
     const float wide = float(maskTexels + 2 * kMaskPastTexels);
-    const float past0 = 1.0f / wide, own0 = float(kMaskPastTexels) / wide;
-    const float own1 = 1.0f - own0, past1 = 1.0f - past0;
-    const float xs[] = {-400, 180, 844, 1424}, us[][2] = {{past0, past0}, {own0, own1}, {past1, past1}};
+    // u of a texel column of the panel's own picture (0 its left edge, maskTexels its right edge).
+    const auto own = [wide](float column) { return (float(kMaskPastTexels) + column) / wide; };
+    const float left = 180.0f, right = left + 4.0f * float(maskTexels), reach = float(woodTexels + 1);
+    const struct
+    {
+        float x0, x1, u0, u1;
+    } parts[] = {{-400.0f, left, 1.0f / wide, 1.0f / wide},
+                 {left, left + 4.0f * reach, own(0.0f), own(reach)},
+                 {right - 4.0f * reach, right, own(float(maskTexels) - reach), own(float(maskTexels))},
+                 {right, 1424.0f, 1.0f - 1.0f / wide, 1.0f - 1.0f / wide}};
     std::vector<dvkfixture::SPoint3> positions;
     std::vector<float> uvs;
     std::vector<uint32_t> indices;
-    for (int part = 0; part < 3; ++part)
+    for (const auto& part : parts)
     {
         const auto first = uint32_t(positions.size());
         // Top left, top right, bottom left, bottom right, about the panel's middle (512, 708).
         for (const float z : {60.0f, -60.0f})
-            for (int side = 0; side < 2; ++side)
-            {
-                positions.push_back({xs[part + side] - 512.0f, 0.0f, z});
-                uvs.insert(uvs.end(), {us[part][side], z > 0.0f ? 0.0f : 1.0f});
-            }
+        {
+            const float v = z > 0.0f ? 0.0f : 1.0f;
+            positions.push_back({part.x0 - 512.0f, 0.0f, z});
+            uvs.insert(uvs.end(), {part.u0, v});
+            positions.push_back({part.x1 - 512.0f, 0.0f, z});
+            uvs.insert(uvs.end(), {part.u1, v});
+        }
         indices.insert(indices.end(), {first, first + 1, first + 2, first + 1, first + 3, first + 2});
     }
     panel.AddMesh("Alpha_rect", {0.0f, 0.0f, -324.0f}, positions, uvs, indices,
@@ -527,7 +538,7 @@ bool WritePanelModels(const std::filesystem::path& data)
         .AddQuad("diary_tip_new", {312, 572, 712, 632}, 0.0f, TextureStyle("diary_tip_new.png"))
         .AddQuad("diary_tip_vipoln", {312, 572, 712, 632}, 0.0f, TextureStyle("diary_tip_vipoln.png"))
         .AddQuad("diary_tip_check", {324, 584, 356, 616}, 0.0f, TextureStyle("diary_tip_check.png"));
-    AddStripMask(panel, 166);
+    AddStripMask(panel, 166, 8);
     dvkfixture::CModelFileBuilder picks;
     picks.AddPickRect("Kursor_panel_T", {0, 636, 1024, 768})
         .AddPickRect("diary_tip_close_T", {680, 578, 704, 602});
