@@ -321,6 +321,8 @@ std::vector<uint8_t> Mask(int w, int h, int side, uint32_t wood)
     return rgba;
 }
 
+// The strip mask's picture over the panel: its texel columns, the wood ones at either end of them.
+constexpr int kMaskTexels = 166, kMaskWoodTexels = 8;
 // Columns the strip mask's picture gains at either end (two of alpha 1, one copy of its edge).
 constexpr int kMaskPastTexels = 3;
 
@@ -440,18 +442,18 @@ dvkfixture::SQuadStyle TextureStyle(const char* texture, const char* seting = "M
 // clear: each wood band with the texel of clear beside it that the filter reaches, and from there out
 // to the wide screen's edges (x -400 and 1424) its columns of alpha 1. The clear window is left out, so
 // the mask's depth-writing draw fills no more than it must.
-void AddStripMask(dvkfixture::CModelFileBuilder& panel, int maskTexels, int woodTexels)
+void AddStripMask(dvkfixture::CModelFileBuilder& panel)
 {
-    const float wide = float(maskTexels + 2 * kMaskPastTexels);
-    // u of a texel column of the panel's own picture (0 its left edge, maskTexels its right edge).
+    const float wide = float(kMaskTexels + 2 * kMaskPastTexels);
+    // u of a texel column of the panel's own picture (0 its left edge, kMaskTexels its right edge).
     const auto own = [wide](float column) { return (float(kMaskPastTexels) + column) / wide; };
-    const float left = 180.0f, right = left + 4.0f * float(maskTexels), reach = float(woodTexels + 1);
+    const float left = 180.0f, right = left + 4.0f * float(kMaskTexels), reach = float(kMaskWoodTexels + 1);
     const struct
     {
         float x0, x1, u0, u1;
     } parts[] = {{-400.0f, left, 1.0f / wide, 1.0f / wide},
                  {left, left + 4.0f * reach, own(0.0f), own(reach)},
-                 {right - 4.0f * reach, right, own(float(maskTexels) - reach), own(float(maskTexels))},
+                 {right - 4.0f * reach, right, own(float(kMaskTexels) - reach), own(float(kMaskTexels))},
                  {right, 1424.0f, 1.0f - 1.0f / wide, 1.0f - 1.0f / wide}};
     std::vector<dvkfixture::SPoint3> positions;
     std::vector<float> uvs;
@@ -493,8 +495,8 @@ bool WritePanelModels(const std::filesystem::path& data)
         {"panel_band.png", 8, 2, Framed(8, 2, gold, gold, 0)},
         {"panel_corner.png", 8, 8, Framed(8, 8, gold, 0xFF806020, 2)},
         {"panel_front.png", 156, 30, Framed(156, 30, 0, gold, 2, true)},
-        {"panel_mask.png", 166 + 2 * kMaskPastTexels, 30,
-         MaskPastPanel(Mask(166, 30, 8, wood), 166, 30, wood)},
+        {"panel_mask.png", kMaskTexels + 2 * kMaskPastTexels, 30,
+         MaskPastPanel(Mask(kMaskTexels, 30, kMaskWoodTexels, wood), kMaskTexels, 30, wood)},
         {"use_panel_mask.png", 166, 30, Mask(166, 30, 8, useWood)},
         {"use_panel_back.png", 64, 12, Framed(64, 12, useWood, 0xFF182028, 1)},
         {"use_panel_front.png", 156, 30, Framed(156, 30, 0, silver, 2, true)},
@@ -538,7 +540,7 @@ bool WritePanelModels(const std::filesystem::path& data)
         .AddQuad("diary_tip_new", {312, 572, 712, 632}, 0.0f, TextureStyle("diary_tip_new.png"))
         .AddQuad("diary_tip_vipoln", {312, 572, 712, 632}, 0.0f, TextureStyle("diary_tip_vipoln.png"))
         .AddQuad("diary_tip_check", {324, 584, 356, 616}, 0.0f, TextureStyle("diary_tip_check.png"));
-    AddStripMask(panel, 166, 8);
+    AddStripMask(panel);
     dvkfixture::CModelFileBuilder picks;
     picks.AddPickRect("Kursor_panel_T", {0, 636, 1024, 768})
         .AddPickRect("diary_tip_close_T", {680, 578, 704, 602});

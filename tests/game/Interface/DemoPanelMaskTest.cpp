@@ -32,8 +32,8 @@ class DemoPanelMask : public ::testing::Test
   protected:
     void SetUp() override
     {
-        mCore.GetFileSystem()->InsertPath(L"Data\\Models", 4);
-        mCore.GetFileSystem()->InsertPath(L"Data\\Textures", 2);
+        mCore.GetFileSystem()->InsertPath(L"Data\\Models", dvkcore::CFileSystem::kPathModels);
+        mCore.GetFileSystem()->InsertPath(L"Data\\Textures", dvkcore::CFileSystem::kPathTextures);
         mRender = mCore.GetRender();
         dvkcore::SDevInitParams params;
         params.Width = kWidth;

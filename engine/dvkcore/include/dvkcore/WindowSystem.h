@@ -18,8 +18,8 @@ struct SWindowRecord;
 }
 
 // The software rasteriser's thread count (LP_NUM_THREADS), when the player has not set it: half the
-// cores, at most 3 and at least 1 (measured in docs/renderer-frames.md: more threads cost every screen
-// CPU for every frame, fewer lose the busiest screens their 60 frames a second). Call before the first
+// cores, at most 3 and at least 1 (measured in docs/renderer-frames.md: more threads cost the busy
+// screens more CPU a frame, fewer let the busiest one's frames slip). Call before the first
 // GL context; the count now in force, or -1 when the variable was set before.
 int ChooseRasteriserThreads();
 
